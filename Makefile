@@ -1,0 +1,45 @@
+# Tellimoro: `make run` builds and starts the desktop program, `make test` runs every test suite.
+SHELL := /bin/bash
+BUILD ?= build
+JOBS ?= $(shell nproc)
+APP := $(BUILD)/src/main/tellimoro
+
+.PHONY: setup web native run test test-native test-unit test-backend test-e2e bench-start backend backend-stop clean
+
+setup:
+	@scripts/setup.sh
+
+web: setup
+	npm run --silent build:web
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+native: web $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: native
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "There is no display here. Start the program under a virtual one:"; \
+	  echo "  xvfb-run -a $(APP)"; \
+	  exit 0; \
+	fi; \
+	exec $(APP)
+
+test: native
+	@scripts/test-all.sh
+
+test-native: native
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-unit: setup
+	npm run --silent test:unit
+
+test-e2e: native
+	npm run --silent test:e2e
+
+bench-start: native
+	@scripts/bench-start.sh
+
+clean:
+	rm -rf $(BUILD) native-www

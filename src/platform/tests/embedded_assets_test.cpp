@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+
+#include "embedded_assets.h"
+
+using namespace tellimoro::platform;
+
+TEST(EmbeddedAssets, TableIsSortedAndIndexDecompresses) {
+  const auto all = embedded_assets();
+  for (size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].path, all[i].path);
+  const auto* index = find_embedded_asset("index.html");
+  ASSERT_NE(index, nullptr);
+  const auto bytes = decompress_asset(*index);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->size(), index->size);
+  EXPECT_NE(bytes->find("<html"), std::string::npos);
+  EXPECT_EQ(find_embedded_asset("no/such/file"), nullptr);
+}

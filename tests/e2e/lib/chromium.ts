@@ -1,0 +1,31 @@
+import { chromium, type BrowserContext } from "playwright-core";
+import { tempDir } from "./paths";
+
+const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
+const FLAGS = [
+  "--no-sandbox",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+];
+
+/**
+ * Debian's Chromium with a profile of its own. Pass the same `userDataDir` again to
+ * reopen a profile (browser storage survives between the two).
+ */
+export async function launchChromium(opts: { userDataDir?: string; viewport?: { width: number; height: number } } = {}): Promise<{
+  context: BrowserContext;
+  userDataDir: string;
+}> {
+  const userDataDir = opts.userDataDir ?? tempDir("chromium");
+  const context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: FLAGS,
+    viewport: opts.viewport ?? { width: 1280, height: 800 },
+  });
+  return { context, userDataDir };
+}

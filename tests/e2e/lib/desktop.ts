@@ -1,0 +1,78 @@
+import { spawn, type ChildProcess } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { appBinary, tempDir } from "./paths";
+
+export interface DesktopRun {
+  child: ChildProcess;
+  home: string;
+  dataDir: string;
+  smokeLog: string;
+  /** Resolves with the exit code once the program has ended. */
+  exited: Promise<number | null>;
+  stderr: () => string;
+  /** Lines of the smoke log so far. */
+  lines: () => string[];
+  waitForLine: (match: string | RegExp, timeoutMs?: number) => Promise<string>;
+  stop: () => Promise<void>;
+}
+
+export interface DesktopOptions {
+  home?: string;
+  args?: string[];
+  env?: Record<string, string>;
+  smokeLog?: string;
+}
+
+/** Starts the real desktop program under its own virtual display, in smoke-test mode. */
+export function startDesktop(opts: DesktopOptions = {}): DesktopRun {
+  const home = opts.home ?? tempDir("home");
+  const smokeLog = opts.smokeLog ?? path.join(home, "smoke.log");
+  const dataDir = path.join(home, ".local/share/com.tellimoro.desktop");
+  let err = "";
+  const child = spawn(
+    "xvfb-run",
+    ["-a", "-s", "-screen 0 1600x1000x24", appBinary, `--smoke=${smokeLog}`, ...(opts.args ?? [])],
+    {
+      env: {
+        ...process.env,
+        HOME: home,
+        XDG_DATA_HOME: path.join(home, ".local/share"),
+        XDG_CONFIG_HOME: path.join(home, ".config"),
+        XDG_CACHE_HOME: path.join(home, ".cache"),
+        XDG_RUNTIME_DIR: tempDir("runtime"),
+        NO_AT_BRIDGE: "1",
+        ...opts.env,
+      },
+      stdio: ["ignore", "pipe", "pipe"],
+      detached: true,
+    },
+  );
+  child.stdout?.on("data", () => {});
+  child.stderr?.on("data", (d) => (err += d.toString()));
+  const exited = new Promise<number | null>((resolve) => child.on("exit", (code) => resolve(code)));
+
+  const lines = () => (fs.existsSync(smokeLog) ? fs.readFileSync(smokeLog, "utf8").split("\n").filter(Boolean) : []);
+  const waitForLine = async (match: string | RegExp, timeoutMs = 60_000) => {
+    const deadline = Date.now() + timeoutMs;
+    let done = false;
+    exited.then(() => (done = true));
+    for (;;) {
+      const hit = lines().find((l) => (typeof match === "string" ? l.includes(match) : match.test(l)));
+      if (hit) return hit;
+      if (done || Date.now() > deadline) {
+        throw new Error(`smoke line ${match} not seen; log:\n${lines().join("\n")}\nstderr:\n${err}`);
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  };
+  const stop = async () => {
+    if (child.exitCode === null && child.pid) {
+      try {
+        process.kill(-child.pid, "SIGTERM");
+      } catch {}
+    }
+    await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
+  };
+  return { child, home, dataDir, smokeLog, exited, stderr: () => err, lines, waitForLine, stop };
+}
