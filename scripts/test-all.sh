@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
-# Runs every suite in turn and reports each; fails when any failed.
+# Runs every suite of scripts/suites/ in name order and reports each; fails when any failed.
+# A suite script starts the services it needs (Xvfb, PostgreSQL, cupsd) and stops them.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${BUILD:-build}
+export BUILD=${BUILD:-build}
 failed=()
-
-run() {
-  local name=$1; shift
+for suite in scripts/suites/*.sh; do
+  name=$(basename "$suite" .sh)
   echo "==> $name"
-  if "$@"; then echo "<== $name passed"; else echo "<== $name FAILED"; failed+=("$name"); fi
-}
-
-run native bash -c "cd '$BUILD' && ctest --output-on-failure -j \"\$(nproc)\""
-run unit npm run --silent test:unit
-if [ -f backend/vitest.config.ts ]; then run backend npm run --silent test:backend; fi
-run e2e npm run --silent test:e2e
-
+  start=$SECONDS
+  if bash "$suite"; then
+    echo "<== $name passed ($((SECONDS - start)) s)"
+  else
+    echo "<== $name FAILED ($((SECONDS - start)) s)"
+    failed+=("$name")
+  fi
+done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Failed suites: ${failed[*]}"
   exit 1
