@@ -5,19 +5,19 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 export BUILD=${BUILD:-build}
 failed=()
+passed=0
 for suite in scripts/suites/*.sh; do
   name=$(basename "$suite" .sh)
   echo "==> $name"
   start=$SECONDS
   if bash "$suite"; then
     echo "<== $name passed ($((SECONDS - start)) s)"
+    passed=$((passed + 1))
   else
     echo "<== $name FAILED ($((SECONDS - start)) s)"
     failed+=("$name")
   fi
 done
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "Failed suites: ${failed[*]}"
-  exit 1
-fi
-echo "All suites passed."
+[ ${#failed[@]} -gt 0 ] && echo "Failed suites: ${failed[*]}"
+echo "suites: ${passed} passed, ${#failed[@]} failed"
+[ ${#failed[@]} -eq 0 ]
