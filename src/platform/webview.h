@@ -23,6 +23,7 @@ struct NavigationRequest {
   std::string url;
   NavigationKind kind = NavigationKind::main_frame;
   bool user_gesture = false;  // started by a click or key press of the user
+  std::string source_url;     // the page the window showed when the navigation was asked for
 };
 enum class NavigationDecision { allow, deny, download };
 using NavigationFilter = std::function<NavigationDecision(const NavigationRequest&)>;

@@ -186,7 +186,7 @@ class GtkWebApp final : public WebApp {
     g_bytes_unref(bytes);
   }
 
-  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self_ptr) {
     auto* self = static_cast<GtkWebApp*>(self_ptr);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
@@ -204,6 +204,7 @@ class GtkWebApp final : public WebApp {
     const char* uri = webkit_uri_request_get_uri(req);
     nav.url = uri ? uri : "";
     nav.user_gesture = webkit_navigation_action_is_user_gesture(action);
+    if (const char* shown = webkit_web_view_get_uri(view)) nav.source_url = shown;
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       nav.kind = NavigationKind::new_window;
     } else {
