@@ -1,0 +1,18 @@
+export { translate, type TranslateVars } from "./translate";
+export { useT, type T } from "./useT";
+export { languages, languageNames, isLanguage, dateLocale, contentLanguage, type Language } from "./languages";
+export { translationDictionaries, type Dictionary } from "./dictionaries";
+export { industryOverride } from "./overrides/industry";
+export { regionOverride } from "./overrides/region";
+export {
+  getStoredLanguage,
+  setLanguage,
+  useLanguage,
+  useLanguageChoice,
+  setActiveIndustry,
+  getActiveIndustry,
+  useActiveIndustry,
+  connectViewLanguage,
+  type ViewLanguageSource,
+} from "./store";
+export { formatDate, formatDateTime } from "./format";
