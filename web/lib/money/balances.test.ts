@@ -1,0 +1,121 @@
+import { describe, expect, it } from "vitest";
+import { customerBalances, type PaymentLike, type ReturnLike, type SaleLike } from "./index";
+
+let seq = 0;
+function sale(over: Partial<SaleLike>): SaleLike {
+  return { id: `s${++seq}`, kind: "sale", status: "open", customer_id: null, items: [], total: 0, sold_at: seq, deleted_at: null, ...over };
+}
+function pay(over: Partial<PaymentLike>): PaymentLike {
+  return { id: `p${++seq}`, direction: "in", amount: 0, customer_id: null, supplier_id: null, sale_id: null, layaway_id: null, deleted_at: null, ...over };
+}
+function ret(saleId: string, total: number, over: Partial<ReturnLike> = {}): ReturnLike {
+  return { id: `r${++seq}`, sale_id: saleId, total, items: [], deleted_at: null, ...over };
+}
+const view = (b: ReturnType<typeof customerBalances>) => ({
+  customers: Object.fromEntries(b.customers),
+  outstanding: Object.fromEntries(b.outstanding),
+  totalOwed: b.totalOwed,
+});
+
+describe("customer balances", () => {
+  it("spends a customer's payments on the oldest sales first", () => {
+    const older = sale({ customer_id: "c", total: 100, sold_at: 10 });
+    const newer = sale({ customer_id: "c", total: 50, sold_at: 20 });
+    // The newer sale comes first in the list and the payment was taken with it at the till.
+    const result = customerBalances([newer, older], [pay({ customer_id: "c", sale_id: newer.id, amount: 50 })]);
+    expect(view(result)).toEqual({
+      customers: { c: { billed: 150, paid: 50, balance: 100 } },
+      outstanding: { [older.id]: 50, [newer.id]: 50 },
+      totalOwed: 100,
+    });
+  });
+
+  it("keeps walk-in sales to their own payments and adds their unpaid part to what is owed", () => {
+    const walkIn = sale({ total: 80 });
+    const paidUp = sale({ total: 30 });
+    const refunded = sale({ total: 40 });
+    const result = customerBalances(
+      [walkIn, paidUp, refunded],
+      [
+        pay({ sale_id: walkIn.id, amount: 50 }),
+        pay({ sale_id: paidUp.id, amount: 30 }),
+        pay({ sale_id: refunded.id, amount: 40 }),
+        pay({ sale_id: refunded.id, amount: 10, direction: "out" }),
+        pay({ sale_id: walkIn.id, amount: 30, deleted_at: 5 }),
+      ],
+    );
+    expect(view(result)).toEqual({ customers: {}, outstanding: { [walkIn.id]: 30, [refunded.id]: 10 }, totalOwed: 40 });
+  });
+
+  it("counts a customer's pool once whatever sale it names, and credit does not lower what others owe", () => {
+    const a1 = sale({ customer_id: "a", total: 100, sold_at: 1 });
+    const b1 = sale({ customer_id: "b", total: 70, sold_at: 2 });
+    const result = customerBalances(
+      [a1, b1, sale({ customer_id: "a", kind: "quote", total: 999 }), sale({ customer_id: "a", status: "void", total: 999 }), sale({ customer_id: "a", total: 999, deleted_at: 1 })],
+      [
+        pay({ customer_id: "a", amount: 150 }),
+        pay({ customer_id: "b", amount: 20.105 }),
+        pay({ customer_id: "d", amount: 10 }),
+        pay({ customer_id: "a", supplier_id: "x", direction: "out", amount: 500 }), // paid to a supplier: not the customer's
+        pay({ customer_id: "b", direction: "out", amount: 0.1 }), // a refund lowers what was paid
+        pay({ amount: 5 }), // linked to nothing
+      ],
+    );
+    expect(view(result)).toEqual({
+      customers: {
+        a: { billed: 100, paid: 150, balance: -50 },
+        b: { billed: 70, paid: 20.01, balance: 49.99 },
+        d: { billed: 0, paid: 10, balance: -10 },
+      },
+      outstanding: { [b1.id]: 49.99 },
+      totalOwed: 49.99,
+    });
+  });
+
+  it("leaves layaway deposits out until the layaway becomes a sale, then pays that sale with them", () => {
+    const older = sale({ customer_id: "c", total: 100, sold_at: 1 });
+    const fromLayaway = sale({ customer_id: "c", total: 300, sold_at: 2 });
+    const deposits = [
+      pay({ customer_id: "c", layaway_id: "L1", sale_id: fromLayaway.id, amount: 200 }),
+      pay({ customer_id: "c", layaway_id: "L1", sale_id: fromLayaway.id, amount: 100 }),
+      pay({ customer_id: "c", layaway_id: "L2", amount: 400 }), // a layaway still open
+    ];
+    const result = customerBalances([older, fromLayaway], [...deposits, pay({ customer_id: "c", amount: 60 })]);
+    expect(view(result)).toEqual({
+      customers: { c: { billed: 400, paid: 360, balance: 40 } },
+      outstanding: { [older.id]: 40 },
+      totalOwed: 40,
+    });
+    // The layaway sum of a walk-in sale counts for that sale alone.
+    const walkIn = sale({ total: 300, sold_at: 3 });
+    const alone = customerBalances([walkIn], [pay({ layaway_id: "L3", sale_id: walkIn.id, amount: 250 })]);
+    expect(view(alone)).toEqual({ customers: {}, outstanding: { [walkIn.id]: 50 }, totalOwed: 50 });
+  });
+
+  it("takes live returns off the sale's total, never below 0", () => {
+    const owed = sale({ customer_id: "c", total: 100, sold_at: 1 });
+    const paid = sale({ customer_id: "c", total: 40, sold_at: 2 });
+    const walkIn = sale({ total: 60, sold_at: 3 });
+    const result = customerBalances(
+      [owed, paid, walkIn],
+      [pay({ customer_id: "c", sale_id: paid.id, amount: 40 }), pay({ sale_id: walkIn.id, amount: 60 }), pay({ sale_id: walkIn.id, direction: "out", amount: 20 })],
+      [ret(owed.id, 100), ret(paid.id, 25), ret(paid.id, 999, { deleted_at: 7 }), ret(walkIn.id, 20), ret(walkIn.id, 80)],
+    );
+    // Whole return of a fully owed sale: the debt goes, nothing to refund; the 40 paid now
+    // covers the 15 kept of the second sale and leaves 25 in credit.
+    expect(view(result)).toEqual({
+      customers: { c: { billed: 15, paid: 40, balance: -25 } },
+      outstanding: {},
+      totalOwed: 0,
+    });
+  });
+
+  it("counts opening balances like sales and orders equal times as given", () => {
+    const opening = sale({ customer_id: "c", kind: "opening", total: 500, sold_at: 5 });
+    const same = sale({ customer_id: "c", total: 200, sold_at: 5 });
+    const result = customerBalances([opening, same], [pay({ customer_id: "c", amount: 600 })]);
+    expect(view(result).outstanding).toEqual({ [same.id]: 100 });
+    const swapped = customerBalances([same, opening], [pay({ customer_id: "c", amount: 600 })]);
+    expect(view(swapped).outstanding).toEqual({ [opening.id]: 100 });
+  });
+});

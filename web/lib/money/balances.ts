@@ -1,0 +1,239 @@
+import { roundMoney } from "./amounts";
+import { isOwingSale, isRealSale, isUnattachedLayawayPayment } from "./kinds";
+import { returnedBySale } from "./returns";
+import type { CustomerLike, PaymentLike, PurchaseLike, ReturnLike, SaleLike } from "./types";
+
+export interface CustomerBalance {
+  billed: number;
+  paid: number;
+  balance: number;
+}
+
+export interface Balances {
+  customers: Map<string, CustomerBalance>;
+  /** Sale id → amount still owed on it; only sales owing more than 0 appear. */
+  outstanding: Map<string, number>;
+  totalOwed: number;
+}
+
+interface Running {
+  billed: number;
+  pool: number;
+  poolLeft: number;
+  layaway: number;
+  hasPayments: boolean;
+}
+
+function running(map: Map<string, Running>, id: string): Running {
+  let entry = map.get(id);
+  if (!entry) {
+    entry = { billed: 0, pool: 0, poolLeft: 0, layaway: 0, hasPayments: false };
+    map.set(id, entry);
+  }
+  return entry;
+}
+
+function add(map: Map<string, number>, id: string, amount: number): void {
+  map.set(id, roundMoney((map.get(id) ?? 0) + amount));
+}
+
+function bySoldAt(a: SaleLike, b: SaleLike): number {
+  return a.sold_at - b.sold_at;
+}
+
+/**
+ * A customer's payments settle that customer's sales oldest first (first in, first out),
+ * whatever sale they were taken with; layaway deposits stay with the sale the layaway became;
+ * a walk-in sale is settled only by its own payments.
+ */
+export function customerBalances(sales: SaleLike[], payments: PaymentLike[], returns: ReturnLike[] = []): Balances {
+  const people = new Map<string, Running>();
+  const saleLayaway = new Map<string, number>();
+  const direct = new Map<string, number>();
+
+  for (const payment of payments) {
+    if (payment.deleted_at != null) continue;
+    if (payment.direction === "out" && payment.supplier_id) continue;
+    if (isUnattachedLayawayPayment(payment)) continue;
+    // Refunds to customers go out without a supplier and so reduce what was paid.
+    const signed = payment.direction === "in" ? payment.amount : -payment.amount;
+    if (payment.layaway_id && payment.sale_id) {
+      add(saleLayaway, payment.sale_id, signed);
+      if (payment.customer_id) {
+        const person = running(people, payment.customer_id);
+        person.layaway = roundMoney(person.layaway + signed);
+        person.hasPayments = true;
+      }
+    } else if (payment.customer_id) {
+      const person = running(people, payment.customer_id);
+      person.pool = roundMoney(person.pool + signed);
+      person.hasPayments = true;
+    } else if (payment.sale_id) {
+      add(direct, payment.sale_id, signed);
+    }
+  }
+
+  const returned = returns.length ? returnedBySale(returns) : undefined;
+  const owing: SaleLike[] = [];
+  let sorted = true;
+  for (const sale of sales) {
+    if (!isOwingSale(sale)) continue;
+    if (sorted && owing.length && owing[owing.length - 1].sold_at > sale.sold_at) sorted = false;
+    owing.push(sale);
+  }
+  // Live queries usually hand the sales over in time order already; the sort is stable, so
+  // equal times keep the order given.
+  if (!sorted) owing.sort(bySoldAt);
+
+  for (const person of people.values()) person.poolLeft = person.pool;
+
+  const outstanding = new Map<string, number>();
+  let walkInOwed = 0;
+  for (const sale of owing) {
+    const back = returned?.get(sale.id) ?? 0;
+    const total = back > 0 ? roundMoney(Math.max(sale.total - back, 0)) : sale.total;
+    const layaway = saleLayaway.get(sale.id) ?? 0;
+    if (!sale.customer_id) {
+      const owed = roundMoney(total - layaway - (direct.get(sale.id) ?? 0));
+      if (owed > 0) {
+        outstanding.set(sale.id, owed);
+        walkInOwed += owed;
+      }
+      continue;
+    }
+    const person = running(people, sale.customer_id);
+    person.billed = roundMoney(person.billed + total);
+    const left = roundMoney(Math.max(total - layaway, 0));
+    const take = Math.min(person.poolLeft, left);
+    person.poolLeft = roundMoney(person.poolLeft - take);
+    const owed = roundMoney(left - take);
+    if (owed > 0) outstanding.set(sale.id, owed);
+  }
+
+  const customers = new Map<string, CustomerBalance>();
+  let totalOwed = walkInOwed;
+  for (const [id, person] of people) {
+    const paid = person.hasPayments ? roundMoney(person.pool + person.layaway) : 0;
+    const balance = roundMoney(person.billed - paid);
+    customers.set(id, { billed: person.billed, paid, balance });
+    if (balance > 0) totalOwed += balance;
+  }
+  return { customers, outstanding, totalOwed: roundMoney(totalOwed) };
+}
+
+const WEEK_MS = 604_800_000;
+
+export function dueBuckets(
+  sales: Pick<SaleLike, "id" | "due_date">[],
+  outstanding: Map<string, number>,
+  now: number,
+): { overdue: number; dueThisWeek: number } {
+  let overdue = 0;
+  let dueThisWeek = 0;
+  for (const sale of sales) {
+    const owed = outstanding.get(sale.id);
+    if (!owed || sale.due_date == null) continue;
+    if (sale.due_date < now) overdue = roundMoney(overdue + owed);
+    else if (sale.due_date <= now + WEEK_MS) dueThisWeek = roundMoney(dueThisWeek + owed);
+  }
+  return { overdue, dueThisWeek };
+}
+
+export interface SupplierBalance {
+  billed: number;
+  paid: number;
+  balance: number;
+}
+
+/** Money received from suppliers is not counted. */
+export function supplierBalances(purchases: PurchaseLike[], payments: PaymentLike[]): Map<string, SupplierBalance> {
+  const result = new Map<string, SupplierBalance>();
+  const entry = (id: string): SupplierBalance => {
+    let found = result.get(id);
+    if (!found) {
+      found = { billed: 0, paid: 0, balance: 0 };
+      result.set(id, found);
+    }
+    return found;
+  };
+  for (const purchase of purchases) {
+    if (purchase.deleted_at != null || purchase.status !== "open" || !purchase.supplier_id) continue;
+    const supplier = entry(purchase.supplier_id);
+    supplier.billed = roundMoney(supplier.billed + purchase.total);
+  }
+  for (const payment of payments) {
+    if (payment.deleted_at != null || payment.direction !== "out" || !payment.supplier_id) continue;
+    const supplier = entry(payment.supplier_id);
+    supplier.paid = roundMoney(supplier.paid + payment.amount);
+  }
+  for (const supplier of result.values()) supplier.balance = roundMoney(supplier.billed - supplier.paid);
+  return result;
+}
+
+export interface SalePaymentState {
+  paid: number;
+  outstanding: number;
+}
+
+let lastPair: { balances: Balances; returns: ReturnLike[]; returned: Map<string, number> } | undefined;
+
+/**
+ * Built for one (balances, returns) pair and then asked for many sales; the last pair is kept,
+ * so a list asking row by row does not add up the returns again for every row.
+ */
+export function salePaymentState(
+  balances: Balances,
+  returns: ReturnLike[],
+): (sale: Pick<SaleLike, "id" | "kind" | "status" | "total">) => SalePaymentState {
+  if (!lastPair || lastPair.balances !== balances || lastPair.returns !== returns) {
+    lastPair = { balances, returns, returned: returnedBySale(returns) };
+  }
+  const { returned } = lastPair;
+  return (sale) => {
+    if (sale.kind === "quote" || sale.status !== "open") return { paid: 0, outstanding: 0 };
+    const outstanding = balances.outstanding.get(sale.id) ?? 0;
+    const net = Math.max(sale.total - (returned.get(sale.id) ?? 0), 0);
+    return { paid: roundMoney(net - outstanding), outstanding };
+  };
+}
+
+export type BadgeTone = "good" | "warning" | "neutral";
+
+export interface SaleBadge {
+  key: "statusVoid" | "statusConverted" | "owes" | "statusPaid";
+  tone: BadgeTone;
+  /** The outstanding amount, for the "Owes {amount}" text. */
+  amount?: number;
+}
+
+/** The status badge of a sale in the lists and on its page; nothing for an open quote. */
+export function saleBadge(sale: Pick<SaleLike, "kind" | "status">, state: SalePaymentState): SaleBadge | undefined {
+  if (sale.status === "void") return { key: "statusVoid", tone: "neutral" };
+  if (sale.kind === "quote") return sale.status === "converted" ? { key: "statusConverted", tone: "neutral" } : undefined;
+  if (state.outstanding > 0) return { key: "owes", tone: "warning", amount: state.outstanding };
+  return { key: "statusPaid", tone: "good" };
+}
+
+export function salesSince(sales: SaleLike[], since: number, returns: ReturnLike[] = []): number {
+  let sum = 0;
+  for (const sale of sales) {
+    if (sale.sold_at >= since && isRealSale(sale)) sum += sale.total;
+  }
+  for (const ret of returns) {
+    if (ret.deleted_at == null && (ret.returned_at ?? 0) >= since) sum -= ret.total;
+  }
+  return roundMoney(sum);
+}
+
+/** How far a new debt would take the customer past their credit limit; 0 without a limit. */
+export function creditOverLimit(customer: CustomerLike, balance: number, newDebt: number): number {
+  if (customer.credit_limit == null || newDebt <= 0) return 0;
+  return roundMoney(Math.max(balance + newDebt - customer.credit_limit, 0));
+}
+
+/** Local midnight of the day of `t`. */
+export function startOfDay(t: number): number {
+  const day = new Date(t);
+  day.setHours(0, 0, 0, 0);
+  return day.getTime();
+}
