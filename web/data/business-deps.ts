@@ -1,68 +1,56 @@
 // What the business record needs from the language and region modules, in one place: the
 // business kinds, the country table, phone display and the page's active kind and country.
-// Until those modules land, the fallbacks below keep set-up working for a Kenyan shop of the
-// custom kind.
-
-export interface KindField {
-  id: string;
-  label: string;
-}
+import { setActiveIndustry } from "../lib/i18n/store";
+import { industryPreset } from "../lib/industries/presets";
+import { countryOf, isCountryCode } from "../lib/region/countries";
+import { setCountry } from "../lib/region/current";
 
 export interface KindPreset {
   preset: string;
   modules: Record<string, boolean>;
-  customer_fields: KindField[];
+  customer_fields: { id: string; label: string }[];
   price_levels: { id: string; name: string }[];
 }
 
-export interface CountryFacts {
-  code: string;
-  currency: string;
-  vat: number;
-}
-
-const CUSTOM_MODULES: Record<string, boolean> = {
-  stock: true,
-  suppliers: true,
-  quotes: true,
-  barcode: true,
-  expiry: true,
-  deliveries: false,
-  bookings: false,
-  staff: false,
-  serials: false,
-  variants: false,
-  production: false,
-};
-
+/**
+ * The kind's preset over the business's current fields and levels.
+ * TODO(kinds): use `applyIndustryPreset` once it lands; until then a kind sets its modules
+ * and keeps the business's fields and levels as they are.
+ */
 export function kindPreset(
   kind: string,
   _language: string,
-  fields: KindField[],
+  fields: { id: string; label: string }[],
   levels: { id: string; name: string }[],
   _makeId: () => string,
 ): KindPreset {
-  return { preset: kind, modules: { ...CUSTOM_MODULES }, customer_fields: [...fields], price_levels: [...levels] };
+  const p = industryPreset(kind);
+  return { preset: kind, modules: { ...p.modules }, customer_fields: [...fields], price_levels: [...levels] };
 }
 
 export function customModules(): Record<string, boolean> {
-  return { ...CUSTOM_MODULES };
+  return { ...industryPreset("custom").modules };
 }
 
-export function countryFacts(_code: string | null | undefined): CountryFacts {
-  return { code: "KE", currency: "KES", vat: 16 };
-}
+export { countryOf, isCountryCode };
 
-export function isKnownCountry(code: unknown): code is string {
-  return code === "KE";
-}
-
-export function nationalPhone(digits: string, _country: string): string {
+/**
+ * Stored phone digits in the form shown in the country.
+ * TODO(region): use `localPhone` once it lands.
+ */
+export function nationalPhone(digits: string, countryCode: string): string {
   if (!digits) return "";
-  if (/^254\d{9}$/.test(digits)) return "0" + digits.slice(3);
+  const c = countryOf(countryCode);
+  if (digits.startsWith(c.dial) && digits.length === c.dial.length + c.nsn) {
+    return (c.trunk ? "0" : "") + digits.slice(c.dial.length);
+  }
   return "+" + digits;
 }
 
-export function activateIndustry(_kind: string | null | undefined): void {}
+export function activateIndustry(kind: string | null | undefined): void {
+  setActiveIndustry(kind);
+}
 
-export function activateCountry(_code: string): void {}
+export function activateCountry(code: string): void {
+  setCountry(code);
+}

@@ -2,9 +2,9 @@ import { currentDb, getDeviceCode, getMeta, newId, setMeta } from "./db";
 import {
   activateCountry,
   activateIndustry,
-  countryFacts,
+  countryOf,
   customModules,
-  isKnownCountry,
+  isCountryCode,
   kindPreset,
   nationalPhone,
 } from "./business-deps";
@@ -149,7 +149,7 @@ export interface SetupRequest {
 export async function createBusiness(req: SetupRequest): Promise<Business> {
   // A second business would orphan the first one's records and meta on this database.
   if (await businessIdOnDevice()) throw new Error(BUSINESS_EXISTS);
-  const country = countryFacts(req.country);
+  const country = countryOf(req.country);
   const kind = kindPreset(req.industry, req.language, [], [], newId);
   const now = Date.now();
   const helperName = (req.helperName ?? "").trim();
@@ -216,7 +216,7 @@ export async function updateBusiness(patch: BusinessPatch | ((current: Business)
   });
   if ("preset" in applied) activateIndustry(next.preset);
   // A business that never had a country (a shop added without set-up) keeps the device's.
-  if ("settings" in applied && isKnownCountry(next.settings?.country)) activateCountry(next.settings.country!);
+  if ("settings" in applied && isCountryCode(next.settings?.country)) activateCountry(next.settings.country!);
   return next;
 }
 

@@ -1,0 +1,103 @@
+import { beforeEach, describe, expect, it, vi } from "vitest";
+
+const scheduled = vi.hoisted(() => ({ calls: [] as number[] }));
+vi.mock("./sync-hook", () => ({ scheduleSync: (ms = 3000) => scheduled.calls.push(ms) }));
+
+import { currentDb, getMeta, nextCounter, setMeta } from "./db";
+import { resetDataForTests } from "./testing/reset";
+import { baseFields, putRecord, softDelete, writeContext, writeTransaction } from "./writer";
+
+beforeEach(async () => {
+  await resetDataForTests();
+  scheduled.calls.length = 0;
+});
+
+async function withBusiness(): Promise<void> {
+  await setMeta("business_id", "b1");
+  await setMeta("user_name", "Akinyi");
+}
+
+describe("write context", () => {
+  it("fails without a business and carries the person's name with one", async () => {
+    await expect(writeContext()).rejects.toThrow("No business has been set up on this phone");
+    await withBusiness();
+    const ctx = await writeContext();
+    expect(ctx).toMatchObject({ business_id: "b1", created_by: "Akinyi" });
+    const base = baseFields(ctx);
+    expect(base).toMatchObject({ business_id: "b1", created_at: ctx.now, updated_at: ctx.now, deleted_at: null });
+    expect(base.id).toMatch(/^[0-9a-f-]{36}$/);
+  });
+});
+
+describe("putRecord", () => {
+  it("queues every write: one row, two outbox rows, and a synchronisation asked for", async () => {
+    await withBusiness();
+    const ctx = await writeContext();
+    const c = { ...baseFields(ctx), name: "Baraka" };
+    await writeTransaction(async () => {
+      await putRecord("customers", c);
+      await putRecord("customers", { ...c, name: "Baraka M." });
+    });
+    const db = currentDb();
+    expect(await db.customers.toArray()).toEqual([{ ...c, name: "Baraka M." }]);
+    const rows = await db.outbox.toArray();
+    expect(rows.map((r) => [r.seq, r.table, r.record_id])).toEqual([
+      [1, "customers", c.id],
+      [2, "customers", c.id],
+    ]);
+    expect(scheduled.calls).toEqual([3000, 3000]);
+  });
+
+  it("commits a record and its outbox row together also outside a transaction", async () => {
+    await withBusiness();
+    const s = { ...baseFields(await writeContext()), total: 5 };
+    await putRecord("sales", s);
+    expect(await currentDb().sales.get(s.id)).toEqual(s);
+    expect(await currentDb().outbox.count()).toBe(1);
+  });
+});
+
+describe("writeTransaction", () => {
+  it("leaves no record, no outbox row and no counter when the function throws", async () => {
+    await withBusiness();
+    const ctx = await writeContext();
+    await expect(
+      writeTransaction(async () => {
+        await nextCounter("sale");
+        await putRecord("sales", { ...baseFields(ctx), total: 100 });
+        await putRecord("payments", { ...baseFields(ctx), amount: 100 });
+        throw new Error("Only an open sale can have a return");
+      }),
+    ).rejects.toThrow("Only an open sale can have a return");
+    const db = currentDb();
+    expect(await db.sales.count()).toBe(0);
+    expect(await db.payments.count()).toBe(0);
+    expect(await db.outbox.count()).toBe(0);
+    expect(await getMeta("counter:sale")).toBeUndefined();
+  });
+
+  it("rolls back when a write inside fails", async () => {
+    await withBusiness();
+    await expect(
+      writeTransaction(async () => {
+        await putRecord("sales", { ...baseFields(await writeContext()) });
+        await putRecord("sales", { id: "" } as never);
+      }),
+    ).rejects.toThrow();
+    expect(await currentDb().sales.count()).toBe(0);
+    expect(await currentDb().outbox.count()).toBe(0);
+  });
+});
+
+describe("softDelete", () => {
+  it("marks a live record once, keeping the first deletion time", async () => {
+    await withBusiness();
+    const p = { ...baseFields(await writeContext()), name: "Unga" };
+    await putRecord("products", p);
+    await softDelete("products", p.id, 5000);
+    await softDelete("products", p.id, 9000);
+    await softDelete("products", "missing", 9000);
+    expect(await currentDb().products.get(p.id)).toEqual({ ...p, deleted_at: 5000, updated_at: 5000 });
+    expect(await currentDb().outbox.count()).toBe(2);
+  });
+});
