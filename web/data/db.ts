@@ -19,6 +19,10 @@ export interface BaseFields {
 // eslint-disable-next-line @typescript-eslint/no-explicit-any
 export type SyncRecord = BaseFields & { [field: string]: any };
 
+/** A row of `businesses`: its `id` is the business id, so it carries no `business_id`. */
+// eslint-disable-next-line @typescript-eslint/no-explicit-any
+export type BusinessRow = Omit<BaseFields, "business_id"> & { [field: string]: any };
+
 export interface OutboxRow {
   seq?: number;
   table: SyncTable;
@@ -135,7 +139,7 @@ async function upgradeTo3(tx: Transaction): Promise<void> {
 
 /** One shop's database: the 22 synchronised tables, the outbox and the meta store. */
 export class ShopDatabase extends Dexie {
-  businesses!: Table<SyncRecord, string>;
+  businesses!: Table<BusinessRow, string>;
   customers!: Table<SyncRecord, string>;
   suppliers!: Table<SyncRecord, string>;
   products!: Table<SyncRecord, string>;
