@@ -143,15 +143,19 @@ void invoke_command(App& app, const std::string& name, nlohmann::json args, plat
     reply.fail(std::string(tokens::unavailable));
     return;
   }
-  if (spec->task && app.tasks) {
+  run_command(app, *spec, std::move(args), std::move(reply));
+}
+
+void run_command(App& app, const CommandSpec& spec, nlohmann::json args, platform::CallReply reply) {
+  if (spec.task && app.tasks) {
     // Nobody waits for the task; it answers on the main loop whenever it ends.
-    app.tasks->post([&app, spec, args = std::move(args), reply]() mutable {
-      CommandOutcome outcome = run_body(app, *spec, std::move(args));
+    app.tasks->post([&app, &spec, args = std::move(args), reply]() mutable {
+      CommandOutcome outcome = run_body(app, spec, std::move(args));
       platform::post_to_main([reply, outcome = std::move(outcome)] { deliver(reply, outcome); });
     });
     return;
   }
-  deliver(reply, run_body(app, *spec, std::move(args)));
+  deliver(reply, run_body(app, spec, std::move(args)));
 }
 
 }  // namespace tellimoro::app

@@ -121,6 +121,9 @@ const std::vector<std::string_view>& known_commands();
 // The registered body of `name`, or nothing.
 const CommandSpec* find_command(std::string_view name);
 
+// Runs a known command's body at once, or as a task when `spec.task`; answers through `reply` once.
+void run_command(App& app, const CommandSpec& spec, nlohmann::json args, platform::CallReply reply);
+
 // One call of the page: runs the command (at once or as a task) and answers through `reply`
 // exactly once. Unknown names are refused with "Command <name> not found".
 void invoke_command(App& app, const std::string& name, nlohmann::json args, platform::CallReply reply);
