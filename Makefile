@@ -43,3 +43,7 @@ bench-start: native
 
 clean:
 	rm -rf $(BUILD) native-www
+
+# The record writer against bare IndexedDB puts, in Chromium (RUNS=500 by default).
+bench-writer: setup
+	@npx tsx scripts/bench-writer.ts

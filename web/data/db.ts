@@ -1,6 +1,5 @@
 import Dexie, { type Table, type Transaction } from "dexie";
 import { readLocal, writeLocal } from "./storage";
-import { scheduleSync } from "./sync-hook";
 import { viewSession } from "./view-session";
 
 // ---------------------------------------------------------------------------------------------
@@ -265,10 +264,6 @@ const opened = new Map<string, ShopDatabase>();
 export function currentDb(): ShopDatabase {
   if (!current) {
     const db = new ShopDatabase(defaultDbName());
-    // Every queued change asks for a synchronisation.
-    db.outbox.hook("creating", () => {
-      scheduleSync();
-    });
     current = db;
     opened.set(db.name, db);
     void requestPersistentStorage();

@@ -76,6 +76,31 @@ describe("writeTransaction", () => {
     expect(await getMeta("counter:sale")).toBeUndefined();
   });
 
+  it("fails with a queued write's own error, rolling back the writes before it", async () => {
+    await withBusiness();
+    const ctx = await writeContext();
+    await expect(
+      writeTransaction(async () => {
+        await putRecord("sales", { ...baseFields(ctx) });
+        await putRecord("payments", { ...baseFields(ctx), note: () => "not storable" });
+        await putRecord("payments", { ...baseFields(ctx) });
+      }),
+    ).rejects.toThrow(/clone/i);
+    expect(await currentDb().sales.count()).toBe(0);
+    expect(await currentDb().payments.count()).toBe(0);
+    expect(await currentDb().outbox.count()).toBe(0);
+  });
+
+  it("lets later reads in the transaction see queued writes", async () => {
+    await withBusiness();
+    const c = { ...baseFields(await writeContext()), name: "Zawadi" };
+    const seen = await writeTransaction(async () => {
+      await putRecord("customers", c);
+      return [await currentDb().customers.get(c.id), await currentDb().outbox.count()];
+    });
+    expect(seen).toEqual([c, 1]);
+  });
+
   it("rolls back when a write inside fails", async () => {
     await withBusiness();
     await expect(

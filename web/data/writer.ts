@@ -1,5 +1,6 @@
 import Dexie from "dexie";
 import { currentDb, getMeta, isSyncTable, newId, type BaseFields, type SyncRecord, type SyncTable } from "./db";
+import { scheduleSync } from "./sync-hook";
 import { countUsageAction } from "./usage-hook";
 
 export const NO_BUSINESS = "No business has been set up on this phone";
@@ -22,6 +23,9 @@ export function baseFields(ctx: WriteContext): BaseFields {
   return { id: newId(), business_id: ctx.business_id, created_at: ctx.now, updated_at: ctx.now, deleted_at: null };
 }
 
+// Writes queued by putRecord inside a write transaction, awaited before it commits.
+const queuedWrites = new WeakMap<object, Promise<unknown>[]>();
+
 /**
  * Runs `fn` inside one read-write transaction over every store of the current database: its
  * writes commit together or not at all. `fn` must not wait on anything but the database (no
@@ -29,26 +33,44 @@ export function baseFields(ctx: WriteContext): BaseFields {
  */
 export function writeTransaction<T>(fn: () => Promise<T>): Promise<T> {
   const db = currentDb();
-  return db.transaction("rw", db.tables, fn);
+  return db.transaction("rw", db.tables, async () => {
+    const queued: Promise<unknown>[] = [];
+    queuedWrites.set(Dexie.currentTransaction!, queued);
+    const result = await fn();
+    // A failed write fails the whole transaction with its own error.
+    await Promise.all(queued);
+    return result;
+  });
 }
 
-function inWriteTransaction(): boolean {
-  const tx = Dexie.currentTransaction;
-  return !!tx && tx.db === currentDb() && tx.mode === "readwrite";
-}
-
-/** Writes a record and, in the same transaction, the outbox row that queues it for the push. */
+/**
+ * Writes a record and, in the same transaction, the outbox row that queues it for the push.
+ *
+ * Inside `writeTransaction` the two writes are queued without waiting for them (a round trip
+ * per write would make a sale several times slower): later reads in the transaction still see
+ * them, and a failure rolls the whole transaction back. The record must not be changed after
+ * it is passed. Elsewhere the two writes commit as one transaction of their own.
+ */
 export async function putRecord<T extends { id: string }>(table: SyncTable, record: T): Promise<T> {
   if (!isSyncTable(table)) throw new Error(`Unknown table: ${String(table)}`);
   if (!record || typeof record.id !== "string" || !record.id) throw new Error(`A record of ${table} needs an id`);
   const db = currentDb();
-  const write = async () => {
-    await db.table(table).put(record);
-    await db.outbox.add({ table, record_id: record.id, at: Date.now() });
-  };
-  // Inside a write transaction the writes join it; alone they still commit as one.
-  if (inWriteTransaction()) await write();
-  else await db.transaction("rw", [db.table(table), db.outbox], write);
+  const write = () =>
+    Promise.all([db.table(table).put(record), db.outbox.add({ table, record_id: record.id, at: Date.now() })]);
+  const tx = Dexie.currentTransaction;
+  const queued = tx && tx.db === db ? queuedWrites.get(tx) : undefined;
+  if (queued) {
+    const w = write();
+    w.catch(() => {});
+    queued.push(w);
+  } else if (tx && tx.db === db && tx.mode === "readwrite") {
+    await write();
+  } else {
+    await db.transaction("rw", [db.table(table), db.outbox], write);
+  }
+  // The outbox hook: every queued change asks for a synchronisation. Called here rather than
+  // from a table hook on `outbox`, which makes every write of a sale several times slower.
+  scheduleSync();
   countUsageAction(`save:${table}`);
   return record;
 }
