@@ -1,0 +1,20 @@
+// The operations that change selling records. Each is one write transaction: the records,
+// their outbox rows, activity entries and document counters commit together or not at all.
+export * from "./types";
+export * from "./errors";
+export { addStockMovement, trackedProductIds, type MovementInput } from "./stock";
+export { saleLine, saleDiscountFields, extendNote } from "./lines";
+export { makeSale, addMonths, deliverySummary, type SaleRequest } from "./sale";
+export { voidSale } from "./void";
+export { recordReturn, undoReturn, type ReturnRequest } from "./returns";
+export {
+  writePayment,
+  recordCustomerPayment,
+  recordSalePayment,
+  recordSupplierPayment,
+  cancelPayment,
+  editPayment,
+} from "./payments";
+export { redeemGiftCard } from "./gift-card";
+export { editQuote, type QuoteChange } from "./quote";
+export { importOpeningBalances, type OpeningRow } from "./opening";

@@ -1,0 +1,165 @@
+import { currentDb } from "../../data/db";
+import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
+import { logActivity, translateForLog } from "../activity";
+import { formatMoney, roundMoney } from "../money";
+import { PAYMENT_GONE, PAYMENT_NOT_POSITIVE } from "./errors";
+import { cardBalance, cardPayments, loadLiveCard } from "./gift-card";
+import { extendNote } from "./lines";
+import type { Payment, PaymentEntry, PaymentLink, SaleReturn } from "./types";
+
+/** A payment record as every writer builds it; nothing is checked here. */
+export function paymentRecord(ctx: WriteContext, link: PaymentLink, entry: PaymentEntry): Payment {
+  return {
+    ...baseFields(ctx),
+    direction: link.direction,
+    customer_id: link.customer_id ?? null,
+    supplier_id: link.supplier_id ?? null,
+    sale_id: link.sale_id ?? null,
+    purchase_id: link.purchase_id ?? null,
+    amount: roundMoney(entry.amount),
+    method: entry.method,
+    reference: String(entry.reference ?? "").trim(),
+    note: String(entry.note ?? "").trim(),
+    paid_at: ctx.now,
+    created_by: ctx.created_by,
+  };
+}
+
+/** The forms refuse amounts that are not above 0; this writes what it is given. */
+export async function writePayment(link: PaymentLink, entry: PaymentEntry): Promise<Payment> {
+  const ctx = await writeContext();
+  return writeTransaction(() => putRecord("payments", paymentRecord(ctx, link, entry)));
+}
+
+export function recordCustomerPayment(customerId: string, entry: PaymentEntry): Promise<Payment> {
+  return writePayment({ direction: "in", customer_id: customerId }, entry);
+}
+
+/** A later payment on a walk-in sale. */
+export function recordSalePayment(saleId: string, entry: PaymentEntry): Promise<Payment> {
+  return writePayment({ direction: "in", sale_id: saleId }, entry);
+}
+
+export function recordSupplierPayment(supplierId: string, entry: PaymentEntry): Promise<Payment> {
+  return writePayment({ direction: "out", supplier_id: supplierId }, entry);
+}
+
+async function livePayment(id: string): Promise<Payment | undefined> {
+  const payment = (await currentDb().payments.get(id)) as Payment | undefined;
+  return payment && payment.deleted_at == null ? payment : undefined;
+}
+
+export async function cancelPayment(id: string, reason = ""): Promise<void> {
+  const ctx = await writeContext();
+  await writeTransaction(async () => {
+    const payment = await livePayment(id);
+    if (!payment) return;
+    await putRecord("payments", {
+      ...payment,
+      note: extendNote(payment.note, reason),
+      deleted_at: ctx.now,
+      updated_at: ctx.now,
+    });
+    const why = String(reason ?? "").trim();
+    await logActivity(ctx, {
+      action: "payment_delete",
+      target_type: "payment",
+      target_id: payment.id,
+      summary: translateForLog(payment.direction === "out" ? "otLogPaymentOutDelete" : "otLogPaymentInDelete", {
+        amount: formatMoney(payment.amount),
+      }),
+      details: {
+        amount: payment.amount,
+        direction: payment.direction,
+        method: payment.method,
+        reference: payment.reference,
+        paid_at: payment.paid_at,
+        recorded_by: payment.created_by,
+        ...(why ? { reason: why } : {}),
+      },
+    });
+  });
+}
+
+/**
+ * The return whose refund this payment is, when it is one: recognised the way `undoReturn`
+ * finds a refund (out, no supplier, same customer, written with the return, same amount).
+ */
+export async function returnRefunded(payment: Payment): Promise<SaleReturn | undefined> {
+  if (payment.direction !== "out" || payment.supplier_id) return undefined;
+  const db = currentDb();
+  const candidates = (
+    payment.customer_id
+      ? await db.returns.where("customer_id").equals(payment.customer_id).toArray()
+      : payment.sale_id
+        ? await db.returns.where("sale_id").equals(payment.sale_id).toArray()
+        : []
+  ) as SaleReturn[];
+  return candidates.find(
+    (ret) =>
+      ret.deleted_at == null &&
+      ret.refund > 0 &&
+      ret.created_at === payment.created_at &&
+      ret.refund === payment.amount &&
+      (ret.customer_id ?? null) === (payment.customer_id ?? null),
+  );
+}
+
+/**
+ * A payment is never changed in place: the old one is marked deleted and a corrected one takes
+ * its place, keeping when it was paid and who recorded it.
+ */
+export async function editPayment(id: string, entry: PaymentEntry): Promise<string> {
+  const ctx = await writeContext();
+  return writeTransaction(async () => {
+    const old = await livePayment(id);
+    if (!old) throw new Error(PAYMENT_GONE);
+    const amount = roundMoney(Number(entry.amount));
+    if (!(amount > 0)) throw new Error(PAYMENT_NOT_POSITIVE);
+
+    if (old.gift_card_id && old.direction === "in") {
+      // The old spend goes back on the card first; the new one may take no more than is left.
+      const card = await loadLiveCard(old.gift_card_id);
+      const others = (await cardPayments(card.id)).filter((p) => p.id !== old.id);
+      if (amount > cardBalance(card, others)) throw new Error("gift_card_over_balance");
+    }
+    const refundOf = await returnRefunded(old);
+
+    await putRecord("payments", { ...old, deleted_at: ctx.now, updated_at: ctx.now });
+    const method = old.method === "gift_card" ? "gift_card" : entry.method;
+    const replacement: Payment = {
+      ...baseFields(ctx),
+      // A refund keeps the moment it was written with its return, so that undoing the return
+      // still finds it.
+      ...(refundOf ? { created_at: old.created_at } : {}),
+      direction: old.direction,
+      customer_id: old.customer_id ?? null,
+      supplier_id: old.supplier_id ?? null,
+      sale_id: old.sale_id ?? null,
+      purchase_id: old.purchase_id ?? null,
+      amount,
+      method,
+      reference: String(entry.reference ?? "").trim(),
+      note: String(entry.note ?? "").trim(),
+      paid_at: old.paid_at,
+      created_by: old.created_by,
+      layaway_id: old.layaway_id ?? null,
+      gift_card_id: old.gift_card_id ?? null,
+    };
+    await putRecord("payments", replacement);
+    if (refundOf) await putRecord("returns", { ...refundOf, refund: amount, refund_method: method, updated_at: ctx.now });
+
+    await logActivity(ctx, {
+      action: "payment_edit",
+      target_type: "payment",
+      target_id: replacement.id,
+      summary: translateForLog("otLogPaymentEdit", { before: formatMoney(old.amount), after: formatMoney(amount) }),
+      details: {
+        replaced: old.id,
+        before: { amount: old.amount, method: old.method, reference: old.reference },
+        after: { amount, method, reference: replacement.reference },
+      },
+    });
+    return replacement.id;
+  });
+}

@@ -1,0 +1,193 @@
+import { currentDb, documentNumber, newToken } from "../../data/db";
+import { currentBusiness } from "../../data/business";
+import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
+import { logActivity, type ActivityInput } from "../activity";
+import { roundMoney, saleTotals } from "../money";
+import { SellingError } from "./errors";
+import { redeemGiftCard } from "./gift-card";
+import { saleDiscountFields } from "./lines";
+import { paymentRecord } from "./payments";
+import { addStockMovement, trackedProductIds } from "./stock";
+import type { Delivery, Sale, SaleLine } from "./types";
+
+export interface SaleRequest {
+  kind: "sale" | "quote";
+  customer_id: string | null;
+  customer_name: string;
+  items: SaleLine[];
+  due_date?: number | null;
+  notes?: string;
+  /** Amount paid now, besides any gift card. */
+  paid?: number;
+  method?: string;
+  reference?: string;
+  served_by?: string;
+  discount?: number | null;
+  discount_reason?: string | null;
+  gift_card?: { id: string; amount: number } | null;
+  from_quote_id?: string | null;
+  from_booking_id?: string | null;
+  delivery?: {
+    place: string;
+    rider: string;
+    phone: string;
+    due_at: number | null;
+    containers_out?: number;
+    containers_in?: number;
+  } | null;
+  /** The activity entries to write for the new sale, in order. */
+  activity?: (sale: Sale) => ActivityInput[];
+}
+
+/** The same day of the month `months` later, local time; a missing day runs into the next month. */
+export function addMonths(t: number, months: number): number {
+  const day = new Date(t);
+  day.setMonth(day.getMonth() + months);
+  return day.getTime();
+}
+
+function wholeCount(value: unknown): number {
+  const n = Math.round(Number(value));
+  return Number.isFinite(n) && n > 0 ? n : 0;
+}
+
+export function deliverySummary(items: SaleLine[]): string {
+  return items.map((line) => `${line.qty} ${line.unit} ${line.name}`).join(", ");
+}
+
+/** The totals of a sale or quote with the business's VAT (off when there is no business). */
+export function priceLines(
+  business: { vat_enabled?: boolean; vat_rate?: number } | undefined,
+  input: Pick<SaleRequest, "items" | "discount" | "discount_reason">,
+) {
+  const discountFields = saleDiscountFields(input);
+  const totals = saleTotals(
+    input.items,
+    Boolean(business?.vat_enabled),
+    business ? Number(business.vat_rate) || 0 : 0,
+    discountFields.discount ?? 0,
+  );
+  return { discountFields, totals };
+}
+
+/** Saves a sale or a quote with everything that goes with it, all in one write. */
+export async function makeSale(request: SaleRequest): Promise<Sale> {
+  const ctx = await writeContext();
+  const business = await currentBusiness();
+  const isSale = request.kind === "sale";
+  const items = request.items ?? [];
+  // A quantity that is not a number above 0 would move stock the wrong way or none at all.
+  for (const line of items) {
+    if (!(typeof line.qty === "number" && Number.isFinite(line.qty) && line.qty > 0)) {
+      throw new SellingError("bad_quantity", "sellBadQuantity", { name: line.name });
+    }
+  }
+  const { discountFields, totals } = priceLines(business, { ...request, items });
+  const total = totals.total;
+  const card = request.gift_card;
+  const giftPart = isSale && card && card.amount > 0 ? roundMoney(Math.min(card.amount, total)) : 0;
+  const paidNow = isSale ? roundMoney(Math.max(Math.min(Number(request.paid) || 0, total - giftPart), 0)) : 0;
+
+  return writeTransaction(async () => {
+    const db = currentDb();
+    const quote = request.from_quote_id ? ((await db.sales.get(request.from_quote_id)) as Sale | undefined) : undefined;
+    if (isSale && quote && quote.kind === "quote" && (quote.status !== "open" || quote.deleted_at != null)) {
+      // A quote becomes one sale only: a second conversion from a stale screen is refused.
+      throw new SellingError("quote_not_open", "sellQuoteNotOpen", { number: quote.number });
+    }
+
+    let lines = items;
+    if (isSale) {
+      const ids = [...new Set(items.map((line) => line.product_id).filter((id): id is string => !!id))];
+      const products = ids.length ? await db.products.bulkGet(ids) : [];
+      const warranty = new Map<string, number>();
+      for (const product of products) {
+        if (product?.track_serial && Number(product.warranty_months) > 0) {
+          warranty.set(product.id, addMonths(ctx.now, Number(product.warranty_months)));
+        }
+      }
+      if (warranty.size) {
+        lines = items.map((line) =>
+          line.product_id && warranty.has(line.product_id) ? { ...line, warranty_until: warranty.get(line.product_id)! } : line,
+        );
+      }
+    }
+
+    const sale: Sale = {
+      ...baseFields(ctx),
+      kind: request.kind,
+      number: await documentNumber(request.kind),
+      customer_id: request.customer_id ?? null,
+      customer_name: String(request.customer_name ?? "").trim(),
+      items: lines,
+      ...totals,
+      due_date: isSale && paidNow + giftPart < total ? (request.due_date ?? null) : null,
+      notes: String(request.notes ?? "").trim(),
+      status: "open",
+      converted_sale_id: null,
+      sold_at: ctx.now,
+      created_by: ctx.created_by,
+      receipt_token: newToken(),
+      served_by: isSale ? String(request.served_by ?? "").trim() : "",
+      ...(discountFields.discount != null ? discountFields : {}),
+    };
+    await putRecord("sales", sale);
+    for (const entry of request.activity?.(sale) ?? []) await logActivity(ctx, entry);
+    if (!isSale) return sale;
+
+    const tracked = await trackedProductIds(lines.map((line) => line.product_id));
+    for (const line of lines) {
+      if (!line.product_id || !tracked.has(line.product_id)) continue;
+      await addStockMovement(ctx, {
+        product_id: line.product_id,
+        qty: -line.qty * line.factor,
+        reason: "sale",
+        ref_id: sale.id,
+        note: sale.number,
+      });
+    }
+    if (paidNow > 0) {
+      await putRecord(
+        "payments",
+        paymentRecord(
+          ctx,
+          { direction: "in", customer_id: sale.customer_id, sale_id: sale.id },
+          { amount: paidNow, method: request.method ?? "cash", reference: request.reference, note: "" },
+        ),
+      );
+    }
+    if (giftPart > 0 && card) await redeemGiftCard(ctx, sale, { id: card.id, amount: giftPart });
+    if (quote && quote.kind === "quote") {
+      await putRecord("sales", { ...quote, status: "converted", converted_sale_id: sale.id, updated_at: ctx.now });
+    }
+    if (request.from_booking_id) {
+      const booking = await db.appointments.get(request.from_booking_id);
+      if (booking && booking.deleted_at == null) {
+        await putRecord("appointments", { ...booking, status: "done", sale_id: sale.id, updated_at: ctx.now });
+      }
+    }
+    if (request.delivery) {
+      const d = request.delivery;
+      const delivery: Delivery = {
+        ...baseFields(ctx),
+        sale_id: sale.id,
+        sale_number: sale.number,
+        customer_id: sale.customer_id,
+        customer_name: sale.customer_name,
+        phone: String(d.phone ?? ""),
+        place: String(d.place ?? ""),
+        rider: String(d.rider ?? "").trim(),
+        status: "pending",
+        due_at: d.due_at ?? null,
+        delivered_at: null,
+        summary: deliverySummary(lines),
+        containers_out: wholeCount(d.containers_out),
+        containers_in: wholeCount(d.containers_in),
+        note: "",
+        created_by: ctx.created_by,
+      };
+      await putRecord("deliveries", delivery);
+    }
+    return sale;
+  });
+}
