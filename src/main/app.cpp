@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "main/app_config.h"
+#include "main/commands_ota.h"
 #include "main/interface_hooks.h"
 #include "main/smoke.h"
 #include "platform/app_dirs.h"
@@ -80,7 +81,7 @@ std::string setup_app(App& app) {
     return error;
   }
   smoke_log("window open");
-  (void)trial;  // the trial watchdog starts here once the bundle commands exist
+  if (trial) start_trial_watchdog_after_first_page(app);
   return {};
 }
 
@@ -88,6 +89,7 @@ int app_main(int argc, char** argv) {
   remember_command_line(argc, argv);
   if (smoke_log_path()) {
     smoke_log("started");
+    install_smoke_panic_hook();
     start_smoke_watchdog();
   }
 

@@ -19,4 +19,12 @@ void smoke_log(std::string_view line);
 // Starts the 90 s watchdog that logs the timeout and ends the program with code 1.
 void start_smoke_watchdog();
 
+// Sends what would otherwise reach the standard error stream as the program dies (an uncaught
+// exception, a fatal signal) to the smoke log as a "panic: " line.
+void install_smoke_panic_hook();
+
+// The interface reported ready: the test print named by TELLIMORO_SMOKE_PRINTER, if any,
+// then the ready line, then the program ends with code 0.
+[[noreturn]] void smoke_ready_and_exit();
+
 }  // namespace tellimoro::app
