@@ -1,0 +1,104 @@
+// The printing commands through the command dispatcher: the answers' JSON, the
+// argument checks, and the task commands answering on the main loop.
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "main/commands.h"
+#include "printing/tests/capture_listener.h"
+#include "printing/tests/private_cupsd.h"
+
+namespace tellimoro::app {
+namespace {
+
+using printing::testing::CaptureListener;
+using printing::testing::PrivateCupsd;
+
+struct Answer {
+  bool done = false;
+  bool ok = false;
+  std::string text;
+};
+
+class PrintingCommands : public ::testing::Test {
+ protected:
+  void SetUp() override { app.tasks = std::make_unique<platform::TaskPool>(2); }
+
+  Answer call(const std::string& name, nlohmann::json args) {
+    auto a = std::make_shared<Answer>();
+    invoke_command(app, name, std::move(args),
+                   {[a](const std::string& v) { *a = {true, true, v}; },
+                    [a](const std::string& e) { *a = {true, false, e}; }});
+    // Task answers come through the main loop.
+    for (int i = 0; i < 200000 && !a->done; ++i)
+      if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return *a;
+  }
+
+  App app;
+};
+
+TEST_F(PrintingCommands, ListAndPrintThroughCups) {
+  if (!PrivateCupsd::available()) GTEST_SKIP() << "cupsd or its socket backend is not installed";
+  PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.start()) << cupsd.error_log();
+  CaptureListener printer;
+  ASSERT_TRUE(cupsd.add_raw_queue("Till", printer.port()));
+  ASSERT_TRUE(cupsd.add_raw_queue("Back", 9));
+  cupsd.set_user_default("Till");
+
+  EXPECT_EQ(call("printers_list", nlohmann::json::object()).text,
+            R"([{"name":"Till","default":true},{"name":"Back","default":false}])");
+  const Answer printed = call("printer_write", {{"name", "Till"}, {"data", "VGVsbGltb3JvCg=="}});
+  EXPECT_TRUE(printed.ok) << printed.text;
+  EXPECT_EQ(printed.text, "null");
+  EXPECT_EQ(printer.wait_for(1).at(0).bytes, "Tellimoro\n");
+
+  EXPECT_EQ(call("printer_write", {{"name", "Gone"}, {"data", "QQ=="}}).text, "unreachable");
+  EXPECT_EQ(call("printer_write", {{"name", "Till"}, {"data", "QQ"}}).text, "bad_request");
+
+  cupsd.stop();
+  EXPECT_EQ(call("printers_list", nlohmann::json::object()).text, "[]");
+}
+
+TEST_F(PrintingCommands, ArgumentsAreCheckedBeforeTheBodyRuns) {
+  struct Case {
+    const char* command;
+    nlohmann::json args;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"printer_write", {{"data", "QQ=="}}, "name"},
+      {"printer_write", {{"name", "Till"}}, "data"},
+      {"printer_write", {{"name", 3}, {"data", "QQ=="}}, "name"},
+      {"printer_write_network", {{"data", "QQ=="}}, "host"},
+      {"printer_write_network", {{"host", "127.0.0.1"}, {"port", 70000}, {"data", "QQ=="}}, "port"},
+      {"printer_write_network", {{"host", "127.0.0.1"}, {"port", -1}, {"data", "QQ=="}}, "port"},
+      {"printer_write_network", {{"host", "127.0.0.1"}, {"port", 91.5}, {"data", "QQ=="}}, "port"},
+      {"printer_write_network", {{"host", "127.0.0.1"}, {"port", "9100"}, {"data", "QQ=="}}, "port"},
+      {"printer_write_network", {{"host", "127.0.0.1"}, {"port", 9100}}, "data"},
+  };
+  for (const auto& c : cases) {
+    const Answer a = call(c.command, c.args);
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.text.rfind(std::string("invalid args `") + c.key + "` for command `" + c.command + "`", 0), 0u)
+        << a.text;
+  }
+}
+
+TEST_F(PrintingCommands, NetworkPrintAnswersNullOrItsToken) {
+  CaptureListener printer;
+  const int port = printer.port();
+  Answer a = call("printer_write_network", {{"host", "127.0.0.1"}, {"port", port}, {"data", "QUJD"}});
+  EXPECT_TRUE(a.ok) << a.text;
+  EXPECT_EQ(a.text, "null");
+  EXPECT_EQ(printer.wait_for(1).at(0).bytes, "ABC");
+
+  EXPECT_EQ(call("printer_write_network", {{"host", "203.0.113.10"}, {"port", nullptr}, {"data", "QQ=="}}).text,
+            "not_local");
+  EXPECT_EQ(call("printer_write_network", {{"host", "203.0.113.10"}, {"data", "QQ="}}).text, "bad_request");
+}
+
+}  // namespace
+}  // namespace tellimoro::app
