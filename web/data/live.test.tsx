@@ -1,0 +1,113 @@
+// @vitest-environment happy-dom
+import { act, renderHook, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { setAccountUserId } from "./account-hook";
+import { currentDb, setMeta } from "./db";
+import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useMayDo, useRole, useSales, useStockLevels } from "./live";
+import { resetDataForTests } from "./testing/reset";
+import { baseFields, putRecord, softDelete, writeContext } from "./writer";
+
+beforeEach(async () => {
+  resetLiveQueriesForTests();
+  setAccountUserId(null);
+  await resetDataForTests();
+  await setMeta("business_id", "b1");
+});
+afterEach(() => resetLiveQueriesForTests());
+
+async function save(table: "customers" | "products" | "sales" | "stock_movements", fields: Record<string, unknown>) {
+  const rec = { ...baseFields(await writeContext()), ...fields };
+  await act(async () => {
+    await putRecord(table, rec);
+  });
+  return rec;
+}
+
+function counted(table: "customers" | "products") {
+  const counter = { runs: 0 };
+  const query = async () => {
+    counter.runs++;
+    return (await currentDb().syncTable(table).toArray()).map((r) => r.name as string);
+  };
+  return { counter, query };
+}
+
+describe("shared live queries", () => {
+  it("share one database read between screens and update both on a save", async () => {
+    const { counter, query } = counted("customers");
+    const a = renderHook(() => useCachedQuery("names", query));
+    const b = renderHook(() => useCachedQuery("names", query));
+    await waitFor(() => expect(a.result.current).toEqual([]));
+    expect(b.result.current).toEqual([]);
+    expect(counter.runs).toBe(1);
+    await save("customers", { name: "Neema" });
+    await waitFor(() => expect(a.result.current).toEqual(["Neema"]));
+    expect(b.result.current).toEqual(["Neema"]);
+    expect(counter.runs).toBe(2);
+  });
+
+  it("re-run only the queries that read the changed store", async () => {
+    const c = counted("customers");
+    const p = counted("products");
+    const customers = renderHook(() => useCachedQuery("c", c.query));
+    const products = renderHook(() => useCachedQuery("p", p.query));
+    await waitFor(() => expect(customers.result.current).toEqual([]));
+    await waitFor(() => expect(products.result.current).toEqual([]));
+    await save("customers", { name: "Imani" });
+    await waitFor(() => expect(customers.result.current).toEqual(["Imani"]));
+    expect(c.counter.runs).toBe(2);
+    expect(p.counter.runs).toBe(1);
+  });
+
+  it("give a screen opened later the loaded value at its first render", async () => {
+    await save("sales", { sold_at: 1, total: 10 });
+    const first = renderHook(() => useSales());
+    await waitFor(() => expect(first.result.current).toHaveLength(1));
+    const renders: unknown[] = [];
+    renderHook(() => renders.push(useSales()));
+    expect(renders[0]).toHaveLength(1);
+  });
+
+  it("drop a deleted customer and sort names ignoring case and accents", async () => {
+    const view = renderHook(() => useCustomers());
+    await save("customers", { name: "émile" });
+    const zed = await save("customers", { name: "Zed" });
+    await save("customers", { name: "Amina" });
+    await waitFor(() => expect(view.result.current?.map((c) => c.name)).toEqual(["Amina", "émile", "Zed"]));
+    await act(async () => {
+      await softDelete("customers", zed.id, Date.now());
+    });
+    await waitFor(() => expect(view.result.current?.map((c) => c.name)).toEqual(["Amina", "émile"]));
+  });
+
+  it("compute stock levels once for every screen until the movements change", async () => {
+    await save("stock_movements", { product_id: "p1", qty: 5 });
+    const a = renderHook(() => useStockLevels());
+    const b = renderHook(() => useStockLevels());
+    await waitFor(() => expect(a.result.current?.get("p1")).toBe(5));
+    const firstLevels = a.result.current;
+    a.rerender();
+    expect(a.result.current).toBe(firstLevels);
+    expect(b.result.current).toBe(firstLevels);
+    await save("stock_movements", { product_id: "p1", qty: -2 });
+    await waitFor(() => expect(a.result.current?.get("p1")).toBe(3));
+  });
+});
+
+describe("role and rights", () => {
+  it("read a missing role as owner and follow a change to helper", async () => {
+    const role = renderHook(() => useRole());
+    const credit = renderHook(() => useMayDo("credit"));
+    expect(credit.result.current).toBe(false);
+    await waitFor(() => expect(role.result.current).toBe("owner"));
+    await waitFor(() => expect(credit.result.current).toBe(true));
+    await act(async () => {
+      await setMeta("role", "helper");
+    });
+    await waitFor(() => expect(role.result.current).toBe("helper"));
+    // A helper not yet signed in has no rights beyond selling for cash.
+    expect(credit.result.current).toBe(false);
+    act(() => setAccountUserId("u1"));
+    expect(credit.result.current).toBe(true);
+  });
+});
