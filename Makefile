@@ -47,3 +47,8 @@ clean:
 # The record writer against bare IndexedDB puts, in Chromium (RUNS=500 by default).
 bench-writer: setup
 	@npx tsx scripts/bench-writer.ts
+
+# Installing a 10 MB bundle of 2,000 files beside `unzip` of the same archive.
+.PHONY: bench-install
+bench-install: native
+	@$(BUILD)/src/ota/install_bench
