@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { mayDo, pageGate, rightsOf, type Right, type Role } from "./rights";
 
-const business = {
+const business: { settings: Record<string, unknown> } = {
   settings: {
     helpers: {
       u1: { name: "Juma", can: { credit: false, prices: true } },

@@ -11,7 +11,7 @@ export const defaultRights: Readonly<Rights> = { credit: true, prices: false, ex
 
 const NO_RIGHTS: Readonly<Rights> = { credit: false, prices: false, expenses: false, products: false };
 
-type BusinessLike = Pick<Business, "settings"> | null | undefined;
+type BusinessLike = { settings?: Business["settings"] | Record<string, unknown> | null } | null | undefined;
 
 /**
  * A user's effective rights: the defaults, each replaced by the stored value when it is a
@@ -20,7 +20,8 @@ type BusinessLike = Pick<Business, "settings"> | null | undefined;
  */
 export function rightsOf(business: BusinessLike, userId: string | null | undefined): Rights {
   if (!userId) return { ...NO_RIGHTS };
-  const can = business?.settings?.helpers?.[userId]?.can as Partial<Record<Right, unknown>> | undefined;
+  const helpers = business?.settings?.helpers as Record<string, { can?: Partial<Record<Right, unknown>> } | undefined> | undefined;
+  const can = helpers?.[userId]?.can;
   const out = { ...defaultRights };
   for (const r of rightNames) if (typeof can?.[r] === "boolean") out[r] = can[r] as boolean;
   return out;
