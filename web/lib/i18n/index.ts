@@ -16,3 +16,5 @@ export {
   type ViewLanguageSource,
 } from "./store";
 export { formatDate, formatDateTime } from "./format";
+export { LanguagePicker, type LanguagePickerProps } from "./LanguagePicker";
+export { LanguageScreen } from "./LanguageScreen";

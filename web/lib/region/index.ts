@@ -9,3 +9,17 @@ export {
   type CountryGate,
 } from "./countries";
 export { currentCountry, currentCurrency, setCountry, useCountry, mobileMoneyLabel } from "./current";
+export { countryName, sortedCountries } from "./names";
+export { normalizePhone, localPhone, telLink, examplePhone, type CountryArg } from "./phone";
+export {
+  isoDay,
+  clockTime,
+  joinDateTime,
+  formatTime,
+  formatDay,
+  formatDayTime,
+  monthRange,
+  formatDate,
+  formatDateTime,
+} from "./dates";
+export { CountrySelect, type CountrySelectProps } from "./CountrySelect";
