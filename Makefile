@@ -52,3 +52,6 @@ bench-writer: setup
 .PHONY: bench-install
 bench-install: native
 	@$(BUILD)/src/ota/install_bench
+
+bench-receipts: setup
+	node scripts/bench-receipts.mjs

@@ -1,0 +1,26 @@
+// The receipt data of a saved sale, read from the current shop database.
+import { currentDb } from "../data/db";
+import { currentBusiness } from "../data/business";
+import { customerBalances, returnedBySale, roundMoney } from "../lib/money";
+import type { ReceiptData } from "./receipt-lines";
+
+export async function loadReceiptData(saleId: string): Promise<ReceiptData | undefined> {
+  const db = currentDb();
+  const [business, sale] = await Promise.all([currentBusiness(), db.sales.get(saleId)]);
+  if (!business || !sale) return undefined;
+  const [sales, payments, returns, invoice] = await Promise.all([
+    db.sales.toArray(),
+    db.payments.toArray(),
+    db.returns.toArray(),
+    db.etims_invoices.where("sale_id").equals(saleId).first(),
+  ]);
+  const isQuote = sale.kind === "quote";
+  const balances = customerBalances(sales as never, payments as never, returns as never);
+  const outstanding = isQuote ? 0 : balances.outstanding.get(saleId) ?? 0;
+  const netTotal = Math.max(sale.total - (returnedBySale(returns as never).get(saleId) ?? 0), 0);
+  // A cancelled sale's payments were taken back when it was cancelled: it shows nothing as paid.
+  const paid = isQuote || sale.status === "void" ? 0 : roundMoney(netTotal - outstanding);
+  const etims =
+    invoice && invoice.status === "sent" ? { cu_invoice_no: invoice.cu_invoice_no, verify_url: invoice.verify_url } : undefined;
+  return { business: business as ReceiptData["business"], sale: sale as ReceiptData["sale"], paid, outstanding, etims };
+}

@@ -1,0 +1,127 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import { translate } from "../lib/i18n";
+import { buildReceiptLines, type ReceiptData, type Translate } from "./receipt-lines";
+import { loadReceiptData } from "./receipt-data";
+import { receiptText } from "./receipt-text";
+import { receiptImageSize } from "./receipt-image";
+import { encodeEscPos } from "./escpos";
+import { readEscPos } from "./testing/escpos-reader";
+import { fixtureReceiptData } from "./testing/fixture";
+import { currentDb, resetDbsForTests } from "../data/db";
+
+const tr = (lang: string): Translate => (key, vars) => translate(lang, key, vars);
+const texts = (data: ReceiptData, lang = "en") =>
+  buildReceiptLines(data, tr(lang), lang).map((l) => (l.right ? `${l.left} | ${l.right}` : l.left));
+
+describe("buildReceiptLines", () => {
+  it("lays out the fixture sale in English, Swahili and French", () => {
+    const en = texts(fixtureReceiptData(), "en");
+    expect(en[0]).toBe("Mama Njeri Shop");
+    expect(en).toContain("KRA PIN: P051234567X");
+    expect(en).toContain("Invoice INV-AB0007");
+    expect(en).toContain("Customer: Wanjiru");
+    expect(en).toContain("  2 pkt \u00d7 100 | 200");
+    expect(en).toContain("  Discount | -20");
+    expect(en).toContain("  S/N: 35-2099");
+    expect(en.slice(-6)).toEqual([
+      "Before VAT | KES 1,077.59",
+      "VAT 16% | KES 172.41",
+      "Total | KES 1,250",
+      "Paid | KES 1,000",
+      "Still owed | KES 250",
+      "Asante kwa kununua!",
+    ]);
+    const sw = texts(fixtureReceiptData(), "sw");
+    expect(sw).toContain("Ankara INV-AB0007");
+    expect(sw).toContain("Deni lililobaki | KES 250");
+    const fr = texts(fixtureReceiptData(), "fr");
+    expect(fr).toContain("Facture INV-AB0007");
+    expect(fr).toContain("Reste à payer | KES 250");
+  });
+
+  it.each<[string, (d: ReceiptData) => void, (lines: string[]) => void]>([
+    ["a business without a name prints the product name", (d) => (d.business.name = ""), (l) => expect(l[0]).toBe("Tellimoro")],
+    [
+      "a quote shows neither paid nor owed",
+      (d) => (d.sale.kind = "quote"),
+      (l) => {
+        expect(l).toContain("Quote INV-AB0007");
+        expect(l.some((x) => x.startsWith("Paid") || x.startsWith("Still owed"))).toBe(false);
+      },
+    ],
+    ["an opening balance keeps its heading while owed", (d) => (d.sale.kind = "opening"), (l) => expect(l).toContain("Opening balance INV-AB0007")],
+    [
+      "a paid-up sale is a receipt without the owed line",
+      (d) => Object.assign(d, { paid: 1250, outstanding: 0 }),
+      (l) => {
+        expect(l).toContain("Receipt INV-AB0007");
+        expect(l.some((x) => x.startsWith("Still owed"))).toBe(false);
+      },
+    ],
+    [
+      "no VAT prints only the total",
+      (d) => Object.assign(d.sale, { vat_amount: 0, vat_rate: 0 }),
+      (l) => expect(l.filter((x) => /Before VAT|VAT \d/.test(x))).toEqual([]),
+    ],
+    ["outside Kenya the tax number has its own label", (d) => (d.business.settings = { country: "UG" }), (l) => expect(l).toContain("Tax number: P051234567X")],
+    [
+      "a sent eTIMS invoice adds its number and link",
+      (d) => (d.etims = { cu_invoice_no: "0110000001", verify_url: "https://itax.example/v" }),
+      (l) => expect(l.slice(-3, -1)).toEqual(["KRA CU invoice: 0110000001", "https://itax.example/v"]),
+    ],
+  ])("%s", (_n, change, check) => {
+    const d = fixtureReceiptData();
+    change(d);
+    check(texts(d));
+  });
+
+  it("gives the sale discount a gap and the totals none", () => {
+    const d = fixtureReceiptData();
+    Object.assign(d.sale, { discount: 50, discount_reason: "" });
+    const lines = buildReceiptLines(d, tr("en"), "en");
+    const disc = lines.find((l) => l.left === "Discount" && l.right === "-KES 50");
+    expect(disc?.gapBefore).toBe(true);
+    expect(lines.find((l) => l.left === "Before VAT")?.gapBefore).toBe(false);
+  });
+});
+
+describe("renderings", () => {
+  it("message text and picture size", () => {
+    const lines = [
+      { left: "Total", right: "KES 1,250", bold: true },
+      { left: "  padded  ", bold: true, gapBefore: true },
+      { left: "Shop", right: "x", center: true, gapBefore: true },
+    ];
+    expect(receiptText(lines)).toBe("*Total: KES 1,250*\n\n*padded*\n\nShop: x");
+    const twenty = Array.from({ length: 20 }, (_, i) => ({ left: String(i), gapBefore: i < 5 }));
+    expect(receiptImageSize(twenty)).toEqual({ width: 640, height: 824 });
+  });
+
+  it("prints what the customer should read on 58 mm paper", () => {
+    const paper = readEscPos(encodeEscPos(buildReceiptLines(fixtureReceiptData(), tr("en"), "en"), 32));
+    const text = paper.lines.map((l) => l.text);
+    expect(paper.cut).toBe(true);
+    expect(text.every((t) => t.length <= 32)).toBe(true);
+    expect(paper.lines[0]).toMatchObject({ text: "Mama Njeri Shop", bold: true, center: true });
+    expect(text).toContain(`2 pkt x 100${" ".repeat(32 - 11 - 3)}200`);
+    expect(text).toContain(`${"Still owed".padEnd(24)} KES 250`);
+    expect(paper.lines.find((l) => l.text.startsWith("Still owed"))?.bold).toBe(true);
+  });
+});
+
+describe("loadReceiptData", () => {
+  beforeEach(() => resetDbsForTests({ delete: true }));
+
+  it("shows nothing as paid on a cancelled sale whose payment was taken back", async () => {
+    const db = currentDb();
+    const now = Date.now();
+    const base = { business_id: "b1", created_at: now, updated_at: now, deleted_at: null };
+    await db.businesses.put({ id: "b1", created_at: now, updated_at: now, deleted_at: null, name: "Duka", currency: "KES", settings: { country: "KE" } });
+    await db.meta.put({ key: "business_id", value: "b1" });
+    await db.sales.put({ ...base, id: "s1", kind: "sale", number: "INV-AB0001", status: "void", total: 500, items: [], sold_at: now, customer_id: null });
+    await db.payments.put({ ...base, id: "p1", direction: "in", amount: 500, sale_id: "s1", customer_id: null, deleted_at: now });
+    const data = await loadReceiptData("s1");
+    expect(data).toMatchObject({ paid: 0, outstanding: 0 });
+    expect(await loadReceiptData("missing")).toBeUndefined();
+  });
+});
