@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
-import { act, renderHook, waitFor } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { act, render, renderHook, waitFor } from "@testing-library/react";
+import { Component, createElement, type ReactNode } from "react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setAccountUserId } from "./account-hook";
 import { currentDb, setMeta } from "./db";
 import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useMayDo, useRole, useSales, useStockLevels } from "./live";
@@ -91,6 +92,35 @@ describe("shared live queries", () => {
     expect(b.result.current).toBe(firstLevels);
     await save("stock_movements", { product_id: "p1", qty: -2 });
     await waitFor(() => expect(a.result.current?.get("p1")).toBe(3));
+  });
+});
+
+class Boundary extends Component<{ children: ReactNode }, { error: unknown }> {
+  state = { error: null as unknown };
+  static getDerivedStateFromError(error: unknown) {
+    return { error };
+  }
+  render() {
+    return this.state.error ? createElement("p", null, `failed: ${(this.state.error as Error).message}`) : this.props.children;
+  }
+}
+
+describe("a failing query", () => {
+  it("throws its failure to every screen until a later change gives a result", async () => {
+    const query = async () => {
+      const n = await currentDb().customers.count();
+      if (n === 0) throw new Error("no customers yet");
+      return n;
+    };
+    // React reports the caught failure on the console; the boundary's text is what counts.
+    const quiet = vi.spyOn(console, "error").mockImplementation(() => {});
+    const Probe = () => createElement("p", null, `count ${useCachedQuery("count", query) ?? "loading"}`);
+    const view = render(createElement(Boundary, null, createElement(Probe)));
+    await waitFor(() => expect(view.container.textContent).toBe("failed: no customers yet"));
+    await save("customers", { name: "Pendo" });
+    const later = renderHook(() => useCachedQuery("count", query));
+    await waitFor(() => expect(later.result.current).toBe(1));
+    quiet.mockRestore();
   });
 });
 

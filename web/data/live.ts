@@ -1,4 +1,4 @@
-import { liveQuery, type Subscription } from "dexie";
+import Dexie, { liveQuery, type Subscription } from "dexie";
 import { useCallback, useSyncExternalStore } from "react";
 import { customerBalances, stockLevels, supplierBalances } from "../lib/money";
 import { useAccountUserId } from "./account-hook";
@@ -20,6 +20,7 @@ interface QueryState<T> {
 }
 
 interface Entry<T> {
+  name: string;
   state: QueryState<T>;
   listeners: Set<() => void>;
   subscription: Subscription | null;
@@ -32,7 +33,7 @@ const entries = new Map<string, Entry<any>>();
 function entryFor<T>(name: string, query: () => Promise<T> | T): Entry<T> {
   let entry = entries.get(name) as Entry<T> | undefined;
   if (!entry) {
-    entry = { state: { value: undefined, failed: false, error: undefined }, listeners: new Set(), subscription: null, query };
+    entry = { name, state: { value: undefined, failed: false, error: undefined }, listeners: new Set(), subscription: null, query };
     entries.set(name, entry);
   }
   return entry;
@@ -42,21 +43,39 @@ function tell(entry: Entry<unknown>): void {
   for (const listener of [...entry.listeners]) listener();
 }
 
+function start<T>(entry: Entry<T>): void {
+  // Dexie re-runs the query after a committed transaction that changed what it read.
+  entry.subscription = liveQuery(entry.query).subscribe({
+    next: (value) => {
+      entry.state = { value, failed: false, error: undefined };
+      tell(entry as Entry<unknown>);
+    },
+    error: (error) => {
+      entry.state = { value: entry.state.value, failed: true, error };
+      tell(entry as Entry<unknown>);
+      retryAfterNextChange(entry);
+    },
+  });
+}
+
+// A query that failed before it ever read anything would never be re-run by Dexie; run it
+// again after the next change to any store instead.
+function retryAfterNextChange<T>(entry: Entry<T>): void {
+  entry.subscription?.unsubscribe();
+  const retry = () => {
+    Dexie.on.storagemutated.unsubscribe(retry);
+    pendingRetries.delete(retry);
+    if (entries.get(entry.name) === entry) start(entry);
+  };
+  pendingRetries.add(retry);
+  Dexie.on.storagemutated.subscribe(retry);
+}
+
+const pendingRetries = new Set<() => void>();
+
 function subscribeEntry<T>(entry: Entry<T>, listener: () => void): () => void {
   entry.listeners.add(listener);
-  if (!entry.subscription) {
-    // Dexie re-runs the query after a committed transaction that changed what it read.
-    entry.subscription = liveQuery(entry.query).subscribe({
-      next: (value) => {
-        entry.state = { value, failed: false, error: undefined };
-        tell(entry as Entry<unknown>);
-      },
-      error: (error) => {
-        entry.state = { value: entry.state.value, failed: true, error };
-        tell(entry as Entry<unknown>);
-      },
-    });
-  }
+  if (!entry.subscription) start(entry);
   return () => {
     entry.listeners.delete(listener);
   };
@@ -76,6 +95,8 @@ export function useCachedQuery<T>(name: string, query: () => Promise<T> | T): T 
 export function resetLiveQueriesForTests(): void {
   for (const entry of entries.values()) entry.subscription?.unsubscribe();
   entries.clear();
+  for (const retry of pendingRetries) Dexie.on.storagemutated.unsubscribe(retry);
+  pendingRetries.clear();
   derivedMemos.forEach((reset) => reset());
 }
 
