@@ -1,0 +1,125 @@
+// The gateway: one HTTP server on loopback that speaks what the client library expects of
+// its backend: /rest/v1 (tables and rpc), /auth/v1, /storage/v1 public objects and
+// /functions/v1, with CORS for the desktop view and the web dev server.
+import http from "node:http";
+import type { AddressInfo } from "node:net";
+import { AuthService } from "./auth/service";
+import { resolveCaller } from "./caller";
+import { Database } from "./db";
+import { Functions } from "./functions";
+import { header, HttpError, sendJson } from "./http";
+import { RestApi } from "./rest/handler";
+import type { GatewaySettings } from "./settings";
+import { servePublicObject } from "./storage";
+
+const ALLOW_HEADERS = "authorization, x-client-info, apikey, content-type, x-retry-count, prefer, range, accept-profile, content-profile, x-supabase-api-version, accept";
+
+export interface Gateway {
+  server: http.Server;
+  url: string;
+  port: number;
+  rest: RestApi;
+  close(): Promise<void>;
+}
+
+function corsHeaders(settings: GatewaySettings, req: http.IncomingMessage): Record<string, string> {
+  const origin = header(req, "origin");
+  if (!origin || !settings.corsOrigins.includes(origin)) return {};
+  return {
+    "access-control-allow-origin": origin,
+    "access-control-allow-credentials": "true",
+    "access-control-expose-headers": "content-range, content-location, x-supabase-api-version",
+    vary: "Origin",
+  };
+}
+
+export async function startGateway(settings: GatewaySettings, listen: { host?: string; port?: number } = {}): Promise<Gateway> {
+  const db = new Database(settings.db);
+  const rest = new RestApi(db);
+  await rest.reload();
+  const auth = new AuthService(settings);
+  let functions: Functions;
+
+  const handle = async (req: http.IncomingMessage, res: http.ServerResponse): Promise<void> => {
+    const cors = corsHeaders(settings, req);
+    for (const [k, v] of Object.entries(cors)) res.setHeader(k, v);
+    const method = req.method ?? "GET";
+    if (method === "OPTIONS") {
+      const h: Record<string, string> = { ...cors };
+      if (cors["access-control-allow-origin"]) {
+        h["access-control-allow-methods"] = "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS";
+        h["access-control-allow-headers"] = ALLOW_HEADERS;
+        h["access-control-max-age"] = "86400";
+      }
+      res.writeHead(204, h);
+      res.end();
+      return;
+    }
+    let url: URL;
+    try {
+      url = new URL(req.url ?? "/", "http://gateway.invalid");
+    } catch {
+      throw new HttpError(400, { code: "PGRST100", message: "Malformed request address", details: null, hint: null });
+    }
+    const p = url.pathname;
+    if (p.startsWith("/rest/v1/")) {
+      const caller = await resolveCaller(req, settings);
+      await rest.handle(req, res, p.slice("/rest/v1/".length), url, caller);
+    } else if (p.startsWith("/auth/v1/")) {
+      const route = p.slice("/auth/v1/".length);
+      // E-mail links are opened in a browser, which sends no key.
+      if (!(method === "GET" && (route === "verify" || route === "health"))) await resolveCaller(req, settings);
+      await auth.handle(req, res, route, url);
+    } else if (p.startsWith("/storage/v1/object/public/")) {
+      await servePublicObject(res, method, settings.storageDir, p.slice("/storage/v1/object/public/".length));
+    } else if (p.startsWith("/functions/v1/")) {
+      await resolveCaller(req, settings);
+      await functions.handle(req, res, p.slice("/functions/v1/".length), settings.publicUrl, cors);
+    } else {
+      throw new HttpError(404, { message: "Not found" });
+    }
+  };
+
+  const server = http.createServer((req, res) => {
+    handle(req, res).catch((e) => {
+      if (e instanceof HttpError) {
+        sendJson(res, e.status, e.body);
+        return;
+      }
+      console.error("gateway: request failed:", e);
+      sendJson(res, 500, { code: "PGRST000", message: "Internal error", details: null, hint: null });
+    });
+  });
+  server.on("clientError", (_err, socket) => {
+    if (socket.writable) socket.end("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+    else socket.destroy();
+  });
+  server.keepAliveTimeout = 5_000;
+  server.requestTimeout = 60_000;
+
+  await new Promise<void>((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(listen.port ?? 0, listen.host ?? "127.0.0.1", () => resolve());
+  });
+  const port = (server.address() as AddressInfo).port;
+  if (!settings.publicUrl) settings.publicUrl = `http://127.0.0.1:${port}`;
+  if (!settings.siteUrl) settings.siteUrl = settings.publicUrl;
+  functions = new Functions(settings.functionsDir, {
+    ...settings.functionEnv,
+    SUPABASE_URL: settings.publicUrl,
+    SUPABASE_ANON_KEY: settings.publishableKey,
+    SUPABASE_PUBLISHABLE_KEY: settings.publishableKey,
+    SUPABASE_SERVICE_ROLE_KEY: settings.secretKey,
+  });
+  return {
+    server,
+    port,
+    url: settings.publicUrl,
+    rest,
+    close: async () => {
+      server.closeAllConnections();
+      await new Promise<void>((resolve) => server.close(() => resolve()));
+      await Promise.all([db.close(), auth.close()]);
+    },
+  };
+}

@@ -1,0 +1,103 @@
+// A complete local backend for a test suite: a throwaway PostgreSQL cluster on a free port,
+// the migrations, and the gateway on a free loopback port. `stop()` ends all of it and
+// removes the folders.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import pg from "pg";
+import { startCluster, tempClusterDir, type Cluster } from "../cluster/cluster";
+import { migrate } from "../cluster/migrate";
+import { readMails, type StoredMail } from "../gateway/auth/mail";
+import { startGateway } from "../gateway/server";
+import { DEFAULT_CORS_ORIGINS, newJwtSecret, newPublishableKey, newSecretKey, type GatewaySettings } from "../gateway/settings";
+
+const backendDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+
+export interface StartOptions {
+  /** Sign-ups and e-mail changes wait for the e-mailed link (default false: confirmed at once). */
+  confirmEmail?: boolean;
+  /** Server functions folder (default backend/functions). */
+  functionsDir?: string;
+  /** Values handed to server functions (provider addresses and the like). */
+  functionEnv?: Record<string, string>;
+  /** Access token lifetime in seconds (default 3600). */
+  jwtExpiry?: number;
+  /** Extra CORS origins and e-mail return addresses. */
+  corsOrigins?: string[];
+  siteUrl?: string;
+}
+
+export interface Backend {
+  /** The gateway's base address: give it to createClient as the project URL. */
+  url: string;
+  /** The publishable key (runs as anon). */
+  anonKey: string;
+  /** The secret key (runs as service_role, past row-level security). */
+  serviceRoleKey: string;
+  jwtSecret: string;
+  outboxDir: string;
+  storageDir: string;
+  /** PostgreSQL connection settings of the cluster's superuser, over its private socket. */
+  database: pg.ClientConfig;
+  /** Runs SQL as the superuser, for seeding and checks. */
+  sql<R extends pg.QueryResultRow = Record<string, unknown>>(query: string, params?: unknown[]): Promise<R[]>;
+  /** The e-mails written so far, oldest first. */
+  mails(): StoredMail[];
+  stop(): Promise<void>;
+}
+
+export async function startBackend(opts: StartOptions = {}): Promise<Backend> {
+  const root = tempClusterDir("tellimoro-backend-");
+  // The server user only needs to pass through to its own folder.
+  fs.chmodSync(root, 0o711);
+  let cluster: Cluster | null = null;
+  try {
+    cluster = await startCluster({ dir: path.join(root, "pg"), fast: true });
+    const conn = cluster.connection();
+    await migrate(conn);
+    const outboxDir = fs.mkdtempSync(path.join(os.tmpdir(), "tellimoro-outbox-"));
+    const storageDir = fs.mkdtempSync(path.join(os.tmpdir(), "tellimoro-storage-"));
+    const settings: GatewaySettings = {
+      publicUrl: "",
+      publishableKey: newPublishableKey(),
+      secretKey: newSecretKey(),
+      jwtSecret: newJwtSecret(),
+      jwtExpiry: opts.jwtExpiry ?? 3600,
+      confirmEmail: opts.confirmEmail ?? false,
+      corsOrigins: [...DEFAULT_CORS_ORIGINS, ...(opts.corsOrigins ?? [])],
+      redirectAllowList: [],
+      siteUrl: opts.siteUrl ?? "",
+      outboxDir,
+      storageDir,
+      functionsDir: opts.functionsDir ?? path.join(backendDir, "functions"),
+      functionEnv: opts.functionEnv ?? {},
+      db: { host: conn.host, port: conn.port, database: conn.database },
+    };
+    const gateway = await startGateway(settings);
+    const pool = new pg.Pool({ ...conn, max: 4 });
+    pool.on("error", () => {});
+    const c = cluster;
+    return {
+      url: gateway.url,
+      anonKey: settings.publishableKey,
+      serviceRoleKey: settings.secretKey,
+      jwtSecret: settings.jwtSecret,
+      outboxDir,
+      storageDir,
+      database: conn,
+      sql: async (query, params) => (await pool.query(query, params)).rows,
+      mails: () => readMails(outboxDir),
+      stop: async () => {
+        await gateway.close();
+        await pool.end();
+        await c.stop();
+        for (const d of [root, outboxDir, storageDir]) fs.rmSync(d, { recursive: true, force: true });
+      },
+    };
+  } catch (e) {
+    await cluster?.stop().catch(() => {});
+    fs.rmSync(root, { recursive: true, force: true });
+    throw e;
+  }
+}
