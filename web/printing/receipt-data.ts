@@ -22,5 +22,5 @@ export async function loadReceiptData(saleId: string): Promise<ReceiptData | und
   const paid = isQuote || sale.status === "void" ? 0 : roundMoney(netTotal - outstanding);
   const etims =
     invoice && invoice.status === "sent" ? { cu_invoice_no: invoice.cu_invoice_no, verify_url: invoice.verify_url } : undefined;
-  return { business: business as ReceiptData["business"], sale: sale as ReceiptData["sale"], paid, outstanding, etims };
+  return { business: business as ReceiptData["business"], sale: sale as unknown as ReceiptData["sale"], paid, outstanding, etims };
 }
