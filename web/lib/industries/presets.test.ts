@@ -154,7 +154,7 @@ describe("applyIndustryPreset", () => {
     expect(result.price_levels.slice(levels.length).map((l) => l.name)).toEqual(addedLevels);
   });
 
-  it.each([["en"], ["sw"], ["fr"], ["pt"]] as const)("re-applying in %s adds nothing twice", ([language]) => {
+  it.each(["en", "sw", "fr", "pt"] as const)("re-applying in %s adds nothing twice", (language) => {
     const makeId = ids();
     const first = applyIndustryPreset("dental", language, [], [], makeId);
     const again = applyIndustryPreset("dental", language, first.customer_fields, first.price_levels, makeId);
