@@ -39,7 +39,7 @@ constexpr std::string_view kScript = R"js((() => {
     }
     return post(message).then((answer) => {
       if (answer && Object.prototype.hasOwnProperty.call(answer, "error")) throw answer.error;
-      return answer ? answer.ok : null;
+      return answer && typeof answer.ok === "string" ? JSON.parse(answer.ok) : null;
     });
   };
   Object.defineProperty(window, "tellimoroDesktop", {

@@ -159,7 +159,8 @@ platform::NavigationDecision filter_navigation(App&, const platform::NavigationR
   if (!framed && smoke_log_path() && seen.fetch_add(1) <= 11) smoke_log("going to " + r.url);
 
   // zembro.localhost over http(s) is a real loopback name here, so it is not ours.
-  if (is_own_page(r.url) || r.url == "about:blank") return NavigationDecision::allow;
+  // about:srcdoc is a frame whose document the page itself wrote.
+  if (is_own_page(r.url) || r.url == "about:blank" || r.url == "about:srcdoc") return NavigationDecision::allow;
 
   // Files the interface exports: a blob or data address opened from one of its own pages.
   if (!framed && (starts_with(r.url, "blob:") || starts_with(r.url, "data:")) && is_own_page(r.source_url)) {

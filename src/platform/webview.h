@@ -28,7 +28,8 @@ struct NavigationRequest {
 enum class NavigationDecision { allow, deny, download };
 using NavigationFilter = std::function<NavigationDecision(const NavigationRequest&)>;
 
-// Answer of a page-to-native call: a JSON value, or an error string that rejects the page's promise.
+// Answer of a page-to-native call: a JSON value (as compact JSON text), or an error string that
+// rejects the page's promise.
 struct CallReply {
   std::function<void(const std::string& json_value)> ok;
   std::function<void(const std::string& error)> fail;

@@ -3,9 +3,12 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <system_error>
 
+#include "platform/app_dirs.h"
 #include "platform/main_loop.h"
 #include "platform/webview.h"
 
@@ -21,6 +24,52 @@ void run_on_main(std::function<void()> fn) {
 }
 
 class GtkWebApp;
+
+std::string json_string(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  // U+2028 and U+2029 end a line in older script parsers.
+  for (const char* sep : {"\xe2\x80\xa8", "\xe2\x80\xa9"}) {
+    for (size_t at; (at = out.find(sep)) != std::string::npos;) out.replace(at, 3, sep[2] == '\xa8' ? "\\u2028" : "\\u2029");
+  }
+  return out + "\"";
+}
+
+// The file name a page suggested, reduced to a plain name inside the folder.
+std::string safe_file_name(const std::string& suggested) {
+  std::string name = suggested;
+  if (auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
+  std::string clean;
+  for (unsigned char c : name) clean.push_back(c < 0x20 || c == 0x7f ? '_' : static_cast<char>(c));
+  while (!clean.empty() && (clean.front() == '.' || clean.front() == ' ')) clean.erase(clean.begin());
+  if (clean.empty()) clean = "download";
+  if (clean.size() > 200) clean = clean.substr(clean.size() - 200);
+  return clean;
+}
+
+// A path in `folder` that does not exist yet: "name.ext", then "name (1).ext", …
+std::filesystem::path unused_path(const std::filesystem::path& folder, const std::string& name) {
+  const auto dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  const std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+  std::error_code ec;
+  for (int i = 0; i < 10000; ++i) {
+    auto p = folder / (i == 0 ? name : stem + " (" + std::to_string(i) + ")" + ext);
+    if (!std::filesystem::exists(p, ec)) return p;
+  }
+  return {};
+}
 
 class GtkWindowImpl final : public Window {
  public:
@@ -186,11 +235,24 @@ class GtkWebApp final : public WebApp {
     g_bytes_unref(bytes);
   }
 
-  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer self_ptr) {
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self_ptr) {
     auto* self = static_cast<GtkWebApp*>(self_ptr);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
       auto* rd = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      // A frame's navigation is told apart from the window's only here, once the answer comes:
+      // a frame may show nothing the rule refuses.
+      if (!webkit_response_policy_decision_is_main_frame_main_resource(rd) && self->filter_) {
+        NavigationRequest frame;
+        const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(rd));
+        frame.url = uri ? uri : "";
+        frame.kind = NavigationKind::subframe;
+        if (const char* shown = webkit_web_view_get_uri(view)) frame.source_url = shown;
+        if (self->filter_(frame) != NavigationDecision::allow) {
+          webkit_policy_decision_ignore(decision);
+          return TRUE;
+        }
+      }
       if (!webkit_response_policy_decision_is_mime_type_supported(rd)) {
         webkit_policy_decision_download(decision);
         return TRUE;
@@ -205,12 +267,10 @@ class GtkWebApp final : public WebApp {
     nav.url = uri ? uri : "";
     nav.user_gesture = webkit_navigation_action_is_user_gesture(action);
     if (const char* shown = webkit_web_view_get_uri(view)) nav.source_url = shown;
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-      nav.kind = NavigationKind::new_window;
-    } else {
-      const char* frame = webkit_navigation_action_get_frame_name(action);
-      nav.kind = (frame && *frame) ? NavigationKind::subframe : NavigationKind::main_frame;
-    }
+    // WebKitGTK does not say here whether a frame or the window navigates; frames are checked
+    // again at their response (above).
+    nav.kind = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? NavigationKind::new_window
+                                                                     : NavigationKind::main_frame;
     const NavigationDecision d = self->filter_ ? self->filter_(nav) : NavigationDecision::allow;
     switch (d) {
       case NavigationDecision::allow:
@@ -218,7 +278,15 @@ class GtkWebApp final : public WebApp {
         else webkit_policy_decision_use(decision);
         break;
       case NavigationDecision::deny: webkit_policy_decision_ignore(decision); break;
-      case NavigationDecision::download: webkit_policy_decision_download(decision); break;
+      case NavigationDecision::download:
+        if (nav.kind == NavigationKind::new_window) {
+          // A new window is never opened: the file is fetched by the view itself.
+          webkit_policy_decision_ignore(decision);
+          webkit_web_view_download_uri(view, nav.url.c_str());
+        } else {
+          webkit_policy_decision_download(decision);
+        }
+        break;
     }
     return TRUE;
   }
@@ -234,8 +302,10 @@ class GtkWebApp final : public WebApp {
     if (self->windows_.empty()) gtk_main_quit();
   }
 
-  // Page-to-native call. The page's promise resolves with {"ok": value} or {"error": text};
-  // the bridge script turns the latter into a rejection with exactly that text.
+  // Page-to-native call. The page's promise resolves with {"ok": JSON text} or {"error": text};
+  // the bridge script parses the first and turns the second into a rejection with exactly that
+  // text. The value travels as text because the reply's own serialisation does not keep the
+  // order of object keys.
   static gboolean on_call(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                           gpointer self_ptr) {
     auto* self = static_cast<GtkWebApp*>(self_ptr);
@@ -271,12 +341,17 @@ class GtkWebApp final : public WebApp {
     };
     CallReply r;
     r.ok = [answer](const std::string& v) {
-      answer("ok", [](JSCContext* c, const std::string& p) { return jsc_value_new_from_json(c, p.c_str()); }, v);
+      answer("ok", [](JSCContext* c, const std::string& p) { return jsc_value_new_string(c, p.c_str()); }, v);
     };
     r.fail = [answer](const std::string& e) {
       answer("error", [](JSCContext* c, const std::string& p) { return jsc_value_new_string(c, p.c_str()); }, e);
     };
-    if (self->call_) self->call_(message, std::move(r));
+    // The message does not say which frame sent it; at the least the window must show one of
+    // the interface's own pages (the bridge key, checked by the handler, does the rest).
+    bool ours = false;
+    for (const auto& [label, w] : self->windows_) ours = ours || self->is_own_page(w->current_url());
+    if (!ours) r.fail("calls are accepted only from the interface's own pages");
+    else if (self->call_) self->call_(message, std::move(r));
     else r.fail("unavailable");
     return TRUE;
   }
@@ -289,11 +364,11 @@ class GtkWebApp final : public WebApp {
 
   static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self_ptr) {
     auto* self = static_cast<GtkWebApp*>(self_ptr);
-    if (!self->download_target_) {
-      webkit_download_cancel(download);
-      return TRUE;
-    }
-    const auto path = self->download_target_(suggested ? suggested : "download");
+    const std::string name = suggested ? suggested : "download";
+    // Without a handler of the program's own, files go to the user's Downloads folder under a
+    // name of their own: a page's suggestion never picks the folder or replaces a file.
+    const auto path = self->download_target_ ? self->download_target_(name)
+                                             : unused_path(downloads_dir(), safe_file_name(name));
     if (path.empty()) {
       webkit_download_cancel(download);
       return TRUE;
@@ -307,13 +382,28 @@ class GtkWebApp final : public WebApp {
     webkit_download_set_destination(download, uri);
     g_free(uri);
     g_object_set_data_full(G_OBJECT(download), "tellimoro-path", g_strdup(path.c_str()), g_free);
+    g_object_set_data_full(G_OBJECT(download), "tellimoro-name", g_strdup(name.c_str()), g_free);
     return TRUE;
   }
 
   static void report_download(WebKitDownload* download, GtkWebApp* self, bool ok) {
     const char* path = static_cast<const char*>(g_object_get_data(G_OBJECT(download), "tellimoro-path"));
-    if (path && self->download_done_) self->download_done_(path, ok);
-    if (path) g_object_set_data(G_OBJECT(download), "tellimoro-path", nullptr);
+    if (!path) return;
+    const std::string saved = path;
+    const char* name = static_cast<const char*>(g_object_get_data(G_OBJECT(download), "tellimoro-name"));
+    const std::string asked = name ? name : "";
+    g_object_set_data(G_OBJECT(download), "tellimoro-path", nullptr);
+    if (self->download_done_) self->download_done_(saved, ok);
+    // The page that started the download learns how it ended (its save answers only then).
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    const char* shown = view ? webkit_web_view_get_uri(view) : nullptr;
+    if (!shown || !self->is_own_page(shown) || self->options_.bridge_name.empty()) return;
+    const std::string script = "window.dispatchEvent(new CustomEvent(" +
+                               json_string(self->options_.bridge_name + "-download") + ", {detail: {name: " +
+                               json_string(asked) + ", file: " +
+                               json_string(std::filesystem::path(saved).filename().string()) +
+                               ", saved: " + (ok ? "true" : "false") + "}}));";
+    webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
   static void on_download_failed(WebKitDownload* download, GError*, gpointer self_ptr) {
     report_download(download, static_cast<GtkWebApp*>(self_ptr), false);
@@ -321,6 +411,13 @@ class GtkWebApp final : public WebApp {
   static void on_download_finished(WebKitDownload* download, gpointer self_ptr) {
     // "finished" follows "failed" too; only the first report counts.
     report_download(download, static_cast<GtkWebApp*>(self_ptr), true);
+  }
+
+  bool is_own_page(const std::string& uri) const {
+    const std::string& origin = options_.allowed_origin;
+    return !origin.empty() && uri.compare(0, origin.size(), origin) == 0 &&
+           (uri.size() == origin.size() || uri[origin.size()] == '/' || uri[origin.size()] == '?' ||
+            uri[origin.size()] == '#');
   }
 
   WebAppOptions options_;

@@ -65,7 +65,7 @@ TEST_F(Commands, TheTwelveNamesAreKnownAndOnlyThey) {
 }
 
 TEST_F(Commands, OtherNamesAreRefusedByTheFramework) {
-  for (const std::string name : {"App_Info", "app_info ", " app_info", "APP_INFO", "", "app_inf", "printer_write_networks",
+  for (const std::string& name : {"App_Info", "app_info ", " app_info", "APP_INFO", "", "app_inf", "printer_write_networks",
                                  "ota_ready\n"}) {
     SCOPED_TRACE(name);
     const Answer a = call(name);
@@ -195,7 +195,7 @@ TEST_F(Commands, TheChannelAcceptsOnlyCallsThatCarryTheBridgeKey) {
   };
   EXPECT_EQ(answer_of(R"({"cmd":"app_info","args":{},"key":")" + key + "\"}").text,
             R"({"name":"0.2.0","code":486179,"platform":"linux"})");
-  for (const std::string m : {std::string(R"({"cmd":"app_info","args":{}})"),
+  for (const std::string& m : {std::string(R"({"cmd":"app_info","args":{}})"),
                               std::string(R"({"cmd":"app_info","args":{},"key":"0123"})"),
                               std::string(R"({"cmd":"app_info","key":)") + "\"" + key + "x\"}", std::string("null"),
                               std::string("not json")}) {

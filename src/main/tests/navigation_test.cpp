@@ -69,6 +69,7 @@ TEST(NavigationRule, KeepsTheInterfaceAndSendsWhatTheUserOpenedToTheSystem) {
       {"zembro://localhost/receipt", frame, false, allow, false},
       {"about:blank", main, false, allow, false},
       {"about:blank", frame, false, allow, false},
+      {"about:srcdoc", frame, false, allow, false},
       // Not ours: another host on the scheme, loopback names over http, look-alike hosts.
       {"zembro://localhost.example/app", main, true, deny, false},
       {"zembro://other/app", main, true, deny, false},
