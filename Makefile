@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 APP := $(BUILD)/src/main/tellimoro
 
-.PHONY: setup web native run test test-native test-unit test-backend test-e2e bench-start backend backend-stop clean
+.PHONY: setup web native run test test-native test-unit test-backend test-e2e bench-start backend backend-stop clean bench-backend
 
 setup:
 	@scripts/setup.sh
@@ -55,3 +55,12 @@ bench-install: native
 
 bench-receipts: setup
 	node scripts/bench-receipts.mjs
+
+backend: setup
+	@npx tsx backend/cli.ts start
+
+backend-stop:
+	@npx tsx backend/cli.ts stop
+
+bench-backend: setup
+	@npx tsx scripts/bench-backend.ts
