@@ -1,0 +1,62 @@
+import { afterAll, beforeAll, expect, it } from "vitest";
+import type { AddressInfo } from "node:net";
+import path from "node:path";
+import fs from "node:fs";
+import { createServer, type ViteDevServer } from "vite";
+import type { BrowserContext } from "playwright-core";
+import { launchChromium } from "./lib/chromium";
+import { repoRoot, tempDir } from "./lib/paths";
+
+let server: ViteDevServer;
+let context: BrowserContext;
+let userDataDir: string;
+let base: string;
+let viteCache: string | undefined;
+
+beforeAll(async () => {
+  server = await createServer({
+    configFile: path.join(repoRoot, "web/vite.config.ts"),
+    server: { host: "127.0.0.1", port: 0, strictPort: false, hmr: false },
+    // Scan the harness up front: dependencies found only when the page asks for them would
+    // be bundled then and reload the page under the test.
+    optimizeDeps: { entries: ["lib/i18n/testing/language.html"] },
+    cacheDir: (viteCache = tempDir("vite")),
+    logLevel: "error",
+  });
+  await server.listen();
+  const { port } = server.httpServer!.address() as AddressInfo;
+  base = `http://127.0.0.1:${port}`;
+  ({ context, userDataDir } = await launchChromium());
+});
+
+afterAll(async () => {
+  await context?.close();
+  await server?.close();
+  for (const dir of [userDataDir, viteCache]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
+});
+
+it("switches the language from the start screen and keeps it across a reload", async () => {
+  const page = await context.newPage();
+  await page.goto(`${base}/lib/i18n/testing/language.html`);
+
+  await expect.poll(() => page.locator("h1").textContent()).toBe("Choose your language");
+  expect(await page.getAttribute("html", "lang")).toBeNull();
+  const names = await page.getByRole("button").allTextContents();
+  expect(names).toEqual(["English", "Kiswahili", "Français", "Português"]);
+
+  await page.getByRole("button", { name: "Kiswahili" }).click();
+  await expect.poll(() => page.getAttribute("html", "lang")).toBe("sw");
+  expect(await page.getByTestId("title").textContent()).toBe("Lugha");
+  expect(await page.getByTestId("pending").textContent()).toBe("Mabadiliko 3 yanasubiri kutumwa");
+  expect(await page.getByRole("button", { name: "Kiswahili" }).getAttribute("aria-pressed")).toBe("true");
+
+  await page.getByRole("button", { name: "Français" }).click();
+  await expect.poll(() => page.getAttribute("html", "lang")).toBe("fr");
+  expect(await page.getByTestId("title").textContent()).toBe("Langue");
+  expect(await page.evaluate(() => localStorage.getItem("pembrix.language"))).toBe("fr");
+
+  await page.reload();
+  await expect.poll(() => page.getByTestId("title").textContent()).toBe("Langue");
+  expect(await page.getAttribute("html", "lang")).toBe("fr");
+  await page.close();
+});
