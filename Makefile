@@ -64,3 +64,6 @@ backend-stop:
 
 bench-backend: setup
 	@npx tsx scripts/bench-backend.ts
+
+bench-serve: native
+	@$(BUILD)/src/ota/bench/serve_bench
