@@ -1,0 +1,51 @@
+// The start functions of the interface's other modules, in one place. Each of those modules
+// (theme and app gate, install prompt and manifests, usage reports, remote configuration,
+// PIN lock, sign-in, sync scheduler, update client, the mobile shell's own bridge) is not part
+// of the interface yet: until it is, its function here does nothing. When a module lands,
+// its line here becomes a call into it; the start-up order in start.ts stays as it is.
+
+export interface StartHooks {
+  /** Starts fetching the app gate's code so that it is ready when needed. */
+  prefetchAppGate(): void;
+  /** The stored colour theme, the browser's install events and the system's light/dark changes. */
+  applyThemeAndInstallEvents(): void;
+  /** Manifest links, touch icon and title: the admin console's or the app's. */
+  setManifestLinks(admin: boolean): void;
+  /** Applies the address switches notrack/track and says whether reports were just turned off or on. */
+  startUsageReports(): "off" | "on" | null;
+  loadRemoteConfig(): Promise<void>;
+  startPinLock(): void;
+  initAuth(): Promise<void>;
+  startSyncScheduler(): void;
+  /** The update client; in the desktop shell it reports the bundle ready at once. */
+  startUpdates(): void;
+  backButtonAction(): void;
+  watchKeyboard(): void;
+  startDeepLinks(): void;
+  openFromNotification(): void;
+}
+
+export const startHooks: StartHooks = {
+  prefetchAppGate() {},
+  applyThemeAndInstallEvents() {},
+  setManifestLinks() {},
+  startUsageReports: () => null,
+  loadRemoteConfig: () => Promise.resolve(),
+  startPinLock() {},
+  initAuth: () => Promise.resolve(),
+  startSyncScheduler() {},
+  startUpdates() {},
+  backButtonAction() {},
+  watchKeyboard() {},
+  startDeepLinks() {},
+  openFromNotification() {},
+};
+
+/** The shop's business record once known (the live query of the current business); nothing until then. */
+export interface CurrentBusiness {
+  preset?: string | null;
+  settings?: { country?: string | null } | null;
+}
+export function useCurrentBusiness(): CurrentBusiness | null {
+  return null;
+}
