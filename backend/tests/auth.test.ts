@@ -1,0 +1,150 @@
+// Sign-in flows through the real client: anonymous users and their upgrade in place,
+// password sign-in, refresh, recovery mail, sign-out; and the same with e-mailed links.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { anonClient, env, mails, uniqueEmail } from "./helpers";
+import { startBackend, type Backend } from "../testing/start";
+import { testClient } from "../testing/client";
+import { readMails } from "../gateway/auth/mail";
+
+describe("with sign-ups confirmed at once", () => {
+  it("upgrades an anonymous user in place, keeping its id and its data", async () => {
+    const client = anonClient();
+    const { data: anon, error } = await client.auth.signInAnonymously();
+    expect(error).toBeNull();
+    expect(anon.user!.is_anonymous).toBe(true);
+    const id = anon.user!.id;
+    const biz = crypto.randomUUID();
+    expect((await client.from("businesses").upsert([{ id: biz, name: "Kiosk", updated_at: 1 }])).error).toBeNull();
+
+    const email = uniqueEmail("Upgrade");
+    const { data: up, error: upErr } = await client.auth.updateUser({ email: `  ${email.toUpperCase()} `.trim(), password: "pass-word-123" });
+    expect(upErr).toBeNull();
+    expect(up.user).toMatchObject({ id, is_anonymous: false, email: email.toLowerCase() });
+    expect((await client.auth.getSession()).data.session!.user.is_anonymous).toBe(false);
+
+    const other = anonClient();
+    const { data: signed, error: sErr } = await other.auth.signInWithPassword({ email, password: "pass-word-123" });
+    expect(sErr).toBeNull();
+    expect(signed.user!.id).toBe(id);
+    const { data: members } = await other.from("members").select("business_id, role").eq("user_id", id);
+    expect(members).toEqual([{ business_id: biz, role: "owner" }]);
+  });
+
+  it("refuses a taken e-mail with the codes the interface maps", async () => {
+    const email = uniqueEmail("taken");
+    expect((await anonClient().auth.signUp({ email, password: "pass-word-123" })).error).toBeNull();
+    const again = await anonClient().auth.signUp({ email, password: "pass-word-456" });
+    expect(again.error).toMatchObject({ code: "user_already_exists", status: 422 });
+    const anon = anonClient();
+    await anon.auth.signInAnonymously();
+    expect((await anon.auth.updateUser({ email, password: "pass-word-123" })).error).toMatchObject({ code: "email_exists" });
+  });
+
+  it("rejects wrong passwords, short passwords and malformed e-mails", async () => {
+    const email = uniqueEmail("pw");
+    await anonClient().auth.signUp({ email, password: "pass-word-123" });
+    const cases: [string, string, string][] = [
+      [email, "wrong-password", "invalid_credentials"],
+      [uniqueEmail("nobody"), "pass-word-123", "invalid_credentials"],
+    ];
+    for (const [e, p, code] of cases) {
+      expect((await anonClient().auth.signInWithPassword({ email: e, password: p })).error, e).toMatchObject({ code });
+    }
+    expect((await anonClient().auth.signUp({ email: uniqueEmail("short"), password: "12345" })).error).toMatchObject({ code: "weak_password" });
+    expect((await anonClient().auth.signUp({ email: "no-at-sign", password: "pass-word-123" })).error).toMatchObject({ code: "validation_failed" });
+  });
+
+  it("refreshes tokens once per refresh token, and signs out", async () => {
+    const client = anonClient();
+    const email = uniqueEmail("refresh");
+    const { data } = await client.auth.signUp({ email, password: "pass-word-123" });
+    const first = data.session!;
+    const { data: r, error } = await client.auth.refreshSession();
+    expect(error).toBeNull();
+    expect(r.session!.refresh_token).not.toBe(first.refresh_token);
+    expect(r.session!.user.id).toBe(first.user.id);
+    expect((await client.from("members").select("*")).error).toBeNull();
+    // The spent refresh token no longer works, and using it again ends the session.
+    const replay = await fetch(`${env().url}/auth/v1/token?grant_type=refresh_token`, {
+      method: "POST", headers: { apikey: env().anonKey, "content-type": "application/json" }, body: JSON.stringify({ refresh_token: first.refresh_token }),
+    });
+    expect(replay.status).toBe(400);
+    expect(await replay.json()).toMatchObject({ error_code: "refresh_token_already_used" });
+    expect((await client.auth.refreshSession()).error).not.toBeNull();
+
+    const again = anonClient();
+    await again.auth.signInWithPassword({ email, password: "pass-word-123" });
+    expect((await again.auth.getUser()).data.user!.email).toBe(email);
+    const saved = (await again.auth.getSession()).data.session!;
+    expect((await again.auth.signOut({ scope: "local" })).error).toBeNull();
+    const after = testClient(env().url, env().anonKey);
+    expect((await after.auth.refreshSession({ refresh_token: saved.refresh_token })).error).not.toBeNull();
+  });
+
+  it("writes a recovery mail whose link signs in for a new password", async () => {
+    const client = anonClient();
+    const email = uniqueEmail("recover");
+    await client.auth.signUp({ email, password: "pass-word-123" });
+    expect((await anonClient().auth.resetPasswordForEmail(email, { redirectTo: "http://localhost:5173/app" })).error).toBeNull();
+    expect((await anonClient().auth.resetPasswordForEmail(uniqueEmail("stranger"))).error).toBeNull();
+    const mail = mails().find((m) => m.to === email && m.kind === "recovery");
+    expect(mail).toBeDefined();
+    expect(mails().some((m) => m.to.startsWith("stranger"))).toBe(false);
+    const res = await fetch(mail!.link, { redirect: "manual" });
+    expect(res.status).toBe(303);
+    const location = new URL(res.headers.get("location")!);
+    expect(location.origin + location.pathname).toBe("http://localhost:5173/app");
+    const frag = new URLSearchParams(location.hash.slice(1));
+    expect(frag.get("type")).toBe("recovery");
+    const fresh = anonClient();
+    await fresh.auth.setSession({ access_token: frag.get("access_token")!, refresh_token: frag.get("refresh_token")! });
+    expect((await fresh.auth.updateUser({ password: "new-pass-word" })).error).toBeNull();
+    expect((await anonClient().auth.signInWithPassword({ email, password: "new-pass-word" })).error).toBeNull();
+    // A link works once.
+    const reuse = await fetch(mail!.link, { redirect: "manual" });
+    expect(reuse.headers.get("location")).toContain("error_code=otp_expired");
+  });
+
+  it("never sends an e-mail link to an address outside the allowed ones", async () => {
+    const email = uniqueEmail("redirect");
+    await anonClient().auth.signUp({ email, password: "pass-word-123" });
+    await anonClient().auth.resetPasswordForEmail(email, { redirectTo: "https://evil.example/steal" });
+    const mail = mails().find((m) => m.to === email)!;
+    expect(decodeURIComponent(mail.link)).not.toContain("evil.example");
+  });
+});
+
+describe("with sign-ups waiting for the e-mailed link", () => {
+  let backend: Backend;
+  beforeAll(async () => {
+    backend = await startBackend({ confirmEmail: true });
+  });
+  afterAll(async () => {
+    await backend.stop();
+  });
+
+  it("confirms a sign-up by its link before the password works", async () => {
+    const client = testClient(backend.url, backend.anonKey);
+    const email = uniqueEmail("confirm");
+    const { data, error } = await client.auth.signUp({ email, password: "pass-word-123" });
+    expect(error).toBeNull();
+    expect(data.session).toBeNull();
+    expect((await client.auth.signInWithPassword({ email, password: "pass-word-123" })).error).toMatchObject({ code: "email_not_confirmed" });
+    const mail = readMails(backend.outboxDir).find((m) => m.to === email && m.kind === "signup")!;
+    expect((await fetch(mail.link, { redirect: "manual" })).headers.get("location")).toContain("access_token=");
+    expect((await client.auth.signInWithPassword({ email, password: "pass-word-123" })).error).toBeNull();
+  });
+
+  it("upgrades an anonymous user once the new address is confirmed, same id", async () => {
+    const client = testClient(backend.url, backend.anonKey);
+    const { data: anon } = await client.auth.signInAnonymously();
+    const email = uniqueEmail("later");
+    const { data: up } = await client.auth.updateUser({ email, password: "pass-word-123" });
+    expect(up.user).toMatchObject({ id: anon.user!.id, is_anonymous: true, new_email: email });
+    const mail = readMails(backend.outboxDir).find((m) => m.to === email && m.kind === "email_change")!;
+    await fetch(mail.link, { redirect: "manual" });
+    const { data: signed, error } = await testClient(backend.url, backend.anonKey).auth.signInWithPassword({ email, password: "pass-word-123" });
+    expect(error).toBeNull();
+    expect(signed.user).toMatchObject({ id: anon.user!.id, is_anonymous: false });
+  });
+});
