@@ -166,6 +166,8 @@ describe("real dictionaries", () => {
   });
 
   it("keeps a placeholder without a variable and empties one whose variable is empty", () => {
+    expect(translate("en", "tourWelcomeTitle", {})).toBe("Welcome, {name}");
+    expect(translate("en", "tourWelcomeTitle", { name: "" })).toBe("Welcome, ");
     expect(translate("en", "industryDetails", {})).toBe("Customer details: {fields}");
     expect(translate("en", "industryDetails", { fields: "" })).toBe("Customer details: ");
     expect(translate("en", "industryDetails", { fields: undefined })).toBe("Customer details: ");
