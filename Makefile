@@ -67,3 +67,8 @@ bench-backend: setup
 
 bench-serve: native
 	@$(BUILD)/src/ota/bench/serve_bench
+
+# customerBalances over a large shop beside a single summing pass (RUNS=15 by default).
+.PHONY: bench-balances
+bench-balances: setup
+	@node --expose-gc --import tsx scripts/bench-balances.ts

@@ -41,6 +41,53 @@ function bySoldAt(a: SaleLike, b: SaleLike): number {
   return a.sold_at - b.sold_at;
 }
 
+const RADIX = 65_536;
+
+/**
+ * The sales oldest first, equal times in the order given. Times are whole milliseconds, so a
+ * radix sort (stable, linear) does it; anything else falls back to the library's stable sort.
+ */
+export function inTimeOrder<S extends Pick<SaleLike, "sold_at">>(sales: S[]): S[] {
+  const n = sales.length;
+  let min = Infinity;
+  let max = -Infinity;
+  let sorted = true;
+  for (let i = 0; i < n; i++) {
+    const t = sales[i].sold_at;
+    if (!Number.isSafeInteger(t)) return [...sales].sort(bySoldAt as (a: S, b: S) => number);
+    if (t < max) sorted = false;
+    if (t < min) min = t;
+    if (t > max) max = t;
+  }
+  // Live queries over the sold_at index hand the sales over in order already.
+  if (sorted) return sales;
+  const keys = new Float64Array(n);
+  for (let i = 0; i < n; i++) keys[i] = sales[i].sold_at - min;
+  const range = max - min;
+  let order = new Uint32Array(n);
+  let next = new Uint32Array(n);
+  for (let i = 0; i < n; i++) order[i] = i;
+  const counts = new Uint32Array(RADIX);
+  for (let div = 1; div <= range; div *= RADIX) {
+    counts.fill(0);
+    for (let i = 0; i < n; i++) counts[Math.floor(keys[i] / div) % RADIX]++;
+    let at = 0;
+    for (let d = 0; d < RADIX; d++) {
+      const c = counts[d];
+      counts[d] = at;
+      at += c;
+    }
+    for (let i = 0; i < n; i++) {
+      const j = order[i];
+      next[counts[Math.floor(keys[j] / div) % RADIX]++] = j;
+    }
+    [order, next] = [next, order];
+  }
+  const out = new Array<S>(n);
+  for (let i = 0; i < n; i++) out[i] = sales[order[i]];
+  return out;
+}
+
 /**
  * A customer's payments settle that customer's sales oldest first (first in, first out),
  * whatever sale they were taken with; layaway deposits stay with the sale the layaway became;
@@ -74,25 +121,20 @@ export function customerBalances(sales: SaleLike[], payments: PaymentLike[], ret
   }
 
   const returned = returns.length ? returnedBySale(returns) : undefined;
-  const owing: SaleLike[] = [];
-  let sorted = true;
-  for (const sale of sales) {
-    if (!isOwingSale(sale)) continue;
-    if (sorted && owing.length && owing[owing.length - 1].sold_at > sale.sold_at) sorted = false;
-    owing.push(sale);
-  }
-  // Live queries usually hand the sales over in time order already; the sort is stable, so
-  // equal times keep the order given.
-  if (!sorted) owing.sort(bySoldAt);
+  const live: SaleLike[] = [];
+  for (const sale of sales) if (isOwingSale(sale)) live.push(sale);
+  const owing = inTimeOrder(live);
 
   for (const person of people.values()) person.poolLeft = person.pool;
 
   const outstanding = new Map<string, number>();
   let walkInOwed = 0;
+  // Layaway sales and returns are few: their maps are asked only when they hold something.
+  const anyLayaway = saleLayaway.size > 0;
   for (const sale of owing) {
-    const back = returned?.get(sale.id) ?? 0;
+    const back = returned ? (returned.get(sale.id) ?? 0) : 0;
     const total = back > 0 ? roundMoney(Math.max(sale.total - back, 0)) : sale.total;
-    const layaway = saleLayaway.get(sale.id) ?? 0;
+    const layaway = anyLayaway ? (saleLayaway.get(sale.id) ?? 0) : 0;
     if (!sale.customer_id) {
       const owed = roundMoney(total - layaway - (direct.get(sale.id) ?? 0));
       if (owed > 0) {

@@ -1,0 +1,115 @@
+// customerBalances over a large shop (5,000 customers, 100,000 sales, 150,000 payments at full
+// size) beside the floor: one pass that only sums the same arrays. Printed at 10 %, 50 % and
+// 100 % of the size, so that the growth shows whether the cost stays linear.
+import { performance } from "node:perf_hooks";
+import { customerBalances, type PaymentLike, type SaleLike } from "../web/lib/money";
+
+const FULL = { customers: 5_000, sales: 100_000, payments: 150_000 };
+const RUNS = Number(process.env.RUNS ?? 15);
+const TARGET = 5;
+
+// A fixed pseudo-random sequence, so every run measures the same shop.
+let seed = 42;
+function random(): number {
+  seed = (seed * 1_103_515_245 + 12_345) % 2_147_483_648;
+  return seed / 2_147_483_648;
+}
+const pick = (n: number) => Math.floor(random() * n);
+const uuid = (prefix: string, i: number) => `${prefix}${i.toString(16).padStart(8, "0")}-4a1b-9c2d-${(i * 7919).toString(16).padStart(12, "0")}`;
+
+function makeShop(scale: number, inTimeOrder: boolean) {
+  const customers = Math.round(FULL.customers * scale);
+  const saleCount = Math.round(FULL.sales * scale);
+  const paymentCount = Math.round(FULL.payments * scale);
+  const start = Date.UTC(2023, 0, 1);
+  const sales: SaleLike[] = [];
+  for (let i = 0; i < saleCount; i++) {
+    const r = random();
+    sales.push({
+      id: uuid("s", i),
+      kind: r < 0.03 ? "quote" : r < 0.05 ? "opening" : "sale",
+      status: random() < 0.03 ? "void" : "open",
+      customer_id: random() < 0.7 ? uuid("c", pick(customers)) : null,
+      items: [],
+      total: Math.round(random() * 500_000) / 100,
+      sold_at: start + Math.floor((i / saleCount) * 3 * 365 * 86_400_000) + pick(1000),
+      due_date: null,
+      deleted_at: random() < 0.01 ? start : null,
+    });
+  }
+  const payments: PaymentLike[] = [];
+  for (let i = 0; i < paymentCount; i++) {
+    const r = random();
+    const sale = sales[pick(saleCount)];
+    const base = { id: uuid("p", i), amount: Math.round(random() * 300_000) / 100, deleted_at: random() < 0.02 ? start : null };
+    if (r < 0.6) payments.push({ ...base, direction: "in", customer_id: uuid("c", pick(customers)), supplier_id: null, sale_id: sale.id, layaway_id: null });
+    else if (r < 0.85) payments.push({ ...base, direction: "in", customer_id: null, supplier_id: null, sale_id: sale.id, layaway_id: null });
+    else if (r < 0.9) payments.push({ ...base, direction: "in", customer_id: sale.customer_id ?? null, supplier_id: null, sale_id: sale.id, layaway_id: uuid("l", i) });
+    else if (r < 0.93) payments.push({ ...base, direction: "in", customer_id: uuid("c", pick(customers)), supplier_id: null, sale_id: null, layaway_id: uuid("l", i) });
+    else if (r < 0.97) payments.push({ ...base, direction: "out", customer_id: null, supplier_id: uuid("u", pick(200)), sale_id: null, layaway_id: null });
+    else payments.push({ ...base, direction: "out", customer_id: uuid("c", pick(customers)), supplier_id: null, sale_id: null, layaway_id: null });
+  }
+  if (!inTimeOrder) {
+    // Stored order: by id, which says nothing about time (what a plain table read gives).
+    for (let i = sales.length - 1; i > 0; i--) {
+      const j = pick(i + 1);
+      [sales[i], sales[j]] = [sales[j], sales[i]];
+    }
+  }
+  // Read back the way IndexedDB hands records over: structured clones with flat strings.
+  return { sales: structuredClone(sales), payments: structuredClone(payments) };
+}
+
+/** The floor: touch every record once and add up its amount. */
+function floorPass(sales: SaleLike[], payments: PaymentLike[]): number {
+  let sum = 0;
+  for (let i = 0; i < sales.length; i++) sum += sales[i].total;
+  for (let i = 0; i < payments.length; i++) sum += payments[i].amount;
+  return sum;
+}
+
+const gc = (globalThis as { gc?: () => void }).gc ?? (() => {});
+
+/** Median times of `fns`, run in turns so that a busy machine slows all of them alike. */
+function medians(fns: (() => unknown)[]): number[] {
+  for (let i = 0; i < 3; i++) for (const fn of fns) fn();
+  const times = fns.map(() => [] as number[]);
+  for (let i = 0; i < RUNS; i++) {
+    fns.forEach((fn, k) => {
+      gc();
+      const t0 = performance.now();
+      fn();
+      times[k].push(performance.now() - t0);
+    });
+  }
+  return times.map((list) => list.sort((a, b) => a - b)[Math.floor(list.length / 2)]);
+}
+
+let sink = 0;
+console.log(`customerBalances against a summing pass (median of ${RUNS} runs, target at most ${TARGET}x the floor)`);
+console.log("map of sales = a Map with one entry per sale id and nothing else: the size of the outstanding map the result carries");
+for (const order of ["time order (sold_at index)", "stored order (by id)"]) {
+  console.log(`sales in ${order}`);
+  console.log("  size  customers    sales  payments   balances ms   floor ms   ratio   map of sales ms   balances ns/record");
+  for (const scale of [0.1, 0.5, 1]) {
+    seed = 42;
+    const { sales, payments } = makeShop(scale, order.startsWith("time"));
+    const [balances, floor, mapOnly] = medians([
+      () => (sink += customerBalances(sales, payments).totalOwed),
+      () => (sink += floorPass(sales, payments)),
+      () => {
+        const m = new Map<string, number>();
+        for (const sale of sales) m.set(sale.id, sale.total);
+        sink += m.size;
+      },
+    ]);
+    const ratio = balances / floor;
+    const perRecord = (balances * 1e6) / (sales.length + payments.length);
+    console.log(
+      `  ${String(scale * 100).padStart(3)} % ${String(Math.round(FULL.customers * scale)).padStart(9)} ${String(sales.length).padStart(8)} ${String(payments.length).padStart(9)}` +
+        `   ${balances.toFixed(2).padStart(11)}   ${floor.toFixed(2).padStart(8)}   ${ratio.toFixed(1).padStart(5)}x   ${mapOnly.toFixed(2).padStart(15)}   ${perRecord.toFixed(0).padStart(18)}` +
+        (ratio <= TARGET ? "" : "   above target"),
+    );
+  }
+}
+if (sink === 42) console.log("");
