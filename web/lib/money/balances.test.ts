@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { customerBalances, type PaymentLike, type ReturnLike, type SaleLike } from "./index";
+import { customerBalances, inTimeOrder, type PaymentLike, type ReturnLike, type SaleLike } from "./index";
 
 let seq = 0;
 function sale(over: Partial<SaleLike>): SaleLike {
@@ -117,5 +117,25 @@ describe("customer balances", () => {
     expect(view(result).outstanding).toEqual({ [same.id]: 100 });
     const swapped = customerBalances([same, opening], [pay({ customer_id: "c", amount: 600 })]);
     expect(view(swapped).outstanding).toEqual({ [opening.id]: 100 });
+  });
+});
+
+describe("time order of sales", () => {
+  const at = (...times: number[]) => times.map((sold_at, i) => ({ sold_at, n: i }));
+  it.each([
+    ["already in order", at(1, 2, 2, 3), [0, 1, 2, 3]],
+    ["ties keep the order given", at(5, 1, 5, 1, 3), [1, 3, 4, 0, 2]],
+    ["far apart times", at(1_700_000_000_000 + 2 ** 33, 1_700_000_000_000, 1_700_000_000_000 + 70_000, 1_700_000_000_000), [1, 3, 2, 0]],
+    ["fractions fall back to the plain sort", at(2.5, 1, 2.5, 0.5), [3, 1, 0, 2]],
+    ["nothing", at(), []],
+  ])("%s", (_what, sales, order) => {
+    expect(inTimeOrder(sales).map((s) => s.n)).toEqual(order);
+  });
+
+  it("settles the oldest sale first whatever order the list has", () => {
+    const newer = sale({ customer_id: "c", total: 50, sold_at: 2_000_000 });
+    const older = sale({ customer_id: "c", total: 100, sold_at: 1_000 });
+    const result = customerBalances([newer, older], [pay({ customer_id: "c", amount: 100 })]);
+    expect(Object.fromEntries(result.outstanding)).toEqual({ [newer.id]: 50 });
   });
 });

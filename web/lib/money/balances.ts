@@ -37,7 +37,7 @@ function add(map: Map<string, number>, id: string, amount: number): void {
   map.set(id, roundMoney((map.get(id) ?? 0) + amount));
 }
 
-function bySoldAt(a: SaleLike, b: SaleLike): number {
+function bySoldAt(a: Pick<SaleLike, "sold_at">, b: Pick<SaleLike, "sold_at">): number {
   return a.sold_at - b.sold_at;
 }
 
@@ -54,7 +54,7 @@ export function inTimeOrder<S extends Pick<SaleLike, "sold_at">>(sales: S[]): S[
   let sorted = true;
   for (let i = 0; i < n; i++) {
     const t = sales[i].sold_at;
-    if (!Number.isSafeInteger(t)) return [...sales].sort(bySoldAt as (a: S, b: S) => number);
+    if (!Number.isSafeInteger(t)) return [...sales].sort(bySoldAt);
     if (t < max) sorted = false;
     if (t < min) min = t;
     if (t > max) max = t;
