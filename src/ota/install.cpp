@@ -162,29 +162,19 @@ bool write_whole_file(const fs::path& target, const std::string& data) {
 }
 
 // Reads an entry whole, at most `limit` bytes; libzip inflates and checks the CRC-32 as the
-// end of the data is reached, so the read runs until the reader reports the end.
+// end of the data is reached, so the read runs until the reader reports the end. The declared
+// size only reserves memory (untouched until written), so a header that lies costs nothing.
 bool read_entry(zip_file_t* file, std::uint64_t declared, std::uint64_t limit, std::string& data) {
   data.clear();
-  data.resize(static_cast<std::size_t>(std::min(declared, limit)));
-  std::size_t got = 0;
-  while (got < limit) {
-    if (got == data.size()) {
-      // Either the end (which runs the CRC check) or more data than the header said.
-      char probe[4096];
-      const std::uint64_t room = std::min<std::uint64_t>(sizeof probe, limit - got);
-      const zip_int64_t n = zip_fread(file, probe, room);
-      if (n < 0) return false;
-      if (n == 0) break;
-      data.append(probe, static_cast<std::size_t>(n));
-      got += static_cast<std::size_t>(n);
-      continue;
-    }
-    const zip_int64_t n = zip_fread(file, data.data() + got, data.size() - got);
+  data.reserve(static_cast<std::size_t>(std::min(declared, limit)));
+  char chunk[1 << 16];
+  while (data.size() < limit) {
+    const std::uint64_t room = std::min<std::uint64_t>(sizeof chunk, limit - data.size());
+    const zip_int64_t n = zip_fread(file, chunk, room);
     if (n < 0) return false;
     if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    data.append(chunk, static_cast<std::size_t>(n));
   }
-  data.resize(got);
   return true;
 }
 
