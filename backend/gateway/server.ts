@@ -90,9 +90,15 @@ export async function startGateway(settings: GatewaySettings, listen: { host?: s
       sendJson(res, 500, { code: "PGRST000", message: "Internal error", details: null, hint: null });
     });
   });
-  server.on("clientError", (_err, socket) => {
-    if (socket.writable) socket.end("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
-    else socket.destroy();
+  // Requests Node cannot even parse (an address or headers over 16 KiB, broken framing).
+  server.on("clientError", (err: NodeJS.ErrnoException, socket) => {
+    if (!socket.writable) {
+      socket.destroy();
+      return;
+    }
+    const tooBig = err.code === "HPE_HEADER_OVERFLOW";
+    const body = JSON.stringify({ code: "PGRST100", message: tooBig ? "Request address or headers too large" : "Malformed request", details: null, hint: null });
+    socket.end(`HTTP/1.1 ${tooBig ? "431 Request Header Fields Too Large" : "400 Bad Request"}\r\nContent-Type: application/json\r\nContent-Length: ${Buffer.byteLength(body)}\r\nConnection: close\r\n\r\n${body}`);
   });
   server.keepAliveTimeout = 5_000;
   server.requestTimeout = 60_000;

@@ -37,7 +37,7 @@ export class RestApi {
       await this.rpc(req, res, decodeSegment(name.slice(4)), url, caller, method);
       return;
     }
-    if (name === "" || name.includes("/")) throw restError(404, "PGRST125", "Invalid path specified in request URL");
+    if (name === "" || name.includes("/")) throw restError(400, "PGRST125", "Invalid path specified in request URL");
     const catalog = await this.cat();
     const table = findTable(catalog, name);
     const prefs = preferences(req);
