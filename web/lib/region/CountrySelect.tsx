@@ -1,4 +1,4 @@
-import { useId } from "react";
+import { useId, useMemo } from "react";
 import { useLanguage, useT } from "../i18n";
 import { flagEmoji } from "./countries";
 import { countryName, sortedCountries } from "./names";
@@ -17,6 +17,14 @@ export function CountrySelect({ value, onChange, hint, disabled, id }: CountrySe
   const ownId = useId();
   const selectId = id ?? `country-${ownId}`;
   const hintId = `${selectId}-hint`;
+  const options = useMemo(
+    () =>
+      sortedCountries(language).map((country) => ({
+        code: country.code,
+        label: `${flagEmoji(country.code)} ${countryName(country.code, language)} · ${country.currency}`,
+      })),
+    [language],
+  );
   return (
     <div className="field">
       <label htmlFor={selectId}>{t("country")}</label>
@@ -27,9 +35,9 @@ export function CountrySelect({ value, onChange, hint, disabled, id }: CountrySe
         aria-describedby={hintId}
         onChange={(event) => onChange(event.target.value)}
       >
-        {sortedCountries(language).map((country) => (
-          <option key={country.code} value={country.code}>
-            {`${flagEmoji(country.code)} ${countryName(country.code, language)} · ${country.currency}`}
+        {options.map((option) => (
+          <option key={option.code} value={option.code}>
+            {option.label}
           </option>
         ))}
       </select>
