@@ -73,6 +73,43 @@ describe("interface bundles in the desktop program", () => {
     expect(fs.readdirSync(updatesDir(home)).sort()).toEqual(["b2", "ota.json"]);
   });
 
+  it("switches to a bundle at once with ota_apply and back to the built-in interface with ota_reset", async () => {
+    const home = tempDir("home");
+    seedStore(
+      home,
+      { current: "driver", last_good: "driver" },
+      {
+        driver: bundlePage(
+          "driver",
+          `const missing = await invoke("ota_apply", { id: "b4" }).catch((e) => e);
+           await signal("apply-missing-" + missing);
+           await invoke("ota_apply", { id: "b5" });`,
+        ),
+        b5: bundlePage(
+          "b5",
+          `const state = await invoke("ota_state");
+           await signal("b5-served-" + state.current);
+           await invoke("ota_reset");`,
+        ),
+      },
+    );
+    const run = start(home);
+    await run.waitForLine(signalLine("apply-missing-not_found"));
+    await run.waitForLine(signalLine("b5-served-b5"));
+    const loads = () => run.lines().filter((l) => l === "asked for zembro://localhost/app").length;
+    for (let i = 0; i < 100 && loads() < 3; i++) await new Promise((r) => setTimeout(r, 100));
+    expect(loads()).toBe(3); // driver, b5, then the built-in interface
+    expect(readStore(home)).toEqual({
+      app_code: 486179,
+      current: null,
+      next: null,
+      last_good: null,
+      trial: false,
+      failed: [],
+    });
+    await run.stop();
+  });
+
   it("rolls back a bundle that never reports ready after 20 s and lists it as failed", async () => {
     const home = tempDir("home");
     seedStore(
