@@ -20,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/files/assets/js" "$work/corpus"
 echo '<!doctype html><script src="assets/js/app.js"></script>' >"$work/files/index.html"
 printf 'console.log("ready");\n%.0s' {1..20} >"$work/files/assets/js/app.js"
-(cd "$work/files" && zip -q -X "$work/corpus/deflated.zip" index.html assets/js/app.js &&
+command -v zip >/dev/null 2>&1 && (cd "$work/files" && zip -q -X "$work/corpus/deflated.zip" index.html assets/js/app.js &&
   zip -q -X -0 "$work/corpus/stored.zip" index.html && zip -q -X -fz "$work/corpus/zip64.zip" index.html &&
   ln -s index.html link && zip -q -X -y "$work/corpus/symlink.zip" index.html link)
 
