@@ -159,7 +159,8 @@ TEST_F(Scheme, BuiltInBundleFallsBackInsideTheLookup) {
     if (!asset.data) continue;
     const auto r = serve_app_asset(app_, "zembro://localhost/" + std::string(asset.path));
     EXPECT_EQ(r.body, platform::decompress_asset(asset).value_or("?")) << asset.path;
-    EXPECT_EQ(r.headers[1].second, "no-cache") << asset.path;
+    ASSERT_EQ(r.headers.size(), 2u) << asset.path;
+    EXPECT_EQ(r.headers[1], (std::pair<std::string, std::string>{"Cache-Control", "no-cache"})) << asset.path;
   }
 }
 
