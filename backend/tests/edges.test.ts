@@ -1,0 +1,97 @@
+// The gateway's other doors: public storage (nothing outside its folder), server functions
+// (web-standard modules, errors as JSON), CORS for the desktop view and the dev server.
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { startBackend, type Backend } from "../testing/start";
+import { testClient } from "../testing/client";
+
+const fixtures = path.join(path.dirname(fileURLToPath(import.meta.url)), "fixtures");
+let backend: Backend;
+
+beforeAll(async () => {
+  backend = await startBackend({ functionsDir: path.join(fixtures, "functions"), functionEnv: { TEST_PROVIDER: "http://127.0.0.1:9" } });
+  fs.mkdirSync(path.join(backend.storageDir, "app-bundles", "desktop"), { recursive: true });
+  fs.writeFileSync(path.join(backend.storageDir, "app-bundles", "desktop", "b.101.zip"), "PK\u0003\u0004bundle");
+  fs.writeFileSync(path.join(path.dirname(backend.storageDir), "outside-secret.txt"), "secret");
+  fs.symlinkSync("/etc/passwd", path.join(backend.storageDir, "app-bundles", "passwd"));
+});
+
+afterAll(async () => {
+  fs.rmSync(path.join(path.dirname(backend.storageDir), "outside-secret.txt"), { force: true });
+  await backend.stop();
+});
+
+describe("public storage", () => {
+  it("serves a bucket's file without a session", async () => {
+    const res = await fetch(`${backend.url}/storage/v1/object/public/app-bundles/desktop/b.101.zip`);
+    expect(res.status).toBe(200);
+    expect(res.headers.get("content-type")).toBe("application/zip");
+    expect(Buffer.from(await res.arrayBuffer()).toString()).toBe("PK\u0003\u0004bundle");
+  });
+
+  it("names nothing outside the storage folder", async () => {
+    const outside = path.basename(path.dirname(backend.storageDir)) === "" ? "x" : "outside-secret.txt";
+    const attempts = [
+      `app-bundles/../../${outside}`,
+      `app-bundles/%2e%2e/%2e%2e/${outside}`,
+      `app-bundles/..%2f..%2f${outside}`,
+      `..%2f${outside}`,
+      `app-bundles/passwd`,
+      `app-bundles/desktop`,
+      `app-bundles/desktop/b.101.zip%00.txt`,
+      `app-bundles/desktop\\..\\..\\${outside}`,
+      `nosuchbucket/x`,
+      `app-bundles/`,
+    ];
+    for (const a of attempts) {
+      const res = await fetch(`${backend.url}/storage/v1/object/public/${a}`);
+      expect(res.status, a).toBe(404);
+      expect(await res.text(), a).not.toContain("secret");
+    }
+  });
+});
+
+describe("server functions", () => {
+  it("runs a module with the request and the backend's settings", async () => {
+    const client = testClient(backend.url, backend.anonKey);
+    const { data, error } = await client.functions.invoke("echo", { body: { action: "status" } });
+    expect(error).toBeNull();
+    expect(data).toEqual({ body: { action: "status" }, method: "POST", authorized: true, backend: backend.url, provider: "http://127.0.0.1:9" });
+  });
+
+  it("passes a function's error answer through and turns a crash into server_error", async () => {
+    const client = testClient(backend.url, backend.anonKey);
+    const refused = await client.functions.invoke("echo", { body: { status: 400 } });
+    expect(refused.error?.context?.status).toBe(400);
+    expect(await refused.error.context.json()).toEqual({ error: "limit", detail: "photo" });
+    const crashed = await client.functions.invoke("echo", { body: { fail: true } });
+    expect(crashed.error?.context?.status).toBe(500);
+    expect(await crashed.error.context.json()).toEqual({ error: "server_error" });
+    const missing = await client.functions.invoke("../echo", { body: {} });
+    expect(missing.error?.context?.status).toBe(404);
+    const noKey = await fetch(`${backend.url}/functions/v1/echo`, { method: "POST", body: "{}" });
+    expect(noKey.status).toBe(401);
+  });
+});
+
+describe("CORS", () => {
+  it("lets the desktop view and the dev server in, and no one else", async () => {
+    for (const origin of ["zembro://localhost", "http://localhost:5173"]) {
+      const pre = await fetch(`${backend.url}/rest/v1/rpc/get_app_config`, {
+        method: "OPTIONS", headers: { origin, "access-control-request-method": "POST", "access-control-request-headers": "apikey, content-type, authorization" },
+      });
+      expect(pre.status).toBe(204);
+      expect(pre.headers.get("access-control-allow-origin")).toBe(origin);
+      expect(pre.headers.get("access-control-allow-headers")).toContain("apikey");
+      const res = await fetch(`${backend.url}/rest/v1/rpc/get_app_config`, {
+        method: "POST", headers: { origin, apikey: backend.anonKey, "content-type": "application/json" }, body: "{}",
+      });
+      expect(res.headers.get("access-control-allow-origin")).toBe(origin);
+      expect(res.headers.get("access-control-expose-headers")).toContain("content-range");
+    }
+    const stranger = await fetch(`${backend.url}/rest/v1/rpc/get_app_config`, { method: "OPTIONS", headers: { origin: "https://evil.example" } });
+    expect(stranger.headers.get("access-control-allow-origin")).toBeNull();
+  });
+});
