@@ -25,23 +25,51 @@ function makeShop(scale: number, inTimeOrder: boolean) {
   const sales: SaleLike[] = [];
   for (let i = 0; i < saleCount; i++) {
     const r = random();
+    const lines = 1 + pick(3);
+    const items = [];
+    for (let k = 0; k < lines; k++) {
+      const qty = 1 + pick(5);
+      const price = Math.round(random() * 100_000) / 100;
+      items.push({ product_id: uuid("x", pick(2_000)), name: "Sugar 2kg", unit: "pc", factor: 1, qty, price, line_total: Math.round(qty * price * 100) / 100 });
+    }
+    const customerId = random() < 0.7 ? uuid("c", pick(customers)) : null;
+    const soldAt = start + Math.floor((i / saleCount) * 3 * 365 * 86_400_000) + pick(1000);
+    // Every field a stored sale has, so that the records weigh what real ones weigh.
     sales.push({
       id: uuid("s", i),
-      kind: r < 0.03 ? "quote" : r < 0.05 ? "opening" : "sale",
-      status: random() < 0.03 ? "void" : "open",
-      customer_id: random() < 0.7 ? uuid("c", pick(customers)) : null,
-      items: [],
-      total: Math.round(random() * 500_000) / 100,
-      sold_at: start + Math.floor((i / saleCount) * 3 * 365 * 86_400_000) + pick(1000),
-      due_date: null,
+      business_id: "b0e4c2a1-4a1b-9c2d-000000000001",
+      created_at: soldAt,
+      updated_at: soldAt,
       deleted_at: random() < 0.01 ? start : null,
-    });
+      kind: r < 0.03 ? "quote" : r < 0.05 ? "opening" : "sale",
+      number: `INV-AB${String(i).padStart(4, "0")}`,
+      customer_id: customerId,
+      customer_name: customerId ? "Achieng Otieno" : "",
+      items,
+      subtotal: 0,
+      vat_rate: 0,
+      vat_amount: 0,
+      total: items.reduce((sum, line) => sum + line.line_total, 0),
+      due_date: null,
+      notes: "",
+      status: random() < 0.03 ? "void" : "open",
+      converted_sale_id: null,
+      sold_at: soldAt,
+      created_by: "Wanjiru",
+      receipt_token: "abcdefghijkmnopqrstu",
+      served_by: "",
+    } as SaleLike);
   }
   const payments: PaymentLike[] = [];
   for (let i = 0; i < paymentCount; i++) {
     const r = random();
     const sale = sales[pick(saleCount)];
-    const base = { id: uuid("p", i), amount: Math.round(random() * 300_000) / 100, deleted_at: random() < 0.02 ? start : null };
+    const at = start + pick(3 * 365 * 86_400_000);
+    const base = {
+      id: uuid("p", i), business_id: "b0e4c2a1-4a1b-9c2d-000000000001", created_at: at, updated_at: at,
+      deleted_at: random() < 0.02 ? start : null, amount: Math.round(random() * 300_000) / 100, purchase_id: null,
+      method: "mpesa", reference: "QAB12CD34E", note: "", paid_at: at, created_by: "Wanjiru", gift_card_id: null,
+    };
     if (r < 0.6) payments.push({ ...base, direction: "in", customer_id: uuid("c", pick(customers)), supplier_id: null, sale_id: sale.id, layaway_id: null });
     else if (r < 0.85) payments.push({ ...base, direction: "in", customer_id: null, supplier_id: null, sale_id: sale.id, layaway_id: null });
     else if (r < 0.9) payments.push({ ...base, direction: "in", customer_id: sale.customer_id ?? null, supplier_id: null, sale_id: sale.id, layaway_id: uuid("l", i) });
