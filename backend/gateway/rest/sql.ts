@@ -39,7 +39,33 @@ function fieldSql(table: Table, f: Field, p: Params): string {
 const COMPARE: Record<string, string> = { eq: "=", neq: "<>", gt: ">", gte: ">=", lt: "<", lte: "<=", cs: "@>", cd: "<@", ov: "&&", isdistinct: "IS DISTINCT FROM" };
 const TEXT_MATCH: Record<string, string> = { like: "LIKE", ilike: "ILIKE", match: "~", imatch: "~*" };
 
+/**
+ * Recognises the keyset step `or=(a.gt.X,and(a.eq.X,b.gt.Y))` (or its `lt` mirror) and
+ * answers it as the row comparison `(a, b) > (X, Y)`, which means the same but lets an index
+ * on (…, a, b) start at the cursor instead of reading every later row on each page.
+ */
+function keysetSql(table: Table, c: Condition, p: Params): string | null {
+  if (c.kind !== "logic" || c.op !== "or" || c.negate || c.children.length !== 2) return null;
+  const plain = (x: Condition | undefined): x is Extract<Condition, { kind: "filter" }> =>
+    !!x && x.kind === "filter" && !x.negate && x.field.path.length === 0 && typeof x.value === "string";
+  const first = c.children.find((x) => x.kind === "filter");
+  const group = c.children.find((x) => x.kind === "logic");
+  if (!plain(first) || !group || group.kind !== "logic" || group.op !== "and" || group.negate || group.children.length !== 2) return null;
+  if (first.op !== "gt" && first.op !== "lt") return null;
+  const eq = group.children.find((x) => plain(x) && x.op === "eq" && x.field.column === first.field.column);
+  const next = group.children.find((x) => x !== eq);
+  if (!plain(eq) || !plain(next) || eq.value !== first.value || next.field.column === first.field.column) return null;
+  const ops = first.op === "gt" ? { gt: ">", gte: ">=" } : { lt: "<", lte: "<=" };
+  const op = (ops as unknown as Record<string, string>)[next.op];
+  if (!op) return null;
+  const a = column(table, first.field.column);
+  const b = column(table, next.field.column);
+  return `(${a}, ${b}) ${op} (${p.add(first.value)}, ${p.add(next.value)})`;
+}
+
 function conditionSql(table: Table, c: Condition, p: Params): string {
+  const keyset = keysetSql(table, c, p);
+  if (keyset) return keyset;
   if (c.kind === "logic") {
     const parts = c.children.map((ch) => conditionSql(table, ch, p));
     const joined = `(${parts.join(c.op === "and" ? " AND " : " OR ")})`;
@@ -120,17 +146,19 @@ export interface Built {
 export function buildSelect(table: Table, q: ReadQuery, limit: number, withCount: boolean, stripNulls: boolean): Built {
   const p = new Params();
   const from = `${quoteIdent("public")}.${quoteIdent(table.name)}`;
-  const json = rowJsonSql(table, q.select, "_t", p, stripNulls);
   const where = whereSql(table, q.where, p);
   const order = orderSql(table, q.order, p);
   const page = ` LIMIT ${p.add(limit)} OFFSET ${p.add(q.offset)}`;
+  // The JSON is built over the page's rows only: built inside the subquery, it would be made
+  // for every matching row before the sort and the limit.
+  const json = rowJsonSql(table, q.select, "_r", p, stripNulls);
   let count = "NULL::bigint";
   if (withCount) {
     // The count reuses the parameters of the page's own filters.
     count = `(SELECT count(*) FROM ${from} AS _t${where})`;
   }
-  const sql = `SELECT coalesce(json_agg(_r.j), '[]')::text AS body, count(*)::int AS n, ${count} AS total
-    FROM (SELECT ${json} AS j FROM ${from} AS _t${where}${order}${page}) AS _r`;
+  const sql = `SELECT coalesce(json_agg(${json}), '[]')::text AS body, count(*)::int AS n, ${count} AS total
+    FROM (SELECT _t.* FROM ${from} AS _t${where}${order}${page}) AS _r`;
   return { sql, params: p.values };
 }
 
