@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "main/interface_hooks.h"
@@ -64,9 +65,65 @@ TEST_F(Commands, TheTwelveNamesAreKnownAndOnlyThey) {
   }
 }
 
+// Every one of the twelve through the dispatcher, with the program's own bundle state in a
+// temporary folder: arguments are checked in the contract's order before any body runs.
+TEST_F(Commands, EachCommandChecksItsArgumentsAndAnswers) {
+  char tmpl[] = "/tmp/tellimoro-commands-XXXXXX";
+  const std::filesystem::path updates = std::filesystem::path(mkdtemp(tmpl)) / "updates";
+  std::filesystem::create_directories(updates);
+  ota::Notes notes;
+  notes.app_code = 486179;
+  app.ota = std::make_shared<ota::Ota>(updates, notes);
+  auto missing = [](const std::string& cmd, const std::string& key) {
+    return "invalid args `" + key + "` for command `" + cmd + "`: command " + cmd + " missing required key " + key;
+  };
+  struct Case {
+    std::string name;
+    nlohmann::json args;
+    std::string answer;  // the whole answer, or the beginning of a refusal
+    bool ok;
+  };
+  const nlohmann::json none = nlohmann::json::object();
+  const std::vector<Case> cases = {
+      {"app_info", none, R"({"name":"0.2.0","code":486179,"platform":"linux"})", true},
+      {"abilities", none, R"({"level":1,"list":["ota","open-external","network-printer","system-printer"]})", true},
+      {"printers_list", none, "[", true},
+      {"printer_write", none, missing("printer_write", "name"), false},
+      {"printer_write", {{"name", 5}, {"data", ""}}, "invalid args `name` for command `printer_write`: invalid type: integer `5`, expected a string", false},
+      {"printer_write", {{"name", "Counter"}}, missing("printer_write", "data"), false},
+      {"printer_write_network", none, missing("printer_write_network", "host"), false},
+      {"printer_write_network", {{"host", "127.0.0.1"}, {"port", 70000}, {"data", ""}}, "invalid args `port` for command `printer_write_network`: invalid value: integer `70000`", false},
+      {"printer_write_network", {{"host", "127.0.0.1"}, {"port", -1}, {"data", ""}}, "invalid args `port` for command `printer_write_network`: invalid value: integer `-1`", false},
+      {"printer_write_network", {{"host", "127.0.0.1"}, {"port", "9100"}, {"data", ""}}, "invalid args `port` for command `printer_write_network`: invalid type: string \"9100\"", false},
+      {"printer_write_network", {{"host", "127.0.0.1"}, {"port", nullptr}}, missing("printer_write_network", "data"), false},
+      {"open_external", none, missing("open_external", "url"), false},
+      {"ota_state", none, R"({"current":null,"next":null,"failed":[]})", true},
+      {"ota_install", none, missing("ota_install", "version"), false},
+      {"ota_install", {{"version", "1.0"}, {"sha256", 5}, {"data", ""}}, "invalid args `sha256` for command `ota_install`: invalid type: integer `5`", false},
+      {"ota_next", none, missing("ota_next", "id"), false},
+      {"ota_next", {{"id", nullptr}}, "invalid args `id` for command `ota_next`: invalid type: null, expected a string", false},
+      {"ota_next", {{"id", "nope"}}, "not_found", false},
+      {"ota_apply", {{"id", 7}}, "invalid args `id` for command `ota_apply`: invalid type: integer `7`", false},
+      {"ota_reset", none, "null", true},
+      {"ota_ready", none, "null", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " " + c.args.dump());
+    const Answer a = call(c.name, c.args);
+    EXPECT_EQ(a.ok, c.ok) << a.text;
+    if (c.ok && c.answer != "[") EXPECT_EQ(a.text, c.answer);
+    else EXPECT_EQ(a.text.substr(0, c.answer.size()), c.answer);
+  }
+  // No id given: a missing key and null are the same.
+  EXPECT_EQ(call("ota_apply", none).text, call("ota_apply", {{"id", nullptr}}).text);
+  std::error_code ec;
+  std::filesystem::remove_all(updates.parent_path(), ec);
+}
+
 TEST_F(Commands, OtherNamesAreRefusedByTheFramework) {
-  for (const std::string& name : {"App_Info", "app_info ", " app_info", "APP_INFO", "", "app_inf", "printer_write_networks",
+  for (const char* raw : {"App_Info", "app_info ", " app_info", "APP_INFO", "", "app_inf", "printer_write_networks",
                                  "ota_ready\n"}) {
+    const std::string name = raw;
     SCOPED_TRACE(name);
     const Answer a = call(name);
     EXPECT_FALSE(a.ok);
