@@ -1,7 +1,7 @@
 // A throwaway or project-local PostgreSQL cluster, run by an unprivileged system user.
 // PostgreSQL refuses to run as root, and CI and developers run as root, so the server
 // process is started through `runuser` as a system user that owns the cluster folder.
-import { execFile } from "node:child_process";
+import { execFile, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import net from "node:net";
 import os from "node:os";
@@ -19,6 +19,7 @@ export interface ClusterOptions {
   port?: number;
   /** Turn fsync off: only for throwaway test clusters. */
   fast?: boolean;
+  retries?: number;
 }
 
 export interface Cluster {
@@ -142,7 +143,15 @@ export async function startCluster(opts: ClusterOptions): Promise<Cluster> {
     chownTree(confFile, user.uid, user.gid);
     if (!fs.existsSync(logFile)) fs.writeFileSync(logFile, "");
     chownTree(logFile, user.uid, user.gid);
-    await asServerUser(path.join(PG_BIN, "pg_ctl"), ["-D", dataDir, "-l", logFile, "-w", "-t", "60", "-s", "start"], user.name);
+    try {
+      await asServerUser(path.join(PG_BIN, "pg_ctl"), ["-D", dataDir, "-l", logFile, "-w", "-t", "60", "-s", "start"], user.name);
+    } catch (e) {
+      // A free port picked here can be taken by someone else before the server binds it.
+      if (!opts.port && (opts.retries ?? 3) > 0 && /could not bind|Address already in use/.test(fs.readFileSync(logFile, "utf8"))) {
+        return startCluster({ ...opts, retries: (opts.retries ?? 3) - 1 });
+      }
+      throw new Error(`PostgreSQL did not start: ${(e as Error).message}\n${fs.readFileSync(logFile, "utf8").slice(-2000)}`);
+    }
   }
 
   const cluster: Cluster = {
@@ -157,6 +166,19 @@ export async function startCluster(opts: ClusterOptions): Promise<Cluster> {
     },
   };
   return cluster;
+}
+
+/** Stops a cluster at once, synchronously: for a test process that is exiting. */
+export function stopClusterNow(dataDir: string): void {
+  if (!isRunning(dataDir)) return;
+  const user = serverUser();
+  const args = ["-D", dataDir, "-m", "immediate", "-w", "-t", "20", "-s", "stop"];
+  try {
+    if (process.getuid && process.getuid() === 0) execFileSync("runuser", ["-u", user.name, "--", path.join(PG_BIN, "pg_ctl"), ...args]);
+    else execFileSync(path.join(PG_BIN, "pg_ctl"), args);
+  } catch {
+    // nothing more can be done while exiting
+  }
 }
 
 /** Stops a cluster made earlier in `dir`, if it runs. */

@@ -6,7 +6,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import pg from "pg";
-import { startCluster, tempClusterDir, type Cluster } from "../cluster/cluster";
+import { startCluster, stopClusterNow, tempClusterDir, type Cluster } from "../cluster/cluster";
 import { migrate } from "../cluster/migrate";
 import { readMails, type StoredMail } from "../gateway/auth/mail";
 import { startGateway } from "../gateway/server";
@@ -78,6 +78,12 @@ export async function startBackend(opts: StartOptions = {}): Promise<Backend> {
     const pool = new pg.Pool({ ...conn, max: 4 });
     pool.on("error", () => {});
     const c = cluster;
+    // A test process that ends without stop() must not leave its server running.
+    const onExit = () => {
+      stopClusterNow(c.dataDir);
+      for (const d of [root, outboxDir, storageDir]) fs.rmSync(d, { recursive: true, force: true });
+    };
+    process.once("exit", onExit);
     return {
       url: gateway.url,
       anonKey: settings.publishableKey,
@@ -89,6 +95,7 @@ export async function startBackend(opts: StartOptions = {}): Promise<Backend> {
       sql: async (query, params) => (await pool.query(query, params)).rows,
       mails: () => readMails(outboxDir),
       stop: async () => {
+        process.removeListener("exit", onExit);
         await gateway.close();
         await pool.end();
         await c.stop();
