@@ -86,6 +86,9 @@ class PrivateCupsd {
     setenv("HOME", (root_ / "home").c_str(), 1);
     unsetenv("LPDEST");
     unsetenv("PRINTER");
+    // A thread that has already asked CUPS keeps its server otherwise. (CUPS reads
+    // HOME and CUPS_SERVERROOT once per thread: one cupsd folder per test process.)
+    cupsSetServer(socket_.c_str());
   }
 
   ~PrivateCupsd() {
