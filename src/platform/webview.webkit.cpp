@@ -54,7 +54,11 @@ std::string safe_file_name(const std::string& suggested) {
   for (unsigned char c : name) clean.push_back(c < 0x20 || c == 0x7f ? '_' : static_cast<char>(c));
   while (!clean.empty() && (clean.front() == '.' || clean.front() == ' ')) clean.erase(clean.begin());
   if (clean.empty()) clean = "download";
-  if (clean.size() > 200) clean = clean.substr(clean.size() - 200);
+  if (clean.size() > 200) {
+    size_t from = clean.size() - 200;
+    while (from < clean.size() && (static_cast<unsigned char>(clean[from]) & 0xC0) == 0x80) ++from;  // whole characters
+    clean = clean.substr(from);
+  }
   return clean;
 }
 

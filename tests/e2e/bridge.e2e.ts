@@ -118,6 +118,9 @@ describe("bridge in the desktop window", () => {
     // The export answered success only once the file was in the Downloads folder.
     expect(seen.get("saved")).toBe("true");
     expect(fs.readFileSync(path.join(home, "Exports/sales-export.csv"), "utf8")).toBe("name,amount\nMilk,60\n");
+    // A second export of the same name keeps the first; a name cannot pick another folder.
+    expect([seen.get("saved_again"), seen.get("saved_outside")]).toEqual(["true", "true"]);
+    expect(fs.readdirSync(path.join(home, "Exports")).sort()).toEqual(["escape.csv", "sales-export (1).csv", "sales-export.csv"]);
     expect(r.lines().filter((l) => l.startsWith("going to https://example.com"))).toEqual([]);
   });
 });
