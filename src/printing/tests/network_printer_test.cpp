@@ -100,23 +100,37 @@ TEST(NetworkPrinter, ABadPayloadIsRefusedBeforeTheAddressIsLookedAt) {
 // the given addresses on it, and 10.66.0.0/16 routed into loopback where no host
 // answers, so that connections there hang as to a printer that is switched off.
 // Nothing sent in there can leave the machine.
-bool in_private_network(const std::function<void()>& body) {
-  bool entered = false;
+enum class Entered { yes, not_permitted, setup_failed };
+
+Entered in_private_network(const std::function<void()>& body) {
+  Entered entered = Entered::setup_failed;
   std::thread([&] {
-    if (::unshare(CLONE_NEWNET) != 0) return;
+    if (::unshare(CLONE_NEWNET) != 0) {
+      if (errno == EPERM) entered = Entered::not_permitted;
+      return;
+    }
     const auto log = std::filesystem::temp_directory_path() / ("tellimoro-netns-" + std::to_string(::getpid()) + ".log");
     auto ip = [&](std::vector<std::string> args) {
       args.insert(args.begin(), "ip");
       return testing::run_program(args, log) == 0;
     };
-    entered = ip({"link", "set", "lo", "up"}) && ip({"addr", "add", "192.168.1.50/32", "dev", "lo"}) &&
-              ip({"addr", "add", "203.0.113.10/32", "dev", "lo"}) &&
-              ip({"route", "add", "10.66.0.0/16", "dev", "lo"});
+    const bool ready = ip({"link", "set", "lo", "up"}) && ip({"addr", "add", "192.168.1.50/32", "dev", "lo"}) &&
+                       ip({"addr", "add", "203.0.113.10/32", "dev", "lo"}) &&
+                       ip({"route", "add", "10.66.0.0/16", "dev", "lo"});
     std::filesystem::remove(log);
-    if (entered) body();
+    if (!ready) return;
+    entered = Entered::yes;
+    body();
   }).join();
   return entered;
 }
+
+#define IN_PRIVATE_NETWORK(...)                                                                      \
+  do {                                                                                               \
+    const Entered e = in_private_network(__VA_ARGS__);                                                  \
+    if (e == Entered::not_permitted) GTEST_SKIP() << "no right to make a network namespace; skipped"; \
+    ASSERT_EQ(e, Entered::yes) << "the private network could not be set up (ip)";                  \
+  } while (0)
 
 class PrivateNetwork : public ::testing::Test {
  protected:
@@ -126,43 +140,43 @@ class PrivateNetwork : public ::testing::Test {
 };
 
 TEST_F(PrivateNetwork, NoPortMeans9100) {
-  ASSERT_TRUE(in_private_network([] {
+  IN_PRIVATE_NETWORK([] {
     CaptureListener on_9100("192.168.1.50", 9100);
     CaptureListener on_9101("192.168.1.50", 9101);
     EXPECT_EQ(printer_write_network("192.168.1.50", std::nullopt, "QQ=="), kOk);
     EXPECT_EQ(printer_write_network("192.168.1.50", 9101, "QUI="), kOk);
     EXPECT_EQ(on_9100.wait_for(1).at(0).bytes, "A");
     EXPECT_EQ(on_9101.wait_for(1).at(0).bytes, "AB");
-  }));
+  });
 }
 
 TEST_F(PrivateNetwork, AddressesOffTheShopNetworkAreNeverConnected) {
-  ASSERT_TRUE(in_private_network([] {
+  IN_PRIVATE_NETWORK([] {
     // A listener does sit on that public address here: it must see nothing.
     CaptureListener public_printer("203.0.113.10", 9100);
     for (const char* host : {"203.0.113.10", "::ffff:192.168.1.50", "0.0.0.0", "100.64.0.1", "2001:db8::1"})
       EXPECT_EQ(printer_write_network(host, 9100, "QQ=="), kNotLocal) << host;
     EXPECT_EQ(public_printer.connections(), 0u);
-  }));
+  });
 }
 
 TEST_F(PrivateNetwork, NoAnswerAtAllIsUnreachableAfterTheWait) {
-  ASSERT_TRUE(in_private_network([] {
+  IN_PRIVATE_NETWORK([] {
     NetworkLimits quick;
     quick.connect_wait = 300ms;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(printer_write_network("10.66.0.5", 9100, "QQ==", quick), kUnreachable);
     // It was the wait that ended it, not a refusal at once.
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
-  }));
+  });
 }
 
 TEST_F(PrivateNetwork, NamesThatDoNotResolveAreUnreachable) {
-  ASSERT_TRUE(in_private_network([] {
+  IN_PRIVATE_NETWORK([] {
     for (const char* host : {"no-such-printer.invalid", "[::1]", "[192.168.1.50]"})
       EXPECT_EQ(printer_write_network(host, 9100, "QQ=="), kUnreachable) << host;
     EXPECT_EQ(printer_write_network(std::string("192.168.1.50\0x", 14), 9100, "QQ=="), kUnreachable);
-  }));
+  });
 }
 
 }  // namespace
