@@ -1,0 +1,87 @@
+import { currentDb, getCursor, setCursor, syncTables, type ShopDatabase, type SyncRecord, type SyncTable } from "../db";
+import type { PageAfter, Remote, RemoteRow } from "../remote/adapter";
+
+export const PULL_PAGE = 500;
+export const PULL_WORKERS = 6;
+
+/** A copy of a remote row without the columns only the backend keeps. */
+export function stripServerColumns<T extends Record<string, unknown>>(row: T): Omit<T, "server_updated_at" | "owner_id"> {
+  // eslint-disable-next-line @typescript-eslint/no-unused-vars
+  const { server_updated_at, owner_id, ...rest } = row;
+  return rest;
+}
+
+function updatedAt(row: object | undefined): number {
+  const v = (row as { updated_at?: unknown } | undefined)?.updated_at;
+  return typeof v === "number" ? v : Number(v);
+}
+
+/** Stores the rows of a page that are not older than the local ones; answers how many. */
+async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[]): Promise<number> {
+  const store = db.syncTable(table);
+  return db.transaction("rw", store, async () => {
+    const local = await store.bulkGet(page.map((r) => r.id));
+    const kept: SyncRecord[] = [];
+    page.forEach((remote, i) => {
+      const mine = local[i];
+      // On equal times the backend's copy wins, so that every device ends with the same row.
+      if (!mine || !(updatedAt(mine) > updatedAt(remote))) kept.push(stripServerColumns(remote) as SyncRecord);
+    });
+    if (kept.length) await store.bulkPut(kept);
+    return kept.length;
+  });
+}
+
+/**
+ * Reads every row of a table changed since its cursor, in pages, keeping the newer side of each
+ * record; then moves the cursor to the greatest `server_updated_at` read. The cursor moves only
+ * once the whole table was read, so a failure reads the table again next time.
+ */
+export async function pullTable(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase = currentDb()): Promise<number> {
+  const start = await getCursor(table, db);
+  let greatest = start;
+  let count = 0;
+  const fetch = (after: PageAfter | null) => remote.fetchPage(table, businessId, start, after, PULL_PAGE);
+
+  // The next page is asked for while this one is stored: its start is already known.
+  let next: Promise<RemoteRow[]> | null = fetch(null);
+  while (next) {
+    const page: RemoteRow[] = await next;
+    next = null;
+    if (page.length === 0) break;
+    const last = page[page.length - 1];
+    if (page.length >= PULL_PAGE) {
+      next = fetch({ server_updated_at: last.server_updated_at, id: last.id });
+      // Should storing fail, the read ahead is dropped without an unhandled failure.
+      next.catch(() => {});
+    }
+    count += await storePage(db, table, page);
+    if (typeof last.server_updated_at === "string" && last.server_updated_at > greatest) greatest = last.server_updated_at;
+  }
+  if (greatest !== start) await setCursor(table, greatest, db);
+  return count;
+}
+
+/**
+ * Pulls every table, six at a time. A failing table does not stop the others; afterwards the
+ * first failure recorded is raised.
+ */
+export async function pullAll(remote: Remote, businessId: string, db: ShopDatabase = currentDb()): Promise<number> {
+  const queue: SyncTable[] = [...syncTables];
+  const failures: unknown[] = [];
+  let total = 0;
+  const worker = async () => {
+    for (let table = queue.shift(); table; table = queue.shift()) {
+      try {
+        // Read the total only after the wait: `total += await …` would add to a stale value.
+        const n = await pullTable(remote, businessId, table, db);
+        total += n;
+      } catch (e) {
+        failures.push(e);
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: PULL_WORKERS }, worker));
+  if (failures.length) throw failures[0];
+  return total;
+}

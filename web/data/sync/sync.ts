@@ -1,0 +1,19 @@
+import { currentDb, type ShopDatabase } from "../db";
+import type { Remote } from "../remote/adapter";
+import { pullAll } from "./pull";
+import { pushOutbox, type PushResult } from "./push";
+
+export interface SyncResult extends PushResult {
+  pulled: number;
+}
+
+/**
+ * One synchronisation of a shop database: push, then pull. When the business itself could not
+ * be pushed nothing is pulled. A pull failure fails the whole call.
+ */
+export async function syncDatabase(remote: Remote, businessId: string, db: ShopDatabase = currentDb()): Promise<SyncResult> {
+  const pushed = await pushOutbox(remote, db);
+  if (pushed.failed.some((f) => f.table === "businesses")) return { ...pushed, pulled: 0 };
+  const pulled = await pullAll(remote, businessId, db);
+  return { ...pushed, pulled };
+}
