@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "printing/printing_commands.h"
 #include "printing/tests/capture_listener.h"
 #include "printing/tests/private_cupsd.h"
@@ -98,6 +101,25 @@ TEST_F(Cups, TheLargestPayloadIsOneDocument) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_TRUE(got[0].bytes == bytes) << "received " << got[0].bytes.size() << " bytes";
   EXPECT_EQ(cupsd_->jobs("Big").size(), 1u);
+}
+
+TEST_F(Cups, JobsSentTogetherStaySeparateDocuments) {
+  CaptureListener printer;
+  ASSERT_TRUE(cupsd_->add_raw_queue("Shared", printer.port()));
+  bool first = false, second = false;
+  std::thread a([&] { first = print_raw("Shared", std::string(300'000, 'a')); });
+  std::thread b([&] { second = print_raw("Shared", std::string(300'000, 'b')); });
+  a.join();
+  b.join();
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second);
+  auto got = printer.wait_for(2);
+  ASSERT_EQ(got.size(), 2u);
+  std::vector<std::string> bodies = {got[0].bytes, got[1].bytes};
+  std::sort(bodies.begin(), bodies.end());
+  EXPECT_TRUE(bodies[0] == std::string(300'000, 'a'));
+  EXPECT_TRUE(bodies[1] == std::string(300'000, 'b'));
+  EXPECT_EQ(cupsd_->jobs("Shared").size(), 2u);
 }
 
 TEST_F(Cups, BadPayloadsNeverReachTheSpooler) {
