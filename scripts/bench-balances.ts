@@ -61,21 +61,32 @@ function makeShop(scale: number, inTimeOrder: boolean) {
     } as SaleLike);
   }
   const payments: PaymentLike[] = [];
-  for (let i = 0; i < paymentCount; i++) {
+  const payment = (over: Partial<PaymentLike> & Pick<PaymentLike, "direction" | "amount">, at: number) => {
+    payments.push({
+      id: uuid("p", payments.length), business_id: "b0e4c2a1-4a1b-9c2d-000000000001", created_at: at, updated_at: at,
+      deleted_at: random() < 0.02 ? start : null, customer_id: null, supplier_id: null, sale_id: null, purchase_id: null,
+      method: "mpesa", reference: "QAB12CD34E", note: "", paid_at: at, created_by: "Wanjiru", layaway_id: null, gift_card_id: null,
+      ...over,
+    } as PaymentLike);
+  };
+  // Paid at the till: nearly every walk-in sale, most customers' sales; the rest on credit.
+  for (const sale of sales) {
+    if (payments.length >= paymentCount) break;
+    if (sale.kind !== "sale") continue;
+    const share = sale.customer_id ? (random() < 0.6 ? 1 : 0) : random() < 0.95 ? 1 : 0.5;
+    if (share) payment({ direction: "in", customer_id: sale.customer_id, sale_id: sale.id, amount: Math.round(sale.total * share * 100) / 100 }, sale.sold_at);
+  }
+  // Then what a shop's book also holds: payments on account, layaway deposits, suppliers, refunds.
+  while (payments.length < paymentCount) {
     const r = random();
-    const sale = sales[pick(saleCount)];
     const at = start + pick(3 * 365 * 86_400_000);
-    const base = {
-      id: uuid("p", i), business_id: "b0e4c2a1-4a1b-9c2d-000000000001", created_at: at, updated_at: at,
-      deleted_at: random() < 0.02 ? start : null, amount: Math.round(random() * 300_000) / 100, purchase_id: null,
-      method: "mpesa", reference: "QAB12CD34E", note: "", paid_at: at, created_by: "Wanjiru", gift_card_id: null,
-    };
-    if (r < 0.6) payments.push({ ...base, direction: "in", customer_id: uuid("c", pick(customers)), supplier_id: null, sale_id: sale.id, layaway_id: null });
-    else if (r < 0.85) payments.push({ ...base, direction: "in", customer_id: null, supplier_id: null, sale_id: sale.id, layaway_id: null });
-    else if (r < 0.9) payments.push({ ...base, direction: "in", customer_id: sale.customer_id ?? null, supplier_id: null, sale_id: sale.id, layaway_id: uuid("l", i) });
-    else if (r < 0.93) payments.push({ ...base, direction: "in", customer_id: uuid("c", pick(customers)), supplier_id: null, sale_id: null, layaway_id: uuid("l", i) });
-    else if (r < 0.97) payments.push({ ...base, direction: "out", customer_id: null, supplier_id: uuid("u", pick(200)), sale_id: null, layaway_id: null });
-    else payments.push({ ...base, direction: "out", customer_id: uuid("c", pick(customers)), supplier_id: null, sale_id: null, layaway_id: null });
+    const amount = Math.round(random() * 300_000) / 100;
+    const customerId = uuid("c", pick(customers));
+    if (r < 0.6) payment({ direction: "in", customer_id: customerId, amount }, at);
+    else if (r < 0.7) payment({ direction: "in", customer_id: customerId, sale_id: sales[pick(saleCount)].id, layaway_id: uuid("l", pick(5_000)), amount }, at);
+    else if (r < 0.8) payment({ direction: "in", customer_id: customerId, layaway_id: uuid("l", pick(5_000)), amount }, at);
+    else if (r < 0.95) payment({ direction: "out", supplier_id: uuid("u", pick(200)), amount }, at);
+    else payment({ direction: "out", customer_id: customerId, amount: amount / 10 }, at);
   }
   if (!inTimeOrder) {
     // Stored order: by id, which says nothing about time (what a plain table read gives).
@@ -115,10 +126,10 @@ function medians(fns: (() => unknown)[]): number[] {
 
 let sink = 0;
 console.log(`customerBalances against a summing pass (median of ${RUNS} runs, target at most ${TARGET}x the floor)`);
-console.log("map of sales = a Map with one entry per sale id and nothing else: the size of the outstanding map the result carries");
+console.log("map of sales = a Map with one entry per sale id and nothing else, a yardstick for work keyed by id");
 for (const order of ["time order (sold_at index)", "stored order (by id)"]) {
   console.log(`sales in ${order}`);
-  console.log("  size  customers    sales  payments   balances ms   floor ms   ratio   map of sales ms   balances ns/record");
+  console.log("  size  customers    sales  payments  owing sales   balances ms   floor ms   ratio   map of sales ms   balances ns/record");
   for (const scale of [0.1, 0.5, 1]) {
     seed = 42;
     const { sales, payments } = makeShop(scale, order.startsWith("time"));
@@ -131,10 +142,11 @@ for (const order of ["time order (sold_at index)", "stored order (by id)"]) {
         sink += m.size;
       },
     ]);
+    const owing = customerBalances(sales, payments).outstanding.size;
     const ratio = balances / floor;
     const perRecord = (balances * 1e6) / (sales.length + payments.length);
     console.log(
-      `  ${String(scale * 100).padStart(3)} % ${String(Math.round(FULL.customers * scale)).padStart(9)} ${String(sales.length).padStart(8)} ${String(payments.length).padStart(9)}` +
+      `  ${String(scale * 100).padStart(3)} % ${String(Math.round(FULL.customers * scale)).padStart(9)} ${String(sales.length).padStart(8)} ${String(payments.length).padStart(9)} ${String(owing).padStart(12)}` +
         `   ${balances.toFixed(2).padStart(11)}   ${floor.toFixed(2).padStart(8)}   ${ratio.toFixed(1).padStart(5)}x   ${mapOnly.toFixed(2).padStart(15)}   ${perRecord.toFixed(0).padStart(18)}` +
         (ratio <= TARGET ? "" : "   above target"),
     );

@@ -126,6 +126,7 @@ describe("time order of sales", () => {
     ["already in order", at(1, 2, 2, 3), [0, 1, 2, 3]],
     ["ties keep the order given", at(5, 1, 5, 1, 3), [1, 3, 4, 0, 2]],
     ["far apart times", at(1_700_000_000_000 + 2 ** 33, 1_700_000_000_000, 1_700_000_000_000 + 70_000, 1_700_000_000_000), [1, 3, 2, 0]],
+    ["times 2^50 apart", at(2 ** 50, 3, 2 ** 49 + 1, 3, 2 ** 48 + 7, 2 ** 48 + 6), [1, 3, 5, 4, 2, 0]],
     ["fractions fall back to the plain sort", at(2.5, 1, 2.5, 0.5), [3, 1, 0, 2]],
     ["nothing", at(), []],
   ])("%s", (_what, sales, order) => {

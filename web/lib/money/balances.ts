@@ -41,7 +41,9 @@ function bySoldAt(a: Pick<SaleLike, "sold_at">, b: Pick<SaleLike, "sold_at">): n
   return a.sold_at - b.sold_at;
 }
 
-const RADIX = 65_536;
+const RADIX_BITS = 16;
+const RADIX = 1 << RADIX_BITS;
+const TWO_32 = 2 ** 32;
 
 /**
  * The sales oldest first, equal times in the order given. Times are whole milliseconds, so a
@@ -61,16 +63,25 @@ export function inTimeOrder<S extends Pick<SaleLike, "sold_at">>(sales: S[]): S[
   }
   // Live queries over the sold_at index hand the sales over in order already.
   if (sorted) return sales;
-  const keys = new Float64Array(n);
-  for (let i = 0; i < n; i++) keys[i] = sales[i].sold_at - min;
+  // Offsets from the oldest time fit in 53 bits: two 32-bit halves, sorted 16 bits at a time.
+  const low = new Uint32Array(n);
+  const high = new Uint32Array(n);
+  for (let i = 0; i < n; i++) {
+    const key = sales[i].sold_at - min;
+    const h = Math.floor(key / TWO_32);
+    high[i] = h;
+    low[i] = key - h * TWO_32;
+  }
   const range = max - min;
   let order = new Uint32Array(n);
   let next = new Uint32Array(n);
   for (let i = 0; i < n; i++) order[i] = i;
   const counts = new Uint32Array(RADIX);
-  for (let div = 1; div <= range; div *= RADIX) {
+  for (let pass = 0; pass < 4 && 2 ** (pass * RADIX_BITS) <= range; pass++) {
+    const half = pass < 2 ? low : high;
+    const shift = (pass % 2) * RADIX_BITS;
     counts.fill(0);
-    for (let i = 0; i < n; i++) counts[Math.floor(keys[i] / div) % RADIX]++;
+    for (let i = 0; i < n; i++) counts[(half[i] >>> shift) & (RADIX - 1)]++;
     let at = 0;
     for (let d = 0; d < RADIX; d++) {
       const c = counts[d];
@@ -79,9 +90,11 @@ export function inTimeOrder<S extends Pick<SaleLike, "sold_at">>(sales: S[]): S[
     }
     for (let i = 0; i < n; i++) {
       const j = order[i];
-      next[counts[Math.floor(keys[j] / div) % RADIX]++] = j;
+      next[counts[(half[j] >>> shift) & (RADIX - 1)]++] = j;
     }
-    [order, next] = [next, order];
+    const swap = order;
+    order = next;
+    next = swap;
   }
   const out = new Array<S>(n);
   for (let i = 0; i < n; i++) out[i] = sales[order[i]];
