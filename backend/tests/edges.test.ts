@@ -5,6 +5,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startBackend, type Backend } from "../testing/start";
+import { migrate } from "../cluster/migrate";
 import { testClient } from "../testing/client";
 
 const fixtures = path.join(path.dirname(fileURLToPath(import.meta.url)), "fixtures");
@@ -93,5 +94,21 @@ describe("CORS", () => {
     }
     const stranger = await fetch(`${backend.url}/rest/v1/rpc/get_app_config`, { method: "OPTIONS", headers: { origin: "https://evil.example" } });
     expect(stranger.headers.get("access-control-allow-origin")).toBeNull();
+  });
+});
+
+describe("migrations", () => {
+  // On a backend of its own: re-running them takes locks that live traffic would wait on.
+  it("run again on a database with rows without touching its rows or rules", async () => {
+    const client = testClient(backend.url, backend.anonKey);
+    await client.auth.signInAnonymously();
+    const business = crypto.randomUUID();
+    await client.from("businesses").upsert([{ id: business, name: "Re-run", updated_at: 1 }]);
+    const row = { id: crypto.randomUUID(), business_id: business, name: "kept", updated_at: 5 };
+    await client.from("customers").upsert([row]);
+    await migrate(backend.database);
+    expect((await client.from("customers").upsert([{ ...row, name: "older", updated_at: 4 }])).error).toBeNull();
+    expect((await client.from("customers").select("name").eq("id", row.id))).toMatchObject({ data: [{ name: "kept" }] });
+    expect((await client.from("members").select("role").eq("business_id", business)).data).toEqual([{ role: "owner" }]);
   });
 });

@@ -31,7 +31,12 @@ beforeAll(async () => {
   await sql(`CREATE TABLE IF NOT EXISTS app_private.canary (v text); INSERT INTO app_private.canary VALUES ('alive');
     CREATE TABLE IF NOT EXISTS app_private.ddl_log (tag text, at timestamptz DEFAULT now());
     CREATE OR REPLACE FUNCTION app_private.log_ddl() RETURNS event_trigger LANGUAGE plpgsql AS $$
-      BEGIN INSERT INTO app_private.ddl_log (tag) VALUES (tg_tag); END $$;
+      BEGIN
+        -- Only what the gateway's own connections run counts here.
+        IF session_user IN ('authenticator', 'auth_admin') THEN
+          INSERT INTO app_private.ddl_log (tag) VALUES (tg_tag);
+        END IF;
+      END $$;
     DROP EVENT TRIGGER IF EXISTS hostile_ddl; CREATE EVENT TRIGGER hostile_ddl ON ddl_command_start EXECUTE FUNCTION app_private.log_ddl();`);
 });
 

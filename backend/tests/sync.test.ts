@@ -113,3 +113,4 @@ describe("pull", () => {
     expect(data).toEqual([{ id: business, name: "Duka", address: null }]);
   });
 });
+
