@@ -3,6 +3,7 @@
 // PIN lock, sign-in, sync scheduler, update client, the mobile shell's own bridge) is not part
 // of the interface yet: until it is, its function here does nothing. When a module lands,
 // its line here becomes a call into it; the start-up order in start.ts stays as it is.
+import { startUpdates } from "./update";
 
 export interface StartHooks {
   /** Starts fetching the app gate's code so that it is ready when needed. */
@@ -34,7 +35,9 @@ export const startHooks: StartHooks = {
   startPinLock() {},
   initAuth: () => Promise.resolve(),
   startSyncScheduler() {},
-  startUpdates() {},
+  startUpdates() {
+    void startUpdates();
+  },
   backButtonAction() {},
   watchKeyboard() {},
   startDeepLinks() {},
