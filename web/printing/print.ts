@@ -91,3 +91,18 @@ export function printPage(): void {
   }
   window.print();
 }
+
+export interface SystemPrinterEntry {
+  name: string;
+  default: boolean;
+}
+
+/** The printers installed on this computer, default first; none when they cannot be listed. */
+export async function listPrinters(): Promise<SystemPrinterEntry[]> {
+  try {
+    const list = await invokeDesktop<SystemPrinterEntry[]>("printers_list");
+    return Array.isArray(list) ? list : [];
+  } catch {
+    return [];
+  }
+}
