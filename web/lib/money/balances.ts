@@ -24,6 +24,14 @@ interface Running {
   hasPayments: boolean;
 }
 
+interface CustomerSale {
+  id: string;
+  sold_at: number;
+  total: number;
+  layaway: number;
+  person: Running;
+}
+
 function running(map: Map<string, Running>, id: string): Running {
   let entry = map.get(id);
   if (!entry) {
@@ -134,17 +142,15 @@ export function customerBalances(sales: SaleLike[], payments: PaymentLike[], ret
   }
 
   const returned = returns.length ? returnedBySale(returns) : undefined;
-  const live: SaleLike[] = [];
-  for (const sale of sales) if (isOwingSale(sale)) live.push(sale);
-  const owing = inTimeOrder(live);
-
-  for (const person of people.values()) person.poolLeft = person.pool;
-
   const outstanding = new Map<string, number>();
   let walkInOwed = 0;
-  // Layaway sales and returns are few: their maps are asked only when they hold something.
+  // First, in the order the records lie in memory, everything a sale needs from the maps; a
+  // walk-in sale is settled there and then, since only its own payments count. What is left
+  // for the time-ordered pass is small and holds no lookups.
   const anyLayaway = saleLayaway.size > 0;
-  for (const sale of owing) {
+  const owing: CustomerSale[] = [];
+  for (const sale of sales) {
+    if (!isOwingSale(sale)) continue;
     const back = returned ? (returned.get(sale.id) ?? 0) : 0;
     const total = back > 0 ? roundMoney(Math.max(sale.total - back, 0)) : sale.total;
     const layaway = anyLayaway ? (saleLayaway.get(sale.id) ?? 0) : 0;
@@ -156,9 +162,14 @@ export function customerBalances(sales: SaleLike[], payments: PaymentLike[], ret
       }
       continue;
     }
-    const person = running(people, sale.customer_id);
-    person.billed = roundMoney(person.billed + total);
-    const left = roundMoney(Math.max(total - layaway, 0));
+    owing.push({ id: sale.id, sold_at: sale.sold_at, total, layaway, person: running(people, sale.customer_id) });
+  }
+
+  for (const person of people.values()) person.poolLeft = person.pool;
+  for (const sale of inTimeOrder(owing)) {
+    const person = sale.person;
+    person.billed = roundMoney(person.billed + sale.total);
+    const left = roundMoney(Math.max(sale.total - sale.layaway, 0));
     const take = Math.min(person.poolLeft, left);
     person.poolLeft = roundMoney(person.poolLeft - take);
     const owed = roundMoney(left - take);
