@@ -57,6 +57,14 @@ export async function freePort(): Promise<number> {
   });
 }
 
+function portIsFree(port: number): Promise<boolean> {
+  return new Promise((resolve) => {
+    const srv = net.createServer();
+    srv.once("error", () => resolve(false));
+    srv.listen(port, "127.0.0.1", () => srv.close(() => resolve(true)));
+  });
+}
+
 async function asServerUser(cmd: string, args: string[], user: string): Promise<{ stdout: string; stderr: string }> {
   if (process.getuid && process.getuid() === 0) {
     return run("runuser", ["-u", user, "--", cmd, ...args], { maxBuffer: 16 << 20 });
@@ -124,6 +132,11 @@ export async function startCluster(opts: ClusterOptions): Promise<Cluster> {
     const m = /^port = '?(\d+)'?$/m.exec(fs.readFileSync(confFile, "utf8"));
     port = m ? Number(m[1]) : port;
   } else {
+    // A cluster that ran before keeps its port when it is still free.
+    if (!port && fs.existsSync(confFile)) {
+      const m = /^port = '?(\d+)'?$/m.exec(fs.readFileSync(confFile, "utf8"));
+      if (m && (await portIsFree(Number(m[1])))) port = Number(m[1]);
+    }
     if (!port) port = await freePort();
     // The settings live in the cluster's own auto.conf so that a restart keeps them.
     const settings = [

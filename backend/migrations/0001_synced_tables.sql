@@ -1,6 +1,9 @@
 -- The 22 synchronised tables: each record's own columns, as the devices write them (times in
 -- epoch milliseconds, amounts as decimals, nested values as jsonb), plus the two columns the
 -- backend owns: server_updated_at (the pull cursor) and owner_id (who first wrote the row).
+-- A record is keyed by its business and its id: the same id in two businesses is two rows,
+-- so a device that moves its records into another business pushes them there as new rows,
+-- and no business can block or reach another's rows by knowing their ids.
 -- Re-runnable: later changes add columns with ADD COLUMN IF NOT EXISTS.
 
 CREATE TABLE IF NOT EXISTS public.businesses (
@@ -27,7 +30,7 @@ CREATE TABLE IF NOT EXISTS public.businesses (
 CREATE INDEX IF NOT EXISTS businesses_pull ON public.businesses (server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.customers (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -40,12 +43,13 @@ CREATE TABLE IF NOT EXISTS public.customers (
   price_level text,
   credit_limit numeric,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS customers_pull ON public.customers (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.suppliers (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -54,12 +58,13 @@ CREATE TABLE IF NOT EXISTS public.suppliers (
   phone text,
   notes text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS suppliers_pull ON public.suppliers (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.products (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -81,12 +86,13 @@ CREATE TABLE IF NOT EXISTS public.products (
   variant jsonb,
   recipe jsonb,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS products_pull ON public.products (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.sales (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -112,12 +118,13 @@ CREATE TABLE IF NOT EXISTS public.sales (
   discount_reason text,
   layaway_id text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS sales_pull ON public.sales (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.payments (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -136,12 +143,13 @@ CREATE TABLE IF NOT EXISTS public.payments (
   layaway_id text,
   gift_card_id text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS payments_pull ON public.payments (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.stock_movements (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -156,12 +164,13 @@ CREATE TABLE IF NOT EXISTS public.stock_movements (
   expires_at numeric,
   batch text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS stock_movements_pull ON public.stock_movements (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.purchases (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -176,12 +185,13 @@ CREATE TABLE IF NOT EXISTS public.purchases (
   purchased_at numeric,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS purchases_pull ON public.purchases (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.expenses (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -193,12 +203,13 @@ CREATE TABLE IF NOT EXISTS public.expenses (
   spent_at numeric,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS expenses_pull ON public.expenses (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.cash_ups (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -212,12 +223,13 @@ CREATE TABLE IF NOT EXISTS public.cash_ups (
   closed_at numeric,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS cash_ups_pull ON public.cash_ups (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.returns (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -233,12 +245,13 @@ CREATE TABLE IF NOT EXISTS public.returns (
   returned_at numeric,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS returns_pull ON public.returns (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.reminder_log (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -249,12 +262,13 @@ CREATE TABLE IF NOT EXISTS public.reminder_log (
   sent_at numeric,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS reminder_log_pull ON public.reminder_log (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.deliveries (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -275,12 +289,13 @@ CREATE TABLE IF NOT EXISTS public.deliveries (
   note text,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS deliveries_pull ON public.deliveries (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.appointments (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -298,12 +313,13 @@ CREATE TABLE IF NOT EXISTS public.appointments (
   note text,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS appointments_pull ON public.appointments (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.production_runs (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -319,12 +335,13 @@ CREATE TABLE IF NOT EXISTS public.production_runs (
   made_at numeric,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS production_runs_pull ON public.production_runs (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.layaways (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -344,12 +361,13 @@ CREATE TABLE IF NOT EXISTS public.layaways (
   closed_at numeric,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS layaways_pull ON public.layaways (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.gift_cards (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -366,12 +384,13 @@ CREATE TABLE IF NOT EXISTS public.gift_cards (
   issued_at numeric,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS gift_cards_pull ON public.gift_cards (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.stocktakes (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -386,12 +405,13 @@ CREATE TABLE IF NOT EXISTS public.stocktakes (
   note text,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS stocktakes_pull ON public.stocktakes (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.stocktake_counts (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -402,12 +422,13 @@ CREATE TABLE IF NOT EXISTS public.stocktake_counts (
   counted_at numeric,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS stocktake_counts_pull ON public.stocktake_counts (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.activity_log (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -420,12 +441,13 @@ CREATE TABLE IF NOT EXISTS public.activity_log (
   at numeric,
   created_by text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS activity_log_pull ON public.activity_log (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.mpesa_inbox (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -436,12 +458,13 @@ CREATE TABLE IF NOT EXISTS public.mpesa_inbox (
   phone text,
   paid_at numeric,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS mpesa_inbox_pull ON public.mpesa_inbox (business_id, server_updated_at, id);
 
 CREATE TABLE IF NOT EXISTS public.etims_invoices (
-  id text PRIMARY KEY,
+  id text NOT NULL,
   business_id text NOT NULL,
   created_at numeric,
   updated_at numeric NOT NULL,
@@ -452,7 +475,8 @@ CREATE TABLE IF NOT EXISTS public.etims_invoices (
   verify_url text,
   error text,
   server_updated_at text NOT NULL DEFAULT '',
-  owner_id uuid
+  owner_id uuid,
+  PRIMARY KEY (business_id, id)
 );
 CREATE INDEX IF NOT EXISTS etims_invoices_pull ON public.etims_invoices (business_id, server_updated_at, id);
 

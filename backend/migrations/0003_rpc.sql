@@ -116,6 +116,8 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   FROM public.sales s
   JOIN public.businesses b ON b.id = s.business_id
   WHERE length(p_token) >= 16 AND s.receipt_token = p_token AND s.deleted_at IS NULL
+  -- A sale moved into another business exists there too; the newest copy speaks.
+  ORDER BY s.server_updated_at DESC
   LIMIT 1
 $$;
 

@@ -38,18 +38,22 @@ describe("tables", () => {
   it("refuses every way of writing another business's rows", async () => {
     const attempts: [string, () => PromiseLike<{ error: unknown }>][] = [
       ["insert into B", () => a.client.from("customers").upsert([record(bizB, { name: "intruder" })])],
-      ["overwrite B's row by its id", () => a.client.from("customers").upsert([{ ...customerB, business_id: bizA, name: "stolen", updated_at: 9e12 }])],
-      ["same id, B's business", () => a.client.from("customers").upsert([{ ...customerB, name: "stolen", updated_at: 9e12 }])],
+      ["B's row by its id", () => a.client.from("customers").upsert([{ ...customerB, name: "stolen", updated_at: 9e12 }])],
+      ["B's row by its id, upsert on id", () => a.client.from("customers").upsert([{ ...customerB, name: "stolen", updated_at: 9e12 }], { onConflict: "id" })],
       ["take over B's business row", () => a.client.from("businesses").upsert([{ id: bizB, name: "mine now", updated_at: 9e12 }])],
     ];
     for (const [what, attempt] of attempts) {
       const { error } = await attempt();
       expect(error, what).toMatchObject({ code: "42501" });
     }
+    // The same id in A's business is A's own record and leaves B's alone.
+    expect((await a.client.from("customers").upsert([{ ...customerB, business_id: bizA, name: "A's copy", updated_at: 9e12 }])).error).toBeNull();
+    expect((await a.client.from("customers").select("business_id, name").eq("id", customerB.id as string)).data).toEqual([{ business_id: bizA, name: "A's copy" }]);
+    expect((await b.client.from("customers").select("business_id, name").eq("id", customerB.id as string)).data).toEqual([{ business_id: bizB, name: "B's customer" }]);
     // Updates and deletes by filter simply find nothing to change.
     await a.client.from("customers").update({ name: "patched" }).eq("id", customerB.id as string);
     await a.client.from("members").delete().eq("business_id", bizB);
-    const [row] = await sql<{ name: string; business_id: string }>("SELECT name, business_id FROM customers WHERE id = $1", [customerB.id]);
+    const [row] = await sql<{ name: string; business_id: string }>("SELECT name, business_id FROM customers WHERE id = $1 AND business_id = $2", [customerB.id, bizB]);
     expect(row).toEqual({ name: "B's customer", business_id: bizB });
     const [{ n }] = await sql<{ n: string }>("SELECT count(*) AS n FROM members WHERE business_id = $1", [bizB]);
     expect(Number(n)).toBe(1);

@@ -2,7 +2,7 @@
 // activity_log keeps the first copy, server columns set by the backend, keyset paging.
 import { describe, expect, it, beforeAll } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { newBusiness, record, signedIn, sql } from "./helpers";
+import { anonClient, newBusiness, record, signedIn, sql } from "./helpers";
 
 let client: SupabaseClient;
 let userId: string;
@@ -71,6 +71,24 @@ describe("upsert", () => {
     const { data: again } = await client.from("suppliers").upsert([{ ...row, name: "edited", updated_at: Date.now() + 5 }]).select();
     expect(again![0].server_updated_at > data![0].server_updated_at).toBe(true);
     expect(again![0].owner_id).toBe(userId);
+  });
+});
+
+describe("moving records into another business", () => {
+  it("pushes them there under their own ids, upsert by id, leaving the old copies alone", async () => {
+    // A device's anonymous user made shop A and pushed; then the owner of shop B signs in
+    // there and the device re-homes its records into B with the same ids.
+    const device = anonClient();
+    await device.auth.signInAnonymously();
+    const shopA = await newBusiness(device, "Old kiosk");
+    const records = [1, 2, 3].map((i) => record(shopA, { name: `Customer ${i}` }));
+    expect((await device.from("customers").upsert(records, { onConflict: "id" })).error).toBeNull();
+    const moved = records.map((r) => ({ ...r, business_id: business, updated_at: (r.updated_at as number) + 1 }));
+    expect((await client.from("customers").upsert(moved, { onConflict: "id" })).error).toBeNull();
+    expect((await client.from("customers").upsert(moved)).error).toBeNull();
+    const { data } = await client.from("customers").select("id").eq("business_id", business).in("id", records.map((r) => r.id as string));
+    expect(data!.length).toBe(3);
+    expect((await device.from("customers").select("id").eq("business_id", shopA)).data!.length).toBe(3);
   });
 });
 

@@ -15,6 +15,8 @@ export interface Table {
   /** Column names in table order. */
   order: string[];
   primaryKey: string[];
+  /** Column lists of the unique indexes (the primary key among them). */
+  uniqueKeys: string[][];
 }
 
 export interface FunctionArg {
@@ -57,26 +59,28 @@ export async function loadCatalog(client: pg.ClientBase, schema = "public"): Pro
   for (const r of cols.rows) {
     let t = tables.get(r.table);
     if (!t) {
-      t = { name: r.table, columns: new Map(), order: [], primaryKey: [] };
+      t = { name: r.table, columns: new Map(), order: [], primaryKey: [], uniqueKeys: [] };
       tables.set(r.table, t);
     }
     t.columns.set(r.name, { name: r.name, type: r.type });
     t.order.push(r.name);
   }
   const keys = await client.query(
-    `SELECT c.relname AS table, array_agg(a.attname::text ORDER BY k.ord) AS cols
+    `SELECT c.relname AS table, i.indisprimary AS primary, array_agg(a.attname::text ORDER BY k.ord) AS cols
      FROM pg_index i
      JOIN pg_class c ON c.oid = i.indrelid
      JOIN pg_namespace n ON n.oid = c.relnamespace
      CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord)
      JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = k.attnum
-     WHERE n.nspname = $1 AND i.indisprimary
-     GROUP BY c.relname`,
+     WHERE n.nspname = $1 AND i.indisunique AND i.indpred IS NULL
+     GROUP BY c.relname, i.indexrelid, i.indisprimary`,
     [schema],
   );
   for (const r of keys.rows) {
     const t = tables.get(r.table);
-    if (t) t.primaryKey = r.cols;
+    if (!t) continue;
+    t.uniqueKeys.push(r.cols);
+    if (r.primary) t.primaryKey = r.cols;
   }
 
   const functions = new Map<string, DbFunction[]>();

@@ -175,6 +175,21 @@ export function writeColumns(table: Table, rows: Record<string, unknown>[], colu
 
 export type Resolution = "merge" | "ignore" | null;
 
+/**
+ * The columns duplicates are resolved on. Records are keyed by (business_id, id); a client
+ * that names only `id` (upsert by id) means its business's record of that id, so a part of
+ * the primary key stands for the whole key when no unique index matches it exactly and the
+ * rows carry the rest of the key.
+ */
+export function conflictTarget(table: Table, onConflict: string[] | null, cols: string[]): string[] {
+  if (!onConflict) return table.primaryKey;
+  const same = (a: string[], b: string[]) => a.length === b.length && a.every((x) => b.includes(x));
+  if (table.uniqueKeys.some((k) => same(k, onConflict))) return onConflict;
+  const pk = table.primaryKey;
+  if (onConflict.length < pk.length && onConflict.every((c) => pk.includes(c)) && pk.every((c) => cols.includes(c))) return pk;
+  return onConflict;
+}
+
 export function buildInsert(
   table: Table, rows: Record<string, unknown>[], cols: string[], resolution: Resolution,
   onConflict: string[] | null, returning: { select: SelectItem[]; stripNulls: boolean } | null,
@@ -187,7 +202,7 @@ export function buildInsert(
     ? `INSERT INTO ${target} AS _t (${list}) SELECT ${list} FROM json_populate_recordset(NULL::${target}, ${payload}::json)`
     : `INSERT INTO ${target} AS _t DEFAULT VALUES`;
   if (resolution) {
-    const keys = onConflict ?? table.primaryKey;
+    const keys = conflictTarget(table, onConflict, cols);
     if (keys.length === 0) throw restError(400, "PGRST100", `Table '${table.name}' has no primary key to resolve duplicates on`);
     const keyList = keys.map((k) => column(table, k)).join(", ");
     const updates = cols.filter((c) => !keys.includes(c));
