@@ -39,6 +39,7 @@ async function main(): Promise<void> {
     const viaSql = await newBusiness();
 
     const db = new pg.Client({ ...backend.database, user: "authenticator" });
+    db.on("error", () => {});
     await db.connect();
     const asUser = async <T>(fn: () => Promise<T>): Promise<T> => {
       await db.query("BEGIN");
@@ -73,7 +74,7 @@ async function main(): Promise<void> {
       }).join(", ")})`);
       await asUser(() => db.query(
         `INSERT INTO public.customers (${COLS.join(", ")}) VALUES ${values.join(", ")}
-         ON CONFLICT (id) DO UPDATE SET ${COLS.filter((c) => c !== "id").map((c) => `${c} = EXCLUDED.${c}`).join(", ")}`, params));
+         ON CONFLICT (business_id, id) DO UPDATE SET ${COLS.filter((c) => c !== "id" && c !== "business_id").map((c) => `${c} = EXCLUDED.${c}`).join(", ")}`, params));
     }
     const sqlPush = performance.now() - t;
 
