@@ -11,6 +11,18 @@ export interface DbConfig {
 
 export const STATEMENT_TIMEOUT = "15s";
 
+const guarded = new WeakSet<object>();
+
+/** A connection that dies while it is checked out reports through the query it was running;
+ * the bare 'error' event it also emits must not end the process. */
+export function guard<C extends pg.ClientBase>(client: C): C {
+  if (!guarded.has(client)) {
+    guarded.add(client);
+    client.on("error", () => {});
+  }
+  return client;
+}
+
 export class Database {
   readonly pool: pg.Pool;
 
@@ -21,7 +33,7 @@ export class Database {
   }
 
   async asCaller<T>(caller: Caller, readOnly: boolean, fn: (client: pg.PoolClient) => Promise<T>): Promise<T> {
-    const client = await this.pool.connect();
+    const client = guard(await this.pool.connect());
     let broken: Error | undefined;
     try {
       await client.query(readOnly ? "BEGIN READ ONLY" : "BEGIN");

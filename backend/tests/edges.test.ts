@@ -112,3 +112,17 @@ describe("migrations", () => {
     expect((await client.from("members").select("role").eq("business_id", business)).data).toEqual([{ role: "owner" }]);
   });
 });
+
+describe("database connections", () => {
+  it("survives its connections being cut and serves again", async () => {
+    const client = testClient(backend.url, backend.anonKey);
+    await client.auth.signInAnonymously();
+    expect((await client.rpc("get_app_config", {})).error).toBeNull();
+    await backend.sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename IN ('authenticator', 'auth_admin')");
+    await new Promise((r) => setTimeout(r, 200));
+    const again = await client.rpc("get_app_config", {});
+    const retried = again.error ? await client.rpc("get_app_config", {}) : again;
+    expect(retried.error).toBeNull();
+    expect((await client.auth.refreshSession()).error).toBeNull();
+  });
+});

@@ -4,6 +4,7 @@
 import type http from "node:http";
 import pg from "pg";
 import { signAccessToken, verifyAccessToken } from "../caller";
+import { guard } from "../db";
 import { header, HttpError, parseJsonBody, readBody, sendJson, send } from "../http";
 import type { GatewaySettings } from "../settings";
 import { writeMail } from "./mail";
@@ -151,7 +152,7 @@ export class AuthService {
   }
 
   private async tx<T>(fn: (c: pg.PoolClient) => Promise<T>): Promise<T> {
-    const c = await this.pool.connect();
+    const c = guard(await this.pool.connect());
     try {
       await c.query("BEGIN");
       const out = await fn(c);

@@ -24,8 +24,9 @@ export function statusFor(code: string, role: DbRole): number {
 
 export function fromPgError(e: unknown, role: DbRole): HttpError {
   const err = e as PgError;
-  if (!err || typeof err.code !== "string") {
-    return new HttpError(500, { code: "PGRST000", message: "The database could not be reached", details: null, hint: null });
+  // Anything without a SQLSTATE (a refused or dropped connection) means the database is away.
+  if (!err || typeof err.code !== "string" || !/^[0-9A-Z]{5}$/.test(err.code)) {
+    return new HttpError(503, { code: "PGRST000", message: "The database could not be reached", details: null, hint: null });
   }
   return new HttpError(statusFor(err.code, role), {
     code: err.code,

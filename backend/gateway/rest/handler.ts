@@ -3,7 +3,7 @@ import type http from "node:http";
 import type pg from "pg";
 import { HttpError, parseJsonBody, preferences, readBody, restError, send, header } from "../http";
 import type { Caller } from "../caller";
-import type { Database } from "../db";
+import { guard, type Database } from "../db";
 import { loadCatalog, quoteIdent, type Catalog, type DbFunction } from "./catalog";
 import { fromPgError } from "./errors";
 import { checkText, parseQuery, type ReadQuery, type SelectItem } from "./query";
@@ -17,7 +17,7 @@ export class RestApi {
   constructor(private db: Database) {}
 
   async reload(): Promise<void> {
-    const client = await this.db.pool.connect();
+    const client = guard(await this.db.pool.connect());
     try {
       this.catalog = await loadCatalog(client);
     } finally {
@@ -49,6 +49,7 @@ export class RestApi {
 
     let built;
     let readOnly = false;
+    let first = 0;
     let okStatus = 200;
     if (method === "GET" || method === "HEAD") {
       const range = rangeHeader(req);
@@ -59,6 +60,7 @@ export class RestApi {
         if (range.to !== null) limit = Math.min(limit, range.to - range.from + 1);
       }
       built = buildSelect(table, { ...q, offset }, limit, prefs.get("count") === "exact", stripNulls);
+      first = offset;
       readOnly = true;
     } else if (method === "POST") {
       const body = parseJsonBody(await readBody(req));
@@ -94,9 +96,7 @@ export class RestApi {
     const n: number = result.n;
     const total = result.total === null ? null : Number(result.total);
     const headers: Record<string, string> = {};
-    const first = readOnly ? q.offset : 0;
     headers["content-range"] = n > 0 ? `${first}-${first + n - 1}/${total ?? "*"}` : `*/${total ?? "*"}`;
-    if (method === "POST" && !representation) okStatus = 201;
     if (single && (readOnly || representation)) {
       if (n !== 1) {
         throw new HttpError(406, { code: "PGRST116", message: "JSON object requested, multiple (or no) rows returned", details: `The result contains ${n} rows`, hint: null });
