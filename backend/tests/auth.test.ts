@@ -38,6 +38,12 @@ describe("with sign-ups confirmed at once", () => {
     const anon = anonClient();
     await anon.auth.signInAnonymously();
     expect((await anon.auth.updateUser({ email, password: "pass-word-123" })).error).toMatchObject({ code: "email_exists" });
+    // At the same moment, one sign-up wins and the others hear the address is taken.
+    const race = uniqueEmail("race");
+    const results = await Promise.all(Array.from({ length: 6 }, () => anonClient().auth.signUp({ email: race, password: "pass-word-123" })));
+    const codes = results.map((r) => r.error?.code ?? "ok");
+    expect(codes.filter((c) => c === "ok")).toHaveLength(1);
+    expect(codes.every((c) => ["ok", "user_already_exists", "email_exists"].includes(c))).toBe(true);
   });
 
   it("rejects wrong passwords, short passwords and malformed e-mails", async () => {

@@ -160,6 +160,10 @@ export class AuthService {
       return out;
     } catch (e) {
       await c.query("ROLLBACK").catch(() => {});
+      // Two sign-ups of one address at the same moment: the second loses on the unique index.
+      if ((e as { code?: string; constraint?: string }).code === "23505" && (e as { constraint?: string }).constraint === "users_email_key") {
+        throw authError(422, "email_exists", "A user with this email address has already been registered");
+      }
       throw e;
     } finally {
       c.release();
