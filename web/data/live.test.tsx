@@ -118,8 +118,17 @@ describe("a failing query", () => {
     const view = render(createElement(Boundary, null, createElement(Probe)));
     await waitFor(() => expect(view.container.textContent).toBe("failed: no customers yet"));
     await save("customers", { name: "Pendo" });
-    const later = renderHook(() => useCachedQuery("count", query));
-    await waitFor(() => expect(later.result.current).toBe(1));
+    view.unmount();
+    // A screen opened after the change shows the result. Each try is a fresh screen, since a
+    // boundary that caught stays caught.
+    let shown = "";
+    for (let i = 0; i < 40 && shown !== "count 1"; i++) {
+      await new Promise((r) => setTimeout(r, 25));
+      const later = render(createElement(Boundary, null, createElement(Probe)));
+      shown = later.container.textContent ?? "";
+      later.unmount();
+    }
+    expect(shown).toBe("count 1");
     quiet.mockRestore();
   });
 });
