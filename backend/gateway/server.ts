@@ -48,7 +48,9 @@ export async function startGateway(settings: GatewaySettings, listen: { host?: s
       const h: Record<string, string> = { ...cors };
       if (cors["access-control-allow-origin"]) {
         h["access-control-allow-methods"] = "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS";
-        h["access-control-allow-headers"] = ALLOW_HEADERS;
+        // The origin is one we trust, so whatever headers its client library sends may come.
+        const asked = header(req, "access-control-request-headers");
+        h["access-control-allow-headers"] = asked && /^[A-Za-z0-9_, -]{1,1000}$/.test(asked) ? asked : ALLOW_HEADERS;
         h["access-control-max-age"] = "86400";
       }
       res.writeHead(204, h);

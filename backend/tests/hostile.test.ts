@@ -138,6 +138,7 @@ describe("hostile requests", () => {
       ["embedding", get(`customers?${biz}&select=*,members(*)`), 400],
       ["number for text compare", get(`customers?${biz}&updated_at=gt.abc`), 400],
       ["range", get(`customers?${biz}`, { range: "10-2" }), 416],
+      ["other schema", get(`users?select=*`, { "accept-profile": "auth" }), 406],
       ["unfiltered delete", fetch(`${env().url}/rest/v1/customers`, { method: "DELETE", headers: { apikey: env().anonKey, authorization: `Bearer ${token}` } }), 400],
       ["bad key", fetch(`${env().url}/rest/v1/customers`, { headers: { apikey: "sb_publishable_' OR 1=1 --" } }), 401],
       ["forged token", get("customers", { authorization: `Bearer ${token.slice(0, -4)}AAAA` }), 401],

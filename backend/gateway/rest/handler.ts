@@ -32,6 +32,12 @@ export class RestApi {
 
   async handle(req: http.IncomingMessage, res: http.ServerResponse, path: string, url: URL, caller: Caller): Promise<void> {
     const method = req.method ?? "GET";
+    for (const h of ["accept-profile", "content-profile"]) {
+      const profile = header(req, h);
+      if (profile !== undefined && profile !== "public") {
+        throw restError(406, "PGRST106", "The schema must be one of the following: public", null, null);
+      }
+    }
     const name = decodeSegment(path);
     if (name.startsWith("rpc/")) {
       await this.rpc(req, res, decodeSegment(name.slice(4)), url, caller, method);
