@@ -19,12 +19,14 @@ native: web $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: native
+	@TELLIMORO_PUBLISHABLE_KEY=sb_publishable_tellimoro_local_development_001 npx tsx backend/cli.ts start
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  echo "There is no display here. Start the program under a virtual one:"; \
+	  echo "There is no display here. The local backend is running; start the program under a virtual one:"; \
 	  echo "  xvfb-run -a $(APP)"; \
+	  echo "(make backend-stop stops the backend.)"; \
 	  exit 0; \
 	fi; \
-	exec $(APP)
+	$(APP)
 
 test: native
 	@scripts/test-all.sh
