@@ -1,9 +1,12 @@
 // What the business record needs from the language and region modules, in one place: the
 // business kinds, the country table, phone display and the page's active kind and country.
+import { isLanguage } from "../lib/i18n/languages";
 import { setActiveIndustry } from "../lib/i18n/store";
+import { applyIndustryPreset } from "../lib/industries/apply";
 import { industryPreset } from "../lib/industries/presets";
 import { countryOf, isCountryCode } from "../lib/region/countries";
 import { setCountry } from "../lib/region/current";
+import { localPhone } from "../lib/region/phone";
 
 export interface KindPreset {
   preset: string;
@@ -12,20 +15,21 @@ export interface KindPreset {
   price_levels: { id: string; name: string }[];
 }
 
-/**
- * The kind's preset over the business's current fields and levels.
- * TODO(kinds): use `applyIndustryPreset` once it lands; until then a kind sets its modules
- * and keeps the business's fields and levels as they are.
- */
+/** The kind's modules, and the business's fields and levels with the kind's missing ones added. */
 export function kindPreset(
   kind: string,
-  _language: string,
+  language: string,
   fields: { id: string; label: string }[],
   levels: { id: string; name: string }[],
-  _makeId: () => string,
+  makeId: () => string,
 ): KindPreset {
-  const p = industryPreset(kind);
-  return { preset: kind, modules: { ...p.modules }, customer_fields: [...fields], price_levels: [...levels] };
+  const p = applyIndustryPreset(kind, isLanguage(language) ? language : "en", fields, levels, makeId);
+  return {
+    preset: p.preset,
+    modules: { ...p.modules },
+    customer_fields: p.customer_fields,
+    price_levels: p.price_levels,
+  };
 }
 
 export function customModules(): Record<string, boolean> {
@@ -34,17 +38,9 @@ export function customModules(): Record<string, boolean> {
 
 export { countryOf, isCountryCode };
 
-/**
- * Stored phone digits in the form shown in the country.
- * TODO(region): use `localPhone` once it lands.
- */
+/** Stored phone digits in the form shown in the country. */
 export function nationalPhone(digits: string, countryCode: string): string {
-  if (!digits) return "";
-  const c = countryOf(countryCode);
-  if (digits.startsWith(c.dial) && digits.length === c.dial.length + c.nsn) {
-    return (c.trunk ? "0" : "") + digits.slice(c.dial.length);
-  }
-  return "+" + digits;
+  return localPhone(digits, countryCode);
 }
 
 export function activateIndustry(kind: string | null | undefined): void {

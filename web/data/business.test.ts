@@ -149,6 +149,15 @@ describe("applyIndustry and settings defaults", () => {
     expect(next.customer_fields[0]).toEqual({ id: "f1", label: "Birthday" });
   });
 
+  it("adds the kind's customer fields in the chosen language, once", async () => {
+    const kind = industryPreset("salon");
+    const b = await createBusiness({ ...request, language: "sw" });
+    expect(b.customer_fields.map((f) => f.label)).toEqual(kind.customer_fields.map((f) => f.sw));
+    expect(new Set(b.customer_fields.map((f) => f.id)).size).toBe(kind.customer_fields.length);
+    const again = await applyIndustry("salon", "en");
+    expect(again.customer_fields).toEqual(b.customer_fields);
+  });
+
   it("reads missing settings as their defaults", async () => {
     expect(businessSetting(undefined, "reminder_days")).toEqual([0, 3, 7]);
     expect(businessSetting({ settings: { helper_max_discount_pct: 25 } }, "helper_max_discount_pct")).toBe(25);
