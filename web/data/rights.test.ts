@@ -6,6 +6,7 @@ const business: { settings: Record<string, unknown> } = {
     helpers: {
       u1: { name: "Juma", can: { credit: false, prices: true } },
       u2: { can: { products: "yes" } },
+      u3: { can: { expenses: false, products: true } },
     },
   },
 };
@@ -16,6 +17,7 @@ describe("mayDo", () => {
     { who: "owner", role: "owner", user: null, want: { credit: true, prices: true, expenses: true, products: true } },
     { who: "helper without stored rights", role: "helper", user: "u9", want: { credit: true, prices: false, expenses: true, products: false } },
     { who: "helper with rights changed", role: "helper", user: "u1", want: { credit: false, prices: true, expenses: true, products: false } },
+    { who: "helper with the other rights changed", role: "helper", user: "u3", want: { credit: true, prices: false, expenses: false, products: true } },
     { who: "helper with a stored value that is not a boolean", role: "helper", user: "u2", want: { credit: true, prices: false, expenses: true, products: false } },
     { who: "helper of a shop not loaded", role: "helper", user: "u1", biz: null, want: { credit: true, prices: false, expenses: true, products: false } },
     { who: "helper whose user id is not known", role: "helper", user: null, want: { credit: false, prices: false, expenses: false, products: false } },
