@@ -87,7 +87,11 @@ async function start(): Promise<void> {
       outboxDir: path.join(home, "outbox"),
       storageDir: path.join(home, "storage"),
       functionsDir: path.join(repo, "backend", "functions"),
-      functionEnv: {},
+      functionEnv: Object.fromEntries(
+        Object.entries(process.env)
+          .filter(([k, v]) => k.startsWith("TELLIMORO_FUNCTION_") && v !== undefined)
+          .map(([k, v]) => [k.slice("TELLIMORO_FUNCTION_".length), v as string]),
+      ),
       db: { host: conn.host, port: conn.port, database: conn.database },
     };
     fs.mkdirSync(settings.outboxDir, { recursive: true });
