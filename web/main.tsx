@@ -1,35 +1,25 @@
 import { StrictMode, useEffect } from "react";
 import { createRoot } from "react-dom/client";
+import { RouterProvider } from "react-router/dom";
 import { Toaster } from "sonner";
-import { setActiveIndustry, useLanguage } from "./lib/i18n/store";
-import { setCountry } from "./lib/region/current";
 import { pathClass, prepareRoot, startRoot } from "./native/start";
-import { useCurrentBusiness } from "./native/start-hooks";
+import { preloadAppGate } from "./ui/RootLayout";
+import { createAppRouter } from "./ui/router";
+import "./styles/app.css";
 
 const startPath = window.location.pathname;
 prepareRoot(startPath);
+// Application and admin pages need the gate's code at once; site pages fetch it when needed.
+if (pathClass(startPath) !== "site") void preloadAppGate();
+
+const router = createAppRouter();
 
 function Root() {
-  const language = useLanguage();
-  const business = useCurrentBusiness();
-  const onAppPath = pathClass(startPath) === "app";
-
   useEffect(() => startRoot(startPath), []);
-  useEffect(() => {
-    if (onAppPath) document.documentElement.lang = language;
-  }, [onAppPath, language]);
-  useEffect(() => {
-    if (!business) return;
-    setActiveIndustry(business.preset ?? null);
-    setCountry(business.settings?.country);
-  }, [business]);
-
   return (
     <>
+      <RouterProvider router={router} />
       <Toaster position="top-center" />
-      <main>
-        <h1>Tellimoro</h1>
-      </main>
     </>
   );
 }

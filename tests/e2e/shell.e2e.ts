@@ -1,0 +1,154 @@
+// The application shell in Chromium against the built interface: every route of the table,
+// search checks, redirects, the splash, the theme boot and the unknown path.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import fs from "node:fs";
+import type { BrowserContext, Page } from "playwright-core";
+import { launchChromium } from "./lib/chromium";
+import { serveBuiltInterface } from "./lib/static-server";
+import { routeTable, type RouteEntry } from "../../web/ui/route-table";
+import { routeHead } from "../../web/ui/head";
+
+let server: { url: string; close: () => Promise<void> };
+let context: BrowserContext;
+let userDataDir: string;
+
+beforeAll(async () => {
+  server = await serveBuiltInterface();
+  ({ context, userDataDir } = await launchChromium({ viewport: { width: 380, height: 760 } }));
+});
+
+afterAll(async () => {
+  await context?.close();
+  await server?.close();
+  if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
+});
+
+/** A page of a fresh origin state with the given local storage, collecting its errors. */
+async function openPage(storage: Record<string, string> = { "pembrix.language": "en" }): Promise<{ page: Page; errors: string[] }> {
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  await page.goto(`${server.url}/__blank`);
+  await page.evaluate((s) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries(s)) localStorage.setItem(k, v);
+  }, storage);
+  return { page, errors };
+}
+
+const concrete = (path: string) => path.replace(/\$[A-Za-z]+/g, "abc123");
+const byPath = new Map(routeTable.map((e) => [e.path.replace(/\/$/, "") || "/", e]));
+const titleOf = (entry: RouteEntry) => routeHead(entry.head, "en").title;
+
+describe("route table", () => {
+  it("opens every route with its title in the head and no error", async () => {
+    const { page: first, errors } = await openPage();
+    const failures: string[] = [];
+    // Four tabs share the table: each route is a full page load with its own splash.
+    const tabs = [first, ...(await Promise.all([1, 2, 3].map(() => context.newPage())))];
+    for (const tab of tabs.slice(1)) tab.on("pageerror", (e) => errors.push(String(e)));
+    const queue = [...routeTable];
+    await Promise.all(
+      tabs.map(async (page) => {
+        for (let entry = queue.shift(); entry; entry = queue.shift()) {
+          const target = entry.redirectsTo ? byPath.get(entry.redirectsTo)! : entry;
+          const want = titleOf(target);
+          await page.goto(server.url + concrete(entry.path));
+          try {
+            await page.waitForFunction((t) => document.title === t && !!document.querySelector("h1"), want, { timeout: 10_000 });
+            const url = new URL(page.url()).pathname.replace(/\/$/, "") || "/";
+            if (entry.redirectsTo && url !== entry.redirectsTo) failures.push(`${entry.path}: at ${url}`);
+            if (await page.locator("[data-page=error], [data-page=not-found]").count()) failures.push(`${entry.path}: error page`);
+          } catch {
+            failures.push(`${entry.path}: title "${await page.title()}", wanted "${want}"`);
+          }
+        }
+      }),
+    );
+    expect(failures).toEqual([]);
+    expect(errors).toEqual([]);
+    await Promise.all(tabs.map((t) => t.close()));
+  });
+
+  it("shows the route's error page for a search parameter of the wrong type, and the page for a right one", async () => {
+    const { page } = await openPage();
+    for (const bad of ["/stock?low=word", "/sales/new?paid=lots", "/sales?tab=invoices", "/blog?lang=de"]) {
+      await page.goto(server.url + bad);
+      await expect.poll(() => page.locator("[data-page=error] h1").textContent(), { timeout: 10_000 }).toBe("This page didn't load");
+    }
+    await page.goto(`${server.url}/stock?low=true`);
+    await expect.poll(() => page.locator("h1").textContent(), { timeout: 10_000 }).toBe("Stock");
+    expect(await page.locator("[data-page=error]").count()).toBe(0);
+    await page.close();
+  });
+
+  it("replaces /more/guide with /more/help, leaving no history entry for it", async () => {
+    const { page } = await openPage();
+    await page.goto(`${server.url}/app`);
+    await expect.poll(() => page.locator("h1").textContent()).toBe("Today");
+    const before = await page.evaluate(() => history.length);
+    await page.goto(`${server.url}/more/guide`);
+    await expect.poll(() => new URL(page.url()).pathname).toBe("/more/help");
+    await expect.poll(() => page.locator("h1").textContent()).toBe("Help");
+    expect(await page.evaluate(() => history.length)).toBe(before + 1);
+    await page.goBack();
+    await expect.poll(() => new URL(page.url()).pathname).toBe("/app");
+    await page.close();
+  });
+
+  it("shows 'Page not found' for an unknown path", async () => {
+    const { page } = await openPage();
+    await page.goto(`${server.url}/no/such/page`);
+    await expect.poll(() => page.locator("[data-page=not-found] h1").textContent()).toBe("Page not found");
+    expect(await page.locator(".status-code").textContent()).toBe("404");
+    await page.getByRole("link", { name: "Go home" }).click();
+    await expect.poll(() => new URL(page.url()).pathname).toBe("/app");
+    await page.close();
+  });
+});
+
+describe("root layout", () => {
+  it("shows the long splash on the first start and the short one afterwards, each before the page", async () => {
+    const { page } = await openPage();
+    for (const want of ["900", "250"]) {
+      if (want === "900") await page.goto(`${server.url}/app`);
+      else await page.reload();
+      const splash = page.locator(".splash[data-splash-ms]");
+      expect(await splash.getAttribute("data-splash-ms", { timeout: 10_000 })).toBe(want);
+      expect(await page.locator(".page-title").count()).toBe(0);
+      await expect.poll(() => page.locator(".page-title").textContent()).toBe("Today");
+      expect(await splash.count()).toBe(0);
+      expect(await page.evaluate(() => localStorage.getItem("pembrix.splash-seen"))).toBe("1");
+    }
+    await page.close();
+  });
+
+  it("puts the language picker first on a device without a language, and never on a receipt page", async () => {
+    const { page } = await openPage({});
+    await page.goto(`${server.url}/app`);
+    await expect.poll(() => page.locator("h1").textContent()).toBe("Choose your language");
+    await page.getByRole("button", { name: "Kiswahili" }).click();
+    await expect.poll(() => page.locator(".page-title").textContent()).toBe("Leo");
+    expect(await page.getAttribute("html", "lang")).toBe("sw");
+    await page.evaluate(() => localStorage.removeItem("pembrix.language"));
+    await page.goto(`${server.url}/r/abc123`);
+    await expect.poll(() => page.locator("h1").textContent()).toBe("Receipt");
+    expect(await page.locator(".splash").count()).toBe(0);
+    await page.close();
+  });
+
+  it("applies the stored theme before drawing; anything unknown is dark", async () => {
+    for (const [stored, dark, colour] of [
+      ["blue", true, "#0d1426"],
+      ["light", false, "#f3f6fd"],
+      ["dark", true, "#0d1426"],
+    ] as const) {
+      const { page } = await openPage({ "pembrix.language": "en", "pembrix.theme": stored });
+      await page.goto(`${server.url}/app`, { waitUntil: "commit" });
+      await page.waitForSelector("#root", { state: "attached" });
+      expect(await page.evaluate(() => document.documentElement.classList.contains("dark"))).toBe(dark);
+      expect(await page.getAttribute('meta[name="theme-color"]', "content")).toBe(colour);
+      await page.close();
+    }
+  });
+});

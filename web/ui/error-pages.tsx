@@ -1,0 +1,49 @@
+import { useEffect } from "react";
+import { Link, useRevalidator, useRouteError } from "react-router";
+import { useT } from "../lib/i18n/useT";
+
+/** Where screen errors are reported; the usage reports put their reporter here. */
+let reportScreenError: (error: unknown) => void = () => {};
+export function setScreenErrorReporter(report: (error: unknown) => void): void {
+  reportScreenError = report;
+}
+
+export function NotFoundPage() {
+  const t = useT();
+  return (
+    <section className="page status-page" data-page="not-found">
+      <p className="status-code">404</p>
+      <h1>{t("notFoundTitle")}</h1>
+      <p className="hint">{t("notFoundText")}</p>
+      <Link to="/app" className="btn btn-primary">
+        {t("goHome")}
+      </Link>
+    </section>
+  );
+}
+
+export function RootErrorPage() {
+  const t = useT();
+  const error = useRouteError();
+  const revalidator = useRevalidator();
+  useEffect(() => {
+    console.error(error);
+    try {
+      reportScreenError(error);
+    } catch {
+      // a broken reporter must not break the error page
+    }
+  }, [error]);
+  return (
+    <section className="page status-page" data-page="error" role="alert">
+      <h1>{t("errorPageTitle")}</h1>
+      <p className="hint">{t("errorPageText")}</p>
+      <button type="button" className="btn btn-primary" onClick={() => void revalidator.revalidate()}>
+        {t("tryAgain")}
+      </button>
+      <Link to="/" className="btn btn-secondary">
+        {t("goHome")}
+      </Link>
+    </section>
+  );
+}

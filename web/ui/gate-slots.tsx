@@ -1,0 +1,50 @@
+// The screens that the app gate puts in front of the application and that other parts of the
+// interface draw. Each is one named slot here; until its screen exists the slot lets the
+// application through (or draws nothing), so the gate's order is already the final one.
+import type { ReactNode } from "react";
+import { NoticeBar } from "./notices";
+
+/** Banner while an admin looks at a viewing copy of a shop. */
+export function ViewAsBanner(): ReactNode {
+  return null;
+}
+
+/** Whether the PIN lock holds the app; undefined while unknown. Never locked until the lock exists. */
+export function useLocked(): boolean | undefined {
+  return false;
+}
+
+/** The PIN lock screen. */
+export function PinLockScreen(): ReactNode {
+  return null;
+}
+
+/** First run on a device without a business; lets the application through until it exists. */
+export function SetupScreen({ children }: { children: ReactNode }): ReactNode {
+  return children;
+}
+
+/** Overlays after the gate: owner contact, the welcome tour, the guided set-up. */
+export function GateOverlay(): ReactNode {
+  return null;
+}
+
+/** The new-password dialog while a recovery link is handled. */
+export function RecoveryPasswordDialog(): ReactNode {
+  return null;
+}
+
+/** Debt reminder notifications of the mobile shell. */
+export function ReminderNotifications(): ReactNode {
+  return null;
+}
+
+/** The frame around every application page: notices above the page. Tabs and the desk come later. */
+export function AppFrame({ children }: { children: ReactNode }) {
+  return (
+    <div className="app-frame">
+      <NoticeBar />
+      <div className="app-page">{children}</div>
+    </div>
+  );
+}

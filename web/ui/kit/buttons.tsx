@@ -1,0 +1,14 @@
+import type { ButtonHTMLAttributes } from "react";
+import { Link, type LinkProps } from "react-router";
+
+export type ButtonKind = "primary" | "secondary" | "danger";
+
+const kindClass = (kind: ButtonKind) => (kind === "primary" ? "btn btn-primary" : kind === "secondary" ? "btn btn-secondary" : "btn btn-danger-text");
+
+export function Button({ kind = "primary", className, type = "button", ...rest }: ButtonHTMLAttributes<HTMLButtonElement> & { kind?: ButtonKind }) {
+  return <button type={type} className={`${kindClass(kind)}${className ? ` ${className}` : ""}`} {...rest} />;
+}
+
+export function ButtonLink({ kind = "primary", className, ...rest }: LinkProps & { kind?: ButtonKind }) {
+  return <Link className={`${kindClass(kind)}${className ? ` ${className}` : ""}`} {...rest} />;
+}

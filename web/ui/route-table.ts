@@ -1,0 +1,272 @@
+// Every page of the interface: its path, its head, the search parameters it accepts, its guard
+// and the module that draws it. The router is built from this table, and the browser tests
+// walk it, so a page added here is opened by them too.
+import { z } from "zod";
+import { pathKind, type PathKind } from "./paths";
+
+/** A head: either dictionary keys (shop pages) or fixed texts (site, portals, admin). */
+export interface RouteHead {
+  titleKey?: string;
+  descKey?: string;
+  title?: string;
+  description?: string;
+  /** The product after the title; "Tellimoro" when not given. */
+  product?: string;
+  /** The whole document title, when it is not "<title> · <product>". */
+  fullTitle?: string;
+}
+
+/** What a guard may answer: go elsewhere (replacing the entry or not) or nothing. */
+export interface GuardRedirect {
+  to: string;
+  replace: boolean;
+}
+export interface GuardContext {
+  installedApp: boolean;
+}
+
+export interface RouteEntry {
+  /** The pattern: `$name` is a parameter, a trailing `/` marks the index page of a folder. */
+  path: string;
+  kind: PathKind;
+  head?: RouteHead;
+  search?: z.ZodObject<z.ZodRawShape>;
+  guard?: (ctx: GuardContext) => GuardRedirect | null;
+  /** Where the guard always sends the page, whatever the context (for tests and links). */
+  redirectsTo?: string;
+  /** Routes below this one are drawn inside it (the admin console's shell). */
+  layout?: boolean;
+  /** The page module's name in web/routes, named like the route. */
+  module: string;
+}
+
+// ---- search parameter types: every key optional; a value of the wrong type fails the route ----
+
+const text = (max?: number) => (max ? z.string().max(max) : z.string()).optional();
+const bool = () =>
+  z
+    .enum(["true", "false"])
+    .transform((v) => v === "true")
+    .optional();
+const num = () =>
+  z
+    .string()
+    .regex(/^-?\d+(\.\d+)?$/)
+    .transform(Number)
+    .optional();
+const oneOf = <T extends [string, ...string[]]>(...values: T) => z.enum(values).optional();
+
+export function moduleName(path: string): string {
+  let p = path.replace(/^\//, "");
+  if (p === "") return "index";
+  if (p.endsWith("/")) p = `${p}index`;
+  return p.replace(/\//g, ".");
+}
+
+function headKeyOf(path: string): string {
+  const words = path
+    .split("/")
+    .filter(Boolean)
+    .map((seg) => seg.replace(/^\$/, ""))
+    .map((seg) => seg.split("-").map((w) => w.charAt(0).toUpperCase() + w.slice(1)).join(""));
+  return `head${words.join("")}`;
+}
+
+type Extra = Partial<Omit<RouteEntry, "path" | "kind" | "module">>;
+
+function route(path: string, extra: Extra = {}): RouteEntry {
+  return { path, kind: pathKind(path), module: moduleName(path), ...extra };
+}
+
+/** A shop page whose head comes from the dictionary keys named after its path. */
+function app(path: string, extra: Extra = {}): RouteEntry {
+  const key = headKeyOf(path);
+  return route(path, { head: { titleKey: key, descKey: `${key}Desc` }, ...extra });
+}
+
+function site(path: string, title: string, description = ""): RouteEntry {
+  return route(path, { head: { title, description } });
+}
+
+function admin(path: string, title: string, extra: Extra = {}): RouteEntry {
+  return route(path, { head: { title, product: "Tellimoro Admin" }, ...extra });
+}
+
+const toInstalledStart: RouteEntry["guard"] = ({ installedApp }) => (installedApp ? { to: "/app", replace: true } : null);
+// The M-Pesa link pages stay shut while the link switch is off, which it is in this build.
+const mpesaLinkOn = false;
+const unlessMpesaLink = (to: string): RouteEntry["guard"] => () => (mpesaLinkOn ? null : { to, replace: false });
+const ADMIN_HEAD: RouteHead = { fullTitle: "Admin · Tellimoro" };
+
+export const routeTable: RouteEntry[] = [
+  // Landing and public site pages.
+  route("/", { head: { fullTitle: "Tellimoro" }, guard: toInstalledStart }),
+  route("/sw", { head: { fullTitle: "Tellimoro" }, guard: toInstalledStart }),
+  route("/fr", { head: { fullTitle: "Tellimoro" }, guard: toInstalledStart }),
+  route("/pt", { head: { fullTitle: "Tellimoro" }, guard: toInstalledStart }),
+  route("/blog/", { head: { title: "Blog" }, search: z.object({ lang: oneOf("en", "sw") }) }),
+  site("/blog/$slug", "Blog"),
+  site("/compare/", "Compare"),
+  site("/compare/$slug", "Compare"),
+  site("/for/", "For your business"),
+  site("/for/$industry", "For your business"),
+  site("/guides/", "Guides"),
+  site("/guides/$slug", "Guides"),
+  site("/miongozo/", "Miongozo"),
+  site("/miongozo/$slug", "Miongozo"),
+  site("/tools/", "Free tools"),
+  site("/tools/$slug", "Free tools"),
+  site("/help/", "Help"),
+  site("/help/$slug", "Help"),
+  site("/help/sw/", "Msaada"),
+  site("/help/sw/$slug", "Msaada"),
+  site("/privacy", "Privacy"),
+  site("/delete-account", "Delete your account"),
+  site("/feedback", "Feedback"),
+
+  // Public plain pages.
+  site("/r/$token", "Receipt", "Your receipt."),
+  site("/join/$code", "You're invited", "Start Tellimoro for free with an invite code."),
+  site("/reset", "Choose a new password", "Set a new password for your Tellimoro account."),
+  route("/rep", {
+    head: { title: "Sales team", description: "For Tellimoro sales reps: your shops, follow-ups and commission." },
+    search: z.object({ invite: text(100) }),
+  }),
+  site("/partners", "Partner program", "Influencers and promoters earn cash for every shop that joins Tellimoro with their code."),
+
+  // Admin console: /admin draws the console around the pages below it.
+  route("/admin", { head: ADMIN_HEAD, layout: true }),
+  route("/admin/", { head: ADMIN_HEAD }),
+  admin("/admin/activity", "Activity"),
+  admin("/admin/ai", "AI"),
+  admin("/admin/analytics", "Analytics"),
+  admin("/admin/app-versions", "App versions"),
+  admin("/admin/blog", "Blog"),
+  admin("/admin/crashes", "Crashes"),
+  admin("/admin/features", "Features"),
+  admin("/admin/projections", "Projections"),
+  admin("/admin/referrals", "Referrals"),
+  admin("/admin/settings", "Settings"),
+  admin("/admin/sources", "Sources"),
+  admin("/admin/team", "Team"),
+  admin("/admin/updates", "Updates"),
+  admin("/admin/usage", "Usage"),
+  admin("/admin/view-as", "View as", { search: z.object({ user: text(), business: text() }) }),
+  admin("/admin/businesses/", "Businesses", { search: z.object({ filter: text() }) }),
+  admin("/admin/businesses/$id", "Business"),
+  admin("/admin/reps/", "Sales reps"),
+  admin("/admin/reps/$id", "Sales rep"),
+  admin("/admin/users/", "Users"),
+  admin("/admin/users/$id", "User"),
+
+  // The shop application.
+  app("/app"),
+  app("/sales/", { search: z.object({ tab: oneOf("sales", "quotes") }) }),
+  app("/sales/new", {
+    search: z.object({
+      kind: oneOf("sale", "quote"),
+      customer: text(),
+      quote: text(),
+      edit: text(),
+      booking: text(),
+      mpesa: text(),
+      scan: text(),
+      paid: num(),
+    }),
+  }),
+  app("/sales/$id", { search: z.object({ send: bool() }) }),
+  app("/customers/", { search: z.object({ add: bool() }) }),
+  app("/customers/$id"),
+  app("/statement/$id"),
+  app("/stock/", { search: z.object({ low: bool() }) }),
+  app("/stock/$id"),
+  app("/stock/new"),
+  app("/stock/starter"),
+  app("/stock/import"),
+  app("/stock/inventory"),
+  app("/stock/labels"),
+  app("/stock/reorder"),
+  app("/stock/expiry"),
+  app("/stock/serials"),
+  app("/stock/production"),
+  app("/stock/transfer"),
+  app("/stock/purchases/new", { search: z.object({ supplier: text() }) }),
+  app("/stock/suppliers/"),
+  app("/stock/suppliers/$id"),
+  app("/stock/stocktake/"),
+  app("/stock/stocktake/$id"),
+  app("/bookings", { search: z.object({ customer: text() }) }),
+  app("/deliveries"),
+  app("/money/", { guard: unlessMpesaLink("/app"), redirectsTo: "/app" }),
+  app("/money/share", {
+    search: z.object({ text: text(), title: text(), url: text() }),
+    guard: unlessMpesaLink("/app"),
+    redirectsTo: "/app",
+  }),
+  app("/more/"),
+  app("/more/account"),
+  app("/more/activity"),
+  app("/more/business"),
+  app("/more/cashup"),
+  app("/more/discounts"),
+  app("/more/etims"),
+  app("/more/expenses"),
+  app("/more/export"),
+  app("/more/gift-cards"),
+  app("/more/help/"),
+  // A tutorial's head is its English title; the page sets it once it knows the tutorial.
+  route("/more/help/$slug", { head: { title: "Help", description: "A step-by-step guide.", product: "Help" } }),
+  app("/more/import", { search: z.object({ shared: bool(), kind: oneOf("debts", "products") }) }),
+  // The invite page brings its own description.
+  route("/more/invite", { head: { titleKey: "headMoreInvite" } }),
+  app("/more/layaway/"),
+  app("/more/layaway/$id"),
+  app("/more/messages"),
+  app("/more/pay-qr", { guard: unlessMpesaLink("/more"), redirectsTo: "/more" }),
+  app("/more/performance"),
+  app("/more/phone-check"),
+  app("/more/pin"),
+  app("/more/printer"),
+  app("/more/record"),
+  app("/more/reminders"),
+  app("/more/reports"),
+  app("/more/settings"),
+  app("/more/shops"),
+  app("/more/staff"),
+  app("/more/tax"),
+  app("/more/team"),
+  app("/more/till", { guard: unlessMpesaLink("/more"), redirectsTo: "/more" }),
+  route("/more/guide", { guard: () => ({ to: "/more/help", replace: true }), redirectsTo: "/more/help" }),
+];
+
+/** The react-router pattern of a table path. */
+export function routerPattern(path: string): string {
+  const p = path.replace(/\/$/, "") || "/";
+  return p.replace(/\$([A-Za-z0-9_]+)/g, ":$1");
+}
+
+/**
+ * Reads a route's search parameters by its schema: the first value of each key it names,
+ * others ignored. Throws `SearchParamError` when a value has the wrong type.
+ */
+export class SearchParamError extends Error {
+  constructor(
+    readonly path: string,
+    readonly keys: string[],
+  ) {
+    super(`Wrong search parameter for ${path}: ${keys.join(", ")}`);
+    this.name = "SearchParamError";
+  }
+}
+
+export function parseSearch(entry: RouteEntry, params: URLSearchParams): Record<string, unknown> {
+  if (!entry.search) return {};
+  const raw: Record<string, string> = {};
+  for (const key of Object.keys(entry.search.shape)) {
+    const value = params.get(key);
+    if (value !== null) raw[key] = value;
+  }
+  const parsed = entry.search.safeParse(raw);
+  if (!parsed.success) throw new SearchParamError(entry.path, [...new Set(parsed.error.issues.map((i) => String(i.path[0])))]);
+  return parsed.data as Record<string, unknown>;
+}

@@ -1,0 +1,64 @@
+// The splash holds the first screen back until the application knows what to show, and for a
+// moment of branding: long on a device's first start, short afterwards.
+import { useEffect, useSyncExternalStore } from "react";
+import { readStored, writeStored } from "../lib/i18n/storage";
+
+export const SPLASH_SEEN_KEY = "pembrix.splash-seen";
+export const FIRST_SPLASH_MS = 900;
+export const LATER_SPLASH_MS = 250;
+
+let duration: number | null = null;
+let done = false;
+const listeners = new Set<() => void>();
+
+/** This page's splash time, chosen once: long when the device never showed it before. */
+export function splashDuration(): number {
+  if (duration === null) {
+    const seen = readStored(SPLASH_SEEN_KEY) === "1";
+    duration = seen ? LATER_SPLASH_MS : FIRST_SPLASH_MS;
+    if (!seen) writeStored(SPLASH_SEEN_KEY, "1");
+    setTimeout(() => {
+      done = true;
+      listeners.forEach((l) => l());
+    }, duration);
+  }
+  return duration;
+}
+
+/** False until the splash time has passed once in this page, then true for good. */
+export function useSplashDone(): boolean {
+  splashDuration();
+  return useSyncExternalStore(
+    (l) => {
+      listeners.add(l);
+      return () => listeners.delete(l);
+    },
+    () => done,
+    () => false,
+  );
+}
+
+export function LogoMark({ size = 88, animated = false }: { size?: number; animated?: boolean }) {
+  return (
+    <svg className={animated ? "logo-mark drawing" : "logo-mark"} viewBox="0 0 48 48" width={size} height={size} aria-hidden="true">
+      <rect className="logo-box" x="2" y="2" width="44" height="44" rx="12" pathLength={1} />
+      <path className="logo-t" d="M14 16h20M24 16v20" pathLength={1} />
+    </svg>
+  );
+}
+
+export function Splash() {
+  const ms = splashDuration();
+  useEffect(() => {
+    document.documentElement.setAttribute("data-splash-ms", String(ms));
+  }, [ms]);
+  return (
+    <div className="splash" role="status" aria-label="Tellimoro" data-splash-ms={ms}>
+      <LogoMark animated />
+      <span className="wordmark">Tellimoro</span>
+      <span className="splash-bar" aria-hidden="true">
+        <span />
+      </span>
+    </div>
+  );
+}
