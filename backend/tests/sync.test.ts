@@ -122,10 +122,35 @@ describe("pull", () => {
     expect(data!.map((r) => r.id)).toEqual(seen.slice(1000));
   });
 
+  it("answers keyset steps exactly as their or-groups read, in both directions", async () => {
+    const biz = await newBusiness(client, "Keyset");
+    await client.from("expenses").upsert(Array.from({ length: 30 }, (_, i) => record(biz, { amount: i, category: i % 3 ? "rent" : null })));
+    const all = await sql<{ id: string; s: string; category: string | null }>(
+      "SELECT id, server_updated_at AS s, category FROM expenses WHERE business_id = $1 ORDER BY server_updated_at, id", [biz]);
+    const mid = all[12];
+    const other = all[20];
+    const cases: [string, boolean, (r: (typeof all)[number]) => boolean][] = [
+      [`server_updated_at.gt.${mid.s},and(server_updated_at.eq.${mid.s},id.gt.${mid.id})`, false, (r) => r.s > mid.s || (r.s === mid.s && r.id > mid.id)],
+      [`and(id.gte.${mid.id},server_updated_at.eq.${mid.s}),server_updated_at.gt.${mid.s}`, false, (r) => r.s > mid.s || (r.s === mid.s && r.id >= mid.id)],
+      [`server_updated_at.lt.${mid.s},and(server_updated_at.eq.${mid.s},id.lt.${mid.id})`, true, (r) => r.s < mid.s || (r.s === mid.s && r.id < mid.id)],
+      // Not a keyset step (the values differ): read as written.
+      [`server_updated_at.gt.${other.s},and(server_updated_at.eq.${mid.s},id.gt.${mid.id})`, false, (r) => r.s > other.s || (r.s === mid.s && r.id > mid.id)],
+      [`server_updated_at.gt.${mid.s},and(server_updated_at.eq.${mid.s},category.gt.m)`, false, (r) => r.s > mid.s || (r.s === mid.s && (r.category ?? "") > "m" && r.category !== null)],
+    ];
+    for (const [or, desc, keep] of cases) {
+      const { data, error } = await client.from("expenses").select("id").eq("business_id", biz).or(or)
+        .order("server_updated_at", { ascending: !desc }).order("id", { ascending: !desc });
+      expect(error, or).toBeNull();
+      const expected = all.filter(keep).map((r) => r.id);
+      expect(data!.map((r) => r.id), or).toEqual(desc ? expected.reverse() : expected);
+    }
+  });
+
   it("answers the member and business reads the interface makes", async () => {
     const other = await newBusiness(client, "Second shop");
     const { data: mine } = await client.from("members").select("business_id, role").eq("user_id", userId).order("business_id");
-    expect(mine!.map((m) => m.role)).toEqual(["owner", "owner", "owner"]);
+    expect(mine!.map((m) => m.business_id)).toEqual(expect.arrayContaining([business, other]));
+    expect(new Set(mine!.map((m) => m.role))).toEqual(new Set(["owner"]));
     await client.from("businesses").upsert([{ id: other, name: "Second shop", updated_at: Date.now() + 1, deleted_at: Date.now() }]);
     const { data } = await client.from("businesses").select("id, name, address").in("id", [business, other]).is("deleted_at", null);
     expect(data).toEqual([{ id: business, name: "Duka", address: null }]);
