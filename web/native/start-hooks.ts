@@ -33,7 +33,7 @@ export const startHooks: StartHooks = {
   startUsageReports: () => null,
   loadRemoteConfig: () => Promise.resolve(),
   startPinLock() {},
-  initAuth: () => Promise.resolve(),
+  initAuth: () => import("../data/account/session").then((account) => account.initAuth()),
   startSyncScheduler() {},
   startUpdates() {
     void startUpdates();
