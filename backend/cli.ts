@@ -69,31 +69,36 @@ async function start(): Promise<void> {
   const cluster = await startCluster({ dir: path.join(home, "pg") });
   const conn = cluster.connection();
   await migrate(conn);
-  const existing = gatewayPid();
+  const settings: GatewaySettings & { listenPort: number } = {
+    publicUrl: url,
+    listenPort: port,
+    ...k,
+    jwtExpiry: 3600,
+    confirmEmail: process.env.TELLIMORO_CONFIRM_EMAIL === "1",
+    corsOrigins: [...DEFAULT_CORS_ORIGINS, ...(process.env.TELLIMORO_CORS_ORIGINS ?? "").split(",").filter(Boolean)],
+    redirectAllowList: (process.env.TELLIMORO_REDIRECT_URLS ?? "").split(",").filter(Boolean),
+    siteUrl: process.env.TELLIMORO_SITE_URL ?? "http://localhost:5173",
+    outboxDir: path.join(home, "outbox"),
+    storageDir: path.join(home, "storage"),
+    functionsDir: path.join(repo, "backend", "functions"),
+    functionEnv: Object.fromEntries(
+      Object.entries(process.env)
+        .filter(([k, v]) => k.startsWith("TELLIMORO_FUNCTION_") && v !== undefined)
+        .map(([k, v]) => [k.slice("TELLIMORO_FUNCTION_".length), v as string]),
+    ),
+    db: { host: conn.host, port: conn.port, database: conn.database },
+  };
+  let existing = gatewayPid();
+  if (existing && fs.existsSync(runFile) && fs.readFileSync(runFile, "utf8") !== JSON.stringify(settings, null, 2) + "\n") {
+    // Asked for other keys or settings than the running gateway has: start it afresh.
+    await stopGateway(existing);
+    existing = null;
+  }
   if (existing) {
     // New migrations may have changed the schema.
     process.kill(existing, "SIGHUP");
     console.log(`The backend is already running at ${url} (gateway pid ${existing}).`);
   } else {
-    const settings: GatewaySettings & { listenPort: number } = {
-      publicUrl: url,
-      listenPort: port,
-      ...k,
-      jwtExpiry: 3600,
-      confirmEmail: process.env.TELLIMORO_CONFIRM_EMAIL === "1",
-      corsOrigins: [...DEFAULT_CORS_ORIGINS, ...(process.env.TELLIMORO_CORS_ORIGINS ?? "").split(",").filter(Boolean)],
-      redirectAllowList: (process.env.TELLIMORO_REDIRECT_URLS ?? "").split(",").filter(Boolean),
-      siteUrl: process.env.TELLIMORO_SITE_URL ?? "http://localhost:5173",
-      outboxDir: path.join(home, "outbox"),
-      storageDir: path.join(home, "storage"),
-      functionsDir: path.join(repo, "backend", "functions"),
-      functionEnv: Object.fromEntries(
-        Object.entries(process.env)
-          .filter(([k, v]) => k.startsWith("TELLIMORO_FUNCTION_") && v !== undefined)
-          .map(([k, v]) => [k.slice("TELLIMORO_FUNCTION_".length), v as string]),
-      ),
-      db: { host: conn.host, port: conn.port, database: conn.database },
-    };
     fs.mkdirSync(settings.outboxDir, { recursive: true });
     for (const bucket of ["app-bundles", "help"]) fs.mkdirSync(path.join(settings.storageDir, bucket), { recursive: true });
     writePrivate(runFile, settings);
@@ -117,12 +122,15 @@ async function start(): Promise<void> {
   console.log(`  database: psql -h ${cluster.socketDir} -p ${cluster.port} -U postgres`);
 }
 
+async function stopGateway(pid: number): Promise<void> {
+  process.kill(pid, "SIGTERM");
+  for (let i = 0; i < 50 && alive(pid); i++) await new Promise((r) => setTimeout(r, 100));
+  fs.rmSync(pidFile, { force: true });
+}
+
 async function stop(): Promise<void> {
   const pid = gatewayPid();
-  if (pid) {
-    process.kill(pid, "SIGTERM");
-    for (let i = 0; i < 50 && alive(pid); i++) await new Promise((r) => setTimeout(r, 100));
-  }
+  if (pid) await stopGateway(pid);
   fs.rmSync(pidFile, { force: true });
   await stopCluster(path.join(home, "pg"));
   console.log("Backend stopped.");
