@@ -1,4 +1,4 @@
-import { spawn, type ChildProcess } from "node:child_process";
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { appBinary, tempDir } from "./paths";
@@ -22,6 +22,8 @@ export interface DesktopOptions {
   args?: string[];
   env?: Record<string, string>;
   smokeLog?: string;
+  /** False starts the program as a user would, without smoke-test mode (which ends at "ready"). */
+  smoke?: boolean;
 }
 
 /** Starts the real desktop program under its own virtual display, in smoke-test mode. */
@@ -32,7 +34,7 @@ export function startDesktop(opts: DesktopOptions = {}): DesktopRun {
   let err = "";
   const child = spawn(
     "xvfb-run",
-    ["-a", "-s", "-screen 0 1600x1000x24", appBinary, `--smoke=${smokeLog}`, ...(opts.args ?? [])],
+    ["-a", "-s", "-screen 0 1600x1000x24", appBinary, ...(opts.smoke === false ? [] : [`--smoke=${smokeLog}`]), ...(opts.args ?? [])],
     {
       env: {
         ...process.env,
@@ -42,6 +44,7 @@ export function startDesktop(opts: DesktopOptions = {}): DesktopRun {
         XDG_CACHE_HOME: path.join(home, ".cache"),
         XDG_RUNTIME_DIR: tempDir("runtime"),
         NO_AT_BRIDGE: "1",
+        ...(opts.smoke === false ? { TELLIMORO_SMOKE: "" } : {}),
         ...opts.env,
       },
       stdio: ["ignore", "pipe", "pipe"],
@@ -75,4 +78,50 @@ export function startDesktop(opts: DesktopOptions = {}): DesktopRun {
     await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
   };
   return { child, home, dataDir, smokeLog, exited, stderr: () => err, lines, waitForLine, stop };
+}
+
+function descendants(pid: number): number[] {
+  const children = new Map<number, number[]>();
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      children.set(ppid, [...(children.get(ppid) ?? []), Number(name)]);
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  const out: number[] = [];
+  const walk = (p: number) => (children.get(p) ?? []).forEach((c) => (out.push(c), walk(c)));
+  walk(pid);
+  return out;
+}
+
+/** The virtual display that xvfb-run gave the program, with its authority file. */
+export function desktopDisplay(run: DesktopRun): { display: string; xauthority: string } | null {
+  if (!run.child.pid) return null;
+  for (const pid of descendants(run.child.pid)) {
+    try {
+      const env = fs.readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
+      const get = (k: string) => env.find((e) => e.startsWith(`${k}=`))?.slice(k.length + 1);
+      const display = get("DISPLAY");
+      if (display) return { display, xauthority: get("XAUTHORITY") ?? "" };
+    } catch {
+      // not ours to read, or gone
+    }
+  }
+  return null;
+}
+
+/** Saves a PNG of the program's whole virtual screen (ImageMagick's `import`). */
+export function screenshotDesktop(run: DesktopRun, file: string): void {
+  const found = desktopDisplay(run);
+  if (!found) throw new Error("the program's display was not found");
+  const result = spawnSync("import", ["-display", found.display, "-window", "root", file], {
+    env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority },
+    encoding: "utf8",
+    timeout: 20_000,
+  });
+  if (result.status !== 0) throw new Error(`import failed: ${result.stderr || result.error}`);
 }
