@@ -1,0 +1,55 @@
+import { currentDb } from "../../data/db";
+import { writeContext, writeTransaction } from "../../data/writer";
+import { logActivity, translateForLog } from "../activity";
+import { formatAmount, roundMoney } from "../money";
+import { addMovement } from "./movements";
+
+export type AdjustReason = "adjust" | "loss";
+
+/** Stock on hand of one product from its live movements, as they stand in this transaction. */
+export async function stockOnHand(productId: string): Promise<number> {
+  let sum = 0;
+  const rows = await currentDb().stock_movements.where("product_id").equals(productId).toArray();
+  for (const row of rows) if (row.deleted_at == null) sum = roundMoney(sum + Number(row.qty));
+  return sum;
+}
+
+async function change(productId: string, changeFrom: (before: number) => number, note: string, reason: AdjustReason): Promise<void> {
+  const ctx = await writeContext();
+  await writeTransaction(async () => {
+    const before = await stockOnHand(productId);
+    const delta = roundMoney(changeFrom(before));
+    if (!Number.isFinite(delta) || delta === 0) return;
+    const product = await currentDb().products.get(productId);
+    await addMovement(ctx, { product_id: productId, qty: delta, reason, ref_id: null, note: String(note ?? "").trim() });
+    const name = typeof product?.name === "string" ? product.name : "";
+    const unit = typeof product?.base_unit === "string" ? product.base_unit : "";
+    const after = roundMoney(before + delta);
+    const summary =
+      reason === "loss"
+        ? translateForLog("otLogStockLoss", { qty: formatAmount(-delta), unit, name })
+        : translateForLog("otLogStockAdjust", { name, before: formatAmount(before), after: formatAmount(after), unit });
+    await logActivity(ctx, {
+      action: "stock_adjust",
+      target_type: "product",
+      target_id: productId,
+      summary,
+      details: { name, reason, change: delta, note: String(note ?? "").trim(), before: { qty: before }, after: { qty: after } },
+    });
+  });
+}
+
+/** Adds `quantity` to the stock (a loss always takes |quantity| out); 0 writes nothing. */
+export function adjustStock(productId: string, quantity: number, note: string, reason: AdjustReason = "adjust"): Promise<void> {
+  const delta = reason === "loss" ? -Math.abs(quantity) : quantity;
+  return change(productId, () => delta, note, reason);
+}
+
+/**
+ * Sets the stock to what was counted on the shelf. The change is worked out inside the write
+ * from the stock as it stands there, not from the figure the screen showed: a sale made on
+ * another screen between showing and saving would otherwise be counted twice.
+ */
+export function countStock(productId: string, counted: number, note: string): Promise<void> {
+  return change(productId, (before) => roundMoney(counted) - before, note, "adjust");
+}
