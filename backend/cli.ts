@@ -110,7 +110,7 @@ async function start(): Promise<void> {
     });
     child.unref();
     fs.writeFileSync(pidFile, String(child.pid));
-    if (!(await waitForHealth(url, k.publishableKey))) {
+    if (!(await waitForHealth(url, k.publishableKey)) || !alive(child.pid!)) {
       console.error(`The gateway did not start; see ${path.relative(repo, logFile)}`);
       process.exit(1);
     }

@@ -10,7 +10,7 @@ if (!file) {
   process.exit(2);
 }
 const settings = JSON.parse(fs.readFileSync(file, "utf8")) as GatewaySettings & { listenPort: number };
-const gateway = await startGateway(settings, { host: "127.0.0.1", port: settings.listenPort });
+const gateway = await startGateway(settings, { host: "127.0.0.1", port: settings.listenPort, logRequests: true });
 console.log(`gateway listening on ${gateway.url}`);
 
 process.on("SIGHUP", () => {

@@ -33,7 +33,14 @@ function corsHeaders(settings: GatewaySettings, req: http.IncomingMessage): Reco
   };
 }
 
-export async function startGateway(settings: GatewaySettings, listen: { host?: string; port?: number } = {}): Promise<Gateway> {
+export interface ListenOptions {
+  host?: string;
+  port?: number;
+  /** One line per request (method, path without its query, status, time) on stdout. */
+  logRequests?: boolean;
+}
+
+export async function startGateway(settings: GatewaySettings, listen: ListenOptions = {}): Promise<Gateway> {
   const db = new Database(settings.db);
   const rest = new RestApi(db);
   await rest.reload();
@@ -83,6 +90,14 @@ export async function startGateway(settings: GatewaySettings, listen: { host?: s
   };
 
   const server = http.createServer((req, res) => {
+    if (listen.logRequests) {
+      const started = performance.now();
+      res.on("finish", () => {
+        // The query is left out: it can carry tokens and e-mail links' secrets.
+        const where = (req.url ?? "").split("?")[0].slice(0, 200);
+        console.log(`${new Date().toISOString()} ${req.method} ${where} ${res.statusCode} ${(performance.now() - started).toFixed(1)}ms`);
+      });
+    }
     handle(req, res).catch((e) => {
       if (e instanceof HttpError) {
         sendJson(res, e.status, e.body);
