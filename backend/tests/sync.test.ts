@@ -51,6 +51,13 @@ describe("upsert", () => {
     }
   });
 
+  it("undoes a write asked to answer one object that touched several rows", async () => {
+    const rows = [record(business, { name: "one" }), record(business, { name: "two" })];
+    const { error, status } = await client.from("suppliers").upsert(rows).select().single();
+    expect([status, error?.code]).toEqual([406, "PGRST116"]);
+    expect((await client.from("suppliers").select("id").in("id", rows.map((r) => r.id as string))).data).toEqual([]);
+  });
+
   it("keeps the first copy of an activity entry, also when pushed with merge", async () => {
     const entry = record(business, { action: "sale", summary: "first", details: { n: 1 }, at: 1 });
     expect((await client.from("activity_log").upsert([entry], { ignoreDuplicates: true })).error).toBeNull();

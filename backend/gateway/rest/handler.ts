@@ -76,8 +76,8 @@ export class RestApi {
       }
       checkValues(rows);
       const cols = writeColumns(table, rows as Record<string, unknown>[], q.columns);
-      const res = prefs.get("resolution");
-      const resolution: Resolution = res === "merge-duplicates" ? "merge" : res === "ignore-duplicates" ? "ignore" : null;
+      const asked = prefs.get("resolution");
+      const resolution: Resolution = asked === "merge-duplicates" ? "merge" : asked === "ignore-duplicates" ? "ignore" : null;
       if (q.onConflict) q.onConflict.forEach((c) => { checkText(c); if (!table.columns.has(c)) throw restError(400, "42703", `column ${table.name}.${c.slice(0, 80)} does not exist`); });
       built = buildInsert(table, rows as Record<string, unknown>[], cols, resolution, q.onConflict, returning);
       okStatus = 201;
@@ -98,15 +98,18 @@ export class RestApi {
       throw restError(405, "PGRST117", `Unsupported HTTP method: ${method.slice(0, 20)}`);
     }
 
-    const result = await this.run(caller, readOnly, built.sql, built.params);
+    const wantsOne = single && (readOnly || representation);
+    // Asked for one object, a write that touched another number of rows is undone.
+    const result = await this.run(caller, readOnly, built.sql, built.params, (r) => {
+      if (wantsOne && r.n !== 1) {
+        throw new HttpError(406, { code: "PGRST116", message: "JSON object requested, multiple (or no) rows returned", details: `The result contains ${r.n} rows`, hint: null });
+      }
+    });
     const n: number = result.n;
     const total = result.total === null ? null : Number(result.total);
     const headers: Record<string, string> = {};
     headers["content-range"] = n > 0 ? `${first}-${first + n - 1}/${total ?? "*"}` : `*/${total ?? "*"}`;
-    if (single && (readOnly || representation)) {
-      if (n !== 1) {
-        throw new HttpError(406, { code: "PGRST116", message: "JSON object requested, multiple (or no) rows returned", details: `The result contains ${n} rows`, hint: null });
-      }
+    if (wantsOne) {
       const obj = JSON.stringify(JSON.parse(result.body)[0]);
       send(res, okStatus, method === "HEAD" ? null : obj, { ...headers, "content-type": "application/vnd.pgrst.object+json; charset=utf-8" });
       return;
@@ -120,9 +123,16 @@ export class RestApi {
     }
   }
 
-  private async run(caller: Caller, readOnly: boolean, sql: string, params: unknown[]): Promise<{ body: string; n: number; total: string | null }> {
+  private async run(
+    caller: Caller, readOnly: boolean, sql: string, params: unknown[],
+    check?: (r: { body: string; n: number; total: string | null }) => void,
+  ): Promise<{ body: string; n: number; total: string | null }> {
     try {
-      return await this.db.asCaller(caller, readOnly, async (c: pg.PoolClient) => (await c.query(sql, params)).rows[0]);
+      return await this.db.asCaller(caller, readOnly, async (c: pg.PoolClient) => {
+        const row = (await c.query(sql, params)).rows[0];
+        check?.(row);
+        return row;
+      });
     } catch (e) {
       if (e instanceof HttpError) throw e;
       throw fromPgError(e, caller.role);
