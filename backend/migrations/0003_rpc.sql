@@ -298,5 +298,8 @@ REVOKE ALL ON FUNCTION public.get_app_config(text), public.get_app_update(intege
 GRANT EXECUTE ON FUNCTION public.get_app_config(text), public.get_app_update(integer, integer),
   public.get_receipt(text), public.track(jsonb), public.track_exclude(text, boolean)
   TO anon, authenticated, service_role;
+-- A hosted project's default privileges grant new functions to anon explicitly; take that back.
+REVOKE ALL ON FUNCTION public.create_invite(text), public.accept_invite(text, text),
+  public.get_referral_code(text) FROM anon;
 GRANT EXECUTE ON FUNCTION public.create_invite(text), public.accept_invite(text, text),
   public.get_referral_code(text) TO authenticated, service_role;
