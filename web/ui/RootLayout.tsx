@@ -12,7 +12,7 @@ import { pathKind, pathLanguage } from "./paths";
 import type { RouteHandle } from "./router";
 import { Splash, useSplashDone } from "./splash";
 import { startTheme } from "./theme";
-import { notePlace, watchHistoryTransitions } from "./transitions";
+import { notePlace, viewTransitionsOn, watchHistoryTransitions } from "./transitions";
 
 let gateModule: Promise<typeof import("./AppGate")> | null = null;
 /** Starts fetching the app gate's code (application and admin paths do this at start). */
@@ -50,7 +50,7 @@ function ShopApplication() {
   return (
     <Suspense fallback={<Splash />}>
       <AppGate language={choice} business={business ?? null} locked={locked ?? false}>
-        <div className="page-enter" key={pathname}>
+        <div className={viewTransitionsOn() ? "page-frame" : "page-frame page-enter"} key={pathname}>
           <Outlet />
         </div>
       </AppGate>

@@ -21,9 +21,10 @@ export function appPageHead(title: string, description: string, product = "Telli
 export function routeHead(head: RouteHead | undefined, language: string): PageHead {
   if (!head) return { title: ROOT_TITLE, description: ROOT_DESCRIPTION, robots: "" };
   const description = head.descKey ? translate(language, head.descKey) : (head.description ?? "");
-  if (head.fullTitle) return { title: head.fullTitle, description: description || ROOT_DESCRIPTION, robots: "noindex, nofollow" };
+  const robots = head.indexable ? "" : "noindex, nofollow";
+  if (head.fullTitle) return { title: head.fullTitle, description: description || ROOT_DESCRIPTION, robots };
   const title = head.titleKey ? translate(language, head.titleKey) : (head.title ?? ROOT_TITLE);
-  return appPageHead(title, description, head.product);
+  return { ...appPageHead(title, description, head.product), robots };
 }
 
 function meta(name: string): HTMLMetaElement {

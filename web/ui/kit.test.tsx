@@ -168,3 +168,28 @@ describe("kit", () => {
     expect(scrolled.result.current).toBe(true);
   });
 });
+
+describe("sheet", () => {
+  it("closes on Escape and on Cancel, and a confirmation waits for its action", async () => {
+    const { ConfirmSheet, isSheetOpen } = await import("./kit/sheet");
+    const onOpenChange = vi.fn();
+    let finish: () => void = () => {};
+    const action = vi.fn(() => new Promise<void>((r) => (finish = r)));
+    render(<ConfirmSheet open onOpenChange={onOpenChange} title="Delete sale?" body="It goes for good." confirmLabel="Delete" onConfirm={action} />);
+    expect(isSheetOpen()).toBe(true);
+    expect(screen.getByRole("dialog").getAttribute("aria-describedby")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Delete" }));
+    expect(action).toHaveBeenCalled();
+    expect(onOpenChange).not.toHaveBeenCalled();
+    await act(async () => finish());
+    expect(onOpenChange).toHaveBeenCalledWith(false);
+    onOpenChange.mockClear();
+    fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
+    expect(onOpenChange).toHaveBeenCalledWith(false);
+    onOpenChange.mockClear();
+    fireEvent.keyDown(document.activeElement ?? document.body, { key: "Escape" });
+    expect(onOpenChange).toHaveBeenCalledWith(false);
+    cleanup();
+    expect(isSheetOpen()).toBe(false);
+  });
+});

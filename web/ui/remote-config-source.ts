@@ -1,34 +1,5 @@
-// The notices' view of the remote configuration. The configuration module is not part of the
-// interface yet: until it is, this reads nothing (no configuration, nothing dismissed), and
-// these four lines become re-exports of it.
+// What the notices read of the remote configuration.
+import type { RemoteConfig } from "../data/remote-config";
 
-export interface Announcement {
-  id: string;
-  title_en: string;
-  title_sw: string;
-  body_en: string;
-  body_sw: string;
-  link_url: string;
-  tone: "info" | "warning" | "critical";
-}
-
-export interface NoticeConfig {
-  suspended: boolean;
-  suspended_reason: string;
-  support: { whatsapp: string; phone: string } | null;
-  announcements: Announcement[];
-}
-
-/** The cached configuration; undefined while loading, null when there is none. */
-export function useRemoteConfig(): NoticeConfig | null | undefined {
-  return null;
-}
-
-/** Ids of dismissed announcements; undefined while loading. */
-export function useDismissedNotices(): string[] | undefined {
-  return [];
-}
-
-export async function dismissNotice(id: string): Promise<void> {
-  void id;
-}
+export { dismissNotice, useDismissedNotices, useRemoteConfig, type Announcement } from "../data/remote-config";
+export type NoticeConfig = Pick<RemoteConfig, "suspended" | "suspended_reason" | "support" | "announcements">;

@@ -14,6 +14,8 @@ export interface RouteHead {
   product?: string;
   /** The whole document title, when it is not "<title> · <product>". */
   fullTitle?: string;
+  /** Public site pages may be indexed by search engines; every other page asks not to be. */
+  indexable?: boolean;
 }
 
 /** What a guard may answer: go elsewhere (replacing the entry or not) or nothing. */
@@ -85,6 +87,10 @@ function app(path: string, extra: Extra = {}): RouteEntry {
 }
 
 function site(path: string, title: string, description = ""): RouteEntry {
+  return route(path, { head: { title, description, indexable: true } });
+}
+
+function plain(path: string, title: string, description: string): RouteEntry {
   return route(path, { head: { title, description } });
 }
 
@@ -100,11 +106,11 @@ const ADMIN_HEAD: RouteHead = { fullTitle: "Admin · Tellimoro" };
 
 export const routeTable: RouteEntry[] = [
   // Landing and public site pages.
-  route("/", { head: { fullTitle: "Tellimoro" }, guard: toInstalledStart }),
-  route("/sw", { head: { fullTitle: "Tellimoro" }, guard: toInstalledStart }),
-  route("/fr", { head: { fullTitle: "Tellimoro" }, guard: toInstalledStart }),
-  route("/pt", { head: { fullTitle: "Tellimoro" }, guard: toInstalledStart }),
-  route("/blog/", { head: { title: "Blog" }, search: z.object({ lang: oneOf("en", "sw") }) }),
+  route("/", { head: { fullTitle: "Tellimoro", indexable: true }, guard: toInstalledStart }),
+  route("/sw", { head: { fullTitle: "Tellimoro", indexable: true }, guard: toInstalledStart }),
+  route("/fr", { head: { fullTitle: "Tellimoro", indexable: true }, guard: toInstalledStart }),
+  route("/pt", { head: { fullTitle: "Tellimoro", indexable: true }, guard: toInstalledStart }),
+  route("/blog/", { head: { title: "Blog", indexable: true }, search: z.object({ lang: oneOf("en", "sw") }) }),
   site("/blog/$slug", "Blog"),
   site("/compare/", "Compare"),
   site("/compare/$slug", "Compare"),
@@ -125,14 +131,14 @@ export const routeTable: RouteEntry[] = [
   site("/feedback", "Feedback"),
 
   // Public plain pages.
-  site("/r/$token", "Receipt", "Your receipt."),
-  site("/join/$code", "You're invited", "Start Tellimoro for free with an invite code."),
-  site("/reset", "Choose a new password", "Set a new password for your Tellimoro account."),
+  plain("/r/$token", "Receipt", "Your receipt."),
+  plain("/join/$code", "You're invited", "Start Tellimoro for free with an invite code."),
+  plain("/reset", "Choose a new password", "Set a new password for your Tellimoro account."),
   route("/rep", {
     head: { title: "Sales team", description: "For Tellimoro sales reps: your shops, follow-ups and commission." },
     search: z.object({ invite: text(100) }),
   }),
-  site("/partners", "Partner program", "Influencers and promoters earn cash for every shop that joins Tellimoro with their code."),
+  plain("/partners", "Partner program", "Influencers and promoters earn cash for every shop that joins Tellimoro with their code."),
 
   // Admin console: /admin draws the console around the pages below it.
   route("/admin", { head: ADMIN_HEAD, layout: true }),

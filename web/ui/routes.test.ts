@@ -19,6 +19,13 @@ describe("route table", () => {
     expect(routeHead(entry("/stock/purchases/new").head, "sw").title).toBe(`${translationDictionaries.sw.headStockPurchasesNew} · Tellimoro`);
     expect(routeHead(entry("/admin/").head, "en").title).toBe("Admin · Tellimoro");
     expect(routeHead(entry("/admin/users/$id").head, "en").title).toBe("User · Tellimoro Admin");
+    expect(["/", "/blog/$slug", "/r/$token", "/app", "/admin/"].map((p) => routeHead(entry(p).head, "en").robots)).toEqual([
+      "",
+      "",
+      "noindex, nofollow",
+      "noindex, nofollow",
+      "noindex, nofollow",
+    ]);
     expect(routeHead(entry("/more/help/$slug").head, "en")).toEqual({ title: "Help · Help", description: "A step-by-step guide.", robots: "noindex, nofollow" });
   });
 
