@@ -34,7 +34,10 @@ export function RecoveryPasswordDialog(): ReactNode {
   return null;
 }
 
-/** Debt reminder notifications of the mobile shell. */
+/**
+ * Debt reminder notifications of the mobile shell: `reminderPlan` scheduled 2 s after its
+ * inputs settle, once the due-reminder counts and the shell's notification calls exist.
+ */
 export function ReminderNotifications(): ReactNode {
   return null;
 }
