@@ -74,3 +74,9 @@ bench-serve: native
 .PHONY: bench-balances
 bench-balances: setup
 	@node --expose-gc --import tsx scripts/bench-balances.ts
+
+# A shop's first sync (20,000 products, 50,000 sales, 60,000 payments, 100,000 movements) into an
+# empty database in Chromium, beside fetching the same pages without storing them (SCALE=1).
+.PHONY: bench-sync
+bench-sync: setup
+	@npx tsx scripts/bench-sync.ts
