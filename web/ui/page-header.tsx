@@ -3,7 +3,7 @@
 import { createContext, useContext, useEffect, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { ArrowLeft, X, type LucideIcon } from "lucide-react";
-import { Link } from "react-router";
+import { AppLink as Link } from "./app-link";
 import { useT } from "../lib/i18n/useT";
 import { HelpButton } from "./help-button";
 

@@ -1,5 +1,6 @@
 import type { ButtonHTMLAttributes } from "react";
-import { Link, type LinkProps } from "react-router";
+import type { LinkProps } from "react-router";
+import { AppLink as Link } from "../app-link";
 
 export type ButtonKind = "primary" | "secondary" | "danger";
 
@@ -9,6 +10,6 @@ export function Button({ kind = "primary", className, type = "button", ...rest }
   return <button type={type} className={`${kindClass(kind)}${className ? ` ${className}` : ""}`} {...rest} />;
 }
 
-export function ButtonLink({ kind = "primary", className, ...rest }: LinkProps & { kind?: ButtonKind }) {
+export function ButtonLink({ kind = "primary", className, ...rest }: LinkProps & { to: string; kind?: ButtonKind }) {
   return <Link className={`${kindClass(kind)}${className ? ` ${className}` : ""}`} {...rest} />;
 }

@@ -1,5 +1,6 @@
 import { useId, type ReactNode } from "react";
-import { Link, type LinkProps } from "react-router";
+import type { LinkProps } from "react-router";
+import { AppLink as Link } from "../app-link";
 
 /** A bordered row with a label, an optional hint and a switch; the whole row toggles. */
 export function SwitchRow({ label, hint, checked, onChange, disabled }: { label: ReactNode; hint?: ReactNode; checked: boolean; onChange: (on: boolean) => void; disabled?: boolean }) {
@@ -88,7 +89,7 @@ export function ChipRow({ label, children }: { label: string; children: ReactNod
   );
 }
 
-export function LinkChip({ tone = "plain", className, ...rest }: LinkProps & { tone?: ChipTone }) {
+export function LinkChip({ tone = "plain", className, ...rest }: LinkProps & { to: string; tone?: ChipTone }) {
   return <Link className={`chip tone-${tone}${className ? ` ${className}` : ""}`} {...rest} />;
 }
 

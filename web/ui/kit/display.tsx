@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import { ChevronRight, Inbox, type LucideIcon } from "lucide-react";
-import { Link } from "react-router";
+import { AppLink as Link } from "../app-link";
 import { useT } from "../../lib/i18n/useT";
 
 export type Tone = "neutral" | "good" | "warn" | "bad";
