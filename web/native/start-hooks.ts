@@ -34,7 +34,9 @@ export const startHooks: StartHooks = {
   loadRemoteConfig: () => Promise.resolve(),
   startPinLock() {},
   initAuth: () => import("../data/account/session").then((account) => account.initAuth()),
-  startSyncScheduler() {},
+  startSyncScheduler() {
+    void import("../data/scheduler/run").then((scheduler) => scheduler.startSyncScheduler());
+  },
   startUpdates() {
     void startUpdates();
   },

@@ -1,0 +1,104 @@
+import { getStoredLanguage, translate } from "../../lib/i18n";
+import { currentUser, ensureSession } from "../account";
+import { currentDb, getMeta, setMeta } from "../db";
+import { createRemote } from "../remote/adapter";
+import { getSupabase } from "../remote/client";
+import { cachedRemoteConfig, loadRemoteConfig, type RemoteConfig } from "../remote-config";
+import { connectSyncScheduler } from "../sync-hook";
+import { syncDatabase } from "../sync";
+import { viewSession } from "../view-session";
+import { setSyncStatus, SUSPENDED } from "./status";
+import { browserHost, CHANGE_DEBOUNCE_MS, createScheduler, type SchedulerHost } from "./timing";
+
+export const LAST_SYNCED_KEY = "last_synced_at";
+
+export function isOnline(): boolean {
+  const nav = (globalThis as { navigator?: Navigator }).navigator;
+  return typeof nav?.onLine === "boolean" ? nav.onLine : true;
+}
+
+function messageOf(e: unknown): string {
+  return e instanceof Error ? e.message : String(e);
+}
+
+async function cachedOrNull(): Promise<RemoteConfig | null> {
+  try {
+    return await cachedRemoteConfig();
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * One synchronisation run of the current shop. Stops early, leaving the status as it was,
+ * while viewing a copy, offline, without a business or without a session. A suspended
+ * business pushes and pulls nothing.
+ */
+export async function runSync(): Promise<void> {
+  if (viewSession()) return;
+  const db = currentDb();
+  const stored = await getMeta("business_id", db);
+  if (!isOnline()) return;
+  // While suspended the cache is never trusted: lifting the suspension takes effect at once.
+  const cached = await cachedOrNull();
+  const config = cached?.suspended ? await loadRemoteConfig(0) : await loadRemoteConfig();
+  const businessId = typeof stored === "string" && stored ? stored : null;
+  if (!businessId) return;
+  if (!currentUser() && !(await ensureSession())) return;
+  if (config?.suspended) {
+    setSyncStatus("error", SUSPENDED);
+    return;
+  }
+  setSyncStatus("syncing");
+  try {
+    const result = await syncDatabase(createRemote(await getSupabase()), businessId, db);
+    if (result.failed.length) {
+      setSyncStatus("error", result.failed[0].message);
+      return;
+    }
+    await setMeta(LAST_SYNCED_KEY, Date.now(), db);
+    setSyncStatus("idle");
+  } catch (e) {
+    setSyncStatus("error", messageOf(e));
+    return;
+  }
+  startFollowUps();
+}
+
+/** The work after a good run, each job detached: its failures never touch the status. */
+function startFollowUps(): void {
+  const detached = (job: () => Promise<unknown>) => {
+    job().catch(() => {});
+  };
+  detached(() => import("./shops").then((m) => m.syncOtherShops()));
+  detached(() => import("./follow-ups").then((m) => m.sendQueuedReceipts()));
+  detached(async () => {
+    const code = await (await import("./follow-ups")).claimPendingCode();
+    if (!code) return;
+    const { toast } = await import("sonner");
+    toast.success(translate(getStoredLanguage() ?? "en", "joinApplied", { code }));
+  });
+  detached(async () => {
+    const submitted = await (await import("./follow-ups")).sendQueuedEtims();
+    if (submitted > 0) scheduleSync(CHANGE_DEBOUNCE_MS);
+  });
+}
+
+const scheduler = createScheduler(runSync);
+
+/** Starts a run, or asks for one more after the running one; settles when no further run is asked for. */
+export function requestSync(): Promise<void> {
+  return scheduler.requestSync();
+}
+
+/** Restarts the single pending timer; the last call decides the delay. */
+export function scheduleSync(delayMs: number = CHANGE_DEBOUNCE_MS): void {
+  scheduler.scheduleSync(delayMs);
+}
+
+/** Installs the triggers, once per page; never while a viewing copy is open. */
+export function startSyncScheduler(host: SchedulerHost = browserHost()): void {
+  if (viewSession() || scheduler.started()) return;
+  connectSyncScheduler((ms) => scheduler.scheduleSync(ms));
+  scheduler.start(host);
+}

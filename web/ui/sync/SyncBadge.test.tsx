@@ -1,0 +1,77 @@
+// @vitest-environment happy-dom
+import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { MemoryRouter } from "react-router";
+import { HAD_ACCOUNT_KEY } from "../../data/account";
+import { resetAccountForTests, setUserFromSession } from "../../data/account/session";
+import { currentDb } from "../../data/db";
+import { resetLiveQueriesForTests } from "../../data/live";
+import { resetSyncStatusForTests, setSyncStatus } from "../../data/scheduler/status";
+import { resetDataForTests } from "../../data/testing/reset";
+import { SyncBadge } from "./SyncBadge";
+
+function setOnline(online: boolean) {
+  Object.defineProperty(navigator, "onLine", { configurable: true, get: () => online });
+}
+
+function signIn(anonymous = false) {
+  setUserFromSession({ user: { id: "u1", email: anonymous ? "" : "mama@duka.co.ke", is_anonymous: anonymous } } as never);
+}
+
+function show() {
+  return render(
+    <MemoryRouter>
+      <SyncBadge />
+    </MemoryRouter>,
+  );
+}
+
+beforeEach(async () => {
+  await resetDataForTests();
+  resetLiveQueriesForTests();
+  localStorage.clear();
+  resetAccountForTests();
+  resetSyncStatusForTests();
+  setOnline(true);
+});
+
+afterEach(cleanup);
+
+describe("SyncBadge", () => {
+  it("shows nothing without an account, an anonymous user included", () => {
+    expect(show().container.innerHTML).toBe("");
+    signIn(true);
+    cleanup();
+    expect(show().container.innerHTML).toBe("");
+  });
+
+  it("asks to sign in again on a device that lost its account", () => {
+    localStorage.setItem(HAD_ACCOUNT_KEY, "1");
+    show();
+    expect(screen.getByRole("link", { name: "Sign in again to keep your records backed up" }).getAttribute("href")).toBe("/more/account");
+  });
+
+  it("links to the account page with the state of the backup", async () => {
+    signIn();
+    show();
+    await waitFor(() => expect(screen.getByRole("link", { name: "Everything is backed up" })).toBeTruthy());
+    await act(async () => {
+      await currentDb().outbox.bulkAdd([
+        { table: "sales", record_id: "s1", at: 1 },
+        { table: "sales", record_id: "s2", at: 1 },
+      ]);
+    });
+    await waitFor(() => expect(screen.getByRole("link", { name: "2 changes waiting to be sent" })).toBeTruthy());
+    act(() => setSyncStatus("error", "permission denied"));
+    const failed = screen.getByRole("link", { name: "Backup failed" });
+    expect(failed.getAttribute("href")).toBe("/more/account");
+  });
+
+  it("says there is no network instead, while offline", () => {
+    signIn();
+    setOnline(false);
+    show();
+    expect(screen.getByText("No network")).toBeTruthy();
+    expect(screen.queryByRole("link")).toBeNull();
+  });
+});

@@ -1,0 +1,2 @@
+export { SyncBadge } from "./SyncBadge";
+export { PullToSync } from "./PullToSync";
