@@ -1,6 +1,7 @@
-import { useId, useState, type FormEvent } from "react";
+import { useState, type FormEvent } from "react";
 import { useT } from "../../lib/i18n/useT";
 import { useOnline } from "../../data/live";
+import { Button, Field } from "../kit";
 import { EmailTakenError, isLongEnoughPassword, isValidEmail, sendPasswordReset, signInWithEmail, signUpWithEmail } from "../../data/account";
 
 export type AccountFormMode = "signup" | "signin";
@@ -19,7 +20,6 @@ function messageOf(e: unknown): string {
 export function AccountForm({ initialMode = "signup", initialEmail = "", onSignedIn }: AccountFormProps) {
   const t = useT();
   const online = useOnline();
-  const id = useId();
   const [mode, setMode] = useState<AccountFormMode>(initialMode);
   const [email, setEmail] = useState(initialEmail);
   const [password, setPassword] = useState("");
@@ -104,36 +104,25 @@ export function AccountForm({ initialMode = "signup", initialEmail = "", onSigne
           {t("needsNetwork")}
         </p>
       )}
-      <div className="field">
-        <label htmlFor={`${id}-email`}>{t("emailLabel")}</label>
-        <input
-          id={`${id}-email`}
-          type="email"
-          inputMode="email"
-          autoCapitalize="none"
-          autoCorrect="off"
-          spellCheck={false}
-          autoComplete="email"
-          value={email}
-          onChange={(e) => setEmail(e.target.value)}
-        />
-      </div>
-      <div className="field">
-        <label htmlFor={`${id}-password`}>{t("passwordLabel")}</label>
-        <input
-          id={`${id}-password`}
-          type="password"
-          autoComplete={signingUp ? "new-password" : "current-password"}
-          aria-describedby={signingUp ? `${id}-hint` : undefined}
-          value={password}
-          onChange={(e) => setPassword(e.target.value)}
-        />
-        {signingUp && (
-          <p id={`${id}-hint`} className="hint">
-            {t("passwordHint")}
-          </p>
-        )}
-      </div>
+      <Field
+        label={t("emailLabel")}
+        type="email"
+        inputMode="email"
+        autoCapitalize="none"
+        autoCorrect="off"
+        spellCheck={false}
+        autoComplete="email"
+        value={email}
+        onChange={setEmail}
+      />
+      <Field
+        label={t("passwordLabel")}
+        type="password"
+        autoComplete={signingUp ? "new-password" : "current-password"}
+        hint={signingUp ? t("passwordHint") : undefined}
+        value={password}
+        onChange={setPassword}
+      />
       {error && (
         <p className="field-error" role="alert">
           {error}
@@ -144,13 +133,13 @@ export function AccountForm({ initialMode = "signup", initialEmail = "", onSigne
           {notice}
         </p>
       )}
-      <button type="submit" className="btn btn-primary" disabled={busy || !online}>
+      <Button type="submit" disabled={busy || !online}>
         {signingUp ? t("createAccount") : t("signIn")}
-      </button>
+      </Button>
       {!signingUp && (
-        <button type="button" className="btn btn-secondary" disabled={busy || !online} onClick={forgot}>
+        <Button kind="secondary" disabled={busy || !online} onClick={forgot}>
           {t("forgotPassword")}
-        </button>
+        </Button>
       )}
     </form>
   );
