@@ -1,0 +1,158 @@
+// The stock list: every live product with its price and, for counted ones, its stock on hand.
+import { useContext, useMemo, useState } from "react";
+import { Plus } from "lucide-react";
+import { useSearchParams } from "react-router";
+import { listShopDbs } from "../data/db";
+import { useBusiness, useMayDo, useProducts, useRole, useStockLevels } from "../data/live";
+import { useFeature, useToolOn } from "../data/remote-config";
+import { moduleOn } from "../lib/industries";
+import { useT } from "../lib/i18n/useT";
+import { formatAmount, formatMoney, isLowStock, quantityText } from "../lib/money";
+import { hasStarterList, type Product } from "../lib/products";
+import { stockListRows } from "../lib/stock";
+import { ButtonLink, ChipRow, EmptyState, LinkChip, ListSkeleton, RowLink, RowList, SearchBox, ShowMore, StatusPill, ToggleChip, useWindowedRows } from "../ui/kit";
+import { FloatingAction, HeaderFrameContext, PageHeader } from "../ui/page-header";
+
+const STARTER_BELOW = 30;
+
+function ProductRow({ product, onHand, currency }: { product: Product; onHand: number; currency?: string }) {
+  const t = useT();
+  const counted = Boolean(product.track_stock);
+  let sub = `${formatMoney(product.sell_price, currency)} / ${product.base_unit}`;
+  if (counted && product.units.length > 0 && onHand > 0) sub += ` · ${quantityText(product, onHand)}`;
+  return (
+    <RowLink
+      to={`/stock/${product.id}`}
+      title={product.name}
+      subtitle={sub}
+      trailing={
+        counted ? (
+          <span className="stock-figure" data-on-hand={onHand}>
+            <span className={onHand <= 0 ? "text-alert" : undefined}>
+              {formatAmount(onHand)} {product.base_unit}
+            </span>
+            {isLowStock(product, onHand) && <StatusPill tone="warn">{t("low")}</StatusPill>}
+          </span>
+        ) : undefined
+      }
+    />
+  );
+}
+
+export default function StockListPage() {
+  const frame = useContext(HeaderFrameContext);
+  // On the desk the frame's own product table takes this screen's place.
+  if (frame?.desk) return null;
+  return <StockList />;
+}
+
+function StockList() {
+  const t = useT();
+  const [params, setParams] = useSearchParams();
+  const low = params.get("low") === "true";
+  const [search, setSearch] = useState("");
+  const products = useProducts() as Product[] | undefined;
+  const levels = useStockLevels();
+  const business = useBusiness();
+  const role = useRole();
+  const owner = role === "owner";
+  const mayAdd = useMayDo("products");
+  const features = {
+    reorder: useFeature("reorder"),
+    multiShop: useFeature("multi_shop"),
+    suppliers: useFeature("suppliers"),
+    expiry: useFeature("expiry_tracking"),
+    starter: useFeature("starter_products"),
+  };
+  const serials = useToolOn("serials");
+  const production = useToolOn("production");
+
+  const rows = useMemo(() => (products && levels ? stockListRows(products, levels, { search, low }) : undefined), [products, levels, search, low]);
+  const windowed = useWindowedRows(rows, `${search.trim().toLowerCase()}|${low}`);
+
+  const stockOn = business ? moduleOn(business, "stock") : true;
+  const lowCount = products && levels ? products.filter((p) => isLowStock(p, levels.get(p.id) ?? 0)).length : 0;
+  const starterOn = owner && features.starter && !!business && hasStarterList(business.preset);
+  const hasProducts = (products?.length ?? 0) > 0;
+
+  const setLow = (on: boolean) =>
+    setParams(
+      (p) => {
+        const next = new URLSearchParams(p);
+        if (on) next.set("low", "true");
+        else next.delete("low");
+        return next;
+      },
+      { replace: true },
+    );
+
+  return (
+    <section className="page stock-page">
+      <PageHeader title={t("headStock")} />
+      {hasProducts && (
+        <>
+          <SearchBox placeholder={t("searchProducts")} value={search} onChange={setSearch} scanBox />
+          <ChipRow label={t("stockActions")}>
+            {stockOn && (
+              <ToggleChip pressed={low} onChange={setLow}>
+                {t("lowStockOnly")}
+              </ToggleChip>
+            )}
+            {owner && features.reorder && stockOn && lowCount > 0 && (
+              <LinkChip to="/stock/reorder" tone="warn">
+                {t("reorderButton", { count: lowCount })}
+              </LinkChip>
+            )}
+            {stockOn && <LinkChip to="/stock/inventory">{t("invButton")}</LinkChip>}
+            {owner && features.multiShop && stockOn && listShopDbs().length > 1 && <LinkChip to="/stock/transfer">{t("trfChip")}</LinkChip>}
+            {owner && features.suppliers && business && moduleOn(business, "suppliers") && (
+              <>
+                <LinkChip to="/stock/purchases/new">{t("recordPurchase")}</LinkChip>
+                <LinkChip to="/stock/suppliers">{t("suppliers")}</LinkChip>
+              </>
+            )}
+            {owner && features.expiry && business && moduleOn(business, "expiry") && products?.some((p) => p.track_expiry) && (
+              <LinkChip to="/stock/expiry">{t("expiryTitle")}</LinkChip>
+            )}
+            {serials && <LinkChip to="/stock/serials">{t("serLookup")}</LinkChip>}
+            {owner && production && <LinkChip to="/stock/production">{t("prodTitle")}</LinkChip>}
+            {starterOn && (products?.length ?? 0) < STARTER_BELOW && <LinkChip to="/stock/starter">{t("starterButton")}</LinkChip>}
+            {owner && <LinkChip to="/stock/import">{t("importButton")}</LinkChip>}
+          </ChipRow>
+        </>
+      )}
+
+      {rows === undefined ? (
+        <ListSkeleton />
+      ) : !hasProducts ? (
+        <>
+          {owner && (
+            <div className="dashed-actions">
+              {starterOn && (
+                <ButtonLink to="/stock/starter" kind="secondary" className="dashed">
+                  {t("starterButton")}
+                </ButtonLink>
+              )}
+              <ButtonLink to="/stock/import" kind="secondary" className="dashed">
+                {t("importButton")}
+              </ButtonLink>
+            </div>
+          )}
+          <EmptyState title={t("noProducts")} hint={t("noProductsHint")} />
+        </>
+      ) : rows.length === 0 ? (
+        <EmptyState title={t("noResultsProducts")} />
+      ) : (
+        <>
+          <RowList label={t("headStock")}>
+            {windowed.visible.map((p) => (
+              <ProductRow key={p.id} product={p} onHand={levels?.get(p.id) ?? 0} currency={business?.currency} />
+            ))}
+          </RowList>
+          <ShowMore windowed={windowed} />
+        </>
+      )}
+      {mayAdd && <FloatingAction to="/stock/new" icon={Plus} label={t("addProduct")} />}
+    </section>
+  );
+}

@@ -1,0 +1,241 @@
+// The product form: new products on /stock/new, existing ones in the product page's sheet.
+import { useMemo, useState, type KeyboardEvent } from "react";
+import { Plus, Trash2 } from "lucide-react";
+import { Button, ConfirmSheet, Field, SwitchRow, toast } from "../kit";
+import { useT } from "../../lib/i18n/useT";
+import {
+  baseUnitName,
+  checkProductForm,
+  deleteProduct,
+  emptyUnitRow,
+  initialFormValues,
+  saveProduct,
+  type FormErrors,
+  type Product,
+  type ProductFormValues,
+  type UnitRow,
+} from "../../lib/products";
+import { useProductRules } from "./shop-rules";
+
+export interface ProductFormProps {
+  product?: Product | null;
+  onSaved: (id: string) => void;
+  onDeleted?: () => void;
+}
+
+const TAX_CODES = ["A", "B", "C", "D", "E"] as const;
+
+// A scan typed into a scan box ends with Enter, which must not send the form.
+function keepScanEnter(e: KeyboardEvent<HTMLInputElement>) {
+  if (e.key === "Enter") e.preventDefault();
+}
+
+export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
+  const t = useT();
+  const rules = useProductRules();
+  const existing = Boolean(product);
+  const [values, setValues] = useState<ProductFormValues>(() =>
+    initialFormValues(product, {
+      unit: rules.kind.unit[rules.language] ?? rules.kind.unit.en,
+      trackStock: rules.stockModule && rules.kind.count_new_items,
+      trackExpiry: rules.expiryOnNewItems,
+    }),
+  );
+  const [errors, setErrors] = useState<FormErrors>({});
+  const [busy, setBusy] = useState(false);
+  const [confirming, setConfirming] = useState(false);
+
+  const set = <K extends keyof ProductFormValues>(key: K, value: ProductFormValues[K]) => setValues((v) => ({ ...v, [key]: value }));
+  const setUnit = (i: number, patch: Partial<UnitRow>) => setValues((v) => ({ ...v, units: v.units.map((u, j) => (j === i ? { ...u, ...patch } : u)) }));
+  const setLevelPrice = (level: string, unit: string, text: string) =>
+    setValues((v) => ({ ...v, levelPrices: { ...v.levelPrices, [level]: { ...(v.levelPrices[level] ?? {}), [unit]: text } } }));
+
+  const unit = baseUnitName(values.baseUnit);
+  const showBarcode = rules.barcodeModule || values.barcode.trim() !== "";
+  const showUnits = rules.kind.wording === "goods" || values.trackStock || values.units.length > 0;
+  const levelUnits = useMemo(() => [unit, ...values.units.map((u) => u.name.trim()).filter(Boolean)], [unit, values.units]);
+
+  const save = async () => {
+    const result = checkProductForm(values, {
+      existing,
+      stockModule: rules.stockModule,
+      levelsShown: rules.levelsShown,
+      levels: rules.levels,
+      taxShown: rules.taxShown,
+      serialsTool: rules.serialsTool,
+    });
+    setErrors(result.errors);
+    if (!result.fields) return;
+    setBusy(true);
+    try {
+      const id = await saveProduct(result.fields, product?.id ?? null, result.opening, result.openingExpiry);
+      toast(t("saved"));
+      onSaved(id);
+    } catch (e) {
+      toast.error(e instanceof Error ? e.message : t("somethingWrong"));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const remove = async () => {
+    if (!product) return;
+    await deleteProduct(product.id);
+    toast(t("deleted"));
+    onDeleted?.();
+  };
+
+  return (
+    <form
+      className="form product-form"
+      noValidate
+      onSubmit={(e) => {
+        e.preventDefault();
+        void save();
+      }}
+    >
+      <Field label={t("productName")} value={values.name} onChange={(v) => set("name", v)} error={errors.name ? t(errors.name) : undefined} name="name" />
+      <div className="field-pair">
+        <Field
+          label={t("sellPrice")}
+          value={values.price}
+          onChange={(v) => set("price", v)}
+          inputMode="decimal"
+          error={errors.price ? t(errors.price) : undefined}
+          name="price"
+        />
+        <Field label={t("soldBy")} value={values.baseUnit} onChange={(v) => set("baseUnit", v)} hint={t("soldByHint")} name="base_unit" />
+      </div>
+      <Field label={t("costPrice")} optional value={values.cost} onChange={(v) => set("cost", v)} inputMode="decimal" name="cost" />
+      {showBarcode && (
+        <Field label={t("barcode")} value={values.barcode} onChange={(v) => set("barcode", v)} inputMode="numeric" data-scan-box="" onKeyDown={keepScanEnter} name="barcode" />
+      )}
+
+      {rules.stockModule && (
+        <>
+          <SwitchRow label={t("trackStock")} checked={values.trackStock} onChange={(on) => set("trackStock", on)} />
+          {values.trackStock && (
+            <div className="field-pair">
+              {!existing && (
+                <Field label={t("openingStock", { unit })} value={values.opening} onChange={(v) => set("opening", v)} inputMode="decimal" name="opening" />
+              )}
+              <Field label={t("lowStockLevel")} value={values.low} onChange={(v) => set("low", v)} inputMode="decimal" name="low" />
+            </div>
+          )}
+        </>
+      )}
+
+      {rules.serialsTool && (
+        <>
+          <SwitchRow label={t("serTrack")} checked={values.trackSerial} onChange={(on) => set("trackSerial", on)} />
+          {values.trackSerial && (
+            <Field label={t("serWarranty")} value={values.warranty} onChange={(v) => set("warranty", v)} inputMode="numeric" hint={t("serWarrantyHint")} />
+          )}
+        </>
+      )}
+
+      {showUnits && (
+        <fieldset className="form-section units-section">
+          <legend>{t("otherUnits")}</legend>
+          {values.units.map((row, i) => (
+            <div className="unit-block" key={i} data-unit-row={i}>
+              <Field label={t("unitName")} value={row.name} onChange={(v) => setUnit(i, { name: v })} placeholder={t("unitNamePlaceholder")} name={`unit-${i}-name`} />
+              <div className="field-pair">
+                <Field label={t("unitHolds", { unit })} value={row.factor} onChange={(v) => setUnit(i, { factor: v })} inputMode="decimal" name={`unit-${i}-factor`} />
+                <Field label={t("unitPrice")} value={row.price} onChange={(v) => setUnit(i, { price: v })} inputMode="decimal" name={`unit-${i}-price`} />
+              </div>
+              {(rules.barcodeModule || row.barcode.trim() !== "") && (
+                <Field
+                  label={t("unitBarcode")}
+                  value={row.barcode}
+                  onChange={(v) => setUnit(i, { barcode: v })}
+                  inputMode="numeric"
+                  data-scan-box=""
+                  onKeyDown={keepScanEnter}
+                  name={`unit-${i}-barcode`}
+                />
+              )}
+              <Button kind="danger" onClick={() => set("units", values.units.filter((_, j) => j !== i))}>
+                <Trash2 aria-hidden="true" /> {t("removeUnit")}
+              </Button>
+            </div>
+          ))}
+          {errors.units && (
+            <p className="field-error" role="alert">
+              {t(errors.units)}
+            </p>
+          )}
+          <Button kind="secondary" onClick={() => set("units", [...values.units, emptyUnitRow()])}>
+            <Plus aria-hidden="true" /> {t("addUnit")}
+          </Button>
+        </fieldset>
+      )}
+
+      {rules.levelsShown && (
+        <fieldset className="form-section levels-section">
+          <legend>{t("levelPricesTitle")}</legend>
+          <p className="hint">{t("levelPricesHint")}</p>
+          {rules.levels.map((level) => (
+            <div className="level-block" key={level.id} data-level={level.id}>
+              <strong>{level.name}</strong>
+              {levelUnits.map((u) => (
+                <Field
+                  key={u}
+                  label={t("levelPricePer", { unit: u })}
+                  value={values.levelPrices[level.id]?.[u] ?? ""}
+                  onChange={(v) => setLevelPrice(level.id, u, v)}
+                  inputMode="decimal"
+                  name={`level-${level.id}-${u}`}
+                />
+              ))}
+            </div>
+          ))}
+        </fieldset>
+      )}
+
+      {rules.expiryShown && values.trackStock && (
+        <>
+          <SwitchRow label={t("trackExpiry")} checked={values.trackExpiry} onChange={(on) => set("trackExpiry", on)} />
+          {!existing && values.trackExpiry && (
+            <Field label={t("openingExpiry")} type="date" value={values.openingExpiry} onChange={(v) => set("openingExpiry", v)} />
+          )}
+        </>
+      )}
+
+      {rules.taxShown && (
+        <div className="field">
+          <label htmlFor="product-tax">{t("etimsProductTax")}</label>
+          <div className="input-wrap">
+            <select id="product-tax" value={values.taxCode} onChange={(e) => set("taxCode", e.target.value)}>
+              <option value="">{t("etimsUseDefault")}</option>
+              {TAX_CODES.map((code) => (
+                <option key={code} value={code}>
+                  {t(`tax${code}`)}
+                </option>
+              ))}
+            </select>
+          </div>
+        </div>
+      )}
+
+      <Button type="submit" disabled={busy}>
+        {t("save")}
+      </Button>
+      {product && onDeleted && (
+        <>
+          <Button kind="danger" onClick={() => setConfirming(true)}>
+            {t("delete")}
+          </Button>
+          <ConfirmSheet
+            open={confirming}
+            onOpenChange={setConfirming}
+            title={t("deleteConfirmTitle", { name: product.name })}
+            body={t("deleteConfirmBody")}
+            confirmLabel={t("delete")}
+            onConfirm={remove}
+          />
+        </>
+      )}
+    </form>
+  );
+}
