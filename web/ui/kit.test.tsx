@@ -193,3 +193,20 @@ describe("sheet", () => {
     expect(isSheetOpen()).toBe(false);
   });
 });
+
+describe("root head", () => {
+  it("keeps only the current set's manifest, touch icon and home-screen title", async () => {
+    const { syncHeadSet } = await import("./head");
+    document.head.innerHTML =
+      '<link rel="manifest" href="/manifest.webmanifest"><link rel="manifest" href="/old.webmanifest">' +
+      '<link rel="apple-touch-icon" href="/icons/apple-touch-icon.png"><meta name="apple-mobile-web-app-title" content="Tellimoro">';
+    syncHeadSet(true);
+    const hrefs = (rel: string) => [...document.head.querySelectorAll(`link[rel="${rel}"]`)].map((l) => l.getAttribute("href"));
+    expect(hrefs("manifest")).toEqual(["/admin.webmanifest"]);
+    expect(hrefs("apple-touch-icon")).toEqual(["/icons/admin-apple-touch-icon.png"]);
+    expect(document.head.querySelector('meta[name="apple-mobile-web-app-title"]')!.getAttribute("content")).toBe("TL Admin");
+    syncHeadSet(false);
+    expect(hrefs("manifest")).toEqual(["/manifest.webmanifest"]);
+    expect(document.head.querySelectorAll('meta[name="apple-mobile-web-app-title"]').length).toBe(1);
+  });
+});

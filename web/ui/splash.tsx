@@ -1,6 +1,6 @@
 // The splash holds the first screen back until the application knows what to show, and for a
 // moment of branding: long on a device's first start, short afterwards.
-import { useEffect, useSyncExternalStore } from "react";
+import { useSyncExternalStore } from "react";
 import { readStored, writeStored } from "../lib/i18n/storage";
 
 export const SPLASH_SEEN_KEY = "pembrix.splash-seen";
@@ -49,9 +49,6 @@ export function LogoMark({ size = 88, animated = false }: { size?: number; anima
 
 export function Splash() {
   const ms = splashDuration();
-  useEffect(() => {
-    document.documentElement.setAttribute("data-splash-ms", String(ms));
-  }, [ms]);
   return (
     <div className="splash" role="status" aria-label="Tellimoro" data-splash-ms={ms}>
       <LogoMark animated />

@@ -19,6 +19,7 @@ function historyIndex(state: unknown): number {
 }
 
 let watching = false;
+let placeNoted: (() => void) | null = null;
 /** Back and forward: the direction comes from the history index. */
 export function watchHistoryTransitions(): void {
   if (watching) return;
@@ -36,4 +37,3 @@ export function watchHistoryTransitions(): void {
 export function notePlace(): void {
   placeNoted?.();
 }
-let placeNoted: (() => void) | null = null;
