@@ -14,6 +14,7 @@ PACKAGES=(
   chromium
   postgresql postgresql-contrib
   iproute2 zip unzip ca-certificates
+  xdotool imagemagick
 )
 
 missing=()

@@ -5,14 +5,13 @@ import path from "node:path";
 import { promisify } from "node:util";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { publishBundle, withdrawBundle } from "../../backend/testing/bundles";
-import { startDesktop } from "./lib/desktop";
 import { appBinary, repoRoot, tempDir } from "./lib/paths";
 import { readStore, updatesDir } from "./bundles-helpers";
 
-// Each build has its own output folder, so builds of other folders may run beside it.
 const run = promisify(execFile);
 
-// The interface as a release would build it, pointed at this test's backend, with its own version.
+// The interface as a release would build it, pointed at this test's backend, with its own
+// version. Each build has its own output folder, so it need not wait for other builds.
 async function buildInterface(backend: Backend, version: string, code: number): Promise<string> {
   const out = tempDir(`www-${version}`);
   await run(path.join(repoRoot, "node_modules/.bin/vite"), ["build", "--config", "web/vite.config.ts", "--outDir", out, "--emptyOutDir", "--bypass-lock", "--logLevel", "warn"], {
@@ -37,28 +36,44 @@ function zipFolder(dir: string): Buffer {
   return bytes;
 }
 
-/** The program with its window, outside smoke-test mode: a ready report does not end it. */
+/**
+ * The program with its window, outside smoke-test mode (a ready report does not end it), on a
+ * virtual display that the test can look at and click on.
+ */
 function startWindow(home: string) {
   let err = "";
-  const child: ChildProcess = spawn("xvfb-run", ["-a", "-s", "-screen 0 1280x800x24", appBinary], {
-    env: {
-      ...process.env,
-      HOME: home,
-      XDG_DATA_HOME: path.join(home, ".local/share"),
-      XDG_CONFIG_HOME: path.join(home, ".config"),
-      XDG_CACHE_HOME: path.join(home, ".cache"),
-      XDG_RUNTIME_DIR: tempDir("runtime"),
-      NO_AT_BRIDGE: "1",
-      TELLIMORO_SMOKE: "",
+  const auth = path.join(home, ".Xauthority-test");
+  const displayFile = path.join(home, ".display");
+  const child: ChildProcess = spawn(
+    "xvfb-run",
+    ["-a", "-f", auth, "-s", "-screen 0 1280x800x24", "sh", "-c", 'printf %s "$DISPLAY" > "$1"; exec "$0"', appBinary, displayFile],
+    {
+      env: {
+        ...process.env,
+        HOME: home,
+        XDG_DATA_HOME: path.join(home, ".local/share"),
+        XDG_CONFIG_HOME: path.join(home, ".config"),
+        XDG_CACHE_HOME: path.join(home, ".cache"),
+        XDG_RUNTIME_DIR: tempDir("runtime"),
+        NO_AT_BRIDGE: "1",
+        TELLIMORO_SMOKE: "",
+      },
+      stdio: ["ignore", "ignore", "pipe"],
+      detached: true,
     },
-    stdio: ["ignore", "ignore", "pipe"],
-    detached: true,
-  });
+  );
   child.stderr?.on("data", (d) => (err += d.toString()));
   const exited = new Promise<number | null>((resolve) => child.on("exit", (code) => resolve(code)));
+  const x = () => ({ ...process.env, DISPLAY: fs.readFileSync(displayFile, "utf8"), XAUTHORITY: auth });
   return {
     stderr: () => err,
     exited,
+    /** A click of the left button at a point of the screen. */
+    click: async (at: { x: number; y: number }) => {
+      await run("xdotool", ["mousemove", "--sync", String(at.x), String(at.y), "click", "1"], { env: x() });
+    },
+    /** The screen as RGB bytes, 1280 × 800. */
+    screen: async () => (await run("import", ["-window", "root", "-depth", "8", "rgb:-"], { env: x(), encoding: "buffer", maxBuffer: 16 << 20 })).stdout as Buffer,
     stop: async () => {
       if (child.exitCode === null && child.pid) {
         try {
@@ -88,13 +103,73 @@ function inLocalStorage(dataDir: string, text: string): boolean {
   return ["", "-wal"].some((suffix) => fs.existsSync(base + suffix) && fs.readFileSync(base + suffix).includes(needle));
 }
 
-// A visible mark in the newer bundle's page; the smoke log shows its request, served from
-// that bundle's folder.
+// A visible mark in the newer bundle's page, above whatever the interface draws.
 function markPage(dir: string, version: string): void {
   const index = path.join(dir, "index.html");
-  const mark = `<p id="bundle-marker"><img src="/bundle-marker.svg" width="24" height="24" alt=""> ${version}</p>`;
+  const mark = `<p id="bundle-marker" style="position:fixed;left:8px;bottom:8px;z-index:2147483647;margin:0"><img src="/bundle-marker.svg" width="24" height="24" alt="${version}"></p>`;
   fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<body>", `<body>${mark}`));
   fs.writeFileSync(path.join(dir, "bundle-marker.svg"), '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><rect width="24" height="24" fill="#0a7"/></svg>');
+}
+
+async function untilAsync<T>(what: string, probe: () => Promise<T | undefined>, timeoutMs: number, stderr: () => string): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe();
+    if (value !== undefined) return value;
+    if (Date.now() > deadline) throw new Error(`${what} not seen in ${timeoutMs} ms; stderr:\n${stderr()}`);
+    await new Promise((r) => setTimeout(r, 250));
+  }
+}
+
+const WIDTH = 1280;
+const rgbAt = (screen: Buffer, x: number, y: number) => {
+  const i = (y * WIDTH + x) * 3;
+  return [screen[i], screen[i + 1], screen[i + 2]];
+};
+
+/**
+ * The reload offer's button: the toast is the light box at the top of the dark page, and its
+ * button the columns of that box that are mostly dark (a filled button, not the text's glyphs).
+ */
+function offerButton(screen: Buffer): { x: number; y: number } | undefined {
+  const light = (x: number, y: number) => rgbAt(screen, x, y).every((c) => c >= 245);
+  // Rows of the box: a light run at least 300 px wide.
+  let left = WIDTH, right = -1, top = -1, bottom = -1;
+  for (let y = 0; y < 200; y++) {
+    let run = 0;
+    for (let x = 0; x < WIDTH; x++) {
+      run = light(x, y) ? run + 1 : 0;
+      if (run >= 300) {
+        if (top < 0) top = y;
+        bottom = y;
+        left = Math.min(left, x - run + 1);
+        while (x + 1 < WIDTH && light(x + 1, y)) x++;
+        right = Math.max(right, x);
+        run = 0;
+      }
+    }
+  }
+  if (top < 0 || bottom - top < 30) return undefined;
+  const columns: number[] = [];
+  const rows: number[] = [];
+  for (let x = left; x <= right; x++) {
+    const dark: number[] = [];
+    for (let y = top; y <= bottom; y++) if (rgbAt(screen, x, y).every((c) => c < 60)) dark.push(y);
+    if (dark.length >= 16) {
+      columns.push(x);
+      rows.push(...dark);
+    }
+  }
+  if (columns.length < 20) return undefined;
+  const mean = (v: number[]) => Math.round(v.reduce((a, b) => a + b, 0) / v.length);
+  return { x: mean(columns), y: mean(rows) };
+}
+
+/** Pixels of the mark's colour (#00aa77) on the screen. */
+function markPixels(screen: Buffer): number {
+  let n = 0;
+  for (let i = 0; i + 2 < screen.length; i += 3) if (screen[i] === 0 && screen[i + 1] === 170 && screen[i + 2] === 119) n++;
+  return n;
 }
 
 describe("interface updates in the desktop program", () => {
@@ -114,7 +189,7 @@ describe("interface updates in the desktop program", () => {
     for (const c of cleanup.reverse()) await c();
   });
 
-  it("finds, installs and offers a newer bundle, runs it after the restart, and drops it once withdrawn", async () => {
+  it("finds, installs and offers a newer bundle, shows it after the reload, and drops it at the next start once withdrawn", async () => {
     const home = tempDir("home");
     cleanup.push(() => fs.rmSync(home, { recursive: true, force: true }));
     const dataDir = path.join(home, ".local/share/com.tellimoro.desktop");
@@ -128,41 +203,35 @@ describe("interface updates in the desktop program", () => {
     );
     await publishBundle(backend, { version: "e2e.2", code: 486181, archive: zipFolder(v2) });
 
-    // 1. The check (at the latest the forced one, 20 s after start) downloads e2e.2, installs
-    // it, queues it and offers the reload.
+    // The check (at the latest the forced one, 20 s after start) downloads e2e.2, installs it,
+    // queues it and offers the reload.
     const first = startWindow(home);
     cleanup.push(() => first.stop());
     await until("e2e.2 queued", () => readStore(home).next === "e2e.2", 60_000, first.stderr);
     expect(readStore(home)).toMatchObject({ current: "e2e.1", next: "e2e.2", last_good: "e2e.1", trial: false });
     expect(fs.readFileSync(path.join(updates, "e2e.2/index.html"), "utf8")).toBe(fs.readFileSync(path.join(v2, "index.html"), "utf8"));
-    await until("the pending update stored", () => inLocalStorage(dataDir, '"pending":{"version":"e2e.2","id":"e2e.2"}'), 20_000, first.stderr);
-    expect(inLocalStorage(dataDir, '"lastResult":"downloaded e2e.2"')).toBe(true);
-    await first.stop();
+    const button = await untilAsync("the reload offer on screen", async () => offerButton(await first.screen()), 10_000, first.stderr);
 
-    // 2. The next start runs e2e.2 on trial; its interface reports ready (which ends a smoke run).
-    const second = startDesktop({ home });
-    cleanup.push(() => second.stop());
-    expect(await second.exited).toBe(0);
-    const lines = second.lines();
-    expect(lines).toContain("asked for zembro://localhost/bundle-marker.svg");
-    expect(lines.at(-1)).toBe("ready app=0.2.0 code=486179");
+    // Its button switches to e2e.2 at once; the new page reports ready and shows its mark.
+    await first.click(button);
+    await until("e2e.2 confirmed", () => readStore(home).last_good === "e2e.2", 30_000, first.stderr);
     expect(readStore(home)).toEqual({ app_code: 486179, current: "e2e.2", next: null, last_good: "e2e.2", trial: false, failed: [] });
     expect(fs.readdirSync(updates).sort()).toEqual(["e2e.2", "ota.json"]);
+    await untilAsync("the mark of e2e.2 on screen", async () => markPixels(await first.screen()) >= 400 || undefined, 10_000, first.stderr);
 
-    // 3. Withdrawn on the backend: the running e2e.2 learns it at its next check...
+    // Withdrawn on the backend: the running e2e.2 learns it at its forced check...
     await withdrawBundle(backend, "e2e.2");
-    const third = startWindow(home);
-    cleanup.push(() => third.stop());
-    await until("the withdrawal stored", () => inLocalStorage(dataDir, '"resetOnStart":true'), 60_000, third.stderr);
+    await until("the withdrawal stored", () => inLocalStorage(dataDir, '"resetOnStart":true'), 60_000, first.stderr);
     expect(readStore(home)).toMatchObject({ current: "e2e.2", last_good: "e2e.2" });
-    await third.stop();
+    await first.stop();
 
-    // 4. ...and drops it at the next start: the built-in interface takes over and reports ready,
+    // ...and drops it at the next start: the built-in interface takes over and reports ready,
     // which removes the bundle's folder.
-    const fourth = startWindow(home);
-    cleanup.push(() => fourth.stop());
-    await until("the bundle dropped", () => !fs.existsSync(path.join(updates, "e2e.2")), 30_000, fourth.stderr);
+    const second = startWindow(home);
+    cleanup.push(() => second.stop());
+    await until("the bundle dropped", () => !fs.existsSync(path.join(updates, "e2e.2")), 30_000, second.stderr);
     expect(readStore(home)).toEqual({ app_code: 486179, current: null, next: null, last_good: null, trial: false, failed: [] });
-    await fourth.stop();
+    expect(markPixels(await second.screen())).toBe(0);
+    await second.stop();
   });
 });
