@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { act, renderHook } from "@testing-library/react";
 
 const toast = vi.hoisted(() => vi.fn());
 vi.mock("sonner", () => ({ toast }));
@@ -18,7 +19,9 @@ import {
   parseUpdateAnswer,
   reloadToUpdate,
   resetUpdatesForTests,
+  setUpdateState,
   startUpdates,
+  useUpdateState,
   type UpdateState,
 } from "./update";
 
@@ -361,5 +364,14 @@ describe("reloadToUpdate", () => {
     await reloadToUpdate();
     expect(calls).toEqual(["ota_apply b2", "ota_apply -"]);
     expect(getUpdateState()).toMatchObject({ pending: null, failed: "b2" });
+  });
+});
+
+describe("useUpdateState", () => {
+  it("follows every change of the state", () => {
+    const { result } = renderHook(() => useUpdateState());
+    expect(result.current.pending).toBeNull();
+    act(() => setUpdateState({ pending: { version: "b2", id: "b2" } }));
+    expect(result.current.pending).toEqual({ version: "b2", id: "b2" });
   });
 });
