@@ -88,7 +88,7 @@ try {
 
   const page = context.pages()[0] ?? (await context.newPage());
   await page.goto(harness.harnessUrl.replace("/data/testing/harness.html", "/data/sync/bench/sync.html"));
-  await page.waitForFunction("typeof window.runSyncBench === 'function'");
+  await page.waitForFunction("typeof window.runSyncBench === 'function'", null, { timeout: 120_000 });
   const args = { url: backend.url, key: backend.anonKey, email, password, businessId };
   const r = (await page.evaluate(`window.runSyncBench(${JSON.stringify(args)})`)) as {
     sync: { ms: number; rows: number; stored: number };

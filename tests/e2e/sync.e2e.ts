@@ -213,14 +213,20 @@ describe("pull", () => {
           await backend.sql(`UPDATE public.products SET name = 'edited', updated_at = updated_at + 1 WHERE id = ANY($1)`, [changed]);
           await seed("products", businessId, 5, 5000);
         }
+        if (table === "products" && ++fetches === 3) {
+          // The shopkeeper edits one of those rows on the device; by the third page the first
+          // is stored.
+          await dev.db.products.update(changed[0], { name: "edited here", updated_at: 9_000_000_000_000 });
+        }
         return page;
       },
     };
+    let fetches = 0;
     await pullTable(remote, businessId, "products", dev.db);
     expect(changed).toHaveLength(20);
     expect(await dev.db.products.count()).toBe(2005);
     const edited = await dev.db.products.bulkGet(changed);
-    expect(edited.every((p) => p?.name === "edited")).toBe(true);
+    expect(edited.map((p) => p?.name)).toEqual(["edited here", ...Array(19).fill("edited")]);
     expect(await getCursor("products", dev.db)).toBe(await greatestStamp("products", businessId));
   });
 

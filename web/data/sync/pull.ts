@@ -16,18 +16,29 @@ function updatedAt(row: object | undefined): number {
   return typeof v === "number" ? v : Number(v);
 }
 
-/** Stores the rows of a page that are not older than the local ones; answers how many. */
-async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[]): Promise<number> {
+/**
+ * Stores the rows of a page that are not older than the local ones; answers how many.
+ *
+ * `storedInRun` is given when the table was empty as the pull began: then the only local rows a
+ * page can meet are rows this pull stored earlier (and may since have been edited on the
+ * device), since a record made on the device meanwhile has a new id. Only those are read; a
+ * first download then writes without reading, which roughly halves its cost per row.
+ */
+async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[], storedInRun: Set<string> | null): Promise<number> {
   const store = db.syncTable(table);
   return db.transaction("rw", store, async () => {
-    const local = await store.bulkGet(page.map((r) => r.id));
+    const ids = page.map((r) => r.id).filter((id) => !storedInRun || storedInRun.has(id));
+    const found = ids.length ? await store.bulkGet(ids) : [];
+    const local = new Map<string, SyncRecord | undefined>();
+    ids.forEach((id, i) => local.set(id, found[i]));
     const kept: SyncRecord[] = [];
-    page.forEach((remote, i) => {
-      const mine = local[i];
+    for (const remote of page) {
+      const mine = local.get(remote.id);
       // On equal times the backend's copy wins, so that every device ends with the same row.
       if (!mine || !(updatedAt(mine) > updatedAt(remote))) kept.push(stripServerColumns(remote) as SyncRecord);
-    });
+    }
     if (kept.length) await store.bulkPut(kept);
+    for (const r of page) storedInRun?.add(r.id);
     return kept.length;
   });
 }
@@ -39,6 +50,8 @@ async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[]):
  */
 export async function pullTable(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase = currentDb()): Promise<number> {
   const start = await getCursor(table, db);
+  const startedEmpty = (await db.syncTable(table).limit(1).primaryKeys()).length === 0;
+  const storedInRun = startedEmpty ? new Set<string>() : null;
   let greatest = start;
   let count = 0;
   const fetch = (after: PageAfter | null) => remote.fetchPage(table, businessId, start, after, PULL_PAGE);
@@ -55,7 +68,7 @@ export async function pullTable(remote: Remote, businessId: string, table: SyncT
       // Should storing fail, the read ahead is dropped without an unhandled failure.
       next.catch(() => {});
     }
-    count += await storePage(db, table, page);
+    count += await storePage(db, table, page, storedInRun);
     if (typeof last.server_updated_at === "string" && last.server_updated_at > greatest) greatest = last.server_updated_at;
   }
   if (greatest !== start) await setCursor(table, greatest, db);
