@@ -1,7 +1,8 @@
 import { useSyncExternalStore } from "react";
 
-// The signed-in account's user id, as the rights check needs it. Sign-in sets it here; until
-// then it is null, and a helper has no rights beyond selling for cash.
+// The session user's id, as the rights check needs it (a helper's rights are kept under it).
+// The account module sets it whenever the session changes; until then it is null, and a
+// helper has no rights beyond selling for cash.
 let userId: string | null = null;
 const listeners = new Set<() => void>();
 

@@ -27,6 +27,7 @@ let account: Account | null = null;
 let recovery = false;
 let subscribed = false;
 let restored: Promise<void> | null = null;
+let known = false;
 const listeners = new Set<() => void>();
 
 function announce(): void {
@@ -141,7 +142,12 @@ async function restore(): Promise<void> {
 
 /** Restores the session, once per page. */
 export function initAuth(): Promise<void> {
-  if (!restored) restored = restore();
+  if (!restored) {
+    restored = restore().finally(() => {
+      known = true;
+      announce();
+    });
+  }
   return restored;
 }
 
@@ -189,10 +195,13 @@ export function useSessionUser(): SessionUser | null {
 }
 
 function signInAgainNeeded(): boolean {
-  return account === null && hadAccount();
+  return known && account === null && hadAccount();
 }
 
-/** Hook: no account is signed in although this device has seen one. */
+/**
+ * Hook: no account is signed in although this device has seen one. False until the session
+ * has been restored, so that a signed-in device does not flash the warning at every start.
+ */
 export function needsSignInAgain(): boolean {
   return useSyncExternalStore(subscribe, signInAgainNeeded, signInAgainNeeded);
 }
@@ -208,6 +217,7 @@ export function resetAccountForTests(): void {
   recovery = false;
   subscribed = false;
   restored = null;
+  known = false;
   setAccountUserId(null);
   announce();
 }

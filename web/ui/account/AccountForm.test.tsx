@@ -14,7 +14,7 @@ vi.mock("../../data/account/sign-in", async (original) => ({ ...(await original<
 
 import { AccountForm } from "./AccountForm";
 import { SignInPill } from "./SignInPill";
-import { HAD_ACCOUNT_KEY } from "../../data/account";
+import { HAD_ACCOUNT_KEY, initAuth } from "../../data/account";
 import { resetAccountForTests } from "../../data/account/session";
 
 function fill(email: string, password: string) {
@@ -104,7 +104,17 @@ describe("AccountForm", () => {
 });
 
 describe("SignInPill", () => {
-  it("shows only on a device that has seen an account and has none signed in", () => {
+  it("shows only on a device that has seen an account and has none signed in, once the session is restored", async () => {
+    localStorage.setItem(HAD_ACCOUNT_KEY, "1");
+    const first = render(
+      <MemoryRouter>
+        <SignInPill />
+      </MemoryRouter>,
+    );
+    expect(screen.queryByRole("link")).toBeNull();
+    first.unmount();
+    localStorage.removeItem(HAD_ACCOUNT_KEY);
+    await act(() => initAuth());
     const { unmount } = render(
       <MemoryRouter>
         <SignInPill />
