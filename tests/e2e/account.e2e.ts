@@ -162,6 +162,7 @@ describe("a device's session", () => {
     const users = (await backend.sql<{ n: string }>("SELECT count(*)::text AS n FROM auth.users"))[0].n;
     await signOutHere();
     expect(currentUser()).toBeNull();
+    expect(await currentDb().customers.count()).toBe(1);
     expect(await ensureSession()).toBe(false);
     expect((await backend.sql<{ n: string }>("SELECT count(*)::text AS n FROM auth.users"))[0].n).toBe(users);
 
@@ -315,5 +316,32 @@ describe("linking the device to the account's business", () => {
     const before = await deviceState();
     await expect(acceptInvite("NOPE-2345", "Achieng")).rejects.toThrow(/invalid_code/);
     expect(await deviceState()).toEqual(before);
+  });
+});
+
+describe("with a backend that confirms e-mails first", () => {
+  let confirming: Backend;
+  beforeAll(async () => {
+    confirming = await startBackend({ confirmEmail: true });
+  });
+  afterAll(async () => {
+    await confirming?.stop();
+  });
+
+  it.each([
+    ["an anonymous user", true],
+    ["a device without a session", false],
+  ])("sign-up of %s answers confirm-email and mails the link", async (_what, guest) => {
+    vi.stubEnv("VITE_SUPABASE_URL", confirming.url);
+    vi.stubEnv("VITE_SUPABASE_PUBLISHABLE_KEY", confirming.anonKey);
+    resetSupabaseForTests();
+    if (guest) expect(await ensureSession()).toBe(true);
+    const before = currentUser();
+    const address = email("confirm");
+    expect(await signUpWithEmail(address, PASSWORD)).toBe("confirm-email");
+    expect(confirming.mails().filter((m) => m.to === address).map((m) => m.kind)).toEqual([guest ? "email_change" : "signup"]);
+    // Nothing is an account until the link is opened.
+    expect(currentUser()).toEqual(before);
+    expect(currentAccount()).toBeNull();
   });
 });
