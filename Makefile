@@ -80,3 +80,8 @@ bench-balances: setup
 .PHONY: bench-sync
 bench-sync: setup
 	@npx tsx scripts/bench-sync.ts
+
+# The stock list's product search over 20,000 products in Chromium, beside the raw indexed lookup.
+.PHONY: bench-products
+bench-products: setup
+	@npx tsx scripts/bench-products.ts
