@@ -22,3 +22,12 @@ export function supabasePublishableKey(): string {
 // are constants.
 export const SUPABASE_URL: string = supabaseUrl();
 export const SUPABASE_PUBLISHABLE_KEY: string = supabasePublishableKey();
+
+/**
+ * The address of a file in a public storage bucket. Each path segment is encoded as data, and
+ * dot segments are dropped, so that a path can never climb out of its bucket.
+ */
+export function publicStorageUrl(bucket: string, path: string): string {
+  const segments = path.split("/").filter((s) => s !== "" && s !== "." && s !== "..").map(encodeURIComponent);
+  return `${supabaseUrl()}/storage/v1/object/public/${encodeURIComponent(bucket)}/${segments.join("/")}`;
+}

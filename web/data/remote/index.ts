@@ -1,4 +1,4 @@
-export { SUPABASE_URL, SUPABASE_PUBLISHABLE_KEY, supabaseUrl, supabasePublishableKey } from "./config";
+export { SUPABASE_URL, SUPABASE_PUBLISHABLE_KEY, supabaseUrl, supabasePublishableKey, publicStorageUrl } from "./config";
 export {
   AUTH_STORAGE_KEY,
   VIEW_AUTH_STORAGE_KEY,
