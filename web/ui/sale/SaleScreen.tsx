@@ -1,0 +1,860 @@
+// The till: a cart of lines, the customer, the payment and the extras, saved through the selling
+// actions. On a wide screen it stays open and clears itself for the next customer.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { Link, useNavigate, useSearchParams } from "react-router";
+import { Minus, Plus } from "lucide-react";
+import { Button, Field, Sheet, SwitchRow, ToggleChip, showSavedMoment, toast, useWideScreen } from "../kit";
+import { PageHeader } from "../page-header";
+import { useT } from "../../lib/i18n/useT";
+import { useLanguage } from "../../lib/i18n/store";
+import {
+  useAppointments,
+  useBalances,
+  useBusiness,
+  useCustomers,
+  useDeliveries,
+  useMayDo,
+  useMeta,
+  useProducts,
+  useRole,
+  useSales,
+  useStockLevels,
+  useUserName,
+} from "../../data/live";
+import { useAccountUserId } from "../../data/account-hook";
+import { useFeature, useToolOn } from "../../data/remote-config";
+import { businessSetting } from "../../data/business";
+import { formatMoney, roundMoney } from "../../lib/money";
+import { editQuote, makeSale, type Sale } from "../../lib/selling";
+import { printingOffered } from "../../printing/print";
+import {
+  addByBarcode,
+  addToCart,
+  applyLineDiscount,
+  baseUnit,
+  cartTotals,
+  checkSave,
+  clearField,
+  defaultDueDay,
+  editLine,
+  endOfDay,
+  fromBooking,
+  fromQuote,
+  giftCardFailureKey,
+  helperDiscountCap,
+  joinLocal,
+  lineGross,
+  listenForWedgeScans,
+  modeFromPaid,
+  otherItemLine,
+  parkLabel,
+  parkSale,
+  parkedSummary,
+  quickPickProducts,
+  readParked,
+  repriceLines,
+  saleActivity,
+  saleMode,
+  soldSerials,
+  stepDown,
+  stepUp,
+  stockShortfall,
+  unparkSale,
+  wholeAtLeastZero,
+  inCart,
+  type CartLine,
+  type CartProduct,
+  type DiscountChoice,
+  type Message,
+  type SaleSearch,
+} from "../../lib/sale-screen";
+import { afterSale } from "./after-save";
+import { PaymentBlock, type PaymentState } from "./PaymentBlock";
+import { CustomerPicker, DiscountSheet, LineSheet, OtherItemSheet, ProductPicker, type CustomerRow } from "./sheets";
+import { TillShelf } from "./TillShelf";
+import { GiftCardSheet, type AppliedCard } from "./GiftCardSheet";
+import "./sale.css";
+
+type ShownError = Message | { text: string };
+
+interface DeliveryState {
+  place: string;
+  rider: string;
+  phone: string;
+  date: string;
+  time: string;
+  containersOut: string;
+  containersIn: string;
+}
+
+const NO_DELIVERY: DeliveryState = { place: "", rider: "", phone: "", date: "", time: "", containersOut: "", containersIn: "" };
+
+function freshPayment(search: SaleSearch, now: number): PaymentState {
+  return { mode: "full", paidText: search.paid != null ? String(search.paid) : "", method: search.mpesa ? "mpesa" : "cash", reference: search.mpesa ?? "", dueDay: defaultDueDay(now) };
+}
+
+export function SaleScreen({ search }: { search: SaleSearch }) {
+  const t = useT();
+  const language = useLanguage();
+  const navigate = useNavigate();
+  const [, setParams] = useSearchParams();
+  const wide = useWideScreen();
+
+  const business = useBusiness();
+  const role = useRole();
+  const userName = useUserName();
+  const userId = useAccountUserId();
+  const products = useProducts() as CartProduct[] | undefined;
+  const customers = useCustomers() as CustomerRow[] | undefined;
+  const sales = useSales() as Sale[] | undefined;
+  const appointments = useAppointments();
+  const deliveries = useDeliveries();
+  const stock = useStockLevels();
+  const balances = useBalances();
+  const parkedRaw = useMeta("parked_sales");
+  const printer = useMeta("printer");
+  const mayCredit = useMayDo("credit");
+  const mayPrice = useMayDo("prices");
+
+  // The quotes tool carries its feature key as well as the business module.
+  const quotesOn = useToolOn("quotes");
+  const priceLevelsOn = useFeature("price_levels");
+  const creditLimitsOn = useFeature("credit_limits");
+  const discountsOn = useFeature("discounts");
+  const parkOn = useFeature("park_sale");
+  const etimsOn = useFeature("etims");
+  const digitalReceiptsOn = useFeature("digital_receipts");
+  const giftCardsOn = useFeature("gift_cards");
+  const btPrint = useFeature("bluetooth_print");
+  const staffOn = useToolOn("staff");
+  const deliveriesOn = useToolOn("deliveries");
+  const serialsOn = useToolOn("serials");
+
+  const isOwner = role === "owner";
+  const { kind, editing } = saleMode(search, quotesOn, isOwner);
+  const isSale = kind === "sale";
+  const currency = business?.currency ?? "";
+  const money = useCallback((x: number) => formatMoney(x, currency || undefined), [currency]);
+
+  const [customerId, setCustomerId] = useState<string | null>(search.customer ?? null);
+  const [walkInName, setWalkInName] = useState("");
+  const [lines, setLines] = useState<CartLine[]>([]);
+  const [saleOff, setSaleOff] = useState<DiscountChoice | null>(null);
+  const [pay, setPay] = useState<PaymentState>(() => freshPayment(search, Date.now()));
+  const [notes, setNotes] = useState("");
+  const [servedBy, setServedBy] = useState("");
+  const [deliveryOn, setDeliveryOn] = useState(false);
+  const [delivery, setDelivery] = useState<DeliveryState>(NO_DELIVERY);
+  const [placeError, setPlaceError] = useState(false);
+  const [card, setCard] = useState<AppliedCard | null>(null);
+  const [creditWarned, setCreditWarned] = useState(false);
+  const [error, setError] = useState<ShownError | null>(null);
+  const [saving, setSaving] = useState(false);
+  const [lastSale, setLastSale] = useState<{ id: string; number: string; total: number } | null>(null);
+
+  const [pickerOpen, setPickerOpen] = useState(false);
+  const [customerOpen, setCustomerOpen] = useState(false);
+  const [otherOpen, setOtherOpen] = useState(false);
+  const [editIndex, setEditIndex] = useState<number | null>(null);
+  const [discountFor, setDiscountFor] = useState<number | "sale" | null>(null);
+  const [parkOpen, setParkOpen] = useState(false);
+  const [parkedOpen, setParkedOpen] = useState(false);
+  const [parkText, setParkText] = useState("");
+  const [cardOpen, setCardOpen] = useState(false);
+
+  const productMap = useMemo(() => new Map((products ?? []).map((p) => [p.id, p])), [products]);
+  const customer = customerId ? (customers ?? []).find((c) => c.id === customerId) ?? null : null;
+  const levels = (business?.price_levels ?? []) as { id: string; name: string }[];
+  const level = priceLevelsOn && customer?.price_level ? customer.price_level : "";
+  const levelName = level ? levels.find((l) => l.id === level)?.name ?? "" : "";
+  const totals = cartTotals(lines, discountsOn ? saleOff : null, Boolean(business?.vat_enabled), Number(business?.vat_rate) || 0);
+  const giftPart = card ? roundMoney(Math.min(card.amount, totals.total)) : 0;
+  const toPay = roundMoney(totals.total - giftPart);
+  const cap = isOwner ? null : helperDiscountCap(business?.settings);
+  const parked = readParked(parkedRaw);
+  const staffList = ((business?.settings?.staff ?? []) as { id: string; name: string; user_id: string | null; left_at: number | null }[]).filter((s) => s.left_at == null);
+  const myStaff = userId ? staffList.find((s) => s.user_id === userId) : undefined;
+
+  const clearFlags = () => {
+    setError(null);
+    setCreditWarned(false);
+  };
+
+  const add = useCallback(
+    (product: CartProduct, qty = 1) => {
+      setLines((l) => addToCart(l, product, baseUnit(product), qty, level));
+      setError(null);
+      setCreditWarned(false);
+    },
+    [level],
+  );
+
+  const takeCode = useCallback(
+    (code: string): boolean => {
+      const result = addByBarcode(lines, products ?? [], code, level);
+      setCreditWarned(false);
+      if (!result.found) {
+        setError({ key: "barcodeNotFound", vars: { code } });
+        return false;
+      }
+      setLines(result.lines);
+      setError(null);
+      return true;
+    },
+    [lines, products, level],
+  );
+
+  // Wedge scans anywhere on the screen land in the cart; characters typed into the shelf's box
+  // by the scanner go again.
+  const takeCodeRef = useRef(takeCode);
+  takeCodeRef.current = takeCode;
+  useEffect(
+    () =>
+      listenForWedgeScans((scan) => {
+        takeCodeRef.current(scan.code);
+        clearField(scan.typedInto);
+      }),
+    [],
+  );
+
+  // ---- starters, each once when its data is there
+  const started = useRef<Set<string>>(new Set());
+  const once = (name: string) => {
+    if (started.current.has(name)) return false;
+    started.current.add(name);
+    return true;
+  };
+  useEffect(() => {
+    const id = search.edit && editing ? search.edit : search.quote;
+    if (!id || !sales) return;
+    const quote = sales.find((s) => s.id === id && s.kind === "quote");
+    if (!quote || !once(`quote:${id}`)) return;
+    const start = fromQuote(quote);
+    setCustomerId(start.customerId);
+    setLines(start.lines);
+    setSaleOff(start.saleOff);
+    setNotes(start.notes);
+  }, [sales, search.edit, search.quote, editing]);
+  useEffect(() => {
+    if (!search.booking || !appointments || !products) return;
+    const booking = appointments.find((a) => a.id === search.booking);
+    if (!booking || !once(`booking:${search.booking}`)) return;
+    setLines((l) => {
+      const start = fromBooking(booking as never, productMap, l);
+      setCustomerId(start.customerId);
+      setWalkInName(start.walkInName);
+      setServedBy(start.servedBy);
+      return start.lines;
+    });
+  }, [appointments, products, search.booking, productMap]);
+  useEffect(() => {
+    if (!business || userName === undefined || !once("business")) return;
+    if (business.preset === "delivery") setDeliveryOn(true);
+    if (myStaff) setServedBy(myStaff.name);
+  }, [business, userName, myStaff]);
+  useEffect(() => {
+    if (!search.scan || !products || !once(`scan:${search.scan}`)) return;
+    takeCode(search.scan);
+    setParams(
+      (p) => {
+        p.delete("scan");
+        return p;
+      },
+      { replace: true },
+    );
+  }, [search.scan, products, takeCode, setParams]);
+  useEffect(() => {
+    if (!isSale || search.paid == null) return;
+    const next = modeFromPaid(search.paid, toPay);
+    setPay((p) => ({ ...p, ...next }));
+  }, [isSale, search.paid, toPay]);
+  // A customer's level reprices the cart; typed items keep their prices.
+  const levelSeen = useRef(level);
+  useEffect(() => {
+    if (levelSeen.current === level) return;
+    levelSeen.current = level;
+    setLines((l) => repriceLines(l, productMap, level));
+  }, [level, productMap]);
+  // Delivery place and phone follow the chosen customer.
+  useEffect(() => {
+    if (!deliveryOn || !deliveries || !customer) return;
+    const last = [...deliveries].reverse().find((d) => d.customer_id === customer.id && d.place);
+    setDelivery((d) => ({ ...d, place: d.place || String(last?.place ?? ""), phone: customer.phone ?? d.phone }));
+  }, [customer?.id, deliveryOn, deliveries]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  const resetTill = () => {
+    setLines([]);
+    setSaleOff(null);
+    setCustomerId(null);
+    setWalkInName("");
+    setNotes("");
+    setPay(freshPayment({}, Date.now()));
+    setCard(null);
+    setCreditWarned(false);
+    setError(null);
+    setDelivery(NO_DELIVERY);
+    setDeliveryOn(business?.preset === "delivery");
+    requestAnimationFrame(() => document.querySelector<HTMLInputElement>(".sale-screen input[type=search]")?.focus());
+  };
+
+  const save = async () => {
+    if (saving) return;
+    const balance = customer ? (balances?.customers.get(customer.id)?.balance ?? 0) : 0;
+    const check = checkSave({
+      kind,
+      lines,
+      saleOff: discountsOn ? saleOff : null,
+      discountsOn,
+      cap,
+      mode: pay.mode,
+      paidText: pay.paidText,
+      toPay,
+      mayCredit,
+      customer,
+      balance,
+      creditLimitsOn,
+      isHelper: role === "helper",
+      creditBlock: Boolean(businessSetting(business, "credit_block")),
+      creditWarned,
+      serialsOn,
+      products: productMap,
+      soldSerials: soldSerials(sales ?? []),
+      deliveryOn: deliveriesOn && deliveryOn,
+      deliveryPlace: delivery.place,
+      formatMoney: money,
+    });
+    if (!check.ok) {
+      setError(check.error);
+      if (check.creditWarning) setCreditWarned(true);
+      setPlaceError(check.field === "place");
+      return;
+    }
+    setPlaceError(false);
+    setSaving(true);
+    try {
+      const saleDiscount = discountsOn ? totals.saleDiscount : 0;
+      const customerName = customer?.name ?? walkInName.trim();
+      if (editing && search.edit) {
+        const quote = await editQuote(search.edit, {
+          customer_id: customerId,
+          customer_name: customerName,
+          items: check.lines,
+          notes,
+          discount: saleDiscount || null,
+          discount_reason: saleDiscount ? saleOff?.reason ?? "" : null,
+        });
+        showSavedMoment(t("savedQuote"), money(quote.total));
+        toast.success(t("quoteUpdated"));
+        navigate(`/sales/${quote.id}`, { replace: true });
+        return;
+      }
+      const firstSale = isSale && !(sales ?? []).some((s) => s.kind === "sale");
+      const linesOnScreen = lines;
+      const chosenOff = saleOff;
+      const sale = await makeSale({
+        kind,
+        customer_id: customerId,
+        customer_name: customerName,
+        items: check.lines,
+        served_by: staffOn ? servedBy : undefined,
+        from_booking_id: isSale ? (search.booking ?? null) : null,
+        from_quote_id: isSale ? (search.quote ?? null) : null,
+        delivery:
+          isSale && deliveriesOn && deliveryOn
+            ? {
+                place: delivery.place.trim(),
+                rider: delivery.rider,
+                phone: delivery.phone,
+                due_at: joinLocal(delivery.date, delivery.time),
+                containers_out: wholeAtLeastZero(delivery.containersOut),
+                containers_in: wholeAtLeastZero(delivery.containersIn),
+              }
+            : null,
+        due_date: endOfDay(pay.dueDay),
+        notes,
+        paid: check.paid,
+        method: pay.method,
+        reference: pay.reference.trim(),
+        discount: saleDiscount || null,
+        discount_reason: saleDiscount ? chosenOff?.reason ?? "" : null,
+        gift_card: card ? { id: card.id, amount: giftPart } : null,
+        activity: isSale ? (s) => saleActivity(s, linesOnScreen, chosenOff, productMap, level, money) : undefined,
+      });
+      showSavedMoment(t(!isSale ? "savedQuote" : firstSale ? "savedFirstSale" : "savedSale"), money(sale.total), firstSale);
+      let handPrompt = false;
+      if (isSale) {
+        const signedIn = Boolean(userId);
+        const receiptsTo =
+          digitalReceiptsOn && customer && signedIn
+            ? {
+                email: businessSetting(business, "auto_receipt_email") && customer.email ? customer.email : "",
+                whatsapp: businessSetting(business, "auto_receipt_whatsapp") && customer.phone ? customer.phone : "",
+              }
+            : null;
+        ({ handPrompt } = await afterSale(sale, {
+          etims: etimsOn && businessSetting(business, "etims_on") && signedIn,
+          print: printingOffered((key) => key === "bluetooth_print" && btPrint) && printer != null,
+          cash: pay.method === "cash" ? check.paid : 0,
+          receipts: receiptsTo && (receiptsTo.email || receiptsTo.whatsapp) ? receiptsTo : null,
+          t: t as never,
+          language,
+        }));
+      }
+      const stay = wide && isSale && !handPrompt && !search.quote && !search.booking && !search.mpesa && search.paid == null;
+      if (stay) {
+        setLastSale({ id: sale.id, number: sale.number, total: sale.total });
+        resetTill();
+      } else {
+        navigate(`/sales/${sale.id}${handPrompt ? "?send=true" : ""}`, { replace: true });
+      }
+    } catch (e) {
+      const message = e instanceof Error ? e.message : String(e);
+      const key = giftCardFailureKey(message);
+      if (key) {
+        setCard(null);
+        setError({ key });
+      } else {
+        setError({ text: message });
+      }
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const saveRef = useRef(save);
+  saveRef.current = save;
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === "F9" || (e.key === "Enter" && (e.ctrlKey || e.metaKey))) {
+        e.preventDefault();
+        void saveRef.current();
+      } else if (e.key === "F4") {
+        e.preventDefault();
+        setCustomerOpen(true);
+      }
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, []);
+
+  const shownError = error ? ("text" in error ? error.text : t(error.key, { ...error.vars, ...Object.fromEntries(Object.entries(error.keyVars ?? {}).map(([k, v]) => [k, t(v)])) })) : "";
+  const title = editing ? t("quoteEdit") : kind === "quote" ? t("newQuote") : t("newSale");
+  const saveLabel = creditWarned && error && "key" in error && error.key === "creditOverWarn" ? t("creditSaveAnyway") : t(editing ? "quoteSaveChanges" : kind === "quote" ? "saveQuote" : "saveSale");
+  const editing_line = editIndex != null ? lines[editIndex] ?? null : null;
+  const quickPicks = useMemo(() => quickPickProducts(sales ?? [], products ?? [], Date.now()), [sales, products]);
+
+  const cartBlock = (
+    <ul className="sale-lines" aria-label={t("items")}>
+      {lines.map((line, i) => {
+        const product = line.product_id ? productMap.get(line.product_id) : undefined;
+        const short = isSale ? stockShortfall(line, product, stock) : null;
+        return (
+          <li key={`${line.product_id ?? line.name}:${line.unit}:${i}`} className="sale-line" data-line={line.name}>
+            <button type="button" className="sale-line-main" onClick={() => setEditIndex(i)}>
+              <span className="sale-line-name">{line.name}</span>
+              <span className="hint">
+                {line.qty} {line.unit} × {money(line.price)}
+              </span>
+              {line.discount ? <span className="hint">{t("discLineShown", { reason: line.off?.reason || t("discLabel"), amount: money(line.discount) })}</span> : null}
+              {short != null && product ? <span className="warn">{t("notEnoughStock", { count: short, unit: product.base_unit })}</span> : null}
+            </button>
+            <span className="sale-line-total">{money(line.line_total)}</span>
+            <span className="sale-line-steps">
+              <button type="button" aria-label={t("lineLess")} onClick={() => setLines((l) => stepDown(l, i))}>
+                <Minus aria-hidden="true" />
+              </button>
+              <button type="button" aria-label={t("lineMore")} onClick={() => setLines((l) => stepUp(l, i))}>
+                <Plus aria-hidden="true" />
+              </button>
+            </span>
+          </li>
+        );
+      })}
+    </ul>
+  );
+
+  const totalsBlock = (
+    <div className="sale-totals">
+      {totals.discountTotal > 0 ? (
+        <>
+          <Row label={t("discBefore")} value={money(totals.gross)} />
+          {totals.lineDiscounts > 0 ? <Row label={t("discOnItems")} value={`−${money(totals.lineDiscounts)}`} /> : null}
+          {totals.saleDiscount > 0 ? <Row label={`${t("discOnSale")}${saleOff?.reason ? ` (${saleOff.reason})` : ""}`} value={`−${money(totals.saleDiscount)}`} /> : null}
+        </>
+      ) : null}
+      {totals.vat_rate > 0 ? (
+        <>
+          <Row label={t("subtotal")} value={money(totals.subtotal)} />
+          <Row label={`${t("vat")} ${totals.vat_rate}%`} value={money(totals.vat_amount)} />
+        </>
+      ) : null}
+      <Row label={t("total")} value={money(totals.total)} strong />
+      {discountsOn && lines.length ? (
+        <Button kind="secondary" onClick={() => setDiscountFor("sale")}>
+          {t(saleOff ? "discChangeSale" : "discAddSale")}
+        </Button>
+      ) : null}
+    </div>
+  );
+
+  const customerButton = (
+    <div className="sale-customer">
+      <Button kind="secondary" onClick={() => setCustomerOpen(true)}>
+        {t("customer")}: {customer?.name ?? (walkInName || t("walkIn"))}
+        {wide ? <kbd>F4</kbd> : null}
+      </Button>
+      {levelName ? <p className="hint">{t("priceLevelApplied", { name: levelName })}</p> : null}
+    </div>
+  );
+
+  const servedBlock =
+    staffOn && isSale && staffList.length ? (
+      role === "helper" && myStaff ? (
+        <p className="hint">
+          {t("staffServedMine")}: {myStaff.name}
+        </p>
+      ) : (
+        <div className="chip-row" role="group" aria-label={t("servedBy")}>
+          {staffList.map((s) => (
+            <ToggleChip key={s.id} pressed={servedBy === s.name} onChange={() => setServedBy(servedBy === s.name ? "" : s.name)}>
+              {s.name}
+            </ToggleChip>
+          ))}
+        </div>
+      )
+    ) : null;
+
+  const deliveryBlock =
+    isSale && deliveriesOn ? (
+      <section className="sale-delivery">
+        <SwitchRow label={t("delSwitch")} checked={deliveryOn} onChange={setDeliveryOn} />
+        {deliveryOn ? (
+          <>
+            <Field label={t("delPlace")} value={delivery.place} onChange={(place) => setDelivery((d) => ({ ...d, place }))} error={placeError ? t("delPlaceRequired") : undefined} />
+            <Field label={t("delRider")} value={delivery.rider} onChange={(rider) => setDelivery((d) => ({ ...d, rider }))} optional />
+            <Field label={t("phoneNumber")} value={delivery.phone} onChange={(phone) => setDelivery((d) => ({ ...d, phone }))} optional />
+            <Field label={t("date")} type="date" value={delivery.date} onChange={(date) => setDelivery((d) => ({ ...d, date }))} optional />
+            <Field label={t("time")} type="time" value={delivery.time} onChange={(time) => setDelivery((d) => ({ ...d, time }))} optional />
+            <Field label={t("delContainersOut")} value={delivery.containersOut} inputMode="numeric" onChange={(containersOut) => setDelivery((d) => ({ ...d, containersOut }))} optional />
+            <Field label={t("delContainersIn")} value={delivery.containersIn} inputMode="numeric" onChange={(containersIn) => setDelivery((d) => ({ ...d, containersIn }))} optional />
+          </>
+        ) : null}
+      </section>
+    ) : null;
+
+  const paymentBlock = isSale ? (
+    <>
+      <PaymentBlock
+        value={pay}
+        mayCredit={mayCredit}
+        toPay={toPay}
+        onChange={(change) => {
+          setPay((p) => ({ ...p, ...change }));
+          if (change.mode) clearFlags();
+        }}
+      />
+      {giftCardsOn && !editing ? (
+        card ? (
+          <p className="sale-card">
+            {t("giftCardApplied", { code: card.code, amount: money(giftPart) })} · {t("giftRestToPay", { amount: money(toPay) })}{" "}
+            <Button kind="secondary" onClick={() => setCard(null)}>
+              {t("lineRemove")}
+            </Button>
+          </p>
+        ) : (
+          <Button kind="secondary" onClick={() => setCardOpen(true)}>
+            {t("lgGiftPayButton")}
+          </Button>
+        )
+      ) : null}
+    </>
+  ) : null;
+
+  const notesField = <Field label={t("notes")} value={notes} onChange={setNotes} placeholder={t("saleNotesHint") || undefined} optional />;
+
+  const parkButtons = (
+    <>
+      {parkOn && isSale && lines.length ? (
+        <Button kind="secondary" onClick={() => setParkOpen(true)}>
+          {t("parkButton")}
+        </Button>
+      ) : null}
+    </>
+  );
+  const parkedButton =
+    parkOn && isSale && parked.length ? (
+      <Button kind="secondary" onClick={() => setParkedOpen(true)}>
+        {t("parkedTitle")} · {t("parkedCount", { count: parked.length })}
+      </Button>
+    ) : null;
+
+  const saveBar = (
+    <div className="sale-save-bar">
+      {shownError ? (
+        <p role="alert" className="form-error sale-error">
+          {shownError}
+        </p>
+      ) : null}
+      <Button onClick={() => void save()} disabled={saving} className="sale-save">
+        {saveLabel}
+        {wide ? <kbd>F9</kbd> : ` · ${money(totals.total)}`}
+      </Button>
+    </div>
+  );
+
+  const addButtons = (
+    <div className="sale-add">
+      <Button kind="secondary" onClick={() => setPickerOpen(true)}>
+        {t("addItem")}
+      </Button>
+      <Button kind="secondary" onClick={() => setOtherOpen(true)}>
+        {t("otherItem")}
+      </Button>
+    </div>
+  );
+
+  const quickPickBlock =
+    quickPicks.length > 1 ? (
+      <section className="sale-quick" aria-label={t("soldMost")}>
+        <h2 className="label">{t("soldMost")}</h2>
+        <div className="chip-row">
+          {quickPicks.map((p) => {
+            const n = inCart(lines, p.id);
+            return (
+              <button key={p.id} type="button" className="chip" onClick={() => add(p)}>
+                {p.name}
+                {n > 0 ? <span className="till-badge">{n}</span> : null}
+              </button>
+            );
+          })}
+        </div>
+      </section>
+    ) : null;
+
+  const sheets = (
+    <>
+      <ProductPicker
+        open={pickerOpen}
+        onOpenChange={setPickerOpen}
+        products={products ?? []}
+        stock={stock}
+        level={level}
+        currency={currency}
+        onPick={(p) => {
+          add(p);
+          setPickerOpen(false);
+        }}
+      />
+      <CustomerPicker
+        open={customerOpen}
+        onOpenChange={setCustomerOpen}
+        customers={customers ?? []}
+        onPick={(id) => {
+          setCustomerId(id);
+          setWalkInName("");
+          clearFlags();
+          setCustomerOpen(false);
+        }}
+      />
+      <OtherItemSheet
+        open={otherOpen}
+        onOpenChange={setOtherOpen}
+        onAdd={(name, price) => {
+          const line = otherItemLine(name, price, t("unitEach"));
+          if (!line) return false;
+          setLines((l) => [...l, line]);
+          clearFlags();
+          setOtherOpen(false);
+          return true;
+        }}
+      />
+      <LineSheet
+        line={editing_line}
+        product={editing_line?.product_id ? productMap.get(editing_line.product_id) : undefined}
+        level={level}
+        mayPrice={mayPrice}
+        discountsOn={discountsOn}
+        serialsOn={serialsOn && isSale}
+        onClose={() => setEditIndex(null)}
+        onDone={(edit) => {
+          const i = editIndex!;
+          setLines((l) =>
+            l.map((line, j) => {
+              if (j !== i) return line;
+              const product = line.product_id ? productMap.get(line.product_id) : undefined;
+              const unit = edit.unit && product ? baseUnitsOf(product).find((u) => u.name === edit.unit) : undefined;
+              // A new unit brings its own price; a typed price is taken only when the unit stays.
+              const next = editLine(line, { qty: edit.qty, price: unit ? undefined : edit.price, unit }, product, level);
+              return edit.serials ? { ...next, serials: edit.serials } : next;
+            }),
+          );
+          setEditIndex(null);
+        }}
+        onRemove={() => {
+          const i = editIndex!;
+          setLines((l) => l.filter((_, j) => j !== i));
+          setEditIndex(null);
+        }}
+        onDiscount={() => {
+          setDiscountFor(editIndex);
+          setEditIndex(null);
+        }}
+      />
+      {discountFor != null ? (
+        <DiscountSheet
+          open
+          onOpenChange={(o) => !o && setDiscountFor(null)}
+          lineName={discountFor === "sale" ? null : lines[discountFor]?.name ?? ""}
+          base={discountFor === "sale" ? totals.itemsTotal : lines[discountFor] ? lineGross(lines[discountFor]) : 0}
+          current={discountFor === "sale" ? saleOff : lines[discountFor]?.off}
+          cap={cap}
+          currency={currency}
+          onApply={(off) => {
+            if (discountFor === "sale") setSaleOff(off);
+            else setLines((l) => l.map((line, j) => (j === discountFor ? applyLineDiscount({ ...line, off: off ?? undefined }) : line)));
+            setDiscountFor(null);
+            clearFlags();
+          }}
+        />
+      ) : null}
+      <Sheet open={parkOpen} onOpenChange={setParkOpen} title={t("parkButton")}>
+        <Field label={t("parkLabel")} value={parkText} onChange={setParkText} hint={t("parkLabelHint")} optional />
+        <Button
+          onClick={async () => {
+            await parkSale({ customer_id: customerId, label: parkLabel(parkText, customer?.name, t("walkIn")), items: lines, notes, discount: saleOff });
+            setLines([]);
+            setSaleOff(null);
+            setCustomerId(null);
+            setNotes("");
+            setPay((p) => ({ ...p, mode: "full", paidText: "", reference: "" }));
+            setError(null);
+            setParkText("");
+            setParkOpen(false);
+            toast.success(t("parkSaved"));
+          }}
+        >
+          {t("parkButton")}
+        </Button>
+      </Sheet>
+      <Sheet open={parkedOpen} onOpenChange={setParkedOpen} title={t("parkedTitle")} description={lines.length ? t("parkReplaceWarn") : undefined}>
+        <ul className="sale-pick-list">
+          {parked.map((p) => {
+            const s = parkedSummary(p);
+            return (
+              <li key={p.id} className="sale-parked">
+                <span className="sale-pick-name">{p.label}</span>
+                <span className="hint">{t("parkItems", { count: s.count, amount: money(s.amount) })}</span>
+                <Button
+                  onClick={async () => {
+                    const got = await unparkSale(p.id);
+                    if (got) {
+                      setCustomerId(got.customer_id);
+                      setLines(got.items);
+                      setSaleOff(got.discount);
+                      setNotes(got.notes);
+                      clearFlags();
+                    }
+                    setParkedOpen(false);
+                  }}
+                >
+                  {t("parkContinue")}
+                </Button>
+                <Button kind="secondary" onClick={() => void unparkSale(p.id)}>
+                  {t("delete")}
+                </Button>
+              </li>
+            );
+          })}
+        </ul>
+      </Sheet>
+      <GiftCardSheet
+        open={cardOpen}
+        onOpenChange={setCardOpen}
+        onApply={(applied) => {
+          setCard(applied);
+          clearFlags();
+          setCardOpen(false);
+        }}
+      />
+    </>
+  );
+
+  if (wide) {
+    return (
+      <section className="page sale-screen sale-wide" data-page="sale">
+        <div className="till-left">
+          <PageHeader title={title} back="/sales" action={parkedButton} />
+          <TillShelf
+            products={products ?? []}
+            lines={lines}
+            stock={stock}
+            level={level}
+            currency={currency}
+            showStock={isSale}
+            onPick={(p) => add(p)}
+            onCode={(code) => {
+              const result = addByBarcode(lines, products ?? [], code, level);
+              if (result.found) {
+                setLines(result.lines);
+                clearFlags();
+              }
+              return result.found;
+            }}
+            onOtherItem={() => setOtherOpen(true)}
+          />
+        </div>
+        <aside className="till-panel" aria-label={t("dkTillSale")}>
+          {lastSale && !lines.length ? (
+            <p className="till-last" role="status">
+              {t("dkTillLast", { number: lastSale.number, amount: money(lastSale.total) })} <Link to={`/sales/${lastSale.id}`}>{t("dkTillView")}</Link>
+            </p>
+          ) : null}
+          {customerButton}
+          {lines.length ? cartBlock : <p className="hint">{t("dkTillEmpty")}</p>}
+          <div className="till-scroll">
+            {paymentBlock}
+            {servedBlock}
+            {deliveryBlock}
+            {notesField}
+            {parkButtons}
+          </div>
+          {totalsBlock}
+          {saveBar}
+        </aside>
+        {sheets}
+      </section>
+    );
+  }
+
+  return (
+    <section className="page sale-screen" data-page="sale">
+      <PageHeader title={title} back="/sales" />
+      {parkedButton}
+      {customerButton}
+      {servedBlock}
+      {quickPickBlock}
+      {cartBlock}
+      {addButtons}
+      {totalsBlock}
+      {deliveryBlock}
+      {paymentBlock}
+      {notesField}
+      {parkButtons}
+      {saveBar}
+      {sheets}
+    </section>
+  );
+}
+
+function baseUnitsOf(product: CartProduct) {
+  return [baseUnit(product), ...(product.units ?? [])];
+}
+
+function Row({ label, value, strong }: { label: string; value: string; strong?: boolean }) {
+  return (
+    <div className={`sale-total-row${strong ? " strong" : ""}`}>
+      <span>{label}</span>
+      <span>{value}</span>
+    </div>
+  );
+}
