@@ -21,8 +21,12 @@ import {
   EmailTakenError,
   ensureSession,
   HAD_ACCOUNT_KEY,
+  createInvite,
+  isMemberHere,
   linkMembership,
+  listMembers,
   NOT_SIGNED_IN,
+  removeMember,
   signInWithEmail,
   signOutHere,
   signUp,
@@ -316,6 +320,32 @@ describe("linking the device to the account's business", () => {
     const before = await deviceState();
     await expect(acceptInvite("NOPE-2345", "Achieng")).rejects.toThrow(/invalid_code/);
     expect(await deviceState()).toEqual(before);
+  });
+});
+
+describe("the team's membership calls", () => {
+  it("invites a helper, lists and removes them, and tells whether this account belongs here", async () => {
+    const businessId = await shopOnDevice();
+    await ensureSession();
+    expect((await push()).failed).toEqual([]);
+    // An anonymous user is never taken for a member, even of its own shop.
+    expect(await isMemberHere()).toBe(false);
+    await signUp(email("owner"), PASSWORD);
+    expect(await isMemberHere()).toBe(true);
+
+    const code = await createInvite(businessId);
+    const helper = await signUpElsewhere(backend, "helper");
+    expect((await helper.client.rpc("accept_invite", { p_code: code, p_name: " Baraka " })).error).toBeNull();
+    const me = currentUser()!.user_id;
+    const byRole = (list: { role: string }[]) => [...list].sort((a, b) => a.role.localeCompare(b.role));
+    expect(byRole(await listMembers(businessId))).toEqual([
+      { user_id: helper.userId, role: "helper", display_name: "Baraka" },
+      { user_id: me, role: "owner", display_name: "" },
+    ]);
+
+    await removeMember(businessId, helper.userId);
+    expect(await listMembers(businessId)).toEqual([{ user_id: me, role: "owner", display_name: "" }]);
+    await expect(createInvite(crypto.randomUUID())).rejects.toThrow(/not_owner/);
   });
 });
 
