@@ -59,10 +59,12 @@ async function dump(db: ShopDatabase): Promise<Record<string, unknown[]>> {
 }
 
 describe("push", () => {
-  it("sends a record named by five outbox rows once, as it stands, and clears all five", async () => {
+  it("sends a record named by five outbox rows once, as it stands, and clears all five and a vanished record's", async () => {
     const { businessId, dev } = await newShop();
     const c = record(businessId, { name: "Wanjiru" });
     for (let i = 1; i <= 5; i++) await edit(dev.db, "customers", { ...c, name: `Wanjiru ${i}`, updated_at: (c.updated_at as number) + i });
+    // A record gone from the device since its change was queued is skipped, its row cleared.
+    await dev.db.outbox.add({ table: "customers", record_id: "gone-since", at: Date.now() });
     const remote = recording(dev.remote);
     expect(await pushOutbox(remote, dev.db)).toEqual({ pushed: 1, failed: [] });
     expect(remote.upserts).toEqual([{ table: "customers", rows: 1 }]);
