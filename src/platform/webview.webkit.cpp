@@ -118,6 +118,13 @@ class GtkWebApp final : public WebApp {
   }
 
   bool init(std::string* error) {
+    // The page's navigator.onLine follows GIO's network monitor in the web process, whose
+    // usual form reports the network away whenever there is no default route, although the
+    // backend may well be on this machine or the shop's own network. GIO's plain monitor
+    // counts every address as reachable, so the interface tries and reports what failed. Set
+    // before the view starts its processes, which inherit it; a monitor chosen in the
+    // environment stays.
+    g_setenv("GIO_USE_NETWORK_MONITOR", "base", FALSE);
     const auto data = options_.data_dir / "webview";
     const auto cache = options_.data_dir / "webview-cache";
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
