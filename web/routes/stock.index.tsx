@@ -12,6 +12,7 @@ import { hasStarterList, type Product } from "../lib/products";
 import { stockListRows } from "../lib/stock";
 import { ButtonLink, ChipRow, EmptyState, LinkChip, ListSkeleton, RowLink, RowList, SearchBox, ShowMore, StatusPill, ToggleChip, useWindowedRows } from "../ui/kit";
 import { FloatingAction, HeaderFrameContext, PageHeader } from "../ui/page-header";
+import { alertText } from "../ui/stock/tones";
 
 const STARTER_BELOW = 30;
 
@@ -28,7 +29,7 @@ function ProductRow({ product, onHand, currency }: { product: Product; onHand: n
       trailing={
         counted ? (
           <span className="stock-figure" data-on-hand={onHand}>
-            <span className={onHand <= 0 ? "text-alert" : undefined}>
+            <span style={onHand <= 0 ? alertText : undefined}>
               {formatAmount(onHand)} {product.base_unit}
             </span>
             {isLowStock(product, onHand) && <StatusPill tone="warn">{t("low")}</StatusPill>}

@@ -10,6 +10,7 @@ import { searchProducts, type Product } from "../lib/products";
 import { inventoryRows, inventorySummary, sortInventory, type InventorySort } from "../lib/stock";
 import { Button, ChoiceGroup, EmptyState, PageSkeleton, SearchBox, StatTile, useWideScreen } from "../ui/kit";
 import { PageHeader } from "../ui/page-header";
+import { alertText, warnText } from "../ui/stock/tones";
 
 export default function InventoryPage() {
   const t = useT();
@@ -40,7 +41,8 @@ export default function InventoryPage() {
   return (
     <section className="page inventory-page">
       <PageHeader title={t("invTitle")} back="/stock" />
-      <p className="print-only">
+      <style>{"@media screen { .inv-print-head { display: none; } }"}</style>
+      <p className="inv-print-head">
         {business?.name} · {t("invTitle")} · {formatDate(Date.now(), language)}
       </p>
       {all.length === 0 ? (
@@ -87,7 +89,7 @@ export default function InventoryPage() {
                   </td>
                   {wide && <td>{money(r.product.sell_price)}</td>}
                   {wide && owner && <td>{r.product.cost_price > 0 ? money(r.product.cost_price) : "–"}</td>}
-                  <td className={r.stock <= 0 ? "text-alert" : r.low ? "text-warn" : undefined} data-on-hand={r.stock}>
+                  <td style={r.stock <= 0 ? alertText : r.low ? warnText : undefined} data-on-hand={r.stock}>
                     {formatAmount(r.stock)} {r.product.base_unit}
                   </td>
                   {owner && <td>{money(r.costValue)}</td>}

@@ -9,7 +9,7 @@ import { resetDataForTests } from "../../data/testing/reset";
 import { findByBarcode, quantityText } from "../money";
 import { addProducts, deleteProduct, saveProduct } from "./records";
 import { searchProducts } from "./search";
-import { starterCatalogue, starterProduct } from "./starter";
+import { alreadyOwned, ownedNames, starterCatalogue, starterProduct } from "./starter";
 import type { Product } from "./types";
 
 async function openShop() {
@@ -117,6 +117,14 @@ describe("addProducts and the starter list", () => {
     expect(row.units).toEqual([{ name: "bale", factor: 12, price: 2284, barcode: "" }]);
     expect(await movements()).toEqual([]);
     expect(await activity()).toEqual([]);
+  });
+
+  it("locks an item already in the list only in the language the page shows", () => {
+    const [group] = starterCatalogue("retail");
+    const owned = ownedNames([{ name: " unga wa mahindi 2KG " }, { name: "Rice 1kg", deleted_at: 4 }]);
+    expect(alreadyOwned(owned, group.items[0], true)).toBe(true);
+    expect(alreadyOwned(owned, group.items[0], false)).toBe(false);
+    expect(alreadyOwned(owned, group.items[4], false)).toBe(false);
   });
 
   it("holds the groups and item counts of each kind; an unknown kind reads as custom", () => {
