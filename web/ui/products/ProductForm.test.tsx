@@ -82,3 +82,20 @@ describe("the product form on the screen", () => {
     expect((await currentDb().stock_movements.toArray()).map((m) => [m.reason, m.qty])).toEqual([["opening", 48]]);
   });
 });
+
+describe("keyboard-wedge scans on the product form", () => {
+  const burst = (code: string, target: EventTarget = window) => {
+    let t = 0;
+    for (const key of [...code, "Enter"]) {
+      const e = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
+      Object.defineProperty(e, "timeStamp", { value: (t += 5) });
+      target.dispatchEvent(e);
+    }
+  };
+
+  it("puts a scan made outside the fields into the barcode field", async () => {
+    await openForm();
+    burst("6161000000011");
+    await waitFor(() => expect((screen.getByLabelText("Barcode") as HTMLInputElement).value).toBe("6161000000011"));
+  });
+});

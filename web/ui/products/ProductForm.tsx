@@ -1,5 +1,5 @@
 // The product form: new products on /stock/new, existing ones in the product page's sheet.
-import { useMemo, useState, type KeyboardEvent } from "react";
+import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { Plus, Trash2 } from "lucide-react";
 import { Button, ConfirmSheet, Field, SwitchRow, toast } from "../kit";
 import { useT } from "../../lib/i18n/useT";
@@ -15,6 +15,7 @@ import {
   type ProductFormValues,
   type UnitRow,
 } from "../../lib/products";
+import { listenForWedgeScans } from "../../lib/sale-screen/wedge";
 import { useProductRules } from "./shop-rules";
 
 export interface ProductFormProps {
@@ -53,6 +54,21 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
   const unit = baseUnitName(values.baseUnit);
   const showBarcode = rules.barcodeModule || values.barcode.trim() !== "";
   const showUnits = rules.kind.wording === "goods" || values.trackStock || values.units.length > 0;
+  const formRef = useRef<HTMLFormElement>(null);
+  const barcodeShown = useRef(showBarcode);
+  barcodeShown.current = showBarcode;
+  useEffect(
+    () =>
+      listenForWedgeScans((scan) => {
+        // A scan typed into one of this form's scan boxes stays there; the listener keeps its
+        // Enter from sending the form.
+        if (scan.typedInto) return formRef.current?.contains(scan.typedInto) ?? false;
+        if (!barcodeShown.current) return false;
+        setValues((v) => ({ ...v, barcode: scan.code }));
+        return true;
+      }),
+    [],
+  );
   const levelUnits = useMemo(() => [unit, ...values.units.map((u) => u.name.trim()).filter(Boolean)], [unit, values.units]);
 
   const save = async () => {
@@ -87,6 +103,7 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
 
   return (
     <form
+      ref={formRef}
       className="form product-form"
       noValidate
       onSubmit={(e) => {
