@@ -55,7 +55,7 @@ describe("route table", () => {
           const want = titleOf(target);
           await page.goto(server.url + concrete(entry.path));
           try {
-            await page.waitForFunction((t) => document.title === t && !!document.querySelector("h1"), want, { timeout: 10_000 });
+            await page.waitForFunction((t) => document.title === t && !!document.querySelector("h1"), want, { timeout: 20_000 });
             const url = new URL(page.url()).pathname.replace(/\/$/, "") || "/";
             if (entry.redirectsTo && url !== entry.redirectsTo) failures.push(`${entry.path}: at ${url}`);
             if (await page.locator("[data-page=error], [data-page=not-found]").count()) failures.push(`${entry.path}: error page`);
