@@ -2,7 +2,7 @@
 import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { MemoryRouter } from "react-router";
-import { HAD_ACCOUNT_KEY } from "../../data/account";
+import { HAD_ACCOUNT_KEY, initAuth } from "../../data/account";
 import { resetAccountForTests, setUserFromSession } from "../../data/account/session";
 import { currentDb } from "../../data/db";
 import { resetLiveQueriesForTests } from "../../data/live";
@@ -45,9 +45,11 @@ describe("SyncBadge", () => {
     expect(show().container.innerHTML).toBe("");
   });
 
-  it("asks to sign in again on a device that lost its account", () => {
+  it("asks to sign in again on a device that lost its account, once the session is restored", async () => {
     localStorage.setItem(HAD_ACCOUNT_KEY, "1");
     show();
+    expect(screen.queryByRole("link")).toBeNull();
+    await act(() => initAuth());
     expect(screen.getByRole("link", { name: "Sign in again to keep your records backed up" }).getAttribute("href")).toBe("/more/account");
   });
 
