@@ -779,9 +779,11 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
     </>
   );
 
+  const ready = products !== undefined && business !== undefined && role !== undefined;
+
   if (wide) {
     return (
-      <section className="page sale-screen sale-wide" data-page="sale">
+      <section className="page sale-screen sale-wide" data-page="sale" data-ready={ready ? "" : undefined}>
         <div className="till-left">
           <PageHeader title={title} back="/sales" action={parkedButton} />
           <TillShelf
@@ -827,7 +829,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   }
 
   return (
-    <section className="page sale-screen" data-page="sale">
+    <section className="page sale-screen" data-page="sale" data-ready={ready ? "" : undefined}>
       <PageHeader title={title} back="/sales" />
       {parkedButton}
       {customerButton}

@@ -1,0 +1,162 @@
+// The till in Chromium on a seeded shop, served by the interface's dev server.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import fs from "node:fs";
+import type { BrowserContext, Page } from "playwright-core";
+import { launchChromium } from "./lib/chromium";
+import { startHarnessServer } from "../../web/data/testing/dev-server";
+import { readShop, seedShop, wedgeScan, type ShopSeed } from "./sale-shop";
+
+let harness: Awaited<ReturnType<typeof startHarnessServer>>;
+let context: BrowserContext;
+let userDataDir: string;
+let origin: string;
+
+beforeAll(async () => {
+  harness = await startHarnessServer();
+  origin = new URL(harness.harnessUrl).origin;
+  ({ context, userDataDir } = await launchChromium({ viewport: { width: 380, height: 760 } }));
+});
+
+afterAll(async () => {
+  await context?.close();
+  await harness?.close();
+  if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
+});
+
+async function openTill(seed: ShopSeed = {}, query = "") {
+  const { page, shop } = await seedShop(context, origin, seed);
+  await page.goto(`${origin}/sales/new${query}`);
+  await page.getByRole("heading", { name: /New sale|Change quote/ }).waitFor({ timeout: 30_000 });
+  await page.locator("[data-page=sale][data-ready]").waitFor();
+  return { page, shop };
+}
+
+const alertText = (page: Page) => page.locator(".sale-error").textContent({ timeout: 5_000 });
+const saveButton = (page: Page) => page.locator("button.sale-save");
+
+describe("the sale screen", () => {
+  it("saves a cash sale of three products by barcode and picker with its movements, payment and outbox rows", async () => {
+    const { page, shop } = await openTill();
+    await wedgeScan(page, "6001001");
+    await wedgeScan(page, "6001001");
+    await wedgeScan(page, "7001001");
+    await page.getByRole("button", { name: "Add item" }).click();
+    await page.getByRole("searchbox", { name: "Search products" }).fill("sug");
+    await page.getByRole("button", { name: /Sugar/ }).click();
+    await expect.poll(() => page.locator(".sale-line").count()).toBe(3);
+    await expect.poll(() => saveButton(page).textContent()).toBe("Save sale · KES 335");
+    await saveButton(page).click();
+    await page.waitForURL(/\/sales\/[0-9a-f-]{36}$/);
+
+    const db = await readShop(page);
+    expect(db.sales).toHaveLength(1);
+    const sale = db.sales[0];
+    expect(sale).toMatchObject({ kind: "sale", status: "open", total: 335, customer_id: null, number: expect.stringMatching(/^INV-/) });
+    expect(sale.items.map((l: { product_id: string; qty: number }) => [l.product_id, l.qty])).toEqual([
+      [shop.products.soda, 2],
+      [shop.products.bread, 1],
+      [shop.products.sugar, 1],
+    ]);
+    const moved = new Map(db.movements.map((m) => [m.product_id, m]));
+    expect(db.movements).toHaveLength(3);
+    expect([shop.products.soda, shop.products.bread, shop.products.sugar].map((id) => [moved.get(id)?.qty, moved.get(id)?.ref_id])).toEqual([
+      [-2, sale.id],
+      [-1, sale.id],
+      [-1, sale.id],
+    ]);
+    expect(db.payments.map((p) => [p.sale_id, p.amount, p.method])).toEqual([[sale.id, 335, "cash"]]);
+    expect(db.outbox).toEqual([
+      `sales:${sale.id}`,
+      ...[shop.products.soda, shop.products.bread, shop.products.sugar].map((id) => `stock_movements:${moved.get(id)?.id}`),
+      `payments:${db.payments[0].id}`,
+    ]);
+    await page.close();
+  });
+
+  it("warns once over the credit limit and saves on the second press", async () => {
+    const { page, shop } = await openTill({ creditLimit: 100 });
+    await wedgeScan(page, "7001001");
+    await wedgeScan(page, "7001001");
+    await wedgeScan(page, "7001001");
+    await page.keyboard.press("F4");
+    await page.getByRole("button", { name: /Achieng/ }).click();
+    await page.getByRole("radio", { name: "On credit" }).click();
+    await page.keyboard.press("F9");
+    expect(await alertText(page)).toBe("This takes the customer KES 95 over their credit limit. Tap save again to go ahead.");
+    await expect.poll(() => saveButton(page).textContent()).toMatch(/^Save anyway/);
+    expect((await readShop(page)).sales).toHaveLength(0);
+    await page.keyboard.press("Control+Enter");
+    await page.waitForURL(/\/sales\/[0-9a-f-]{36}$/);
+    const db = await readShop(page);
+    expect(db.sales.map((s) => [s.customer_id, s.total])).toEqual([[shop.customerId, 195]]);
+    expect(db.payments).toEqual([]);
+    await page.close();
+  });
+
+  it("offers a helper without the credit right only Paid in full", async () => {
+    const { page } = await openTill({ role: "helper" });
+    await wedgeScan(page, "6001001");
+    await expect.poll(() => page.getByRole("radio").allTextContents()).toEqual(["Paid in full", "Cash", "M-Pesa", "Bank"]);
+    await page.close();
+  });
+
+  it("refuses a part payment of 0 with Enter the amount", async () => {
+    const { page } = await openTill();
+    await wedgeScan(page, "6001001");
+    await page.getByRole("radio", { name: "Part payment" }).click();
+    await page.getByLabel("Amount paid now").fill("0");
+    await saveButton(page).click();
+    expect(await alertText(page)).toBe("Enter the amount");
+    expect((await readShop(page)).sales).toHaveLength(0);
+    await page.close();
+  });
+
+  it("tells of an unknown barcode and drops the scan from the address", async () => {
+    const { page } = await openTill({}, "?scan=123");
+    expect(await alertText(page)).toBe("No product has the barcode 123");
+    await expect.poll(() => new URL(page.url()).search).toBe("");
+    await page.close();
+  });
+
+  it("keeps a quote's number when it is edited", async () => {
+    const { page, shop } = await seedShop(context, origin);
+    const quote = await page.evaluate(async (productId) => {
+      const path = "/lib/selling/index.ts";
+      const selling = await (new Function("p", "return import(p)") as (p: string) => Promise<any>)(path);
+      const q = await selling.makeSale({
+        kind: "quote", customer_id: null, customer_name: "", notes: "",
+        items: [{ product_id: productId, name: "Sugar", unit: "pc", factor: 1, qty: 2, price: 150, line_total: 300 }],
+      });
+      return { id: q.id, number: q.number };
+    }, shop.products.sugar);
+    await page.goto(`${origin}/sales/new?edit=${quote.id}`);
+    await page.getByRole("heading", { name: "Change quote" }).waitFor({ timeout: 30_000 });
+    await page.locator(".sale-line-main").click();
+    await page.getByLabel("Quantity").fill("5");
+    await page.getByRole("button", { name: "Done" }).click();
+    await expect.poll(() => saveButton(page).textContent()).toBe("Save changes · KES 750");
+    await saveButton(page).click();
+    await page.waitForURL(new RegExp(`/sales/${quote.id}$`));
+    const db = await readShop(page);
+    expect(db.sales.map((s) => [s.id, s.kind, s.number, s.total, s.items[0].qty])).toEqual([[quote.id, "quote", quote.number, 750, 5]]);
+    await page.close();
+  });
+
+  it("on a wide screen takes a scan typed into the shelf box, saves with F9 and clears itself", async () => {
+    const { page } = await seedShop(context, origin);
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.goto(`${origin}/sales/new`);
+    const box = page.getByRole("searchbox", { name: "Search or scan, then press Enter" });
+    await box.waitFor({ timeout: 30_000 });
+    await page.locator(".till-tile").first().waitFor();
+    await box.focus();
+    await wedgeScan(page, "6001001");
+    await expect.poll(() => page.locator(".sale-line").count()).toBe(1);
+    expect(await box.inputValue()).toBe("");
+    await page.keyboard.press("F9");
+    await expect.poll(() => page.locator(".till-last").textContent()).toMatch(/^Last sale INV-[A-Z0-9]{2}0001 · KES 60/);
+    expect(await page.locator(".sale-line").count()).toBe(0);
+    expect(new URL(page.url()).pathname).toBe("/sales/new");
+    await page.close();
+  });
+});
