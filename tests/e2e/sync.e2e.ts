@@ -137,6 +137,23 @@ describe("push", () => {
     expect((await remoteRows("businesses", businessId))[0].name).toBe("Duka");
   });
 
+  it("keeps the outbox row of a change made while the push runs, and sends that change next time", async () => {
+    const { businessId, dev } = await newShop();
+    const c = record(businessId, { name: "Before" });
+    await edit(dev.db, "customers", c);
+    const remote: Remote = {
+      fetchPage: dev.remote.fetchPage,
+      async upsert(table, rows) {
+        await dev.remote.upsert(table, rows);
+        await edit(dev.db, "customers", { ...c, name: "During", updated_at: (c.updated_at as number) + 1 });
+      },
+    };
+    expect(await pushOutbox(remote, dev.db)).toEqual({ pushed: 1, failed: [] });
+    expect((await dev.db.outbox.toArray()).map((r) => r.record_id)).toEqual([c.id]);
+    await pushOutbox(dev.remote, dev.db);
+    expect((await remoteRows("customers", businessId)).map((r) => r.name)).toEqual(["During"]);
+  });
+
   it("leaves the first copy of an activity entry on the backend", async () => {
     const { businessId, dev } = await newShop();
     const entry = record(businessId, { action: "sale", summary: "first", details: {}, at: 1 });
