@@ -75,7 +75,7 @@ export function zipBundle(files: Record<string, string>): { data: string; sha256
   const out = path.join(dir, "..", `${path.basename(dir)}.zip`);
   execFileSync("zip", ["-q", "-r", "-X", out, "."], { cwd: dir });
   const bytes = fs.readFileSync(out);
-  fs.rmSync(dir, { recursive: true, force: true });
+  fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   fs.rmSync(out, { force: true });
   return { bytes, data: bytes.toString("base64"), sha256: createHash("sha256").update(bytes).digest("hex") };
 }

@@ -53,7 +53,7 @@ describe.skipIf(!namespacesAllowed)("the desktop view's network state", () => {
     } finally {
       if (child.exitCode === null && child.pid) process.kill(-child.pid, "SIGTERM");
       await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
-      fs.rmSync(home, { recursive: true, force: true });
+      fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
   });
 });

@@ -16,7 +16,7 @@ describe("serving the interface through the zembro scheme", () => {
   afterAll(async () => {
     for (const r of runs) {
       await r.stop();
-      fs.rmSync(r.home, { recursive: true, force: true });
+      fs.rmSync(r.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
   });
 

@@ -12,7 +12,7 @@ let run: DesktopRun | undefined;
 const scratch = tempDir("shot");
 afterAll(async () => {
   await run?.stop();
-  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.rmSync(scratch, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
 });
 
 const colours = (file: string) => Number(spawnSync("identify", ["-format", "%k", file], { encoding: "utf8" }).stdout);

@@ -10,7 +10,7 @@ describe("smoke-test mode with the built-in interface", () => {
   afterAll(async () => {
     for (const r of runs) {
       await r.stop();
-      fs.rmSync(r.home, { recursive: true, force: true });
+      fs.rmSync(r.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
   });
 
