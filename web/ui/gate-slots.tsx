@@ -3,6 +3,7 @@
 // application through (or draws nothing), so the gate's order is already the final one.
 import type { ReactNode } from "react";
 import { NoticeBar } from "./notices";
+import { SetupScreen as FirstRunSetup } from "./setup";
 
 /** Banner while an admin looks at a viewing copy of a shop. */
 export function ViewAsBanner(): ReactNode {
@@ -19,9 +20,9 @@ export function PinLockScreen(): ReactNode {
   return null;
 }
 
-/** First run on a device without a business; lets the application through until it exists. */
-export function SetupScreen({ children }: { children: ReactNode }): ReactNode {
-  return children;
+/** First run on a device without a business: the gate leaves it once the business exists. */
+export function SetupScreen(_props: { children: ReactNode }): ReactNode {
+  return <FirstRunSetup />;
 }
 
 /** Overlays after the gate: owner contact, the welcome tour, the guided set-up. */
