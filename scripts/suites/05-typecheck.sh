@@ -2,4 +2,3 @@
 # The TypeScript of the interface, the backend and the tests, checked as one project.
 set -euo pipefail
 npx tsc -p tsconfig.json --noEmit
-echo "typecheck: 1 passed, 0 failed"
