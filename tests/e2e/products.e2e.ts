@@ -167,6 +167,8 @@ describe("products and stock in Chromium", () => {
   it("ends a count made while another page sells at the counted quantity", async () => {
     const counter = await openPage();
     const till = await openPage();
+    // The page in front runs its animations at full speed; the till works from behind.
+    await counter.bringToFront();
     await go(counter, `/stock/${productId}`);
     await counter.getByRole("button", { name: "Count stock" }).click();
     await counter.getByLabel("Counted (pkt)").fill("10");
