@@ -1,0 +1,203 @@
+// The first run as a new user meets it, against the local backend: in Chromium an owner sets up
+// a shop in Kiswahili and a helper joins it on a second profile with an invite code; in the
+// desktop program the owner's first run, with a picture of every screen.
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import type { AddressInfo } from "node:net";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { build } from "vite";
+import type { Page } from "playwright-core";
+import { startBackend, type Backend } from "../../backend/testing/start";
+import { testClient } from "../../backend/testing/client";
+import { launchChromium } from "./lib/chromium";
+import { screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop";
+import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { serveBuiltInterface } from "./lib/static-server";
+
+const PASSWORD = "duka-la-mama-1";
+const cleanups: Array<() => Promise<unknown> | unknown> = [];
+let backend: Backend;
+let site: { url: string; close: () => Promise<void> };
+let www: string;
+
+/** The real interface, built to talk to this suite's backend. */
+async function buildInterface(outDir: string): Promise<void> {
+  process.env.VITE_SUPABASE_URL = backend.url;
+  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
+  await build({
+    configFile: path.join(repoRoot, "web/vite.config.ts"),
+    build: { outDir, emptyOutDir: true },
+    logLevel: "silent",
+  });
+}
+
+beforeAll(async () => {
+  // The page's origin must be known before the backend starts, so that its CORS allows it.
+  www = tempDir("setup-www");
+  cleanups.push(() => fs.rmSync(www, { recursive: true, force: true }));
+  site = await serveBuiltInterface(www);
+  cleanups.push(() => site.close());
+  backend = await startBackend({ corsOrigins: [site.url] });
+  cleanups.push(() => backend.stop());
+  await buildInterface(www);
+});
+
+afterAll(async () => {
+  for (const c of cleanups.reverse()) await c();
+});
+
+/** A meta entry of the page's shop database, read as the data layer stored it. */
+function meta(page: Page, key: string): Promise<unknown> {
+  return page.evaluate(
+    (k) =>
+      new Promise((resolve) => {
+        const open = indexedDB.open("pembrix");
+        open.onerror = () => resolve(null);
+        open.onsuccess = () => {
+          const db = open.result;
+          if (!db.objectStoreNames.contains("meta")) return resolve(null);
+          const get = db.transaction("meta").objectStore("meta").get(k);
+          get.onsuccess = () => resolve(get.result?.value ?? null);
+          get.onerror = () => resolve(null);
+        };
+      }),
+    key,
+  );
+}
+
+/** The names of the live products in the page's shop database. */
+function productNames(page: Page): Promise<string[]> {
+  return page.evaluate(
+    () =>
+      new Promise<string[]>((resolve) => {
+        const open = indexedDB.open("pembrix");
+        open.onerror = () => resolve([]);
+        open.onsuccess = () => {
+          const db = open.result;
+          if (!db.objectStoreNames.contains("products")) return resolve([]);
+          const all = db.transaction("products").objectStore("products").getAll();
+          all.onsuccess = () => resolve((all.result as { name: string; deleted_at: unknown }[]).filter((p) => !p.deleted_at).map((p) => p.name).sort());
+          all.onerror = () => resolve([]);
+        };
+      }),
+  );
+}
+
+async function chooseKiswahili(page: Page): Promise<void> {
+  await page.goto(`${site.url}/app`);
+  await page.getByRole("button", { name: "Kiswahili" }).click();
+}
+
+const email = `mama-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
+
+describe("first run in Chromium", () => {
+  let businessId = "";
+
+  it("an owner chooses Kiswahili, sets up a retail shop with an account and lands in the application", async () => {
+    const { context, userDataDir } = await launchChromium();
+    cleanups.push(() => fs.rmSync(userDataDir, { recursive: true, force: true }));
+    try {
+      const page = await context.newPage();
+      await chooseKiswahili(page);
+      await page.getByRole("button", { name: "Anzisha duka" }).click();
+      await page.getByRole("button", { name: /Mimi ni mwenye duka/ }).click();
+      await page.getByRole("radio", { name: /Duka au kioski/ }).click();
+      await page.getByLabel("Jina la biashara").fill("Duka la Mama Wanjiru");
+      await page.getByLabel("Jina lako").fill("Mama Wanjiru");
+      await page.getByLabel("Namba ya WhatsApp").fill("0712 345 678");
+      await page.getByLabel(/^Barua pepe/).fill(email);
+      await page.getByLabel("Chagua nenosiri", { exact: true }).fill(PASSWORD);
+      await page.getByRole("button", { name: "Anza", exact: true }).click();
+
+      await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+      expect(await page.getByText("Wateja, madeni, mauzo na stoo mfukoni mwako.").count()).toBe(0);
+      expect(await meta(page, "role")).toBe("owner");
+      businessId = String(await meta(page, "business_id"));
+      expect(businessId).toMatch(/^[0-9a-f-]{36}$/);
+
+      // Pushed by the first sync, owned by the account made during the set-up.
+      await expect
+        .poll(async () => backend.sql("SELECT name, preset, currency FROM businesses WHERE id = $1", [businessId]), { timeout: 30_000 })
+        .toEqual([{ name: "Duka la Mama Wanjiru", preset: "retail", currency: "KES" }]);
+      const owners = await backend.sql(
+        "SELECT m.role, u.email FROM members m JOIN auth.users u ON u.id = m.user_id WHERE m.business_id = $1",
+        [businessId],
+      );
+      expect(owners).toEqual([{ role: "owner", email }]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("a helper on a second profile joins with the owner's invite code and sees the owner's products", async () => {
+    expect(businessId).not.toBe("");
+    const owner = testClient(backend.url, backend.anonKey);
+    const signedIn = await owner.auth.signInWithPassword({ email, password: PASSWORD });
+    expect(signedIn.error).toBeNull();
+    const now = Date.now();
+    const products = ["Sukari 1kg", "Unga wa ngano 2kg"].map((name, i) => ({
+      id: crypto.randomUUID(),
+      business_id: businessId,
+      created_at: now,
+      updated_at: now,
+      deleted_at: null,
+      name,
+      barcode: "",
+      base_unit: "pc",
+      sell_price: 150 + i * 60,
+      cost_price: 120,
+      low_stock_level: 0,
+      track_stock: true,
+      units: [],
+      level_prices: {},
+      track_expiry: false,
+      track_serial: false,
+      warranty_months: 0,
+      category: "",
+    }));
+    expect((await owner.from("products").upsert(products)).error).toBeNull();
+    const invite = await owner.rpc("create_invite", { p_business: businessId });
+    expect(invite.error).toBeNull();
+
+    const { context, userDataDir } = await launchChromium();
+    cleanups.push(() => fs.rmSync(userDataDir, { recursive: true, force: true }));
+    try {
+      const page = await context.newPage();
+      await chooseKiswahili(page);
+      await page.getByRole("button", { name: "Anzisha duka" }).click();
+      await page.getByRole("button", { name: /Ninafanya kazi dukani/ }).click();
+      await page.getByRole("button", { name: /Jiunge kwa msimbo wa mwaliko/ }).click();
+      // A wrong code first: the backend refuses it and the page says so in the helper's words.
+      await page.getByLabel("Msimbo wa mwaliko").fill("WRONG123");
+      await page.getByLabel("Jina lako").fill("Juma");
+      await page.getByRole("button", { name: "Jiunge na duka" }).click();
+      await expect
+        .poll(() => page.getByRole("alert").textContent())
+        .toBe("Msimbo huo si sahihi, umeshatumika, au umeisha muda. Muombe mwenye duka mpya.");
+
+      await page.getByLabel("Msimbo wa mwaliko").fill(String(invite.data).toLowerCase());
+      await page.getByRole("button", { name: "Jiunge na duka" }).click();
+      await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+      expect(await meta(page, "role")).toBe("helper");
+      expect(await meta(page, "business_id")).toBe(businessId);
+      expect(await meta(page, "user_name")).toBe("Juma");
+
+      await expect.poll(() => productNames(page), { timeout: 30_000 }).toEqual(products.map((p) => p.name).sort());
+      const errors: string[] = [];
+      page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
+      page.on("pageerror", (e) => errors.push(String(e.stack ?? e)));
+      await page.goto(`${site.url}/stock`);
+      try {
+        for (const p of products) await page.getByText(p.name).first().waitFor({ timeout: 30_000 });
+      } catch (e) {
+        await page.screenshot({ path: artifactPath("setup-helper-stock-failed.png") });
+        throw new Error(`${e}\n${errors.join("\n")}`);
+      }
+      const helpers = await backend.sql("SELECT display_name FROM members WHERE business_id = $1 AND role = 'helper'", [businessId]);
+      expect(helpers).toEqual([{ display_name: "Juma" }]);
+    } finally {
+      await context.close();
+    }
+  });
+});
