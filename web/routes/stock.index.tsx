@@ -9,14 +9,14 @@ import { moduleOn } from "../lib/industries";
 import { useT } from "../lib/i18n/useT";
 import { formatAmount, formatMoney, isLowStock, quantityText } from "../lib/money";
 import { hasStarterList, type Product } from "../lib/products";
-import { stockListRows } from "../lib/stock";
+import { groupStock, groupVariantRows, stockListRows, type ListRow } from "../lib/stock";
 import { ButtonLink, ChipRow, EmptyState, LinkChip, ListSkeleton, RowLink, RowList, SearchBox, ShowMore, StatusPill, ToggleChip, useWindowedRows } from "../ui/kit";
 import { FloatingAction, HeaderFrameContext, PageHeader } from "../ui/page-header";
 import { alertText } from "../ui/stock/tones";
 
 const STARTER_BELOW = 30;
 
-function ProductRow({ product, onHand, currency }: { product: Product; onHand: number; currency?: string }) {
+function ProductRow({ product, onHand, currency, title }: { product: Product; onHand: number; currency?: string; title?: string }) {
   const t = useT();
   const counted = Boolean(product.track_stock);
   let sub = `${formatMoney(product.sell_price, currency)} / ${product.base_unit}`;
@@ -24,7 +24,7 @@ function ProductRow({ product, onHand, currency }: { product: Product; onHand: n
   return (
     <RowLink
       to={`/stock/${product.id}`}
-      title={product.name}
+      title={title ?? product.name}
       subtitle={sub}
       trailing={
         counted ? (
@@ -37,6 +37,34 @@ function ProductRow({ product, onHand, currency }: { product: Product; onHand: n
         ) : undefined
       }
     />
+  );
+}
+
+function GroupRow({ row, levels, currency }: { row: Extract<ListRow, { kind: "group" }>; levels: Map<string, number>; currency?: string }) {
+  const t = useT();
+  const [open, setOpen] = useState(false);
+  const stock = groupStock(row.members, levels);
+  return (
+    <div className="variant-group" role="listitem">
+      <button type="button" className="row-link variant-group-row" aria-expanded={open} onClick={() => setOpen((o) => !o)}>
+        <span className="row-text">
+          <span className="row-title">{row.base}</span>
+          <span className="row-subtitle">{t("varCount", { count: row.members.length })}</span>
+        </span>
+        {stock !== null && (
+          <span className="row-trailing" style={stock <= 0 ? alertText : undefined}>
+            {formatAmount(stock)}
+          </span>
+        )}
+      </button>
+      {open && (
+        <RowList>
+          {row.members.map((m) => (
+            <ProductRow key={m.id} product={m} title={m.variant?.label || m.name} onHand={levels.get(m.id) ?? 0} currency={currency} />
+          ))}
+        </RowList>
+      )}
+    </div>
   );
 }
 
@@ -67,9 +95,15 @@ function StockList() {
   };
   const serials = useToolOn("serials");
   const production = useToolOn("production");
+  const variants = useToolOn("variants");
 
   const rows = useMemo(() => (products && levels ? stockListRows(products, levels, { search, low }) : undefined), [products, levels, search, low]);
-  const windowed = useWindowedRows(rows, `${search.trim().toLowerCase()}|${low}`);
+  const grouped = variants && !search.trim() && !low;
+  const listRows = useMemo<ListRow[] | undefined>(
+    () => (rows ? (grouped ? groupVariantRows(rows) : rows.map((product) => ({ kind: "product" as const, product }))) : undefined),
+    [rows, grouped],
+  );
+  const windowed = useWindowedRows(listRows, `${search.trim().toLowerCase()}|${low}|${grouped}`);
 
   const stockOn = business ? moduleOn(business, "stock") : true;
   const lowCount = products && levels ? products.filter((p) => isLowStock(p, levels.get(p.id) ?? 0)).length : 0;
@@ -146,9 +180,13 @@ function StockList() {
       ) : (
         <>
           <RowList label={t("headStock")}>
-            {windowed.visible.map((p) => (
-              <ProductRow key={p.id} product={p} onHand={levels?.get(p.id) ?? 0} currency={business?.currency} />
-            ))}
+            {windowed.visible.map((row) =>
+              row.kind === "group" ? (
+                <GroupRow key={`g:${row.group}`} row={row} levels={levels ?? new Map()} currency={business?.currency} />
+              ) : (
+                <ProductRow key={row.product.id} product={row.product} onHand={levels?.get(row.product.id) ?? 0} currency={business?.currency} />
+              ),
+            )}
           </RowList>
           <ShowMore windowed={windowed} />
         </>

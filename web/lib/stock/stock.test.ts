@@ -9,7 +9,7 @@ import { resetDataForTests } from "../../data/testing/reset";
 import { isLowStock, stockLevels } from "../money";
 import type { Product } from "../products/types";
 import { adjustStock, countStock, stockOnHand } from "./adjust";
-import { inventoryRows, inventorySummary, readCountQuantity, sortInventory, stockHistory, stockListRows } from "./views";
+import { groupStock, groupVariantRows, inventoryRows, inventorySummary, readCountQuantity, sortInventory, stockHistory, stockListRows } from "./views";
 
 const soap = {
   id: "p-soap", business_id: "biz", created_at: 1, updated_at: 1, deleted_at: null, name: "Soap", barcode: "", base_unit: "pc",
@@ -123,5 +123,19 @@ describe("stock levels, marks and lists", () => {
   ] as const)("reads the %s quantity %j", (mode, text, expected) => {
     const r = readCountQuantity(mode, text);
     expect("error" in r ? "error" : r.quantity).toBe(expected);
+  });
+});
+
+describe("variant groups in the stock list", () => {
+  const v = (id: string, name: string, group: string | null, track = true) =>
+    ({ ...soap, id, name, track_stock: track, ...(group ? { variant: { group, base: "Shirt", label: name } } : {}) }) as Product;
+
+  it("gathers a group at its first member, leaves a lone variant alone, and sums only counted members", () => {
+    const rows = groupVariantRows([v("a", "Apron", null), v("s1", "Shirt M", "g1"), v("t", "Tie", "g2"), v("s2", "Shirt L", "g1", false)]);
+    expect(rows.map((r) => (r.kind === "group" ? `group:${r.members.map((m) => m.id).join("+")}` : r.product.id))).toEqual(["a", "group:s1+s2", "t"]);
+    const group = rows[1] as Extract<(typeof rows)[number], { kind: "group" }>;
+    expect(group.base).toBe("Shirt");
+    expect(groupStock(group.members, new Map([["s1", 3], ["s2", 50]]))).toBe(3);
+    expect(groupStock([v("x", "X", "g", false), v("y", "Y", "g", false)], new Map())).toBeNull();
   });
 });

@@ -100,3 +100,42 @@ export function readCountQuantity(mode: CountMode, text: string): { quantity: nu
   if (typed === "" || Number.isNaN(quantity) || (mode === "loss" && !(quantity > 0))) return { error: "quantityRequired" };
   return { quantity };
 }
+
+export type ListRow =
+  | { kind: "product"; product: Product }
+  | { kind: "group"; group: string; base: string; members: Product[] };
+
+/**
+ * Variants of one group gathered into one row, at the place of the group's first member; a
+ * group of one product stays that product's own row.
+ */
+export function groupVariantRows(products: Product[]): ListRow[] {
+  const groups = new Map<string, Product[]>();
+  for (const p of products) {
+    const g = p.variant?.group;
+    if (g) groups.set(g, [...(groups.get(g) ?? []), p]);
+  }
+  const rows: ListRow[] = [];
+  const placed = new Set<string>();
+  for (const p of products) {
+    const g = p.variant?.group;
+    const members = g ? groups.get(g)! : undefined;
+    if (!g || !members || members.length < 2) {
+      rows.push({ kind: "product", product: p });
+      continue;
+    }
+    if (placed.has(g)) continue;
+    placed.add(g);
+    rows.push({ kind: "group", group: g, base: members[0].variant?.base || members[0].name, members });
+  }
+  return rows;
+}
+
+/** The stock of a group's counted members, or null when none of them counts stock. */
+export function groupStock(members: Product[], levels: Levels): number | null {
+  const counted = members.filter((m) => m.track_stock);
+  if (!counted.length) return null;
+  let sum = 0;
+  for (const m of counted) sum = roundMoney(sum + onHand(levels, m.id));
+  return sum;
+}
