@@ -12,6 +12,7 @@ import { PageHeader } from "../ui/page-header";
 import { ProductForm } from "../ui/products/ProductForm";
 import { CountSheet } from "../ui/stock/CountSheet";
 import { MovementHistory } from "../ui/stock/MovementHistory";
+import { actionColumn, plainList, spreadRow } from "../ui/stock/layout";
 
 export default function ProductPage() {
   const t = useT();
@@ -54,9 +55,9 @@ export default function ProductPage() {
       </div>
 
       {product.units.length > 0 && (
-        <ul className="unit-list" aria-label={t("productUnits")}>
+        <ul className="unit-list" aria-label={t("productUnits")} style={plainList}>
           {product.units.map((u) => (
-            <li key={u.name}>
+            <li key={u.name} style={spreadRow}>
               <span>
                 {u.name} ({formatAmount(u.factor)} {product.base_unit})
               </span>
@@ -73,7 +74,7 @@ export default function ProductPage() {
         </p>
       )}
 
-      <div className="page-actions">
+      <div className="page-actions" style={actionColumn}>
         {owner && counted && <Button onClick={() => setCounting(true)}>{t("countStock")}</Button>}
         {mayEdit && (
           <Button kind="secondary" onClick={() => setEditing(true)}>

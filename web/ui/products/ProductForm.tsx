@@ -104,7 +104,7 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
   return (
     <form
       ref={formRef}
-      className="form product-form"
+      className="form product-form" style={{ display: "grid", gap: "0.75rem" }}
       noValidate
       onSubmit={(e) => {
         e.preventDefault();

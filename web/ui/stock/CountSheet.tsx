@@ -46,7 +46,7 @@ export function CountSheet({ product, onHand, open, onOpenChange }: { product: P
   return (
     <Sheet open={open} onOpenChange={onOpenChange} title={t("countStock")} description={t("countStockHint", { count: formatAmount(onHand), unit })}>
       <form
-        className="form count-form"
+        className="form count-form" style={{ display: "grid", gap: "0.75rem" }}
         noValidate
         onSubmit={(e) => {
           e.preventDefault();

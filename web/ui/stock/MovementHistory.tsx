@@ -5,6 +5,7 @@ import { useLanguage } from "../../lib/i18n/store";
 import { formatAmount } from "../../lib/money";
 import type { Product } from "../../lib/products";
 import { reasonLabelKey, stockHistory, type StockMovement } from "../../lib/stock";
+import { plainList, spreadRow, stackedText } from "./layout";
 
 export function MovementHistory({ product, movements }: { product: Product; movements: StockMovement[] }) {
   const t = useT();
@@ -16,10 +17,10 @@ export function MovementHistory({ product, movements }: { product: Product; move
       {rows.length === 0 ? (
         <p className="hint">{t("noStockHistory")}</p>
       ) : (
-        <ul className="movement-list">
+        <ul className="movement-list" style={plainList}>
           {rows.map((m) => (
-            <li key={m.id} className="movement-row" data-reason={m.reason}>
-              <span className="movement-text">
+            <li key={m.id} className="movement-row" data-reason={m.reason} style={spreadRow}>
+              <span className="movement-text" style={stackedText}>
                 <span className="movement-reason">
                   {t(reasonLabelKey(m.reason))}
                   {m.note ? ` · ${m.note}` : ""}
