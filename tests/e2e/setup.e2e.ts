@@ -201,3 +201,125 @@ describe("first run in Chromium", () => {
     }
   });
 });
+
+// Runs inside the desktop window, where no test browser can reach: it waits for each screen,
+// tells the test it is there (the test answers once it has a picture of it), then acts as the
+// owner would: a click or typing into the screen's own fields.
+const DRIVER = String.raw`
+(async () => {
+  const cfg = await (await fetch("/setup-fixture.json")).json();
+  const report = (name, extra) =>
+    fetch("http://127.0.0.1:" + cfg.port + "/at/" + name, { method: "POST", body: JSON.stringify(extra || {}) });
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const visible = (el) => el.getClientRects().length > 0;
+  async function waitFor(find, what) {
+    const end = Date.now() + 30000;
+    for (;;) {
+      const el = find();
+      if (el && visible(el)) return el;
+      if (Date.now() > end) throw new Error("not seen: " + what);
+      await sleep(100);
+    }
+  }
+  const button = (text, exact) => () =>
+    [...document.querySelectorAll("button")].find((b) => (exact ? b.textContent.trim() === text : b.textContent.includes(text)));
+  const input = (label) => () => {
+    const l = [...document.querySelectorAll("label")].find((x) => x.textContent.startsWith(label));
+    return l ? document.getElementById(l.htmlFor) : null;
+  };
+  const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+  async function type(label, value) {
+    const el = await waitFor(input(label), label);
+    el.focus();
+    setValue.call(el, value);
+    el.dispatchEvent(new Event("input", { bubbles: true }));
+  }
+  async function step(name, find, what) {
+    const el = await waitFor(find, what);
+    await report(name);
+    el.click();
+  }
+  function meta(key) {
+    return new Promise((resolve) => {
+      const open = indexedDB.open("pembrix");
+      open.onsuccess = () => {
+        const get = open.result.transaction("meta").objectStore("meta").get(key);
+        get.onsuccess = () => resolve(get.result ? get.result.value : null);
+        get.onerror = () => resolve(null);
+      };
+      open.onerror = () => resolve(null);
+    });
+  }
+  try {
+    await step("language", button("Kiswahili"), "the language screen");
+    await step("choose", button("Anzisha duka"), "the first-run choice");
+    await step("who", button("Mimi ni mwenye duka"), "who sets up");
+    await step("industry", () => document.querySelector('[data-industry="retail"]'), "the business kinds");
+    await type("Jina la biashara", "Duka la Desktop");
+    await type("Jina lako", "Mama Akinyi");
+    await type("Namba ya WhatsApp", "0722 111 222");
+    await type("Barua pepe", cfg.email);
+    await type("Chagua nenosiri", cfg.password);
+    await step("details", button("Anza", true), "the business details");
+    await waitFor(() => document.querySelector(".app-frame"), "the application");
+    await report("app", { role: await meta("role"), business_id: await meta("business_id") });
+  } catch (e) {
+    await report("error", { message: String(e) });
+  }
+})();
+`;
+
+describe("first run in the desktop program", () => {
+  it("an owner sets up a shop in the window, with a picture of every screen", async () => {
+    const home = tempDir("home");
+    cleanups.push(() => fs.rmSync(home, { recursive: true, force: true }));
+    const updates = path.join(home, ".local/share/com.tellimoro.desktop/updates");
+    const bundle = path.join(updates, "setup-check");
+    // The window's origin (zembro://localhost) is one the backend allows already.
+    fs.cpSync(www, bundle, { recursive: true });
+    fs.writeFileSync(path.join(bundle, "setup-driver.js"), DRIVER);
+    const index = path.join(bundle, "index.html");
+    fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("</body>", '<script src="/setup-driver.js"></script></body>'));
+    fs.writeFileSync(
+      path.join(updates, "ota.json"),
+      JSON.stringify({ app_code: 486179, current: "setup-check", next: null, last_good: "setup-check", trial: false, failed: [] }),
+    );
+
+    let run: DesktopRun | undefined;
+    const seen: { name: string; body: Record<string, unknown> }[] = [];
+    let finished: (v: unknown) => void = () => {};
+    const done = new Promise((r) => (finished = r));
+    const listener = http.createServer((req, res) => {
+      let body = "";
+      req.on("data", (d) => (body += d));
+      req.on("end", async () => {
+        const name = (req.url ?? "").replace(/^\/at\//, "");
+        seen.push({ name, body: body ? JSON.parse(body) : {} });
+        // Let the screen finish drawing (entry animations) before its picture.
+        await new Promise((r) => setTimeout(r, 700));
+        if (run) screenshotDesktop(run, artifactPath(`setup-desktop-${seen.length}-${name}.png`));
+        res.writeHead(200, { "access-control-allow-origin": "*", "content-type": "text/plain" });
+        res.end("go");
+        if (name === "app" || name === "error") finished(null);
+      });
+    });
+    await new Promise<void>((r) => listener.listen(0, "127.0.0.1", r));
+    cleanups.push(() => new Promise((r) => listener.close(r)));
+    const port = (listener.address() as AddressInfo).port;
+    const desktopEmail = `akinyi-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
+    fs.writeFileSync(path.join(bundle, "setup-fixture.json"), JSON.stringify({ port, email: desktopEmail, password: PASSWORD }));
+
+    run = startDesktop({ home, smoke: false, env: { TELLIMORO_DEBUG_CONSOLE: "1" } });
+    cleanups.push(() => run!.stop());
+    const r = run;
+    await Promise.race([done, r.exited, new Promise((res) => setTimeout(res, 120_000))]);
+
+    expect(seen.map((s) => s.name), r.stderr()).toEqual(["language", "choose", "who", "industry", "details", "app"]);
+    const app = seen.at(-1)!.body;
+    expect(app.role).toBe("owner");
+    await expect
+      .poll(async () => backend.sql("SELECT name, preset FROM businesses WHERE id = $1", [app.business_id]), { timeout: 30_000 })
+      .toEqual([{ name: "Duka la Desktop", preset: "retail" }]);
+    expect(r.child.exitCode).toBeNull();
+  });
+});
