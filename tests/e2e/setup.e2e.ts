@@ -1,6 +1,7 @@
 // The first run as a new user meets it, against the local backend: in Chromium an owner sets up
 // a shop in Kiswahili and a helper joins it on a second profile with an invite code; in the
-// desktop program the owner's first run, with a picture of every screen.
+// desktop program the owner's first run, with a picture of every screen. A third profile signs in
+// as the owner and gets the shop back.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -196,6 +197,25 @@ describe("first run in Chromium", () => {
       }
       const helpers = await backend.sql("SELECT display_name FROM members WHERE business_id = $1 AND role = 'helper'", [businessId]);
       expect(helpers).toEqual([{ display_name: "Juma" }]);
+    } finally {
+      await context.close();
+    }
+  });
+  it("the owner signs in on a third profile and the shop comes down with its products", async () => {
+    expect(businessId).not.toBe("");
+    const { context, userDataDir } = await launchChromium();
+    cleanups.push(() => fs.rmSync(userDataDir, { recursive: true, force: true }));
+    try {
+      const page = await context.newPage();
+      await chooseKiswahili(page);
+      await page.getByRole("button", { name: "Tayari nina akaunti" }).click();
+      await page.getByLabel("Barua pepe").fill(email);
+      await page.getByLabel("Nenosiri", { exact: true }).fill(PASSWORD);
+      await page.locator("form.account-form button[type=submit]").click();
+      await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+      expect(await meta(page, "role")).toBe("owner");
+      expect(await meta(page, "business_id")).toBe(businessId);
+      await expect.poll(() => productNames(page), { timeout: 30_000 }).toEqual(["Sukari 1kg", "Unga wa ngano 2kg"]);
     } finally {
       await context.close();
     }
