@@ -1,10 +1,11 @@
-import { useState, type FormEvent } from "react";
+import { useState, type FormEvent, type ReactNode } from "react";
 import { useAccount } from "../../data/account";
 import { updateBusiness, type Business } from "../../data/business";
+import { useBusiness, useRole, useUserName } from "../../data/live";
 import { requestSync } from "../../data/scheduler";
 import { useT } from "../../lib/i18n/useT";
 import { currentCountry, localPhone } from "../../lib/region";
-import { checkOwnerContact, focusFirstError, type ContactField, type TypedContact } from "../../lib/setup";
+import { checkOwnerContact, focusFirstError, needsOwnerContact, type ContactField, type TypedContact } from "../../lib/setup";
 import { Button } from "../kit";
 import { LogoMark } from "../splash";
 import { OwnerContactFields } from "./OwnerContactFields";
@@ -80,4 +81,17 @@ export function OwnerContactScreen({ business, userName }: OwnerContactScreenPro
       </div>
     </main>
   );
+}
+
+/**
+ * The owner-contact screen where the gate puts it: only for the owner, once the device's user
+ * name is known, and only while the business lacks the contact. It goes away by itself when
+ * the saved record is complete.
+ */
+export function OwnerContactOverlay(): ReactNode {
+  const role = useRole();
+  const userName = useUserName();
+  const business = useBusiness() as Business | null | undefined;
+  if (role !== "owner" || userName === undefined || !business || !needsOwnerContact(business)) return null;
+  return <OwnerContactScreen key={business.id} business={business} userName={userName} />;
 }

@@ -1,3 +1,3 @@
 export { SetupScreen, type SetupStep } from "./SetupScreen";
 export { OwnerContactFields, type OwnerContactFieldsProps } from "./OwnerContactFields";
-export { OwnerContactScreen, type OwnerContactScreenProps } from "./OwnerContactScreen";
+export { OwnerContactScreen, OwnerContactOverlay, type OwnerContactScreenProps } from "./OwnerContactScreen";

@@ -16,10 +16,11 @@ vi.mock("../../data/scheduler", async (original) => ({ ...(await original<object
 import { EmailTakenError } from "../../data/account/sign-in";
 import { resetAccountForTests } from "../../data/account/session";
 import { createBusiness, currentBusiness, type Business } from "../../data/business";
-import { getMeta } from "../../data/db";
+import { getMeta, setMeta } from "../../data/db";
+import { resetLiveQueriesForTests } from "../../data/live";
 import { resetDataForTests } from "../../data/testing/reset";
 import { resetCountryForTests, setCountry } from "../../lib/region/current";
-import { OwnerContactScreen } from "./OwnerContactScreen";
+import { OwnerContactOverlay, OwnerContactScreen } from "./OwnerContactScreen";
 import { SetupScreen } from "./SetupScreen";
 
 function setOnline(online: boolean) {
@@ -47,6 +48,7 @@ beforeEach(async () => {
   resetCountryForTests();
   setCountry("KE");
   await resetDataForTests();
+  resetLiveQueriesForTests();
 });
 afterEach(cleanup);
 
@@ -187,5 +189,27 @@ describe("owner contact screen", () => {
     const saved = (await currentBusiness())!;
     expect(saved.settings).toEqual({ country: "KE", owner: { name: "Mama", whatsapp: "254712345678", email: "" } });
     expect(saved.phone).toBe("0712 345 678");
+  });
+});
+
+describe("owner contact overlay", () => {
+  it("stands in front only for an owner whose shop lacks the contact, and leaves once it is saved", async () => {
+    await createBusiness({ name: "Duka", phone: "0712345678", industry: "retail", language: "en", owner: { name: "Mama", whatsapp: "", email: "" }, country: "KE" });
+    await setMeta("role", "helper");
+    const { container } = render(<OwnerContactOverlay />);
+    await act(async () => {
+      await new Promise((r) => setTimeout(r, 50));
+    });
+    expect(container.textContent).toBe("");
+
+    await act(async () => {
+      await setMeta("role", "owner");
+    });
+    await waitFor(() => expect(screen.getByRole("dialog")).toBeTruthy());
+    // The number comes from the business phone when the contact has none.
+    expect((screen.getByLabelText("WhatsApp number") as HTMLInputElement).value).toBe("0712345678");
+    await click("Save and continue");
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect((await currentBusiness())?.settings.owner).toEqual({ name: "Mama", whatsapp: "254712345678", email: "" });
   });
 });
