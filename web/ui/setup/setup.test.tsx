@@ -4,13 +4,19 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 const calls = vi.hoisted(() => ({
   signUp: vi.fn(),
+  signInWithEmail: vi.fn(),
+  linkMembership: vi.fn(),
   ensureSession: vi.fn(),
   acceptInvite: vi.fn(),
   requestSync: vi.fn(),
 }));
-vi.mock("../../data/account/sign-in", async (original) => ({ ...(await original<object>()), signUp: calls.signUp }));
+vi.mock("../../data/account/sign-in", async (original) => ({ ...(await original<object>()), signUp: calls.signUp, signInWithEmail: calls.signInWithEmail }));
 vi.mock("../../data/account/session", async (original) => ({ ...(await original<object>()), ensureSession: calls.ensureSession }));
-vi.mock("../../data/account/membership", async (original) => ({ ...(await original<object>()), acceptInvite: calls.acceptInvite }));
+vi.mock("../../data/account/membership", async (original) => ({
+  ...(await original<object>()),
+  acceptInvite: calls.acceptInvite,
+  linkMembership: calls.linkMembership,
+}));
 vi.mock("../../data/scheduler", async (original) => ({ ...(await original<object>()), requestSync: calls.requestSync }));
 
 import { EmailTakenError } from "../../data/account/sign-in";
@@ -172,6 +178,41 @@ describe("first-run set-up", () => {
     expect(calls.acceptInvite).toHaveBeenCalledWith("ABCD1234", "Juma");
     expect(screen.getByText("Getting your records…")).toBeTruthy();
     expect(calls.requestSync).toHaveBeenCalled();
+  });
+});
+
+describe("signing in on the first run", () => {
+  async function signIn() {
+    setOnline(true);
+    calls.signInWithEmail.mockResolvedValue(undefined);
+    render(<SetupScreen />);
+    await click("I already have an account");
+    type("Email", "mama@duka.co.ke");
+    type("Password", "long-enough-1");
+    await act(async () => {
+      fireEvent.submit(document.querySelector("form.account-form")!);
+    });
+  }
+
+  it("an account with a shop waits for its records", async () => {
+    calls.linkMembership.mockResolvedValue({ kind: "linked", role: "owner" });
+    await signIn();
+    expect(calls.signInWithEmail).toHaveBeenCalledWith("mama@duka.co.ke", "long-enough-1");
+    await waitFor(() => expect(screen.getByText("Getting your records…")).toBeTruthy());
+    expect(calls.requestSync).toHaveBeenCalled();
+  });
+
+  it("an account without a shop joins with a code, showing the backend's own words, or starts a shop", async () => {
+    calls.linkMembership.mockResolvedValue({ kind: "needs-business" });
+    calls.acceptInvite.mockRejectedValue(new Error("already_member"));
+    await signIn();
+    await waitFor(() => expect(screen.getByText(/Your account has no shop yet/)).toBeTruthy());
+    type("Invite code", "ABCD1234");
+    type("Your name", "Juma");
+    await click("Join the shop");
+    expect(screen.getByRole("alert").textContent).toBe("already_member");
+    await click("Set up a shop");
+    expect(screen.getByText("What kind of business is it?")).toBeTruthy();
   });
 });
 
