@@ -54,9 +54,9 @@ export default function ProductPage() {
         {owner && product.cost_price > 0 && <StatTile label={t("costPricePer", { unit: product.base_unit })} value={formatMoney(product.cost_price, currency)} />}
       </div>
 
-      {product.units.length > 0 && (
+      {(product.units?.length ?? 0) > 0 && (
         <ul className="unit-list" aria-label={t("productUnits")} style={plainList}>
-          {product.units.map((u) => (
+          {(product.units ?? []).map((u) => (
             <li key={u.name} style={spreadRow}>
               <span>
                 {u.name} ({formatAmount(u.factor)} {product.base_unit})

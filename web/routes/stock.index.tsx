@@ -20,7 +20,7 @@ function ProductRow({ product, onHand, currency, title }: { product: Product; on
   const t = useT();
   const counted = Boolean(product.track_stock);
   let sub = `${formatMoney(product.sell_price, currency)} / ${product.base_unit}`;
-  if (counted && product.units.length > 0 && onHand > 0) sub += ` · ${quantityText(product, onHand)}`;
+  if (counted && (product.units?.length ?? 0) > 0 && onHand > 0) sub += ` · ${quantityText(product, onHand)}`;
   return (
     <RowLink
       to={`/stock/${product.id}`}

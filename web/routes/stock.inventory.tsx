@@ -85,7 +85,7 @@ export default function InventoryPage() {
                 <tr key={r.product.id}>
                   <td>
                     <Link to={`/stock/${r.product.id}`}>{r.product.name}</Link>
-                    {r.product.units.length > 0 && r.stock > 0 && <span className="hint"> {quantityText(r.product, r.stock)}</span>}
+                    {(r.product.units?.length ?? 0) > 0 && r.stock > 0 && <span className="hint"> {quantityText(r.product, r.stock)}</span>}
                   </td>
                   {wide && <td>{money(r.product.sell_price)}</td>}
                   {wide && owner && <td>{r.product.cost_price > 0 ? money(r.product.cost_price) : "–"}</td>}
