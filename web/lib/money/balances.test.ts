@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { customerBalances, inTimeOrder, type PaymentLike, type ReturnLike, type SaleLike } from "./index";
+import { customerBalances, inTimeOrder, roundMoney, type PaymentLike, type ReturnLike, type SaleLike } from "./index";
 
 let seq = 0;
 function sale(over: Partial<SaleLike>): SaleLike {
@@ -138,5 +138,109 @@ describe("time order of sales", () => {
     const older = sale({ customer_id: "c", total: 100, sold_at: 1_000 });
     const result = customerBalances([newer, older], [pay({ customer_id: "c", amount: 100 })]);
     expect(Object.fromEntries(result.outstanding)).toEqual({ [newer.id]: 50 });
+  });
+});
+
+/**
+ * The rules read plainly: objects, a stable sort, a map per sum. The fast version must give
+ * the same figures, to the last bit, on any shop.
+ */
+function plainBalances(sales: SaleLike[], payments: PaymentLike[], returns: ReturnLike[]) {
+  const r = (x: number) => roundMoney(x);
+  const pool = new Map<string, number>();
+  const personLayaway = new Map<string, number>();
+  const saleLayaway = new Map<string, number>();
+  const direct = new Map<string, number>();
+  const bump = (m: Map<string, number>, k: string, v: number) => m.set(k, r((m.get(k) ?? 0) + v));
+  for (const p of payments) {
+    if (p.deleted_at != null || (p.direction === "out" && p.supplier_id) || (p.layaway_id && !p.sale_id)) continue;
+    const signed = p.direction === "in" ? p.amount : -p.amount;
+    if (p.layaway_id && p.sale_id) {
+      bump(saleLayaway, p.sale_id, signed);
+      if (p.customer_id) bump(personLayaway, p.customer_id, signed);
+    } else if (p.customer_id) bump(pool, p.customer_id, signed);
+    else if (p.sale_id) bump(direct, p.sale_id, signed);
+  }
+  const returned = new Map<string, number>();
+  for (const x of returns) if (x.deleted_at == null) bump(returned, x.sale_id, x.total);
+  const owing = sales
+    .filter((s) => (s.kind === "sale" || s.kind === "opening") && s.status === "open" && s.deleted_at == null)
+    .map((s) => ({ ...s, total: (returned.get(s.id) ?? 0) > 0 ? r(Math.max(s.total - returned.get(s.id)!, 0)) : s.total }))
+    .sort((a, b) => a.sold_at - b.sold_at);
+  const billed = new Map<string, number>();
+  const left = new Map(pool);
+  const outstanding = new Map<string, number>();
+  for (const s of owing) {
+    const L = saleLayaway.get(s.id) ?? 0;
+    if (!s.customer_id) {
+      const owed = r(s.total - L - (direct.get(s.id) ?? 0));
+      if (owed > 0) outstanding.set(s.id, owed);
+      continue;
+    }
+    bump(billed, s.customer_id, s.total);
+    const rest = r(Math.max(s.total - L, 0));
+    const take = Math.min(left.get(s.customer_id) ?? 0, rest);
+    left.set(s.customer_id, r((left.get(s.customer_id) ?? 0) - take));
+    if (r(rest - take) > 0) outstanding.set(s.id, r(rest - take));
+  }
+  const customers = new Map<string, { billed: number; paid: number; balance: number }>();
+  let totalOwed = 0;
+  for (const id of new Set([...pool.keys(), ...personLayaway.keys(), ...billed.keys()])) {
+    const paid = pool.has(id) || personLayaway.has(id) ? r((pool.get(id) ?? 0) + (personLayaway.get(id) ?? 0)) : 0;
+    const entry = { billed: billed.get(id) ?? 0, paid, balance: r((billed.get(id) ?? 0) - paid) };
+    customers.set(id, entry);
+    if (entry.balance > 0) totalOwed += entry.balance;
+  }
+  for (const s of owing) if (!s.customer_id && outstanding.has(s.id)) totalOwed += outstanding.get(s.id)!;
+  return { customers, outstanding, totalOwed: r(totalOwed) };
+}
+
+describe("customer balances against the plain reading of the rules", () => {
+  // A small seeded shop with everything that changes a figure: few customers, so that pools
+  // run across many sales; equal and unsorted times; cents, half cents and refunds; layaways
+  // attached and not; returns live, deleted and larger than the sale.
+  function shop(seed: number, size: number) {
+    let state = seed;
+    const rnd = () => ((state = (state * 1_103_515_245 + 12_345) % 2_147_483_648) / 2_147_483_648);
+    const pick = <T,>(list: T[]) => list[Math.floor(rnd() * list.length)];
+    const money = () => pick([Math.round(rnd() * 50_000) / 100, Math.round(rnd() * 1000) / 1000, pick([1.005, 4.015, 2.675, 0.285, 0, 100])]);
+    const people = ["a", "b", "c", "d", "e"];
+    const sales = Array.from({ length: size }, (_, i) =>
+      sale({
+        id: `S${seed}-${i}`,
+        kind: pick(["sale", "sale", "sale", "opening", "quote"]),
+        status: pick(["open", "open", "open", "open", "void", "converted"]),
+        deleted_at: rnd() < 0.05 ? 1 : null,
+        customer_id: rnd() < 0.6 ? pick(people) : null,
+        total: money(),
+        sold_at: pick([Math.floor(rnd() * 40), Math.floor(rnd() * 2 ** 40), 1_700_000_000_000 + Math.floor(rnd() * 1000)]),
+      }),
+    );
+    const someSale = () => (rnd() < 0.9 ? pick(sales).id : "gone");
+    const payments = Array.from({ length: size * 2 }, () =>
+      pay({
+        direction: rnd() < 0.8 ? "in" : "out",
+        amount: money(),
+        deleted_at: rnd() < 0.05 ? 1 : null,
+        customer_id: rnd() < 0.6 ? pick(people) : null,
+        supplier_id: rnd() < 0.1 ? "sup" : null,
+        sale_id: rnd() < 0.5 ? someSale() : null,
+        layaway_id: rnd() < 0.15 ? "L" : null,
+      }),
+    );
+    const returns = Array.from({ length: Math.floor(size / 4) }, () => ret(someSale(), money(), { deleted_at: rnd() < 0.2 ? 1 : null }));
+    return { sales, payments, returns };
+  }
+
+  it.each([1, 2, 3, 4, 5, 6, 7, 8])("shop %i", (seed) => {
+    const { sales, payments, returns } = shop(seed, 60);
+    const expected = plainBalances(sales, payments, returns);
+    const result = customerBalances(sales, payments, returns);
+    expect(result.customers).toEqual(expected.customers);
+    expect(result.outstanding).toEqual(expected.outstanding);
+    expect(result.totalOwed).toBe(expected.totalOwed);
+    // And with the sales already in time order, which takes the path without sorting.
+    const sorted = [...sales].sort((x, y) => x.sold_at - y.sold_at);
+    expect(customerBalances(sorted, payments, returns)).toEqual(plainBalances(sorted, payments, returns));
   });
 });
