@@ -2,8 +2,11 @@
 // search checks, redirects, the splash, the theme boot and the unknown path.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
+import path from "node:path";
+import { build } from "vite";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
+import { repoRoot, tempDir, wwwDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { routeTable, type RouteEntry } from "../../web/ui/route-table";
 import { routeHead } from "../../web/ui/head";
@@ -11,16 +14,40 @@ import { routeHead } from "../../web/ui/head";
 let server: { url: string; close: () => Promise<void> };
 let context: BrowserContext;
 let userDataDir: string;
+let root: string;
+
+/**
+ * The built interface with a page beside it that sets up a shop: the pages behind the gate
+ * need one, and the database belongs to the origin.
+ */
+async function interfaceWithSeed(): Promise<string> {
+  const dir = tempDir("shell-www");
+  fs.cpSync(wwwDir, dir, { recursive: true });
+  await build({
+    root: path.join(repoRoot, "web/ui/testing"),
+    base: "/__seed/",
+    configFile: false,
+    logLevel: "silent",
+    build: { outDir: path.join(dir, "__seed"), emptyOutDir: true, target: "es2020", rollupOptions: { input: path.join(repoRoot, "web/ui/testing/seed.html") } },
+  });
+  return dir;
+}
 
 beforeAll(async () => {
-  server = await serveBuiltInterface();
+  root = await interfaceWithSeed();
+  server = await serveBuiltInterface(root);
   ({ context, userDataDir } = await launchChromium({ viewport: { width: 380, height: 760 } }));
+  const page = await context.newPage();
+  await page.goto(`${server.url}/__seed/seed.html`);
+  const seeded = await page.waitForFunction(() => window.shellSeeded).then((h) => h.jsonValue());
+  expect(seeded).not.toMatch(/^failed/);
+  await page.close();
 });
 
 afterAll(async () => {
   await context?.close();
   await server?.close();
-  if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
+  for (const dir of [userDataDir, root]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
 });
 
 /** A page of a fresh origin state with the given local storage, collecting its errors. */
@@ -134,6 +161,20 @@ describe("root layout", () => {
     await page.goto(`${server.url}/r/abc123`);
     await expect.poll(() => page.locator("h1").textContent()).toBe("Receipt");
     expect(await page.locator(".splash").count()).toBe(0);
+    await page.close();
+  });
+
+  it("keeps the pages behind the first-run screen on a device without a shop", async () => {
+    // Another host name is another origin, with a database of its own: no shop in it.
+    const page = await context.newPage();
+    const bare = server.url.replace("127.0.0.1", "localhost");
+    await page.goto(`${bare}/__blank`);
+    await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
+    await page.goto(`${bare}/sales`);
+    const drawnPastSplash = () => page.evaluate(() => !!document.querySelector("#root > *") && !document.querySelector(".splash"));
+    await expect.poll(drawnPastSplash, { timeout: 10_000 }).toBe(true);
+    expect(await page.locator(".app-frame").count()).toBe(0);
+    expect(await page.title()).toBe("Sales · Tellimoro");
     await page.close();
   });
 
