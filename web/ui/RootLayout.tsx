@@ -2,25 +2,22 @@
 // page alone, a site page, the admin console, or the shop application behind its gate.
 import { lazy, Suspense, useEffect, useState } from "react";
 import { Outlet, ScrollRestoration, useLocation, useMatches } from "react-router";
-import { useBusiness } from "../data/live";
-import { useLanguage, useLanguageChoice, setActiveIndustry } from "../lib/i18n/store";
-import { setCountry } from "../lib/region/current";
+import { useLanguage, useLanguageChoice } from "../lib/i18n/store";
 import { isMobileShell } from "../native/host";
-import { useLocked } from "./gate-slots";
 import { applyPageHead, fitViewport, routeHead, syncHeadSet, usePageHeadOverride } from "./head";
 import { pathKind, pathLanguage } from "./paths";
 import type { RouteHandle } from "./router";
-import { Splash, useSplashDone } from "./splash";
+import { Splash } from "./splash";
 import { startTheme } from "./theme";
-import { notePlace, viewTransitionsOn, watchHistoryTransitions } from "./transitions";
+import { notePlace, watchHistoryTransitions } from "./transitions";
 
-let gateModule: Promise<typeof import("./AppGate")> | null = null;
+let gateModule: Promise<typeof import("./ShopApplication")> | null = null;
 /** Starts fetching the app gate's code (application and admin paths do this at start). */
-export function preloadAppGate(): Promise<typeof import("./AppGate")> {
-  gateModule ??= import("./AppGate");
+export function preloadAppGate(): Promise<typeof import("./ShopApplication")> {
+  gateModule ??= import("./ShopApplication");
   return gateModule;
 }
-const AppGate = lazy(preloadAppGate);
+const ShopApplication = lazy(preloadAppGate);
 
 function usePageHeadOfRoute(): void {
   const language = useLanguage();
@@ -32,30 +29,6 @@ function usePageHeadOfRoute(): void {
   const description = own?.description ?? head.description;
   const robots = own?.robots ?? head.robots;
   useEffect(() => applyPageHead({ title, description, robots }), [title, description, robots]);
-}
-
-function ShopApplication() {
-  const choice = useLanguageChoice();
-  const business = useBusiness();
-  const locked = useLocked();
-  const splashDone = useSplashDone();
-  const { pathname } = useLocation();
-  useEffect(() => {
-    if (!business) return;
-    setActiveIndustry(business.preset ?? null);
-    setCountry(business.settings?.country);
-  }, [business]);
-  if (choice === undefined) return <Splash />;
-  if (choice !== null && (business === undefined || locked === undefined || !splashDone)) return <Splash />;
-  return (
-    <Suspense fallback={<Splash />}>
-      <AppGate language={choice} business={business ?? null} locked={locked ?? false}>
-        <div className={viewTransitionsOn() ? "page-frame" : "page-frame page-enter"} key={pathname}>
-          <Outlet />
-        </div>
-      </AppGate>
-    </Suspense>
-  );
 }
 
 function AdminConsole() {
@@ -100,7 +73,12 @@ export function RootLayout() {
   if (kind === "public") content = <Outlet />;
   else if (kind === "landing" || kind === "site") content = <SitePage />;
   else if (kind === "admin") content = <AdminConsole />;
-  else content = <ShopApplication />;
+  else
+    content = (
+      <Suspense fallback={<Splash />}>
+        <ShopApplication />
+      </Suspense>
+    );
   return (
     <>
       {content}

@@ -1,0 +1,34 @@
+// The shop application behind its gate, with the data it waits for. One chunk with the gate:
+// fetched at once on application paths, only when needed on site pages.
+import { useEffect } from "react";
+import { Outlet, useLocation } from "react-router";
+import { useBusiness } from "../data/live";
+import { setActiveIndustry, useLanguageChoice } from "../lib/i18n/store";
+import { setCountry } from "../lib/region/current";
+import AppGate from "./AppGate";
+import { useLocked } from "./gate-slots";
+import { Splash, useSplashDone } from "./splash";
+import { viewTransitionsOn } from "./transitions";
+
+export default function ShopApplication() {
+  const choice = useLanguageChoice();
+  const business = useBusiness();
+  const locked = useLocked();
+  const splashDone = useSplashDone();
+  const { pathname } = useLocation();
+  useEffect(() => {
+    if (!business) return;
+    setActiveIndustry(business.preset ?? null);
+    setCountry(business.settings?.country);
+  }, [business]);
+  if (choice === undefined) return <Splash />;
+  // Without a language the picker needs nothing else, so it comes at once.
+  if (choice !== null && (business === undefined || locked === undefined || !splashDone)) return <Splash />;
+  return (
+    <AppGate language={choice} business={business ?? null} locked={locked ?? false}>
+      <div className={viewTransitionsOn() ? "page-frame" : "page-frame page-enter"} key={pathname}>
+        <Outlet />
+      </div>
+    </AppGate>
+  );
+}
