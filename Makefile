@@ -85,3 +85,9 @@ bench-sync: setup
 .PHONY: bench-products
 bench-products: setup
 	@npx tsx scripts/bench-products.ts
+
+# The till with 20,000 products: wedge scan to line shown and F9 to saved moment, beside the
+# database lookup and write alone (TRIES=50 by default).
+.PHONY: bench-sale
+bench-sale: setup
+	@npx tsx scripts/bench-sale.ts

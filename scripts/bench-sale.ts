@@ -1,0 +1,137 @@
+// The till on a shop of 20,000 products in Debian's Chromium, wide screen: the time from a
+// keyboard-wedge burst to its line in the cart, and from F9 to the saved moment (medians over
+// 50 tries each), beside the indexed IndexedDB lookup of the barcode and the sale's write alone.
+import fs from "node:fs";
+import type { Page } from "playwright-core";
+import { launchChromium } from "../tests/e2e/lib/chromium";
+import { startHarnessServer } from "../web/data/testing/dev-server";
+import { seedShop } from "../tests/e2e/sale-shop";
+
+const PRODUCTS = Number(process.env.PRODUCTS ?? 20_000);
+const TRIES = Number(process.env.TRIES ?? 50);
+const RATIO_TARGET = 2;
+const END_TO_END_MS = 100;
+
+// In the page: a wedge burst dispatched where the focus is (the clock starts at its Enter), F9,
+// and a wait for the DOM to show the result.
+const TILL_DRIVER = `window.tillDriver = (() => {
+  const root = () => document.querySelector("[data-page=sale]");
+  const press = (target, key) => target.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+  const until = (test, el, what) => new Promise((resolve, reject) => {
+    const timer = setTimeout(() => { obs.disconnect(); reject(new Error("no " + what + " within 10 s (" + (document.querySelector(".sale-error")?.textContent ?? "no message") + ")")); }, 10000);
+    const obs = new MutationObserver(() => { if (test()) { obs.disconnect(); clearTimeout(timer); resolve(performance.now()); } });
+    obs.observe(el, { subtree: true, childList: true, characterData: true, attributes: true });
+  });
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  async function scan(code, name) {
+    const target = document.activeElement ?? document.body;
+    for (const ch of code) press(target, ch);
+    const shown = until(() => !!root().querySelector('.sale-line[data-line="' + name + '"]'), root(), "line for " + code);
+    const t0 = performance.now();
+    press(target, "Enter");
+    return (await shown) - t0;
+  }
+  const empty = () => !root().querySelector(".sale-line");
+  async function save() {
+    document.querySelector(".saved-moment")?.remove();
+    const moment = until(() => !!document.querySelector(".saved-moment"), document.body, "saved moment");
+    const t0 = performance.now();
+    press(window, "F9");
+    const t1 = await moment;
+    if (!empty()) await until(empty, root(), "empty cart");
+    return t1 - t0;
+  }
+  return { scan, save, median };
+})();`;
+
+async function openTill(page: Page, origin: string): Promise<void> {
+  await page.goto(`${origin}/sales/new`);
+  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 120_000 });
+  await page.locator(".till-tile").first().waitFor();
+  await page.evaluate(TILL_DRIVER);
+}
+
+const harness = await startHarnessServer();
+const origin = new URL(harness.harnessUrl).origin;
+const { context, userDataDir } = await launchChromium({ viewport: { width: 1280, height: 800 } });
+try {
+  // tsx keeps function names through a helper that the page does not have.
+  await context.addInitScript("window.__name = (f) => f;");
+  const { page } = await seedShop(context, origin, { bulk: PRODUCTS - 3 });
+
+  // Distinct products spread over the catalogue.
+  const step = 7919;
+  const codes = Array.from({ length: TRIES * 2 }, (_, i) => String(900000001 + ((i * step) % (PRODUCTS - 3))));
+  const names = codes.map((c) => `Item ${String(Number(c) - 900000000).padStart(5, "0")}`);
+
+  // Scans pile up in one cart, one new line each.
+  await openTill(page, origin);
+  const scanMs = (await page.evaluate(
+    async ({ codes, names }) => {
+      const d = (window as any).tillDriver;
+      const out: number[] = [];
+      for (let i = 0; i < codes.length; i++) out.push(await d.scan(codes[i], names[i]));
+      return d.median(out);
+    },
+    { codes: codes.slice(0, TRIES), names: names.slice(0, TRIES) },
+  )) as number;
+
+  // Each save is a till of one line, which clears itself after the save.
+  await openTill(page, origin);
+  const saveMs = (await page.evaluate(
+    async ({ codes, names }) => {
+      const d = (window as any).tillDriver;
+      const out: number[] = [];
+      for (let i = 0; i < codes.length; i++) {
+        await d.scan(codes[i], names[i]);
+        out.push(await d.save());
+      }
+      return d.median(out);
+    },
+    { codes: codes.slice(TRIES), names: names.slice(TRIES) },
+  )) as number;
+
+  // The same work without the screen, on the harness page of the same database: the indexed
+  // lookup of a barcode, and makeSale of the same one-line cash sale.
+  await page.goto(harness.harnessUrl);
+  await page.waitForFunction(() => window.tellimoroDataReady === true);
+  const db = (await page.evaluate(
+    async ({ codes, tries }) => {
+      const load = new Function("p", "return import(p)") as (p: string) => Promise<any>;
+      const { currentDb } = await load("/data/db.ts");
+      const { makeSale } = await load("/lib/selling/index.ts");
+      const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+      const lookupMs: number[] = [];
+      for (let i = 0; i < tries; i++) {
+        const t0 = performance.now();
+        await currentDb().products.where("barcode").equals(codes[i]).first();
+        lookupMs.push(performance.now() - t0);
+      }
+      const writeMs: number[] = [];
+      for (let i = 0; i < tries; i++) {
+        const product = await currentDb().products.where("barcode").equals(codes[tries + i]).first();
+        const line = { product_id: product.id, name: product.name, unit: "pc", factor: 1, qty: 1, price: product.sell_price, line_total: product.sell_price };
+        const t0 = performance.now();
+        await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line], paid: line.price, method: "cash" });
+        writeMs.push(performance.now() - t0);
+      }
+      return { lookup: median(lookupMs), write: median(writeMs) };
+    },
+    { codes, tries: TRIES },
+  )) as { lookup: number; write: number };
+
+  const row = (label: string, ms: number, base: number, baseLabel: string) => {
+    const ratio = ms / base;
+    const flags = [ratio <= RATIO_TARGET ? "" : `above ${RATIO_TARGET}x`, ms < END_TO_END_MS ? "" : `not under ${END_TO_END_MS} ms`].filter(Boolean);
+    console.log(
+      `  ${label.padEnd(26)} median ${ms.toFixed(2).padStart(7)} ms   ${baseLabel.padEnd(24)} median ${base.toFixed(2).padStart(6)} ms   ratio ${ratio.toFixed(2)}x${flags.length ? `  ${flags.join(", ").toUpperCase()}` : ""}`,
+    );
+  };
+  console.log(`sale screen, ${PRODUCTS} products, wide till, ${TRIES} tries each (target under ${RATIO_TARGET}x the database and under ${END_TO_END_MS} ms)`);
+  row("wedge burst to line shown", scanMs, db.lookup, "indexed barcode lookup");
+  row("F9 to saved moment", saveMs, db.write, "makeSale write alone");
+} finally {
+  await context.close();
+  await harness.close();
+  fs.rmSync(userDataDir, { recursive: true, force: true });
+}
