@@ -82,7 +82,13 @@ describe("route table", () => {
           const want = titleOf(target);
           await page.goto(server.url + concrete(entry.path));
           try {
-            await page.waitForFunction((t) => document.title === t && !!document.querySelector("h1"), want, { timeout: 20_000 });
+            // Drawn: past the splash, and for a shop page its own content inside the frame.
+            await page.waitForFunction(
+              ({ t, app }) =>
+                document.title === t && !document.querySelector(".splash") && !!document.querySelector(app ? ".page-frame > *" : "#root > *"),
+              { t: want, app: target.kind === "app" },
+              { timeout: 20_000 },
+            );
             const url = new URL(page.url()).pathname.replace(/\/$/, "") || "/";
             if (entry.redirectsTo && url !== entry.redirectsTo) failures.push(`${entry.path}: at ${url}`);
             if (await page.locator("[data-page=error], [data-page=not-found]").count()) failures.push(`${entry.path}: error page`);
