@@ -3,7 +3,7 @@
 // application through (or draws nothing), so the gate's order is already the final one.
 import type { ReactNode } from "react";
 import { NoticeBar } from "./notices";
-import { SetupScreen as FirstRunSetup } from "./setup";
+import { OwnerContactOverlay, SetupScreen as FirstRunSetup } from "./setup";
 
 /** Banner while an admin looks at a viewing copy of a shop. */
 export function ViewAsBanner(): ReactNode {
@@ -25,9 +25,9 @@ export function SetupScreen(_props: { children: ReactNode }): ReactNode {
   return <FirstRunSetup />;
 }
 
-/** Overlays after the gate: owner contact, the welcome tour, the guided set-up. */
+/** Overlays after the gate: owner contact first, then (once they exist) the welcome tour and the guided set-up. */
 export function GateOverlay(): ReactNode {
-  return null;
+  return <OwnerContactOverlay />;
 }
 
 /** The new-password dialog while a recovery link is handled. */
