@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { addByBarcode, addToCart, editLine, otherItemLine, quickPickProducts, repriceLines, stepDown, stockShortfall, type CartProduct } from "./cart";
+import { addByBarcode, addToCart, lookUpBarcode, editLine, otherItemLine, quickPickProducts, repriceLines, stepDown, stockShortfall, type CartProduct } from "./cart";
 
 const soda: CartProduct = {
   id: "soda", name: "Soda", base_unit: "btl", sell_price: 60, barcode: "600100", track_stock: true,
@@ -18,6 +18,13 @@ describe("the cart", () => {
       ["Soda", "crate", 24, 1, 1300],
     ]);
     expect(addByBarcode(lines, [soda], "123").found).toBe(false);
+  });
+
+  it("finds a shared barcode on the first live product in list order", () => {
+    const gone = { ...bread, id: "old", name: "Old bread", deleted_at: 5 };
+    const twin = { ...bread, id: "twin", name: "Bread twin" };
+    expect(lookUpBarcode([gone, bread, twin], "700100")?.product.id).toBe("bread");
+    expect(lookUpBarcode([gone, bread, twin], "  ")).toBeUndefined();
   });
 
   it("prices at the customer's level and reprices when it changes, leaving typed items", () => {

@@ -1,6 +1,6 @@
 // The cart of the till: adding products, changing lines, repricing at a customer's level, and
 // what the screen shows about each line.
-import { findByBarcode, levelPrice, productUnits, roundMoney, type ProductLike, type UnitChoice } from "../money";
+import { levelPrice, productUnits, roundMoney, type ProductLike, type UnitChoice } from "../money";
 import { saleLine } from "../selling/lines";
 import { applyLineDiscount, type CartLine } from "./discounts";
 
@@ -22,6 +22,33 @@ export function baseUnit(product: CartProduct): UnitChoice {
   return productUnits(product)[0];
 }
 
+// Barcodes of the live product list, built once per list: a scan then costs one map lookup
+// instead of a walk over every product and unit of a large catalogue.
+const barcodeIndexes = new WeakMap<object, Map<string, { product: CartProduct; unit: UnitChoice }>>();
+
+function barcodeIndex(products: CartProduct[]): Map<string, { product: CartProduct; unit: UnitChoice }> {
+  let index = barcodeIndexes.get(products);
+  if (!index) {
+    index = new Map();
+    for (const product of products) {
+      if (product.deleted_at != null) continue;
+      for (const unit of productUnits(product)) {
+        // The first product in list order with the code wins, as in a walk over the list.
+        if (unit.barcode && !index.has(unit.barcode)) index.set(unit.barcode, { product, unit });
+      }
+    }
+    barcodeIndexes.set(products, index);
+  }
+  return index;
+}
+
+/** The product and unit a barcode belongs to, among the given products. */
+export function lookUpBarcode(products: CartProduct[], code: string): { product: CartProduct; unit: UnitChoice } | undefined {
+  const wanted = String(code ?? "").trim();
+  if (!wanted) return undefined;
+  return barcodeIndex(products).get(wanted);
+}
+
 /** A barcode among the products: the unit it belongs to (a carton's code adds a carton). */
 export function addByBarcode(
   lines: CartLine[],
@@ -29,7 +56,7 @@ export function addByBarcode(
   code: string,
   level = "",
 ): { lines: CartLine[]; found: boolean } {
-  const hit = findByBarcode(products, code);
+  const hit = lookUpBarcode(products, code);
   if (!hit) return { lines, found: false };
   return { lines: addToCart(lines, hit.product, hit.unit, 1, level), found: true };
 }

@@ -1,6 +1,6 @@
 // The till: a cart of lines, the customer, the payment and the extras, saved through the selling
 // actions. On a wide screen it stays open and clears itself for the next customer.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { Link, useNavigate, useSearchParams } from "react-router";
 import { Minus, Plus } from "lucide-react";
 import { Button, Field, Sheet, SwitchRow, ToggleChip, showSavedMoment, toast, useWideScreen } from "../kit";
@@ -449,25 +449,16 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
         const product = line.product_id ? productMap.get(line.product_id) : undefined;
         const short = isSale ? stockShortfall(line, product, stock) : null;
         return (
-          <li key={`${line.product_id ?? line.name}:${line.unit}:${i}`} className="sale-line" data-line={line.name}>
-            <button type="button" className="sale-line-main" onClick={() => setEditIndex(i)}>
-              <span className="sale-line-name">{line.name}</span>
-              <span className="hint">
-                {line.qty} {line.unit} × {money(line.price)}
-              </span>
-              {line.discount ? <span className="hint">{t("discLineShown", { reason: line.off?.reason || t("discLabel"), amount: money(line.discount) })}</span> : null}
-              {short != null && product ? <span className="warn">{t("notEnoughStock", { count: short, unit: product.base_unit })}</span> : null}
-            </button>
-            <span className="sale-line-total">{money(line.line_total)}</span>
-            <span className="sale-line-steps">
-              <button type="button" aria-label={t("lineLess")} onClick={() => setLines((l) => stepDown(l, i))}>
-                <Minus aria-hidden="true" />
-              </button>
-              <button type="button" aria-label={t("lineMore")} onClick={() => setLines((l) => stepUp(l, i))}>
-                <Plus aria-hidden="true" />
-              </button>
-            </span>
-          </li>
+          <LineRow
+            key={line.product_id ? `${line.product_id}:${line.unit}` : `typed:${i}`}
+            line={line}
+            index={i}
+            shortfall={short != null && product ? t("notEnoughStock", { count: short, unit: product.base_unit }) : ""}
+            money={money}
+            t={t}
+            onOpen={setEditIndex}
+            onLines={setLines}
+          />
         );
       })}
     </ul>
@@ -793,7 +784,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
             level={level}
             currency={currency}
             showStock={isSale}
-            onPick={(p) => add(p)}
+            onPick={add}
             onCode={(code) => {
               const result = addByBarcode(lines, products ?? [], code, level);
               if (result.found) {
@@ -847,6 +838,40 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
     </section>
   );
 }
+
+// One cart line; a scan redraws only the line it changed.
+const LineRow = memo(function LineRow(props: {
+  line: CartLine;
+  index: number;
+  shortfall: string;
+  money: (x: number) => string;
+  t: (key: string, vars?: Record<string, unknown>) => string;
+  onOpen: (index: number) => void;
+  onLines: (change: (lines: CartLine[]) => CartLine[]) => void;
+}) {
+  const { line, index, money, t } = props;
+  return (
+    <li className="sale-line" data-line={line.name}>
+      <button type="button" className="sale-line-main" onClick={() => props.onOpen(index)}>
+        <span className="sale-line-name">{line.name}</span>
+        <span className="hint">
+          {line.qty} {line.unit} × {money(line.price)}
+        </span>
+        {line.discount ? <span className="hint">{t("discLineShown", { reason: line.off?.reason || t("discLabel"), amount: money(line.discount) })}</span> : null}
+        {props.shortfall ? <span className="warn">{props.shortfall}</span> : null}
+      </button>
+      <span className="sale-line-total">{money(line.line_total)}</span>
+      <span className="sale-line-steps">
+        <button type="button" aria-label={t("lineLess")} onClick={() => props.onLines((l) => stepDown(l, index))}>
+          <Minus aria-hidden="true" />
+        </button>
+        <button type="button" aria-label={t("lineMore")} onClick={() => props.onLines((l) => stepUp(l, index))}>
+          <Plus aria-hidden="true" />
+        </button>
+      </span>
+    </li>
+  );
+});
 
 function baseUnitsOf(product: CartProduct) {
   return [baseUnit(product), ...(product.units ?? [])];

@@ -1,6 +1,6 @@
 // The wide till's product shelf: the search box that is also the barcode box, category chips and
 // tiles of what the shop sells.
-import { useMemo, useState } from "react";
+import { memo, useMemo, useState } from "react";
 import { SearchBox, ToggleChip, Button } from "../kit";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney, hasBarcode, levelPrice, productUnits } from "../../lib/money";
@@ -70,17 +70,17 @@ export function TillShelf(props: {
       ) : null}
       {tiles.length === 0 ? <p className="hint">{t("dkNothingFound")}</p> : null}
       <div className="till-tiles">
-        {tiles.map((p) => {
-          const count = inCart(props.lines, p.id);
-          return (
-            <button key={p.id} type="button" className="till-tile" onClick={() => props.onPick(p)}>
-              <span className="till-tile-name">{p.name}</span>
-              <span className="till-tile-price">{formatMoney(levelPrice(p, productUnits(p)[0], props.level), props.currency)}</span>
-              {props.showStock && p.track_stock ? <span className="hint">{props.stock?.get(p.id) ?? 0}</span> : null}
-              {count > 0 ? <span className="till-badge" aria-label={t("inCartBadge", { count })}>{count}</span> : null}
-            </button>
-          );
-        })}
+        {tiles.map((p) => (
+          <Tile
+            key={p.id}
+            product={p}
+            count={inCart(props.lines, p.id)}
+            price={formatMoney(levelPrice(p, productUnits(p)[0], props.level), props.currency)}
+            stock={props.showStock && p.track_stock ? (props.stock?.get(p.id) ?? 0) : null}
+            onPick={props.onPick}
+            badge={t}
+          />
+        ))}
       </div>
       {shown.length > SHELF_TILES ? <p className="hint">{t("deskShelfMore", { shown: SHELF_TILES, count: shown.length })}</p> : null}
       <Button kind="secondary" onClick={props.onOtherItem}>
@@ -89,3 +89,27 @@ export function TillShelf(props: {
     </section>
   );
 }
+
+// A scan changes one tile's badge; the other tiles keep their last drawing.
+const Tile = memo(function Tile(props: {
+  product: CartProduct;
+  count: number;
+  price: string;
+  stock: number | null;
+  onPick: (p: CartProduct) => void;
+  badge: (key: string, vars: Record<string, unknown>) => string;
+}) {
+  const { product, count } = props;
+  return (
+    <button type="button" className="till-tile" onClick={() => props.onPick(product)}>
+      <span className="till-tile-name">{product.name}</span>
+      <span className="till-tile-price">{props.price}</span>
+      {props.stock != null ? <span className="hint">{props.stock}</span> : null}
+      {count > 0 ? (
+        <span className="till-badge" aria-label={props.badge("inCartBadge", { count })}>
+          {count}
+        </span>
+      ) : null}
+    </button>
+  );
+});
