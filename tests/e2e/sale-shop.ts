@@ -63,10 +63,16 @@ export async function seedShop(context: BrowserContext, origin: string, seed: Sh
   return { page, shop };
 }
 
-/** A keyboard-wedge scanner: the code's characters a few milliseconds apart, then Enter. */
+/**
+ * A keyboard-wedge scanner: the code's key presses and Enter in one burst where the focus is.
+ * They are dispatched in the page, since presses sent one by one from here can arrive further
+ * apart than a scanner's on a busy machine. Dispatched presses type nothing into a field.
+ */
 export async function wedgeScan(page: Page, code: string): Promise<void> {
-  await page.keyboard.type(code, { delay: 2 });
-  await page.keyboard.press("Enter");
+  await page.evaluate((keys) => {
+    const target = document.activeElement ?? document.body;
+    for (const key of keys) target.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+  }, [...code, "Enter"]);
 }
 
 /**

@@ -43,7 +43,7 @@ describe("the sale screen", () => {
     await page.getByRole("button", { name: "Add item" }).click();
     await page.getByRole("searchbox", { name: "Search products" }).fill("sug");
     await page.getByRole("button", { name: /Sugar/ }).click();
-    await expect.poll(() => page.locator(".sale-line").count()).toBe(3);
+    await expect.poll(() => page.locator(".sale-line").evaluateAll((els) => els.map((e) => e.getAttribute("data-line")))).toEqual(["Soda", "Bread", "Sugar"]);
     await expect.poll(() => saveButton(page).textContent()).toBe("Save sale · KES 335");
     await saveButton(page).click();
     await page.waitForURL(/\/sales\/[0-9a-f-]{36}$/);
@@ -149,7 +149,8 @@ describe("the sale screen", () => {
     const box = page.getByRole("searchbox", { name: "Search or scan, then press Enter" });
     await box.waitFor({ timeout: 30_000 });
     await page.locator(".till-tile").first().waitFor();
-    await box.focus();
+    // What the scanner typed into the box before its Enter.
+    await box.fill("6001001");
     await wedgeScan(page, "6001001");
     await expect.poll(() => page.locator(".sale-line").count()).toBe(1);
     expect(await box.inputValue()).toBe("");

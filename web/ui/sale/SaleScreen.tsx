@@ -3,7 +3,7 @@
 import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { Link, useNavigate, useSearchParams } from "react-router";
 import { Minus, Plus } from "lucide-react";
-import { Button, Field, Sheet, SwitchRow, ToggleChip, showSavedMoment, toast, useWideScreen } from "../kit";
+import { Button, Field, Sheet, SwitchRow, ToggleChip, isSheetOpen, showSavedMoment, toast, useWideScreen } from "../kit";
 import { PageHeader } from "../page-header";
 import { useT } from "../../lib/i18n/useT";
 import { useLanguage } from "../../lib/i18n/store";
@@ -425,6 +425,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   saveRef.current = save;
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
+      // A sheet in front of the till keeps its keys to itself.
+      if (isSheetOpen()) return;
       if (e.key === "F9" || (e.key === "Enter" && (e.ctrlKey || e.metaKey))) {
         e.preventDefault();
         void saveRef.current();
