@@ -8,3 +8,4 @@ export * from "./starters";
 export * from "./activity";
 export * from "./wedge";
 export * from "./pending";
+export * from "./offers";

@@ -62,6 +62,9 @@ import {
   unparkSale,
   wholeAtLeastZero,
   inCart,
+  itemOffers,
+  saleOffers,
+  type SavedDiscount,
   type CartLine,
   type CartProduct,
   type DiscountChoice,
@@ -172,6 +175,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const toPay = roundMoney(totals.total - giftPart);
   const cap = isOwner ? null : helperDiscountCap(business?.settings);
   const parked = readParked(parkedRaw);
+  const savedDiscounts = (business?.settings?.discounts ?? []) as unknown as SavedDiscount[];
   const staffList = ((business?.settings?.staff ?? []) as { id: string; name: string; user_id: string | null; left_at: number | null }[]).filter((s) => s.left_at == null);
   const myStaff = userId ? staffList.find((s) => s.user_id === userId) : undefined;
 
@@ -702,6 +706,11 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
           current={discountFor === "sale" ? saleOff : lines[discountFor]?.off}
           cap={cap}
           currency={currency}
+          offers={
+            discountFor === "sale"
+              ? saleOffers(savedDiscounts, Date.now())
+              : itemOffers(savedDiscounts, lines[discountFor]?.product_id ? productMap.get(lines[discountFor].product_id!) : null, Date.now())
+          }
           onApply={(off) => {
             if (discountFor === "sale") setSaleOff(off);
             else setLines((l) => l.map((line, j) => (j === discountFor ? applyLineDiscount({ ...line, off: off ?? undefined }) : line)));

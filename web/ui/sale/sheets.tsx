@@ -8,6 +8,8 @@ import type { Product } from "../../lib/products/types";
 import {
   discountOff,
   lineGross,
+  offerFromSaved,
+  type SavedDiscount,
   overHelperCap,
   type CartLine,
   type CartProduct,
@@ -142,6 +144,7 @@ export function DiscountSheet(props: {
   current: DiscountChoice | null | undefined;
   cap: number | null;
   currency: string;
+  offers: SavedDiscount[];
   onApply: (off: DiscountChoice | null) => void;
 }) {
   const t = useT();
@@ -170,6 +173,25 @@ export function DiscountSheet(props: {
       title={props.lineName == null ? t("discAddSale") : t("discOnLineTitle", { name: props.lineName })}
       description={t("discFrom", { amount: money(props.base) })}
     >
+      {props.offers.length ? (
+        <section className="sale-offers" aria-label={t("discSavedOffers")}>
+          <h3 className="label">{t("discSavedOffers")}</h3>
+          {props.offers.map((o) => (
+            <button
+              key={o.id}
+              type="button"
+              className="sale-pick-row"
+              aria-pressed={props.current?.saved_id === o.id}
+              onClick={() => props.onApply(offerFromSaved(o))}
+            >
+              <span className="sale-pick-name">{o.name}</span>
+              <span className="hint">{t("discOff", { amount: o.kind === "percent" ? `${o.value}%` : money(o.value) })}</span>
+              <span>−{money(discountOff(props.base, offerFromSaved(o)))}</span>
+            </button>
+          ))}
+          <p className="hint">{t("discOrType")}</p>
+        </section>
+      ) : null}
       <ChoiceGroup
         label={t("discLabel")}
         options={[

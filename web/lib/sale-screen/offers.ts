@@ -1,0 +1,56 @@
+// The shop's saved discounts that the till offers: live today, for the whole sale or for the
+// products they name.
+import { dayText } from "./starters";
+import type { DiscountChoice } from "./discounts";
+
+export interface SavedDiscount {
+  id: string;
+  name: string;
+  kind: "percent" | "amount";
+  value: number;
+  applies_to: "sale" | "items";
+  product_ids: string[];
+  categories: string[];
+  on: boolean;
+  starts?: string | null;
+  ends?: string | null;
+}
+
+function day(v: unknown): string {
+  return typeof v === "string" ? v : "";
+}
+
+/** Switched on, worth something, and today (a local day) inside its first and last days. */
+export function isDiscountLive(d: SavedDiscount, now: number): boolean {
+  if (d.on !== true || !(Number(d.value) > 0)) return false;
+  const today = dayText(now);
+  const starts = day(d.starts);
+  const ends = day(d.ends);
+  return !(starts && today < starts) && !(ends && today > ends);
+}
+
+export function saleOffers(list: SavedDiscount[] | null | undefined, now: number): SavedDiscount[] {
+  return (list ?? []).filter((d) => d.applies_to === "sale" && isDiscountLive(d, now));
+}
+
+/** Typed items get no offers; a product matches by its id, its variant group or its category. */
+export function itemOffers(
+  list: SavedDiscount[] | null | undefined,
+  product: { id: string; category?: string; variant?: { group: string } } | null | undefined,
+  now: number,
+): SavedDiscount[] {
+  if (!product) return [];
+  const category = String(product.category ?? "").trim().toLowerCase();
+  return (list ?? []).filter(
+    (d) =>
+      d.applies_to === "items" &&
+      isDiscountLive(d, now) &&
+      ((d.product_ids ?? []).includes(product.id) ||
+        (!!product.variant?.group && (d.product_ids ?? []).includes(product.variant.group)) ||
+        (!!category && (d.categories ?? []).some((c) => String(c).trim().toLowerCase() === category))),
+  );
+}
+
+export function offerFromSaved(d: SavedDiscount): DiscountChoice {
+  return { kind: d.kind, value: d.value, reason: d.name, saved_id: d.id };
+}
