@@ -1,6 +1,9 @@
 // The first synchronisation of a large shop into an empty device database, in Debian's
 // Chromium against the local backend: its time and rows per second beside the floor (the same
 // pages fetched without storing them), in the same run. Sizes scale with SCALE (default 1).
+// Beside them: the same pages stored alone, through Dexie and with bare IndexedDB puts at both
+// durabilities, which is what one record per row costs in this browser at the least. LIVE=1 adds
+// a first sync while whole-table live queries are open, as screens keep them (some minutes).
 import fs from "node:fs";
 import { randomUUID } from "node:crypto";
 import { launchChromium } from "../tests/e2e/lib/chromium";
@@ -9,6 +12,7 @@ import { startBackend } from "../backend/testing/start";
 import { testClient } from "../backend/testing/client";
 
 const SCALE = Number(process.env.SCALE ?? 1);
+const LIVE = process.env.LIVE === "1";
 const TARGET = 2;
 const sizes = {
   products: Math.round(20_000 * SCALE),
@@ -89,13 +93,16 @@ try {
   const page = context.pages()[0] ?? (await context.newPage());
   await page.goto(harness.harnessUrl.replace("/data/testing/harness.html", "/data/sync/bench/sync.html"));
   await page.waitForFunction("typeof window.runSyncBench === 'function'", null, { timeout: 120_000 });
-  const args = { url: backend.url, key: backend.anonKey, email, password, businessId };
+  const args = { url: backend.url, key: backend.anonKey, email, password, businessId, live: LIVE };
   const r = (await page.evaluate(`window.runSyncBench(${JSON.stringify(args)})`)) as {
     sync: { ms: number; rows: number; stored: number };
+    watched: { ms: number; rows: number; stored: number; reruns: number } | null;
     floorMs: number;
     floors: number[];
     floorRows: number;
     storeMs: number;
+    bareMs: number;
+    bareRelaxedMs: number;
   };
   const rate = (rows: number, ms: number) => Math.round(rows / (ms / 1000)).toLocaleString("en");
   const ratio = r.sync.ms / r.floorMs;
@@ -106,8 +113,18 @@ try {
   );
   console.log(`  first sync        ${(r.sync.ms / 1000).toFixed(2)} s   ${rate(r.sync.rows, r.sync.ms)} rows/s   (${r.sync.stored.toLocaleString("en")} rows stored)`);
   console.log(`  floor (fetch only) ${(r.floorMs / 1000).toFixed(2)} s   ${rate(r.floorRows, r.floorMs)} rows/s   (runs: ${r.floors.map((f) => (f / 1000).toFixed(2)).join(" s, ")} s)`);
-  console.log(`  storing alone      ${(r.storeMs / 1000).toFixed(2)} s   ${rate(r.floorRows, r.storeMs)} rows/s   (the same pages put into an empty database, no reads, no network)`);
+  const perRow = (ms: number) => `${Math.round((ms * 1000) / r.floorRows)} µs/row`;
+  console.log(`  storing alone      ${(r.storeMs / 1000).toFixed(2)} s   ${rate(r.floorRows, r.storeMs)} rows/s   ${perRow(r.storeMs)}   (the same pages put into an empty database, no reads, no network)`);
+  console.log(`  bare IndexedDB     ${(r.bareMs / 1000).toFixed(2)} s   ${rate(r.floorRows, r.bareMs)} rows/s   ${perRow(r.bareMs)}   (the same, one put() per row without Dexie, strict)`);
+  console.log(`  bare, relaxed      ${(r.bareRelaxedMs / 1000).toFixed(2)} s   ${rate(r.floorRows, r.bareRelaxedMs)} rows/s   ${perRow(r.bareRelaxedMs)}   (the same, relaxed durability)`);
+  if (r.watched) {
+    console.log(
+      `  with live lists    ${(r.watched.ms / 1000).toFixed(2)} s   ${rate(r.watched.rows, r.watched.ms)} rows/s   ` +
+        `(the first sync again while live queries read all products, sales, payments and movements; ${r.watched.reruns} results)`,
+    );
+  }
   console.log(`  ratio             ${ratio.toFixed(2)}x (target at most ${TARGET}x)${ratio <= TARGET ? "" : "  ABOVE TARGET"}`);
+  console.log(`  sync / bare puts   ${(r.sync.ms / r.bareMs).toFixed(2)}x (what the sync costs beyond the browser's own cost of one record per row)`);
   if (r.sync.stored !== total + 1 || r.sync.rows !== total + 1) {
     console.error(`  stored ${r.sync.stored} rows, pulled ${r.sync.rows}, expected ${total + 1}`);
     process.exitCode = 1;

@@ -23,6 +23,9 @@ function updatedAt(row: object | undefined): number {
  * page can meet are rows this pull stored earlier (and may since have been edited on the
  * device), since a record made on the device meanwhile has a new id. Only those are read; a
  * first download then writes without reading, which roughly halves its cost per row.
+ *
+ * What is left is the browser's own cost of one stored record per row, which durability,
+ * indexes, row size and transaction size barely change; `make bench-sync` prints it beside.
  */
 async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[], storedInRun: Set<string> | null): Promise<number> {
   const store = db.syncTable(table);

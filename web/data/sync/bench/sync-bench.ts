@@ -1,7 +1,7 @@
 // A shop's first synchronisation into an empty device database, beside the floor: the same
 // pages fetched by the same six workers from the same backend, without storing them.
 import { createClient } from "@supabase/supabase-js";
-import Dexie from "dexie";
+import Dexie, { liveQuery } from "dexie";
 import { ShopDatabase, syncTables, type SyncTable } from "../../db";
 import { createRemote, type PageAfter, type Remote, type RemoteRow } from "../../remote/adapter";
 import { PULL_PAGE, PULL_WORKERS, stripServerColumns } from "../pull";
@@ -10,6 +10,8 @@ import { syncDatabase } from "../sync";
 interface BenchArgs {
   url: string;
   key: string;
+  /** Also time a first sync while the screens' whole-table live queries are open. */
+  live: boolean;
   email: string;
   password: string;
   businessId: string;
@@ -38,18 +40,31 @@ async function fetchOnly(remote: Remote, businessId: string, keep?: Pages): Prom
   return rows;
 }
 
-async function firstSync(remote: Remote, businessId: string, name: string): Promise<{ ms: number; rows: number; stored: number }> {
+// The whole-table reads that open screens keep live (lists, stock levels, balances).
+const watchedTables: SyncTable[] = ["products", "sales", "payments", "stock_movements"];
+
+async function firstSync(
+  remote: Remote,
+  businessId: string,
+  name: string,
+  watched = false,
+): Promise<{ ms: number; rows: number; stored: number; reruns: number }> {
   await Dexie.delete(name);
   const db = new ShopDatabase(name);
   await db.meta.put({ key: "business_id", value: businessId });
+  let reruns = 0;
+  const subs = watched
+    ? watchedTables.map((table) => liveQuery(() => db.syncTable(table).toArray()).subscribe({ next: () => void reruns++, error: () => {} }))
+    : [];
   const t = performance.now();
   const result = await syncDatabase(remote, businessId, db);
   const ms = performance.now() - t;
+  subs.forEach((s) => s.unsubscribe());
   let stored = 0;
   for (const table of syncTables) stored += await db.syncTable(table).count();
   db.close();
   await Dexie.delete(name);
-  return { ms, rows: result.pulled, stored };
+  return { ms, rows: result.pulled, stored, reruns };
 }
 
 /**
@@ -75,6 +90,43 @@ async function storeOnly(pages: Pages, name: string): Promise<number> {
   return ms;
 }
 
+/**
+ * The same pages put with bare IndexedDB calls into a database of the same schema, no Dexie:
+ * the least that one record per row costs in this browser, at either durability.
+ */
+async function bareStoreOnly(pages: Pages, name: string, durability: IDBTransactionDurability): Promise<number> {
+  await Dexie.delete(name);
+  const made = new ShopDatabase(name);
+  await made.open();
+  made.close();
+  const idb = await new Promise<IDBDatabase>((resolve, reject) => {
+    const req = indexedDB.open(name);
+    req.onsuccess = () => resolve(req.result);
+    req.onerror = () => reject(req.error);
+  });
+  const rows = new Map([...pages].map(([table, list]) => [table, list.map((page) => page.map((r) => stripServerColumns(r)))]));
+  const queue = [...rows.keys()];
+  const t = performance.now();
+  const worker = async () => {
+    for (let table = queue.shift(); table; table = queue.shift()) {
+      for (const page of rows.get(table)!) {
+        await new Promise<void>((resolve, reject) => {
+          const tx = idb.transaction(table, "readwrite", { durability });
+          const store = tx.objectStore(table);
+          for (const row of page) store.put(row);
+          tx.oncomplete = () => resolve();
+          tx.onerror = tx.onabort = () => reject(tx.error);
+        });
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: PULL_WORKERS }, worker));
+  const ms = performance.now() - t;
+  idb.close();
+  await Dexie.delete(name);
+  return ms;
+}
+
 async function runSyncBench(args: BenchArgs) {
   const client = createClient(args.url, args.key, { auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false } });
   const { error } = await client.auth.signInWithPassword({ email: args.email, password: args.password });
@@ -88,12 +140,17 @@ async function runSyncBench(args: BenchArgs) {
     floors.push(performance.now() - t);
   };
   // Warm the backend's caches and the page's code first; then the sync between two floors.
+  // Each database written in a profile makes the next ones somewhat slower, so the storing
+  // figures come in a fixed order after the sync: bare puts first, then Dexie, then relaxed.
   await floor();
   const sync = await firstSync(remote, args.businessId, "bench-first-sync");
   const pages: Pages = new Map();
   await floor(pages);
+  const bareMs = await bareStoreOnly(pages, "bench-bare-strict", "strict");
   const storeMs = await storeOnly(pages, "bench-store-only");
-  return { sync, floorMs: Math.min(floors[1], floors[0]), floors, floorRows, storeMs };
+  const bareRelaxedMs = await bareStoreOnly(pages, "bench-bare-relaxed", "relaxed");
+  const watched = args.live ? await firstSync(remote, args.businessId, "bench-first-sync-watched", true) : null;
+  return { sync, watched, floorMs: Math.min(floors[1], floors[0]), floors, floorRows, storeMs, bareMs, bareRelaxedMs };
 }
 
 declare global {
