@@ -93,10 +93,17 @@ describe("the sale screen", () => {
     await page.close();
   });
 
-  it("offers a helper without the credit right only Paid in full", async () => {
+  it("offers a helper without the credit right only Paid in full, and no price change", async () => {
     const { page } = await openTill({ role: "helper" });
     await wedgeScan(page, "6001001");
     await expect.poll(() => page.getByRole("radio").allTextContents()).toEqual(["Paid in full", "Cash", "M-Pesa", "Bank"]);
+    await page.locator(".sale-line-main").click();
+    expect(await page.getByLabel("Price").isDisabled()).toBe(true);
+    expect(await page.getByText("Only the owner can change this price").count()).toBe(1);
+    // More than the shop holds is a warning only.
+    await page.getByLabel("Quantity").fill("25");
+    await page.getByRole("button", { name: "Done" }).click();
+    await expect.poll(() => page.locator(".sale-line .warn").textContent()).toBe("Only 20 pc in stock");
     await page.close();
   });
 
