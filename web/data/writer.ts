@@ -51,9 +51,9 @@ export function writeTransaction<T>(fn: () => Promise<T>): Promise<T> {
  * them, and a failure rolls the whole transaction back. The record must not be changed after
  * it is passed. Elsewhere the two writes commit as one transaction of their own.
  */
-export async function putRecord<T extends { id: string }>(table: SyncTable, record: T): Promise<T> {
-  if (!isSyncTable(table)) throw new Error(`Unknown table: ${String(table)}`);
-  if (!record || typeof record.id !== "string" || !record.id) throw new Error(`A record of ${table} needs an id`);
+export function putRecord<T extends { id: string }>(table: SyncTable, record: T): Promise<T> {
+  if (!isSyncTable(table)) return Promise.reject(new Error(`Unknown table: ${String(table)}`));
+  if (!record || typeof record.id !== "string" || !record.id) return Promise.reject(new Error(`A record of ${table} needs an id`));
   const db = currentDb();
   const write = () =>
     Promise.all([db.table(table).put(record), db.outbox.add({ table, record_id: record.id, at: Date.now() })]);
@@ -63,16 +63,25 @@ export async function putRecord<T extends { id: string }>(table: SyncTable, reco
     const w = write();
     w.catch(() => {});
     queued.push(w);
-  } else if (tx && tx.db === db && tx.mode === "readwrite") {
-    await write();
-  } else {
-    await db.transaction("rw", [db.table(table), db.outbox], write);
+    changed(table);
+    // A Dexie promise, not a native one: Dexie keeps the transaction's zone across awaits of its
+    // own promises, while a long run of awaits on native ones (a sale of many lines) loses it
+    // and the transaction commits too early.
+    return Dexie.Promise.resolve(record) as unknown as Promise<T>;
   }
-  // The outbox hook: every queued change asks for a synchronisation. Called here rather than
-  // from a table hook on `outbox`, which makes every write of a sale several times slower.
+  return (async () => {
+    if (tx && tx.db === db && tx.mode === "readwrite") await write();
+    else await db.transaction("rw", [db.table(table), db.outbox], write);
+    changed(table);
+    return record;
+  })();
+}
+
+// The outbox hook: every queued change asks for a synchronisation. Called here rather than
+// from a table hook on `outbox`, which makes every write of a sale several times slower.
+function changed(table: SyncTable): void {
   scheduleSync();
   countUsageAction(`save:${table}`);
-  return record;
 }
 
 /** Marks a live record deleted at `time`; a missing or already deleted record is left alone. */

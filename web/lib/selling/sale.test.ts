@@ -206,3 +206,16 @@ describe("makeSale", () => {
     expect(sale).toMatchObject({ number: "INV-AB10000", subtotal: 200, vat_rate: 0, vat_amount: 0, total: 200 });
   });
 });
+
+describe("a large sale", () => {
+  it("saves 200 stock-tracked lines in one transaction", async () => {
+    const db = currentDb();
+    const items = [];
+    for (let i = 0; i < 200; i++) {
+      await db.products.put({ ...base(`p-big-${i}`), name: `Item ${i}`, base_unit: "pc", sell_price: 10, track_stock: true, units: [] });
+      items.push({ product_id: `p-big-${i}`, name: `Item ${i}`, unit: "pc", factor: 1, qty: 1, price: 10, line_total: 10 });
+    }
+    const sale = await makeSale(request({ items, paid: 2000 }));
+    expect(await db.stock_movements.where("ref_id").equals(sale.id).count()).toBe(200);
+  });
+});
