@@ -5,6 +5,7 @@ import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { describe, expect, it } from "vitest";
+import { endProcessGroup } from "./lib/desktop";
 import { appBinary, tempDir } from "./lib/paths";
 
 const namespacesAllowed = spawnSync("unshare", ["-n", "true"]).status === 0;
@@ -51,7 +52,7 @@ describe.skipIf(!namespacesAllowed)("the desktop view's network state", () => {
       while (!/ONLINE (true|false)/.test(err) && Date.now() < deadline && child.exitCode === null) await new Promise((r) => setTimeout(r, 100));
       expect(/ONLINE (true|false)/.exec(err)?.[0], err).toBe("ONLINE true");
     } finally {
-      if (child.exitCode === null && child.pid) process.kill(-child.pid, "SIGTERM");
+      if (child.pid) await endProcessGroup(child.pid);
       await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
       fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }

@@ -5,6 +5,7 @@ import path from "node:path";
 import { promisify } from "node:util";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { publishBundle, withdrawBundle } from "../../backend/testing/bundles";
+import { endProcessGroup } from "./lib/desktop";
 import { appBinary, repoRoot, tempDir } from "./lib/paths";
 import { readStore, updatesDir } from "./bundles-helpers";
 
@@ -74,12 +75,9 @@ function startWindow(home: string) {
     },
     /** The screen as RGB bytes, 1280 × 800. */
     screen: async () => (await run("import", ["-window", "root", "-depth", "8", "rgb:-"], { env: x(), encoding: "buffer", maxBuffer: 16 << 20 })).stdout as Buffer,
+    // The whole group, so that the next start on this home finds no instance still holding it.
     stop: async () => {
-      if (child.exitCode === null && child.pid) {
-        try {
-          process.kill(-child.pid, "SIGTERM");
-        } catch {}
-      }
+      if (child.pid) await endProcessGroup(child.pid);
       await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
     },
   };

@@ -70,14 +70,54 @@ export function startDesktop(opts: DesktopOptions = {}): DesktopRun {
     }
   };
   const stop = async () => {
-    if (child.exitCode === null && child.pid) {
-      try {
-        process.kill(-child.pid, "SIGTERM");
-      } catch {}
-    }
+    if (child.pid) await endProcessGroup(child.pid);
     await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
   };
   return { child, home, dataDir, smokeLog, exited, stderr: () => err, lines, waitForLine, stop };
+}
+
+/** Whether a process group still has a member that is not a zombie. */
+function groupAlive(pgid: number): boolean {
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+      const [state, , pgrp] = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      if (Number(pgrp) === pgid && state !== "Z" && state !== "X") return true;
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return false;
+}
+
+/**
+ * Ends a program started in a process group of its own (`detached`) and waits until every
+ * member is gone. xvfb-run ends before the view's web and network processes do, and those still
+ * write under HOME (the shader cache) for a moment: a home removed when only xvfb-run has ended
+ * fails with ENOTEMPTY. Zombies count as gone, since nothing here reaps orphans.
+ */
+export async function endProcessGroup(pgid: number, graceMs = 5000): Promise<void> {
+  const signal = (s: NodeJS.Signals) => {
+    try {
+      process.kill(-pgid, s);
+    } catch {
+      // the group is gone
+    }
+  };
+  if (!groupAlive(pgid)) return;
+  signal("SIGTERM");
+  let deadline = Date.now() + graceMs;
+  let killed = false;
+  while (groupAlive(pgid)) {
+    if (Date.now() > deadline) {
+      if (killed) return;
+      signal("SIGKILL");
+      killed = true;
+      deadline = Date.now() + 2000;
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }
 
 function descendants(pid: number): number[] {
