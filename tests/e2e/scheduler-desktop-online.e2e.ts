@@ -54,7 +54,6 @@ describe.skipIf(!namespacesAllowed)("the desktop view's network state", () => {
     } finally {
       if (child.pid) await endProcessGroup(child.pid);
       await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
-      fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
   });
 });

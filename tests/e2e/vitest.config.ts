@@ -9,6 +9,7 @@ export default defineConfig({
     testTimeout: 180_000,
     hookTimeout: 180_000,
     maxWorkers: 4,
+    setupFiles: ["tests/e2e/lib/cleanup.ts"],
     reporters: ["default"],
   },
 });

@@ -70,10 +70,21 @@ export function startDesktop(opts: DesktopOptions = {}): DesktopRun {
     }
   };
   const stop = async () => {
+    running.delete(run);
     if (child.pid) await endProcessGroup(child.pid);
     await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
   };
-  return { child, home, dataDir, smokeLog, exited, stderr: () => err, lines, waitForLine, stop };
+  const run: DesktopRun = { child, home, dataDir, smokeLog, exited, stderr: () => err, lines, waitForLine, stop };
+  running.add(run);
+  return run;
+}
+
+/** Programs started by this test file and not stopped yet. */
+const running = new Set<DesktopRun>();
+
+/** Stops what a test file left running, so that its folders can go. */
+export async function stopAllDesktops(): Promise<void> {
+  await Promise.all([...running].map((r) => r.stop()));
 }
 
 /** Whether a process group still has a member that is not a zombie. */

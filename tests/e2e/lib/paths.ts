@@ -9,9 +9,24 @@ export const appBinary = path.join(buildDir, "src/main/tellimoro");
 export const wwwDir = path.join(repoRoot, "native-www");
 export const artifactsDir = path.join(repoRoot, "test-artifacts");
 
-/** A fresh temporary folder, removed by the caller's cleanup. */
+const made: string[] = [];
+
+/** A fresh temporary folder, removed once its test file has ended (see cleanup.ts). */
 export function tempDir(prefix: string): string {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `tellimoro-${prefix}-`));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `tellimoro-${prefix}-`));
+  made.push(dir);
+  return dir;
+}
+
+/** Removes every folder that tempDir made in this test file. */
+export function removeTempDirs(): void {
+  for (const dir of made.splice(0)) {
+    try {
+      fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    } catch (e) {
+      console.warn(`could not remove ${dir}: ${(e as Error).message}`);
+    }
+  }
 }
 
 export function artifactPath(name: string): string {
