@@ -121,8 +121,10 @@ describe("a failing query", () => {
     view.unmount();
     // A screen opened after the change shows the result. Each try is a fresh screen, since a
     // boundary that caught stays caught.
+    // The retry waits on the database's change event, which a busy machine delivers late: the
+    // bound is a deadline, not a count of tries.
     let shown = "";
-    for (let i = 0; i < 40 && shown !== "count 1"; i++) {
+    for (const deadline = Date.now() + 10_000; shown !== "count 1" && Date.now() < deadline; ) {
       await new Promise((r) => setTimeout(r, 25));
       const later = render(createElement(Boundary, null, createElement(Probe)));
       shown = later.container.textContent ?? "";
