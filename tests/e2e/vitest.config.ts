@@ -1,11 +1,29 @@
 import { availableParallelism } from "node:os";
+import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
+import { BaseSequencer, type TestSpecification } from "vitest/node";
 
 // Each file drives a Chromium or a desktop program (several processes each) and often a
 // PostgreSQL cluster, so a worker wants about two cores; at least two, since some files mostly
 // wait (the 90 s smoke watchdog, the 20 s trial rollback).
 const workers = Math.min(4, Math.max(2, Math.floor(availableParallelism() / 2)));
+
+// Files that spend most of their time waiting on the program's own timers (the 90 s smoke
+// watchdog, the forced update check 20 s after start, the 20 s trial rollback) start first, so
+// that their waits overlap the other files also on a fresh clone, which has no earlier timings
+// to sort by.
+const WAITERS = ["smoke-timeout.e2e.ts", "update.e2e.ts", "bundles.e2e.ts"];
+
+class WaitersFirst extends BaseSequencer {
+  override async sort(files: TestSpecification[]): Promise<TestSpecification[]> {
+    const rank = (f: TestSpecification) => {
+      const i = WAITERS.indexOf(path.basename(f.moduleId));
+      return i < 0 ? WAITERS.length : i;
+    };
+    return (await super.sort(files)).sort((a, b) => rank(a) - rank(b));
+  }
+}
 
 // End-to-end suites: real Chromium through playwright-core, the real desktop program under Xvfb.
 export default defineConfig({
@@ -16,6 +34,7 @@ export default defineConfig({
     hookTimeout: 180_000,
     maxWorkers: workers,
     setupFiles: ["tests/e2e/lib/cleanup.ts"],
+    sequence: { sequencer: WaitersFirst },
     reporters: ["default"],
   },
 });
