@@ -6,18 +6,16 @@ import { currentCurrency } from "../region/current";
  * 4.015, yet a shop means 4.015 and expects 4.02; -1.005 gives -1.
  */
 export function roundMoney(x: number): number {
-  if (!Number.isFinite(x)) return x;
   const scaled = x * 100;
-  const whole = Math.floor(scaled);
-  const fraction = scaled - whole;
+  const fraction = scaled - Math.floor(scaled);
   // Away from a half cent the binary error cannot change the outcome; Math.round already
-  // sends halves towards positive infinity.
-  const tolerance = 1e-6 + Math.abs(scaled) * 1e-12;
-  if (Math.abs(fraction - 0.5) > tolerance) {
+  // sends halves towards positive infinity. Infinities and NaN fail this test too, and the
+  // test is kept this small so that balance loops can take it inline.
+  if (Math.abs(fraction - 0.5) > 1e-6 + Math.abs(scaled) * 1e-12) {
     const cents = Math.round(scaled);
     return cents === 0 ? 0 : cents / 100; // never -0, which would show as "-0"
   }
-  return roundFromDecimal(x);
+  return Number.isFinite(x) ? roundFromDecimal(x) : x;
 }
 
 function roundFromDecimal(x: number): number {

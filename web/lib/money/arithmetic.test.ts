@@ -79,6 +79,8 @@ const cases: [string, () => unknown, unknown][] = [
   ["round 1e-7", () => roundMoney(1e-7), 0],
   ["round 5e-3", () => roundMoney(5e-3), 0.01],
   ["round NaN", () => roundMoney(NaN), NaN],
+  ["round Infinity", () => [roundMoney(Infinity), roundMoney(-Infinity)], [Infinity, -Infinity]],
+  ["round very large amounts", () => [roundMoney(1e300), roundMoney(-1.7e308), roundMoney(123456789012.345)], [1e300, -1.7e308, 123456789012.35]],
   // reading amounts
   ["parse 1,250.50 with blanks", () => parseAmount(" 1,250.50 "), 1250.5],
   ["parse 1,500", () => parseAmount("1,500"), 1500],

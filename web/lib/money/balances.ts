@@ -24,12 +24,8 @@ interface Running {
   hasPayments: boolean;
 }
 
-interface CustomerSale {
-  id: string;
-  sold_at: number;
-  total: number;
-  layaway: number;
-  person: Running;
+function add(map: Map<string, number>, id: string, amount: number): void {
+  map.set(id, roundMoney((map.get(id) ?? 0) + amount));
 }
 
 function running(map: Map<string, Running>, id: string): Running {
@@ -41,41 +37,36 @@ function running(map: Map<string, Running>, id: string): Running {
   return entry;
 }
 
-function add(map: Map<string, number>, id: string, amount: number): void {
-  map.set(id, roundMoney((map.get(id) ?? 0) + amount));
-}
-
-function bySoldAt(a: Pick<SaleLike, "sold_at">, b: Pick<SaleLike, "sold_at">): number {
-  return a.sold_at - b.sold_at;
-}
-
 const RADIX_BITS = 16;
 const RADIX = 1 << RADIX_BITS;
 const TWO_32 = 2 ** 32;
 
 /**
- * The sales oldest first, equal times in the order given. Times are whole milliseconds, so a
- * radix sort (stable, linear) does it; anything else falls back to the library's stable sort.
+ * Positions 0…n−1 of `times` oldest first, equal times in position order; nothing when they are
+ * in that order already (live queries over the sold_at index hand sales over like that). Times
+ * are whole milliseconds, so a radix sort (stable, linear) does it; anything else falls back to
+ * the library's stable sort.
  */
-export function inTimeOrder<S extends Pick<SaleLike, "sold_at">>(sales: S[]): S[] {
-  const n = sales.length;
+export function timeOrder(times: ArrayLike<number>, n = times.length): Uint32Array | undefined {
   let min = Infinity;
   let max = -Infinity;
   let sorted = true;
   for (let i = 0; i < n; i++) {
-    const t = sales[i].sold_at;
-    if (!Number.isSafeInteger(t)) return [...sales].sort(bySoldAt);
+    const t = times[i];
+    if (!Number.isSafeInteger(t)) {
+      const order = Array.from({ length: n }, (_, k) => k).sort((a, b) => times[a] - times[b]);
+      return Uint32Array.from(order);
+    }
     if (t < max) sorted = false;
     if (t < min) min = t;
     if (t > max) max = t;
   }
-  // Live queries over the sold_at index hand the sales over in order already.
-  if (sorted) return sales;
+  if (sorted) return undefined;
   // Offsets from the oldest time fit in 53 bits: two 32-bit halves, sorted 16 bits at a time.
   const low = new Uint32Array(n);
   const high = new Uint32Array(n);
   for (let i = 0; i < n; i++) {
-    const key = sales[i].sold_at - min;
+    const key = times[i] - min;
     const h = Math.floor(key / TWO_32);
     high[i] = h;
     low[i] = key - h * TWO_32;
@@ -104,27 +95,37 @@ export function inTimeOrder<S extends Pick<SaleLike, "sold_at">>(sales: S[]): S[
     order = next;
     next = swap;
   }
-  const out = new Array<S>(n);
-  for (let i = 0; i < n; i++) out[i] = sales[order[i]];
-  return out;
+  return order;
 }
 
-/**
- * A customer's payments settle that customer's sales oldest first (first in, first out),
- * whatever sale they were taken with; layaway deposits stay with the sale the layaway became;
- * a walk-in sale is settled only by its own payments.
- */
-export function customerBalances(sales: SaleLike[], payments: PaymentLike[], returns: ReturnLike[] = []): Balances {
+/** The sales oldest first, equal times in the order given. */
+export function inTimeOrder<S extends Pick<SaleLike, "sold_at">>(sales: S[]): S[] {
+  const order = timeOrder(sales.map((sale) => sale.sold_at));
+  if (!order) return sales;
+  return Array.from(order, (i) => sales[i]);
+}
+
+/** What the payments add up to, before any sale is settled. */
+interface PaymentSums {
+  people: Map<string, Running>;
+  /** Sale id → deposits of the layaway that became that sale. */
+  saleLayaway: Map<string, number>;
+  /** Sale id → what was paid on a walk-in sale itself. */
+  direct: Map<string, number>;
+}
+
+function sumPayments(payments: PaymentLike[]): PaymentSums {
   const people = new Map<string, Running>();
   const saleLayaway = new Map<string, number>();
   const direct = new Map<string, number>();
-
-  for (const payment of payments) {
+  for (let i = 0; i < payments.length; i++) {
+    const payment = payments[i];
     if (payment.deleted_at != null) continue;
-    if (payment.direction === "out" && payment.supplier_id) continue;
+    const inward = payment.direction === "in";
+    if (!inward && payment.direction === "out" && payment.supplier_id) continue;
     if (isUnattachedLayawayPayment(payment)) continue;
     // Refunds to customers go out without a supplier and so reduce what was paid.
-    const signed = payment.direction === "in" ? payment.amount : -payment.amount;
+    const signed = inward ? payment.amount : -payment.amount;
     if (payment.layaway_id && payment.sale_id) {
       add(saleLayaway, payment.sale_id, signed);
       if (payment.customer_id) {
@@ -140,16 +141,39 @@ export function customerBalances(sales: SaleLike[], payments: PaymentLike[], ret
       add(direct, payment.sale_id, signed);
     }
   }
+  return { people, saleLayaway, direct };
+}
 
+/** Customers' owing sales as flat columns, in the order given: no object per sale. */
+interface CustomerSales {
+  count: number;
+  id: string[];
+  person: Running[];
+  total: Float64Array;
+  layaway: Float64Array;
+  soldAt: Float64Array;
+}
+
+/**
+ * One pass over the sales in the order they lie in memory, doing every lookup a sale needs. A
+ * walk-in sale is settled there and then, since only its own payments count; customers' sales
+ * are kept for the time-ordered pass.
+ */
+function takeSales(sales: SaleLike[], sums: PaymentSums, returns: ReturnLike[], outstanding: Map<string, number>) {
+  const { people, saleLayaway, direct } = sums;
   const returned = returns.length ? returnedBySale(returns) : undefined;
-  const outstanding = new Map<string, number>();
-  let walkInOwed = 0;
-  // First, in the order the records lie in memory, everything a sale needs from the maps; a
-  // walk-in sale is settled there and then, since only its own payments count. What is left
-  // for the time-ordered pass is small and holds no lookups.
   const anyLayaway = saleLayaway.size > 0;
-  const owing: CustomerSale[] = [];
-  for (const sale of sales) {
+  const owing: CustomerSales = {
+    count: 0,
+    id: [],
+    person: [],
+    total: new Float64Array(sales.length),
+    layaway: new Float64Array(sales.length),
+    soldAt: new Float64Array(sales.length),
+  };
+  let walkInOwed = 0;
+  for (let i = 0; i < sales.length; i++) {
+    const sale = sales[i];
     if (!isOwingSale(sale)) continue;
     const back = returned ? (returned.get(sale.id) ?? 0) : 0;
     const total = back > 0 ? roundMoney(Math.max(sale.total - back, 0)) : sale.total;
@@ -162,23 +186,47 @@ export function customerBalances(sales: SaleLike[], payments: PaymentLike[], ret
       }
       continue;
     }
-    owing.push({ id: sale.id, sold_at: sale.sold_at, total, layaway, person: running(people, sale.customer_id) });
+    const k = owing.count++;
+    owing.id.push(sale.id);
+    owing.person.push(running(people, sale.customer_id));
+    owing.total[k] = total;
+    owing.layaway[k] = layaway;
+    owing.soldAt[k] = sale.sold_at;
   }
+  return { owing, walkInOwed };
+}
 
+/** Each customer's pool is spent on that customer's sales oldest first. */
+function settleInTimeOrder(owing: CustomerSales, people: Map<string, Running>, outstanding: Map<string, number>): void {
   for (const person of people.values()) person.poolLeft = person.pool;
-  for (const sale of inTimeOrder(owing)) {
-    const person = sale.person;
-    person.billed = roundMoney(person.billed + sale.total);
-    const left = roundMoney(Math.max(sale.total - sale.layaway, 0));
+  const order = timeOrder(owing.soldAt, owing.count);
+  for (let n = 0; n < owing.count; n++) {
+    const k = order ? order[n] : n;
+    const person = owing.person[k];
+    const total = owing.total[k];
+    person.billed = roundMoney(person.billed + total);
+    const left = roundMoney(Math.max(total - owing.layaway[k], 0));
     const take = Math.min(person.poolLeft, left);
     person.poolLeft = roundMoney(person.poolLeft - take);
     const owed = roundMoney(left - take);
-    if (owed > 0) outstanding.set(sale.id, owed);
+    if (owed > 0) outstanding.set(owing.id[k], owed);
   }
+}
+
+/**
+ * A customer's payments settle that customer's sales oldest first (first in, first out),
+ * whatever sale they were taken with; layaway deposits stay with the sale the layaway became;
+ * a walk-in sale is settled only by its own payments.
+ */
+export function customerBalances(sales: SaleLike[], payments: PaymentLike[], returns: ReturnLike[] = []): Balances {
+  const sums = sumPayments(payments);
+  const outstanding = new Map<string, number>();
+  const { owing, walkInOwed } = takeSales(sales, sums, returns, outstanding);
+  settleInTimeOrder(owing, sums.people, outstanding);
 
   const customers = new Map<string, CustomerBalance>();
   let totalOwed = walkInOwed;
-  for (const [id, person] of people) {
+  for (const [id, person] of sums.people) {
     const paid = person.hasPayments ? roundMoney(person.pool + person.layaway) : 0;
     const balance = roundMoney(person.billed - paid);
     customers.set(id, { billed: person.billed, paid, balance });
