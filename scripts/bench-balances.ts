@@ -107,6 +107,31 @@ function floorPass(sales: SaleLike[], payments: PaymentLike[]): number {
   return sum;
 }
 
+/**
+ * What any computation keyed by id must do at the least: read the fields the rules read and
+ * look up the customer of every record that names one. A yardstick, not a result.
+ */
+function customerLookups(sales: SaleLike[], payments: PaymentLike[]): number {
+  const people = new Map<string, number>();
+  let sum = 0;
+  for (let i = 0; i < payments.length; i++) {
+    const p = payments[i];
+    if (p.deleted_at != null || (p.direction === "out" && p.supplier_id)) continue;
+    if (p.customer_id) {
+      const seen = people.get(p.customer_id);
+      if (seen === undefined) people.set(p.customer_id, people.size);
+      sum += p.amount;
+    } else if (p.sale_id) sum -= p.amount;
+  }
+  for (let i = 0; i < sales.length; i++) {
+    const s = sales[i];
+    if (!((s.kind === "sale" || s.kind === "opening") && s.status === "open" && s.deleted_at == null)) continue;
+    if (s.customer_id && people.get(s.customer_id) === undefined) people.set(s.customer_id, people.size);
+    sum += s.total + s.sold_at + s.id.length;
+  }
+  return sum + people.size;
+}
+
 const gc = (globalThis as { gc?: () => void }).gc ?? (() => {});
 
 /** Median times of `fns`, run in turns so that a busy machine slows all of them alike. */
@@ -127,13 +152,14 @@ function medians(fns: (() => unknown)[]): number[] {
 let sink = 0;
 console.log(`customerBalances against a summing pass (median of ${RUNS} runs, target at most ${TARGET}x the floor)`);
 console.log("map of sales = a Map with one entry per sale id and nothing else, a yardstick for work keyed by id");
+console.log("lookups = the fields the rules read and one Map lookup per record naming a customer, the least a keyed pass does");
 for (const order of ["time order (sold_at index)", "stored order (by id)"]) {
   console.log(`sales in ${order}`);
-  console.log("  size  customers    sales  payments  owing sales   balances ms   floor ms   ratio   map of sales ms   balances ns/record");
+  console.log("  size  customers    sales  payments  owing sales   balances ms   floor ms   ratio   map of sales ms   lookups ms   balances ns/record");
   for (const scale of [0.1, 0.5, 1]) {
     seed = 42;
     const { sales, payments } = makeShop(scale, order.startsWith("time"));
-    const [balances, floor, mapOnly] = medians([
+    const [balances, floor, mapOnly, lookups] = medians([
       () => (sink += customerBalances(sales, payments).totalOwed),
       () => (sink += floorPass(sales, payments)),
       () => {
@@ -141,13 +167,14 @@ for (const order of ["time order (sold_at index)", "stored order (by id)"]) {
         for (const sale of sales) m.set(sale.id, sale.total);
         sink += m.size;
       },
+      () => (sink += customerLookups(sales, payments)),
     ]);
     const owing = customerBalances(sales, payments).outstanding.size;
     const ratio = balances / floor;
     const perRecord = (balances * 1e6) / (sales.length + payments.length);
     console.log(
       `  ${String(scale * 100).padStart(3)} % ${String(Math.round(FULL.customers * scale)).padStart(9)} ${String(sales.length).padStart(8)} ${String(payments.length).padStart(9)} ${String(owing).padStart(12)}` +
-        `   ${balances.toFixed(2).padStart(11)}   ${floor.toFixed(2).padStart(8)}   ${ratio.toFixed(1).padStart(5)}x   ${mapOnly.toFixed(2).padStart(15)}   ${perRecord.toFixed(0).padStart(18)}` +
+        `   ${balances.toFixed(2).padStart(11)}   ${floor.toFixed(2).padStart(8)}   ${ratio.toFixed(1).padStart(5)}x   ${mapOnly.toFixed(2).padStart(15)}   ${lookups.toFixed(2).padStart(10)}   ${perRecord.toFixed(0).padStart(18)}` +
         (ratio <= TARGET ? "" : "   above target"),
     );
   }

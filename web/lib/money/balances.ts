@@ -47,7 +47,7 @@ const TWO_32 = 2 ** 32;
  * are whole milliseconds, so a radix sort (stable, linear) does it; anything else falls back to
  * the library's stable sort.
  */
-export function timeOrder(times: ArrayLike<number>, n = times.length): Uint32Array | undefined {
+function timeOrder(times: ArrayLike<number>, n = times.length): Uint32Array | undefined {
   let min = Infinity;
   let max = -Infinity;
   let sorted = true;
