@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "testing/files.h"
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,14 +16,10 @@ namespace tellimoro::app {
 namespace {
 
 namespace fs = std::filesystem;
+using tellimoro::testing::write;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kB1Index = "<!doctype html><title>b1</title>";
-
-void write(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 std::string builtin_index() {
   const auto* index = platform::find_embedded_asset("index.html");

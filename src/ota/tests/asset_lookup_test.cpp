@@ -1,5 +1,7 @@
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
+
+#include "testing/files.h"
 #include <unistd.h>
 
 #include <deque>
@@ -12,6 +14,7 @@ namespace tellimoro::ota {
 namespace {
 
 namespace fs = std::filesystem;
+using tellimoro::testing::write;
 using namespace std::string_literals;
 
 const std::string kPng = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s;
@@ -41,11 +44,6 @@ class Builtin {
   std::deque<std::string> paths_, data_;
   std::vector<platform::EmbeddedAsset> table_;
 };
-
-void write(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 class AssetLookup : public ::testing::Test {
  protected:

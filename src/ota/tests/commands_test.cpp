@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "testing/files.h"
 #include <unistd.h>
 
 #include <fstream>
@@ -16,19 +18,9 @@ namespace tellimoro::ota {
 namespace {
 
 namespace fs = std::filesystem;
+using tellimoro::testing::slurp;
+using tellimoro::testing::write;
 using testing::make_zip;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 std::vector<std::string> folders(const fs::path& dir) {
   std::vector<std::string> out;

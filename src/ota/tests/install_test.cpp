@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "testing/files.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,13 +20,9 @@ namespace tellimoro::ota {
 namespace {
 
 namespace fs = std::filesystem;
+using tellimoro::testing::write;
 using testing::ZipEntry;
 using testing::make_zip;
-
-void write(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // Every path below `dir` with its size (folders marked by a slash), to compare before and after.
 std::vector<std::string> tree(const fs::path& dir) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "testing/files.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,22 +15,12 @@ namespace tellimoro::ota {
 namespace {
 
 namespace fs = std::filesystem;
+using tellimoro::testing::slurp;
+using tellimoro::testing::write;
 using namespace std::string_literals;
 
 constexpr std::uint64_t kAppCode = 486179;
 const std::string kFresh = R"({"app_code":486179,"current":null,"next":null,"last_good":null,"trial":false,"failed":[]})";
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // The names in `updates`, folders marked with a trailing slash.
 std::vector<std::string> listing(const fs::path& dir) {
