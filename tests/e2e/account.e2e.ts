@@ -34,20 +34,15 @@ import {
 } from "../../web/data/account";
 import { resetAccountForTests } from "../../web/data/account/session";
 import { businessRow, record, signUp as signUpElsewhere } from "./sync-helpers";
+import { installNoRealtime } from "../../web/data/testing/no-realtime";
 
 const PASSWORD = "pass-word-123";
 let backend: Backend;
 let storage: ReturnType<typeof installMemoryStorage>;
 
-class NoWebSocket {
-  constructor() {
-    throw new Error("no realtime here");
-  }
-}
-
 beforeAll(async () => {
   backend = await startBackend();
-  (globalThis as { WebSocket?: unknown }).WebSocket ??= NoWebSocket;
+  installNoRealtime();
 });
 
 afterAll(async () => {

@@ -32,20 +32,15 @@ import { resetDataForTests } from "../../web/data/testing/reset";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../web/data/writer";
 import { SyncBadge } from "../../web/ui/sync/SyncBadge";
 import { businessRow, device, record, signUp as signUpElsewhere } from "./sync-helpers";
+import { installNoRealtime } from "../../web/data/testing/no-realtime";
 
 const PASSWORD = "pass-word-123";
 let backend: Backend;
 let email = "";
 
-class NoWebSocket {
-  constructor() {
-    throw new Error("no realtime here");
-  }
-}
-
 beforeAll(async () => {
   backend = await startBackend();
-  (globalThis as { WebSocket?: unknown }).WebSocket ??= NoWebSocket;
+  installNoRealtime();
 });
 
 afterAll(async () => {

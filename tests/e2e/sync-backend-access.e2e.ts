@@ -17,18 +17,11 @@ import {
   ServerCallError,
 } from "../../web/data/remote";
 import { resetSupabaseForTests } from "../../web/data/remote/client";
+import { installNoRealtime } from "../../web/data/testing/no-realtime";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 let backend: Backend;
 let storage: ReturnType<typeof installMemoryStorage>;
-
-// Node 20 has no WebSocket; the client library wants the class even though nothing here
-// uses realtime.
-class NoWebSocket {
-  constructor() {
-    throw new Error("no realtime here");
-  }
-}
 
 function openPage(address = "http://localhost/app"): void {
   Object.defineProperty(globalThis, "location", { value: new URL(address), configurable: true, writable: true });
@@ -47,7 +40,7 @@ async function closedPort(): Promise<number> {
 
 beforeAll(async () => {
   backend = await startBackend({ functionsDir: path.join(here, "fixtures", "server-functions") });
-  (globalThis as { WebSocket?: unknown }).WebSocket ??= NoWebSocket;
+  installNoRealtime();
 });
 
 afterAll(async () => {

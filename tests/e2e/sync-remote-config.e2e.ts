@@ -11,17 +11,12 @@ import { resetSupabaseForTests } from "../../web/data/remote/client";
 import { isFeatureOn, loadRemoteConfig, REMOTE_CONFIG_KEY } from "../../web/data/remote-config";
 import { installMemoryStorage } from "../../web/data/testing/memory-storage";
 import { resetDataForTests } from "../../web/data/testing/reset";
+import { installNoRealtime } from "../../web/data/testing/no-realtime";
 
 let backend: Backend;
 let storage: ReturnType<typeof installMemoryStorage>;
 let configCalls = 0;
 const MINUTE = 60_000;
-
-class NoWebSocket {
-  constructor() {
-    throw new Error("no realtime here");
-  }
-}
 
 function setOnline(onLine: boolean): void {
   Object.defineProperty(globalThis, "navigator", { value: { onLine }, configurable: true, writable: true });
@@ -49,7 +44,7 @@ async function calls(fn: () => Promise<unknown>): Promise<number> {
 
 beforeAll(async () => {
   backend = await startBackend();
-  (globalThis as { WebSocket?: unknown }).WebSocket ??= NoWebSocket;
+  installNoRealtime();
   const realFetch = globalThis.fetch;
   globalThis.fetch = ((input: RequestInfo | URL, init?: RequestInit) => {
     if (String(input instanceof Request ? input.url : input).includes("/rpc/get_app_config")) configCalls++;

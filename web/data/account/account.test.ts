@@ -27,17 +27,12 @@ import {
   safeToSwitch,
 } from ".";
 import { resetAccountForTests } from "./session";
-
-class NoWebSocket {
-  constructor() {
-    throw new Error("no realtime here");
-  }
-}
+import { installNoRealtime } from "../testing/no-realtime";
 
 let storage: ReturnType<typeof installMemoryStorage>;
 
 beforeAll(async () => {
-  (globalThis as { WebSocket?: unknown }).WebSocket ??= NoWebSocket;
+  installNoRealtime();
   const server = net.createServer();
   await new Promise<void>((r) => server.listen(0, "127.0.0.1", r));
   const port = (server.address() as net.AddressInfo).port;
