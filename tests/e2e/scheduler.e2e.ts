@@ -120,7 +120,8 @@ describe("the current shop", () => {
     await wait(2_500);
     expect(await remoteIds("sales", businessId)).toEqual([]);
     expect(await until(async () => (await remoteIds("sales", businessId)).includes(saleId), 3_500)).toBe(true);
-    expect(await currentDb().outbox.count()).toBe(0);
+    // The push clears its outbox rows once the backend has answered, a moment after the row lands there.
+    expect(await until(async () => (await currentDb().outbox.count()) === 0, 2_000)).toBe(true);
 
     expect((await syncDatabase(second.remote, businessId, second.db)).failed).toEqual([]);
     expect(await second.db.sales.get(saleId)).toMatchObject({ id: saleId, number: "INV-AB0001", total: 250 });
