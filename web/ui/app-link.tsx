@@ -1,23 +1,10 @@
 // The link of the shop's pages: the target page's code is fetched as soon as the pointer or the
 // focus shows intent, and the move is animated by its kind.
 import { forwardRef } from "react";
-import { Link, matchRoutes, useLocation, type LinkProps } from "react-router";
+import { Link, useLocation, type LinkProps } from "react-router";
 import { viewTransitionType } from "./paths";
-import { pageLoader } from "./router";
-import { routerPattern, routeTable } from "./route-table";
+import { preloadRoute } from "./page-modules";
 import { markTransition, viewTransitionsOn } from "./transitions";
-
-const patterns = routeTable.map((entry) => ({ path: routerPattern(entry.path), entry }));
-const preloaded = new Set<string>();
-
-/** Fetches the code of the page a path opens, once. */
-export function preloadRoute(to: string): void {
-  const path = to.split(/[?#]/, 1)[0];
-  const found = matchRoutes(patterns, path)?.at(-1)?.route.entry;
-  if (!found || preloaded.has(found.path)) return;
-  preloaded.add(found.path);
-  void pageLoader(found)().catch(() => preloaded.delete(found.path));
-}
 
 export const AppLink = forwardRef<HTMLAnchorElement, LinkProps & { to: string }>(function AppLink({ to, onPointerEnter, onFocus, onClick, ...rest }, ref) {
   const { pathname } = useLocation();
@@ -43,3 +30,5 @@ export const AppLink = forwardRef<HTMLAnchorElement, LinkProps & { to: string }>
     />
   );
 });
+
+export { preloadRoute };

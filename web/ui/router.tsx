@@ -1,18 +1,11 @@
 // The router built from the route table: lazy page modules, guards and search checks run
 // before a page loads, unknown paths and failures end on their own pages.
-import type { ComponentType } from "react";
 import { createBrowserRouter, redirect, replace, useLoaderData, type RouteObject } from "react-router";
 import { isInstalledApp } from "../native/host";
 import { NotFoundPage, RootErrorPage } from "./error-pages";
-import { PlaceholderLayout, PlaceholderPage } from "./PlaceholderPage";
+import { pageLoader } from "./page-modules";
 import { RootLayout } from "./RootLayout";
 import { parseSearch, routerPattern, routeTable, type RouteEntry } from "./route-table";
-
-type PageModule = { default?: ComponentType; Component?: ComponentType };
-
-// A page module is web/routes/<route name>.tsx; a route whose module is not there yet shows
-// its title only.
-const pageModules = import.meta.glob<PageModule>(["../routes/*.tsx", "!../routes/*.test.tsx"]);
 
 export interface RouteHandle {
   entry: RouteEntry;
@@ -20,17 +13,6 @@ export interface RouteHandle {
 
 function RouteFallback() {
   return null;
-}
-
-export function pageLoader(entry: RouteEntry): () => Promise<ComponentType> {
-  return async () => {
-    const load = pageModules[`../routes/${entry.module}.tsx`];
-    if (!load) return entry.layout ? PlaceholderLayout : PlaceholderPage;
-    const mod = await load();
-    const Page = mod.default ?? mod.Component;
-    if (!Page) throw new Error(`The page module ${entry.module} has no page`);
-    return Page;
-  };
 }
 
 function routeObject(entry: RouteEntry, children?: RouteObject[]): RouteObject {
