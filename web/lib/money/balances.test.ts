@@ -110,6 +110,27 @@ describe("customer balances", () => {
     });
   });
 
+  it("counts a payment that names only a customer's sale as that customer's, spent oldest first", () => {
+    const older = sale({ customer_id: "c", total: 100, sold_at: 1 });
+    const later = sale({ customer_id: "c", total: 300, sold_at: 2 });
+    const voided = sale({ customer_id: "c", status: "void", total: 50, sold_at: 3 });
+    const result = customerBalances(
+      [later, older, voided],
+      [
+        pay({ sale_id: later.id, amount: 120 }), // recorded later on the sale's own page
+        pay({ sale_id: later.id, amount: 20, direction: "out" }),
+        pay({ sale_id: later.id, amount: 999, deleted_at: 4 }),
+        pay({ sale_id: voided.id, amount: 50 }), // its sale no longer counts, nor does it
+        pay({ customer_id: "c", amount: 30 }),
+      ],
+    );
+    expect(view(result)).toEqual({
+      customers: { c: { billed: 400, paid: 130, balance: 270 } },
+      outstanding: { [later.id]: 270 },
+      totalOwed: 270,
+    });
+  });
+
   it("counts opening balances like sales and orders equal times as given", () => {
     const opening = sale({ customer_id: "c", kind: "opening", total: 500, sold_at: 5 });
     const same = sale({ customer_id: "c", total: 200, sold_at: 5 });
@@ -161,10 +182,13 @@ function plainBalances(sales: SaleLike[], payments: PaymentLike[], returns: Retu
     } else if (p.customer_id) bump(pool, p.customer_id, signed);
     else if (p.sale_id) bump(direct, p.sale_id, signed);
   }
+  const isOwing = (s: SaleLike) => (s.kind === "sale" || s.kind === "opening") && s.status === "open" && s.deleted_at == null;
+  // Paid naming only a customer's sale: that customer's money.
+  for (const s of sales) if (isOwing(s) && s.customer_id && direct.has(s.id)) bump(pool, s.customer_id, direct.get(s.id)!);
   const returned = new Map<string, number>();
   for (const x of returns) if (x.deleted_at == null) bump(returned, x.sale_id, x.total);
   const owing = sales
-    .filter((s) => (s.kind === "sale" || s.kind === "opening") && s.status === "open" && s.deleted_at == null)
+    .filter(isOwing)
     .map((s) => ({ ...s, total: (returned.get(s.id) ?? 0) > 0 ? r(Math.max(s.total - returned.get(s.id)!, 0)) : s.total }))
     .sort((a, b) => a.sold_at - b.sold_at);
   const billed = new Map<string, number>();

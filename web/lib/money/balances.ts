@@ -110,7 +110,7 @@ interface PaymentSums {
   people: Map<string, Running>;
   /** Sale id → deposits of the layaway that became that sale. */
   saleLayaway: Map<string, number>;
-  /** Sale id → what was paid on a walk-in sale itself. */
+  /** Sale id → what was paid naming the sale alone (a walk-in sale's payments, mostly). */
   direct: Map<string, number>;
 }
 
@@ -163,6 +163,7 @@ function takeSales(sales: SaleLike[], sums: PaymentSums, returns: ReturnLike[], 
   const { people, saleLayaway, direct } = sums;
   const returned = returns.length ? returnedBySale(returns) : undefined;
   const anyLayaway = saleLayaway.size > 0;
+  const anyDirect = direct.size > 0;
   const owing: CustomerSales = {
     count: 0,
     id: [],
@@ -186,9 +187,19 @@ function takeSales(sales: SaleLike[], sums: PaymentSums, returns: ReturnLike[], 
       }
       continue;
     }
+    const person = running(people, sale.customer_id);
+    if (anyDirect) {
+      // Paid on the sale alone (a later payment on its page, or one written before payments
+      // named the sale's customer): it is still that customer's money, spent oldest first.
+      const paidOnSale = direct.get(sale.id);
+      if (paidOnSale !== undefined) {
+        person.pool = roundMoney(person.pool + paidOnSale);
+        person.hasPayments = true;
+      }
+    }
     const k = owing.count++;
     owing.id.push(sale.id);
-    owing.person.push(running(people, sale.customer_id));
+    owing.person.push(person);
     owing.total[k] = total;
     owing.layaway[k] = layaway;
     owing.soldAt[k] = sale.sold_at;
@@ -215,8 +226,9 @@ function settleInTimeOrder(owing: CustomerSales, people: Map<string, Running>, o
 
 /**
  * A customer's payments settle that customer's sales oldest first (first in, first out),
- * whatever sale they were taken with; layaway deposits stay with the sale the layaway became;
- * a walk-in sale is settled only by its own payments.
+ * whatever sale they were taken with, and so are payments that name only one of that
+ * customer's sales; layaway deposits stay with the sale the layaway became; a walk-in sale is
+ * settled only by its own payments.
  */
 export function customerBalances(sales: SaleLike[], payments: PaymentLike[], returns: ReturnLike[] = []): Balances {
   const sums = sumPayments(payments);

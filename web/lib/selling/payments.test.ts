@@ -14,6 +14,7 @@ import {
   undoReturn,
   writePayment,
 } from "./index";
+import { customerBalances } from "../money";
 import { base, customer, dump, openShop, seed, T } from "./testing/fixture";
 
 beforeEach(async () => {
@@ -46,6 +47,19 @@ describe("payment writers", () => {
       },
     ]);
     expect(d.outbox).toEqual([`payments:${payment.id}`]);
+  });
+});
+
+describe("recordSalePayment on a customer's sale", () => {
+  it("names the customer and lowers what the customer owes", async () => {
+    const line = { product_id: "p-tray", name: "Tray", unit: "pc", factor: 1, qty: 5, price: 200, line_total: 1000 };
+    const sale = await makeSale({ kind: "sale", customer_id: customer.id, customer_name: "Achieng", items: [line], paid: 0 });
+    const payment = await recordSalePayment(sale.id, { amount: 400, method: "cash" });
+    expect(payment).toMatchObject({ direction: "in", customer_id: customer.id, sale_id: sale.id, amount: 400 });
+    const db = currentDb();
+    const balances = customerBalances(await db.sales.toArray(), await db.payments.toArray());
+    expect(balances.customers.get(customer.id)).toEqual({ billed: 1000, paid: 400, balance: 600 });
+    expect(balances.outstanding.get(sale.id)).toBe(600);
   });
 });
 

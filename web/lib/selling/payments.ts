@@ -5,7 +5,7 @@ import { formatMoney, roundMoney } from "../money";
 import { PAYMENT_GONE, PAYMENT_NOT_POSITIVE } from "./errors";
 import { cardBalance, cardPayments, loadLiveCard } from "./gift-card";
 import { extendNote } from "./lines";
-import type { Payment, PaymentEntry, PaymentLink, SaleReturn } from "./types";
+import type { Payment, PaymentEntry, PaymentLink, Sale, SaleReturn } from "./types";
 
 /** A payment record as every writer builds it; nothing is checked here. */
 export function paymentRecord(ctx: WriteContext, link: PaymentLink, entry: PaymentEntry): Payment {
@@ -35,9 +35,18 @@ export function recordCustomerPayment(customerId: string, entry: PaymentEntry): 
   return writePayment({ direction: "in", customer_id: customerId }, entry);
 }
 
-/** A later payment on a walk-in sale. */
-export function recordSalePayment(saleId: string, entry: PaymentEntry): Promise<Payment> {
-  return writePayment({ direction: "in", sale_id: saleId }, entry);
+/**
+ * A later payment on one sale. On a customer's sale it names the customer too, as a payment
+ * taken with the sale at the till does: it is that customer's money, and their statement and
+ * balance must show it.
+ */
+export async function recordSalePayment(saleId: string, entry: PaymentEntry): Promise<Payment> {
+  const ctx = await writeContext();
+  return writeTransaction(async () => {
+    const sale = (await currentDb().sales.get(saleId)) as Sale | undefined;
+    const link: PaymentLink = { direction: "in", customer_id: sale?.customer_id ?? null, sale_id: saleId };
+    return putRecord("payments", paymentRecord(ctx, link, entry));
+  });
 }
 
 export function recordSupplierPayment(supplierId: string, entry: PaymentEntry): Promise<Payment> {
