@@ -129,4 +129,14 @@ describe("hooks", () => {
     expect(ids[49]).toBe("n51");
     await waitFor(() => expect(hook.result.current).toEqual(ids));
   });
+
+  it("useDismissedNotices answers nothing until the stored list is read, never an empty list first", async () => {
+    await dismissNotice("a1");
+    resetLiveQueriesForTests();
+    const seen: Array<string[] | undefined> = [];
+    renderHook(() => seen.push(useDismissedNotices()));
+    await waitFor(() => expect(seen.at(-1)).toEqual(["a1"]));
+    expect(seen[0]).toBeUndefined();
+    expect(seen.filter((v) => v !== undefined && v.length === 0)).toEqual([]);
+  });
 });

@@ -313,6 +313,10 @@ async function dismissedNotices(): Promise<string[]> {
   return idList(await getMeta(DISMISSED_NOTICES_KEY));
 }
 
-export function useDismissedNotices(): string[] {
-  return useCachedQuery("dismissedNotices", dismissedNotices) ?? [];
+/**
+ * Live list of dismissed announcement ids (empty when none were dismissed); undefined while it
+ * is read, so that a dismissed announcement is not drawn for a moment at start.
+ */
+export function useDismissedNotices(): string[] | undefined {
+  return useCachedQuery("dismissedNotices", dismissedNotices);
 }
