@@ -44,7 +44,6 @@ describe("host detection", () => {
     expect(isMobileShell()).toBe(false);
     mobile();
     expect(hostKind()).toBe("mobile");
-    expect(isInstalledApp()).toBe(false);
     delete g.Capacitor;
 
     vi.spyOn(window, "matchMedia").mockImplementation(
@@ -52,6 +51,22 @@ describe("host detection", () => {
     );
     expect(isInstalledApp()).toBe(true);
     expect(hostKind()).toBe("installed");
+  });
+
+  it("counts either shell as an installed app, and a browser only when it shows the page stand-alone", () => {
+    expect(isInstalledApp()).toBe(false);
+    desktop({});
+    expect([isInstalledApp(), hostKind()]).toEqual([true, "desktop"]);
+    delete w.tellimoroDesktop;
+    mobile();
+    expect([isInstalledApp(), hostKind()]).toEqual([true, "mobile"]);
+    delete g.Capacitor;
+    (window.navigator as unknown as Record<string, unknown>).standalone = true;
+    try {
+      expect([isInstalledApp(), hostKind()]).toEqual([true, "installed"]);
+    } finally {
+      delete (window.navigator as unknown as Record<string, unknown>).standalone;
+    }
   });
 
   it("builds outside links on the site address in a shell and on the page's origin elsewhere", () => {

@@ -33,9 +33,9 @@ export function isNativeShell(): boolean {
   return isDesktopShell() || isMobileShell();
 }
 
-/** Neither shell, shown as a stand-alone app. */
-export function isInstalledApp(): boolean {
-  if (typeof window === "undefined" || isNativeShell()) return false;
+/** Shown as a stand-alone app by the browser (display mode, or the browser's own flag). */
+function displayedStandalone(): boolean {
+  if (typeof window === "undefined") return false;
   try {
     if (window.matchMedia?.("(display-mode: standalone)").matches) return true;
   } catch {
@@ -44,10 +44,19 @@ export function isInstalledApp(): boolean {
   return (window.navigator as Navigator & { standalone?: boolean }).standalone === true;
 }
 
+/**
+ * Runs as an installed app: inside either shell, or shown stand-alone by the browser. The
+ * landing pages give way to the application here, and usage reports count it as installed.
+ */
+export function isInstalledApp(): boolean {
+  if (typeof window === "undefined") return false;
+  return isNativeShell() || displayedStandalone();
+}
+
 export function hostKind(): HostKind {
   if (isDesktopShell()) return "desktop";
   if (isMobileShell()) return "mobile";
-  return isInstalledApp() ? "installed" : "web";
+  return displayedStandalone() ? "installed" : "web";
 }
 
 export function siteOrigin(): string {
