@@ -35,7 +35,9 @@ std::string_view token(NetworkResult result);
 
 struct NetworkLimits {
   std::chrono::milliseconds connect_wait{5'000};  // the connection must be made within this
-  std::chrono::milliseconds send_timeout{10'000};  // each blocked send gives up after this
+  // Each blocked send gives up after this; so does the wait, after the last send, until the
+  // printer has acknowledged every byte.
+  std::chrono::milliseconds send_timeout{10'000};
   // After the last byte the socket is shut down for writing and what the printer
   // sends is read away for at most this long, so that closing does not reset the
   // connection before the printer has taken everything.
@@ -43,8 +45,9 @@ struct NetworkLimits {
 };
 
 // Resolves `host` (address literal or name), takes the first address on the
-// shop's own network, connects and writes all of `bytes`. Blocks the calling
-// thread; no signal is raised when the peer has gone.
+// shop's own network, connects and writes all of `bytes`; ok only once the printer
+// has acknowledged them all. Blocks the calling thread; no signal is raised when
+// the peer has gone.
 NetworkResult write_network_printer(const std::string& host, std::uint16_t port,
                                     std::string_view bytes, const NetworkLimits& limits = {});
 

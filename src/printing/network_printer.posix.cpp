@@ -4,6 +4,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "printing/network_printer.h"
@@ -147,6 +150,24 @@ bool send_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// A written byte only sits in our send queue until the printer's side acknowledges it; a
+// printer that took the connection but reads nothing would leave the job there while we
+// report it printed. Waits until the queue is empty (SIOCOUTQ counts what the peer has not
+// acknowledged yet), checking more slowly as time goes on, until `deadline`.
+bool peer_took_everything(int fd, Clock::time_point deadline) {
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    int unacknowledged = 0;
+    if (::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0) return false;
+    if (unacknowledged == 0) return true;
+    if (pending_error(fd) != 0) return false;
+    const auto now = Clock::now();
+    if (now >= deadline) return false;
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+}
+
 // After the last byte: tell the printer we are done and read away what it says
 // until it closes or the drain time is over. Closing with unread data would reset
 // the connection and could throw away the end of the receipt at the printer. A
@@ -211,6 +232,7 @@ NetworkResult write_network_printer(const std::string& host, std::uint16_t port,
   (void)::setsockopt(sock.get(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 
   if (!send_all(sock.get(), bytes)) return NetworkResult::unreachable;
+  if (!peer_took_everything(sock.get(), Clock::now() + limits.send_timeout)) return NetworkResult::unreachable;
   if (!finish(sock.get(), limits.drain)) return NetworkResult::unreachable;
   return NetworkResult::ok;
 }

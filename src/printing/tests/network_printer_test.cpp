@@ -88,6 +88,47 @@ TEST(NetworkPrinter, APeerThatResetsMidWriteIsUnreachable) {
   EXPECT_LT(got[0].bytes.size(), big.size());
 }
 
+// A printer that takes the connection and then reads nothing (jammed, or something else on
+// its port): its small receive buffer fills, the rest of the job waits in our send queue, and
+// that is not printed. One that reads late, within the limit, is.
+TEST(NetworkPrinter, APeerThatNeverTakesTheBytesIsUnreachableAtTheLimit) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  const int small = 4096;  // inherited by accepted connections
+  ::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof at;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), len), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &len);
+  const std::uint16_t port = ntohs(at.sin_port);
+
+  const std::string job(64 * 1024, 'r');  // fits our send buffer and theirs together, not theirs alone
+  NetworkLimits quick;
+  quick.send_timeout = 1s;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(write_network_printer("127.0.0.1", port, job, quick), NetworkResult::unreachable);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 900ms);
+
+  // The same printer reading after 300 ms has taken everything within the limit.
+  std::thread late([&] {
+    const int c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ::close(c);  // the first connection, never read
+    const int d = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    std::this_thread::sleep_for(300ms);
+    std::string got;
+    char buf[8192];
+    for (ssize_t n; (n = ::recv(d, buf, sizeof buf, 0)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    ::close(d);
+    EXPECT_EQ(got.size(), job.size());
+  });
+  EXPECT_EQ(write_network_printer("127.0.0.1", port, job, quick), NetworkResult::ok);
+  late.join();
+  ::close(listener);
+}
+
 TEST(NetworkPrinter, ABadPayloadIsRefusedBeforeTheAddressIsLookedAt) {
   CaptureListener printer;
   EXPECT_EQ(printer_write_network("203.0.113.10", std::nullopt, "QQ"), kBadRequest);
