@@ -31,6 +31,9 @@ export function SyncBadge() {
   return (
     <Link to={ACCOUNT_PAGE} className={`icon-button sync-badge tone-${tone}`} aria-label={label} title={label}>
       <Icon aria-hidden="true" />
+      <span className="sync-badge-text" aria-hidden="true">
+        {label}
+      </span>
     </Link>
   );
 }
