@@ -1,8 +1,8 @@
-// The start functions of the interface's other modules, in one place. Each of those modules
-// (theme and app gate, install prompt and manifests, usage reports, remote configuration,
-// PIN lock, sign-in, sync scheduler, update client, the mobile shell's own bridge) is not part
-// of the interface yet: until it is, its function here does nothing. When a module lands,
-// its line here becomes a call into it; the start-up order in start.ts stays as it is.
+// The start functions of the interface's other modules, in one place. Sign-in, the sync
+// scheduler, the remote configuration and the update client are called here; the modules not
+// in the interface yet (install prompt and manifests, usage reports, PIN lock, the mobile
+// shell's own bridge) do nothing until they land, when their line becomes a call into them.
+// The start-up order in start.ts stays as it is.
 import { startUpdates } from "./update";
 
 export interface StartHooks {
@@ -31,7 +31,13 @@ export const startHooks: StartHooks = {
   applyThemeAndInstallEvents() {},
   setManifestLinks() {},
   startUsageReports: () => null,
-  loadRemoteConfig: () => Promise.resolve(),
+  loadRemoteConfig: () =>
+    import("../data/remote-config")
+      .then((config) => config.loadRemoteConfig())
+      .then(
+        () => {},
+        (error) => console.error("remote configuration", error),
+      ),
   startPinLock() {},
   initAuth: () => import("../data/account/session").then((account) => account.initAuth()),
   startSyncScheduler() {
