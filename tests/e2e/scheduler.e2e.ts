@@ -154,6 +154,27 @@ describe("the current shop", () => {
     expect(html).toContain('href="/more/account"');
   });
 
+  it("a new shop's first run asks for the configuration without a refusal, and for the business's own once it is pushed", async () => {
+    const answers: number[] = [];
+    const realFetch = globalThis.fetch;
+    globalThis.fetch = (async (input: RequestInfo | URL, init?: RequestInit) => {
+      const answer = await realFetch(input, init);
+      if (String(input instanceof Request ? input.url : input).includes("/rpc/get_app_config")) answers.push(answer.status);
+      return answer;
+    }) as typeof fetch;
+    try {
+      const businessId = await signedUpShop();
+      await requestSync();
+      expect(await remoteIds("businesses", businessId)).toEqual([businessId]);
+      const cache = await getMeta<{ config: { business_id: string | null } }>(REMOTE_CONFIG_KEY);
+      expect(cache?.config.business_id).toBe(businessId);
+      expect(answers.length).toBeGreaterThan(0);
+      expect(answers.filter((status) => status !== 200)).toEqual([]);
+    } finally {
+      globalThis.fetch = realFetch;
+    }
+  });
+
   it("a suspended business pushes nothing, asks afresh at every run, and syncs once the suspension is lifted", async () => {
     const businessId = await signedUpShop();
     await requestSync();

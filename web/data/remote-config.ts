@@ -3,7 +3,7 @@
 import { moduleOn, type BusinessModules, type ModuleId } from "../lib/industries/presets";
 import { inCountryGate, type CountryGate } from "../lib/region/countries";
 import { useCountry } from "../lib/region/current";
-import { currentDb, getMeta, setMeta } from "./db";
+import { currentDb, CURSOR_START, getCursor, getMeta, setMeta, type ShopDatabase } from "./db";
 import { useBusiness, useCachedQuery } from "./live";
 import { AnonymousCallError, callAnonymousRpc } from "./remote/anonymous";
 import { getSupabase, mayHaveSession } from "./remote/client";
@@ -211,6 +211,16 @@ function offline(): boolean {
   return nav?.onLine === false;
 }
 
+/**
+ * Whether the backend holds the business already: a pull has read it, or its own record is not
+ * waiting for its first push. Until then the backend refuses to compose its configuration.
+ */
+async function businessOnBackend(db: ShopDatabase, businessId: string): Promise<boolean> {
+  if ((await getCursor("businesses", db)) !== CURSOR_START) return true;
+  const waiting = await db.outbox.filter((row) => row.table === "businesses" && row.record_id === businessId).first();
+  return waiting === undefined;
+}
+
 async function load(maxAgeMs: number): Promise<RemoteConfig | null> {
   try {
     const db = currentDb();
@@ -218,7 +228,7 @@ async function load(maxAgeMs: number): Promise<RemoteConfig | null> {
     if (offline()) return cache?.config ?? null;
     const stored = await getMeta("business_id", db);
     const businessId = typeof stored === "string" && stored ? stored : null;
-    const forShop = businessId !== null && (await sessionUserId()) !== null;
+    const forShop = businessId !== null && (await sessionUserId()) !== null && (await businessOnBackend(db, businessId));
     // An anonymous configuration never serves a signed-in shop, nor the reverse; nor one
     // composed for another business (the device's data may have moved to the account's).
     const fits = cache !== null && (forShop ? cache.config.business_id === businessId : cache.config.business_id === null);

@@ -62,6 +62,9 @@ export async function runSync(): Promise<void> {
     setSyncStatus("error", messageOf(e));
     return;
   }
+  // A new shop's run asks before its business reaches the backend, which only then composes
+  // the business's own configuration: ask again now that it is there.
+  if (config?.business_id !== businessId) await loadRemoteConfig();
   startFollowUps();
 }
 
