@@ -41,22 +41,40 @@ function roundFromDecimal(x: number): number {
   return Number(`${negative ? "-" : ""}${cents}e-2`);
 }
 
-const DECIMAL = /^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$/;
-const DECIMAL_COMMA = /,(\d{1,2})$/;
+const PLAIN = /^(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$/;
+// One to three digits, a point and three digits: 1.25 to an English eye, 1250 to a French or
+// Portuguese one. A factor of a thousand is too much to guess.
+const POINT_OR_GROUPS = /^[1-9]\d{0,2}\.\d{3}$/;
+const COMMA_GROUPS = /^[1-9]\d{0,2}(?:,\d{3})+(?:\.\d*)?$/;
+const POINT_GROUPS = /^[1-9]\d{0,2}(?:\.\d{3})+(?:,\d*)?$/;
+const COMMA_DECIMAL = /^(?:\d+,\d*|,\d+)$/;
+
+/** The text as the standard number conversion reads it, or "" when it has no one reading. */
+function normalizeAmount(body: string): string {
+  if (POINT_OR_GROUPS.test(body)) return "";
+  if (PLAIN.test(body)) return body;
+  // Commas group thousands (1,250 and 1,250.50), as the shop's own figures are shown.
+  if (COMMA_GROUPS.test(body)) return body.replace(/,/g, "");
+  // Points group thousands before a decimal comma (1.250,50) or in twos and more (1.250.000).
+  if (POINT_GROUPS.test(body)) return body.replace(/\./g, "").replace(",", ".");
+  // A lone comma that does not group thousands is a decimal comma (12,50 and 0,125).
+  if (COMMA_DECIMAL.test(body)) return body.replace(",", ".");
+  return "";
+}
 
 /**
  * Reads an amount typed by a user: 0 for an empty field, NaN for anything unreadable or
- * negative. Commas are thousands separators ("1,500"), except a comma before one or two final
- * digits in a text without a point, which French and Portuguese users type as the decimal
- * separator ("12,50").
+ * negative. Both ways of writing numbers that the shop's languages use are read — 1,250.50
+ * and 1.250,50, 12,50 as twelve and a half — and a text that could mean two different
+ * amounts (1.250) is refused rather than guessed.
  */
 export function parseAmount(text: string): number {
-  let compact = String(text ?? "").replace(/\s+/g, "");
-  if (!compact.includes(".")) compact = compact.replace(DECIMAL_COMMA, ".$1");
-  compact = compact.replace(/,/g, "");
+  const compact = String(text ?? "").replace(/\s+/g, "");
   if (compact === "") return 0;
-  if (!DECIMAL.test(compact)) return NaN;
-  const value = Number(compact);
+  const sign = compact[0] === "-" || compact[0] === "+" ? compact[0] : "";
+  const normal = normalizeAmount(compact.slice(sign.length));
+  if (!normal) return NaN;
+  const value = Number(sign + normal);
   if (!Number.isFinite(value) || value < 0) return NaN;
   return value === 0 ? 0 : value;
 }

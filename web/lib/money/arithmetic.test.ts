@@ -102,6 +102,14 @@ const cases: [string, () => unknown, unknown][] = [
   ["parse .5", () => parseAmount(".5"), 0.5],
   ["parse 2.", () => parseAmount("2."), 2],
   ["parse 1e999", () => parseAmount("1e999"), NaN],
+  // both ways of writing numbers, and nothing read two ways
+  ["parse dotted thousands with a decimal comma", () => ["1.250,50", " 1.250,5 ", "12.345.678,9", "1.250.000"].map(parseAmount), [1250.5, 1250.5, 12345678.9, 1250000]],
+  ["parse comma thousands", () => ["12,345,678.9", "1,250."].map(parseAmount), [12345678.9, 1250]],
+  ["parse French blanks", () => parseAmount("1\u202f250,50"), 1250.5],
+  ["parse one point and three digits: two readings", () => ["1.250", "12.500", "999.999", "-1.250"].map(parseAmount), [NaN, NaN, NaN, NaN]],
+  ["parse points that read one way", () => ["0.125", "1.25", "1.2505", "1250.500", "1.5"].map(parseAmount), [0.125, 1.25, 1.2505, 1250.5, 1.5]],
+  ["parse a decimal comma that groups nothing", () => ["0,125", "1,2345", "1234,5", "2,", ",5"].map(parseAmount), [0.125, 1.2345, 1234.5, 2, 0.5]],
+  ["parse mixed-up separators", () => ["1,25.50", "1.25,5", "1,250,50", "1.250.50", "1,2,3", "1.2.3", "1,,5", ","].map(parseAmount), [NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN]],
   // showing amounts
   ["format 1500", () => formatAmount(1500), "1,500"],
   ["format 2.5", () => formatAmount(2.5), "2.50"],
