@@ -49,6 +49,11 @@ export function badQuantityLine(lines: SaleLine[]): SaleLine | undefined {
   return lines.find((line) => !(typeof line.qty === "number" && Number.isFinite(line.qty) && line.qty > 0));
 }
 
+/** A price must be a number of 0 or more, or the total is NaN or lower than what was sold. */
+export function badPriceLine(lines: SaleLine[]): SaleLine | undefined {
+  return lines.find((line) => !(typeof line.price === "number" && Number.isFinite(line.price) && line.price >= 0));
+}
+
 export function normalizeSerial(text: string): string {
   return String(text ?? "").replace(/\s+/g, "").toUpperCase();
 }
@@ -65,6 +70,8 @@ export function checkSave(input: SaveInput): SaveCheck {
   if (!input.lines.length) return { ok: false, error: { key: "addItemFirst" } };
   const bad = badQuantityLine(input.lines);
   if (bad) return { ok: false, error: { key: "sellBadQuantity", vars: { name: bad.name } } };
+  const badPrice = badPriceLine(input.lines);
+  if (badPrice) return { ok: false, error: { key: "sellBadPrice", vars: { name: badPrice.name } } };
 
   if (input.cap != null && input.discountsOn) {
     const refused = helperDiscountCheck(input.lines, input.saleOff, input.cap);

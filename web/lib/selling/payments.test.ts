@@ -113,6 +113,7 @@ describe("editPayment", () => {
     ["old", { amount: 0.004 }, "A payment must be more than 0"],
     ["old", { amount: -5 }, "A payment must be more than 0"],
     ["old", { amount: Number.NaN }, "A payment must be more than 0"],
+    ["old", { amount: 300, method: "gift_card" }, "A payment cannot be changed into a gift card payment. Choose another method."],
   ])("refuses %s with %o and writes nothing", async (id, change, error) => {
     await seed("payments", [old, { ...old, id: "gone", deleted_at: 5 }]);
     const before = await dump();

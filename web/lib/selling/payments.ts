@@ -2,7 +2,7 @@ import { currentDb } from "../../data/db";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, translateForLog } from "../activity";
 import { formatMoney, roundMoney } from "../money";
-import { PAYMENT_GONE, PAYMENT_NOT_POSITIVE } from "./errors";
+import { PAYMENT_GONE, PAYMENT_NOT_POSITIVE, SellingError } from "./errors";
 import { cardBalance, cardPayments, loadLiveCard } from "./gift-card";
 import { extendNote } from "./lines";
 import type { Payment, PaymentEntry, PaymentLink, Sale, SaleReturn } from "./types";
@@ -125,6 +125,11 @@ export async function editPayment(id: string, entry: PaymentEntry): Promise<stri
     if (!old) throw new Error(PAYMENT_GONE);
     const amount = roundMoney(Number(entry.amount));
     if (!(amount > 0)) throw new Error(PAYMENT_NOT_POSITIVE);
+    // Money on a gift card is spent by redeeming that card, which names it and checks what it
+    // holds; a correction cannot make a cash payment into one.
+    if (entry.method === "gift_card" && old.method !== "gift_card") {
+      throw new SellingError("gift_card_method", "sellGiftCardMethod");
+    }
 
     if (old.gift_card_id && old.direction === "in") {
       // The old spend goes back on the card first; the new one may take no more than is left.

@@ -187,6 +187,25 @@ describe("makeSale", () => {
     expect(await dump()).toEqual({});
   });
 
+  it.each<[string, Partial<typeof sugarBags>]>([
+    ["an unreadable price", { price: Number.NaN, line_total: Number.NaN }],
+    ["a negative price", { price: -7000, line_total: -7000 }],
+    ["an endless price", { price: Number.POSITIVE_INFINITY, line_total: Number.POSITIVE_INFINITY }],
+    ["a price typed as text", { price: "7000" as unknown as number }],
+    ["a line total that is not a number", { line_total: Number.NaN }],
+  ])("refuses %s and writes nothing, not even the payment taken", async (_what, change) => {
+    await expect(makeSale(request({ items: [tray, { ...sugarBags, ...change }], paid: 7000 }))).rejects.toMatchObject({
+      code: "bad_price",
+      message: "Enter a price of 0 or more for Sugar",
+    });
+    expect(await dump()).toEqual({});
+  });
+
+  it("sells a line given away at 0", async () => {
+    const sale = await makeSale(request({ items: [{ ...tray, price: 0, line_total: 0 }] }));
+    expect(sale.total).toBe(0);
+  });
+
   it("fails without a business and rolls back a write that fails half way", async () => {
     const db = currentDb();
     // A failing store write after the sale and its number are already in the transaction.
