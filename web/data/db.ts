@@ -1,4 +1,5 @@
 import Dexie, { type Table, type Transaction } from "dexie";
+import { changeCapture } from "./live-changes";
 import { readLocal, writeLocal } from "./storage";
 import { viewSession } from "./view-session";
 
@@ -167,6 +168,8 @@ export class ShopDatabase extends Dexie {
     // Strict durability: a transaction reports success only once the data is on disk, so a
     // sale that the screen shows as saved survives a power cut.
     super(name, { chromeTransactionDurability: "strict" });
+    // Committed writes are handed to the live data as they stand (web/data/live-changes.ts).
+    this.use(changeCapture(() => this.name));
     this.version(1).stores(v1Stores);
     this.version(2).stores(v2Stores).upgrade(upgradeTo2);
     this.version(3)

@@ -1,9 +1,11 @@
 import Dexie, { liveQuery, type Subscription } from "dexie";
 import { useCallback, useSyncExternalStore } from "react";
-import { customerBalances, stockLevels, supplierBalances } from "../lib/money";
+import type { customerBalances, stockLevels, supplierBalances } from "../lib/money";
 import { useAccountUserId } from "./account-hook";
 import { currentBusiness, type Business } from "./business";
-import { currentDb, getMeta, type SyncRecord } from "./db";
+import { currentDb, getMeta, type SyncRecord, type SyncTable } from "./db";
+import { BalancesValue, StockLevelsValue, SupplierBalancesValue } from "./live-derived";
+import { LiveValue, View, liveStore, resetLiveStoreForTests, type LiveStore, type Order } from "./live-tables";
 import { mayDo, type Right, type Role } from "./rights";
 
 export { useLiveQuery } from "dexie-react-hooks";
@@ -97,7 +99,7 @@ export function resetLiveQueriesForTests(): void {
   entries.clear();
   for (const retry of pendingRetries) Dexie.on.storagemutated.unsubscribe(retry);
   pendingRetries.clear();
-  derivedMemos.forEach((reset) => reset());
+  resetLiveStoreForTests();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -122,58 +124,86 @@ const isDeleted = (r: SyncRecord) => r.deleted_at != null;
 
 type Table = "customers" | "suppliers" | "products" | "sales" | "payments" | "returns" | "purchases" | "stock_movements" | "expenses" | "cash_ups" | "reminder_log" | "deliveries" | "appointments" | "production_runs" | "mpesa_inbox" | "etims_invoices";
 
-function rows(table: Table, keep: (r: SyncRecord) => boolean, order?: (a: SyncRecord, b: SyncRecord) => number) {
-  return async (): Promise<SyncRecord[]> => {
-    const list = (await currentDb().syncTable(table).toArray()).filter(keep);
-    return order ? list.sort(order) : list;
-  };
-}
-
-const queries = {
-  customers: rows("customers", isLive, byName),
-  suppliers: rows("suppliers", isLive, byName),
-  products: rows("products", isLive, byName),
-  sales: rows("sales", isLive, newestFirst("sold_at")),
-  payments: rows("payments", isLive, newestFirst("paid_at")),
-  cancelledPayments: rows("payments", isDeleted, newestFirst("paid_at")),
-  returns: rows("returns", isLive, newestFirst("returned_at")),
-  undoneReturns: rows("returns", isDeleted, newestFirst("returned_at")),
-  purchases: rows("purchases", isLive, newestFirst("purchased_at")),
-  movements: rows("stock_movements", isLive),
-  expenses: rows("expenses", isLive, newestFirst("spent_at")),
-  cashUps: rows("cash_ups", isLive, (a, b) => num(b.day) - num(a.day) || collator.compare(text(a.person), text(b.person))),
-  reminderLog: rows("reminder_log", isLive),
-  deliveries: rows("deliveries", isLive, (a, b) => num(a.due_at) - num(b.due_at) || num(a.created_at) - num(b.created_at)),
-  appointments: rows("appointments", isLive, oldestFirst("starts_at")),
-  productionRuns: rows("production_runs", isLive, newestFirst("made_at")),
-  mpesaInbox: rows("mpesa_inbox", isLive, newestFirst("paid_at")),
+// The named lists are views of the shared live tables (web/data/live-tables.ts): each table is
+// read once per page, and a save or a pulled page reaches them as the rows it changed.
+const views: Record<string, [Table, (r: SyncRecord) => boolean, Order?]> = {
+  useCustomers: ["customers", isLive, byName],
+  useSuppliers: ["suppliers", isLive, byName],
+  useProducts: ["products", isLive, byName],
+  useSales: ["sales", isLive, newestFirst("sold_at")],
+  usePayments: ["payments", isLive, newestFirst("paid_at")],
+  useCancelledPayments: ["payments", isDeleted, newestFirst("paid_at")],
+  useReturns: ["returns", isLive, newestFirst("returned_at")],
+  useUndoneReturns: ["returns", isDeleted, newestFirst("returned_at")],
+  usePurchases: ["purchases", isLive, newestFirst("purchased_at")],
+  useMovements: ["stock_movements", isLive],
+  useExpenses: ["expenses", isLive, newestFirst("spent_at")],
+  useCashUps: ["cash_ups", isLive, (a, b) => num(b.day) - num(a.day) || collator.compare(text(a.person), text(b.person))],
+  useReminderLog: ["reminder_log", isLive],
+  useDeliveries: ["deliveries", isLive, (a, b) => num(a.due_at) - num(b.due_at) || num(a.created_at) - num(b.created_at)],
+  useAppointments: ["appointments", isLive, oldestFirst("starts_at")],
+  useProductionRuns: ["production_runs", isLive, newestFirst("made_at")],
+  useMpesaInbox: ["mpesa_inbox", isLive, newestFirst("paid_at")],
+  etimsInvoices: ["etims_invoices", isLive],
 };
 
-export const useCustomers = () => useCachedQuery("useCustomers", queries.customers);
-export const useSuppliers = () => useCachedQuery("useSuppliers", queries.suppliers);
-export const useProducts = () => useCachedQuery("useProducts", queries.products);
-export const useSales = () => useCachedQuery("useSales", queries.sales);
-export const usePayments = () => useCachedQuery("usePayments", queries.payments);
-export const useCancelledPayments = () => useCachedQuery("useCancelledPayments", queries.cancelledPayments);
-export const useReturns = () => useCachedQuery("useReturns", queries.returns);
-export const useUndoneReturns = () => useCachedQuery("useUndoneReturns", queries.undoneReturns);
-export const usePurchases = () => useCachedQuery("usePurchases", queries.purchases);
-export const useMovements = () => useCachedQuery("useMovements", queries.movements);
-export const useExpenses = () => useCachedQuery("useExpenses", queries.expenses);
-export const useCashUps = () => useCachedQuery("useCashUps", queries.cashUps);
-export const useReminderLog = () => useCachedQuery("useReminderLog", queries.reminderLog);
-export const useDeliveries = () => useCachedQuery("useDeliveries", queries.deliveries);
-export const useAppointments = () => useCachedQuery("useAppointments", queries.appointments);
-export const useProductionRuns = () => useCachedQuery("useProductionRuns", queries.productionRuns);
-export const useMpesaInbox = () => useCachedQuery("useMpesaInbox", queries.mpesaInbox);
-
-async function etimsBySale(): Promise<Map<string, SyncRecord>> {
-  const map = new Map<string, SyncRecord>();
-  for (const r of await currentDb().etims_invoices.toArray()) if (isLive(r) && typeof r.sale_id === "string") map.set(r.sale_id, r);
-  return map;
+/** The shared view of that name in the current shop's live data. */
+export function liveView(name: keyof typeof views): View {
+  return liveStore().value(name, (store) => {
+    const [table, keep, order] = views[name];
+    return new View(store, table, keep, order);
+  });
 }
 
-export const useEtimsInvoices = () => useCachedQuery("useEtimsInvoices", etimsBySale);
+function useLive<T>(value: LiveValue<T>): T | undefined {
+  const subscribe = useCallback((listener: () => void) => value.subscribe(listener), [value]);
+  const getState = useCallback(() => value.state, [value]);
+  const state = useSyncExternalStore(subscribe, getState, getState);
+  if (state.failed) throw state.error;
+  return state.value;
+}
+
+const useView = (name: keyof typeof views) => useLive(liveView(name));
+
+export const useCustomers = () => useView("useCustomers");
+export const useSuppliers = () => useView("useSuppliers");
+export const useProducts = () => useView("useProducts");
+export const useSales = () => useView("useSales");
+export const usePayments = () => useView("usePayments");
+export const useCancelledPayments = () => useView("useCancelledPayments");
+export const useReturns = () => useView("useReturns");
+export const useUndoneReturns = () => useView("useUndoneReturns");
+export const usePurchases = () => useView("usePurchases");
+export const useMovements = () => useView("useMovements");
+export const useExpenses = () => useView("useExpenses");
+export const useCashUps = () => useView("useCashUps");
+export const useReminderLog = () => useView("useReminderLog");
+export const useDeliveries = () => useView("useDeliveries");
+export const useAppointments = () => useView("useAppointments");
+export const useProductionRuns = () => useView("useProductionRuns");
+export const useMpesaInbox = () => useView("useMpesaInbox");
+
+/** Sale id → the live tax invoice of that sale (the later one by id when a sale has two). */
+class EtimsBySale extends LiveValue<Map<string, SyncRecord>> {
+  readonly tables: SyncTable[] = ["etims_invoices"];
+  constructor(
+    store: LiveStore,
+    private readonly list: View,
+  ) {
+    super(store);
+    this.inputs.push(list);
+  }
+  protected build(): Map<string, SyncRecord> {
+    const map = new Map<string, SyncRecord>();
+    for (const r of this.list.state.value!) if (typeof r.sale_id === "string") map.set(r.sale_id, r);
+    return map;
+  }
+  protected update(): Map<string, SyncRecord> {
+    return this.build();
+  }
+}
+
+export const useEtimsInvoices = () => useLive(liveStore().value("useEtimsInvoices", (store) => new EtimsBySale(store, liveView("etimsInvoices"))));
 
 async function businessOrNull(): Promise<Business | null> {
   return (await currentBusiness()) ?? null;
@@ -200,48 +230,30 @@ export function useMeta<T = unknown>(key: string): T | null | undefined {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Derived figures: shared by every screen, recomputed only when an input array changes.
+// Derived figures: shared by every screen, brought up to date for the records that changed.
 
-const derivedMemos: (() => void)[] = [];
-
-function derived<A extends unknown[], R>(compute: (...args: A) => R): (...args: A) => R {
-  let last: A | null = null;
-  let result: R;
-  derivedMemos.push(() => {
-    last = null;
-  });
-  return (...args: A) => {
-    if (last && args.length === last.length && args.every((a, i) => a === last![i])) return result;
-    result = compute(...args);
-    last = args;
-    return result;
-  };
+export function liveStockLevels(): StockLevelsValue {
+  return liveStore().value("useStockLevels", (store) => new StockLevelsValue(store, liveView("useMovements")));
 }
 
-const stockOf = derived((movements: SyncRecord[]) => stockLevels(movements as never));
-const balancesOf = derived((sales: SyncRecord[], payments: SyncRecord[], returns: SyncRecord[]) =>
-  customerBalances(sales as never, payments as never, returns as never),
-);
-const supplierBalancesOf = derived((purchases: SyncRecord[], payments: SyncRecord[]) => supplierBalances(purchases as never, payments as never));
+export function liveBalances(): BalancesValue {
+  return liveStore().value("useBalances", (store) => new BalancesValue(store, liveView("useSales"), liveView("usePayments"), liveView("useReturns")));
+}
+
+export function liveSupplierBalances(): SupplierBalancesValue {
+  return liveStore().value("useSupplierBalances", (store) => new SupplierBalancesValue(store, liveView("usePurchases"), liveView("usePayments")));
+}
 
 export function useStockLevels(): ReturnType<typeof stockLevels> | undefined {
-  const movements = useMovements();
-  return movements === undefined ? undefined : stockOf(movements);
+  return useLive(liveStockLevels());
 }
 
 export function useBalances(): ReturnType<typeof customerBalances> | undefined {
-  const sales = useSales();
-  const payments = usePayments();
-  const returns = useReturns();
-  if (sales === undefined || payments === undefined || returns === undefined) return undefined;
-  return balancesOf(sales, payments, returns);
+  return useLive(liveBalances());
 }
 
 export function useSupplierBalances(): ReturnType<typeof supplierBalances> | undefined {
-  const purchases = usePurchases();
-  const payments = usePayments();
-  if (purchases === undefined || payments === undefined) return undefined;
-  return supplierBalancesOf(purchases, payments);
+  return useLive(liveSupplierBalances());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,183 @@
+import type { DBCore, DBCoreMutateRequest, DBCoreTransaction, Middleware } from "dexie";
+import { isSyncTable, type SyncRecord, type SyncTable } from "./db";
+
+// What a committed transaction changed, handed to the live data as it stands, so that open
+// screens follow a save (or a pulled page) without reading its tables again.
+//
+// Every write of a shop database goes through its Dexie instance, whoever makes it (the record
+// writer, the sync, an import): a layer at the bottom of Dexie's stack sees each write with the
+// records written and reports them once the transaction has committed (never for one that was
+// rolled back). Other tabs of the same database hear the changed ids on a broadcast channel
+// and read just those rows.
+
+/** One table's part of a committed change: rows written, ids removed, or "read it all again". */
+export interface TableChange {
+  put: SyncRecord[];
+  removed: string[];
+  /** A change that names no rows (a cleared table, a ranged delete): read the table again. */
+  whole: boolean;
+}
+
+export type CommittedChange = Map<SyncTable, TableChange>;
+
+type Listener = (db: string, change: CommittedChange) => void;
+type RemoteListener = (db: string, keys: Map<SyncTable, string[] | null>) => void;
+
+const listeners = new Set<Listener>();
+const remoteListeners = new Set<RemoteListener>();
+
+/** Called with what each committed transaction of any shop database of this page changed. */
+export function onCommitted(listener: Listener): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+/** Called with the ids another tab's committed transaction changed (null: the whole table). */
+export function onOtherTabCommitted(listener: RemoteListener): () => void {
+  remoteListeners.add(listener);
+  openChannel();
+  return () => remoteListeners.delete(listener);
+}
+
+function tableChange(change: CommittedChange, table: SyncTable): TableChange {
+  let part = change.get(table);
+  if (!part) {
+    part = { put: [], removed: [], whole: false };
+    change.set(table, part);
+  }
+  return part;
+}
+
+function record(change: CommittedChange, table: SyncTable, req: DBCoreMutateRequest): void {
+  const part = tableChange(change, table);
+  if (req.type === "add" || req.type === "put") {
+    const values = req.values;
+    for (let i = 0; i < values.length; i++) {
+      const v = values[i] as SyncRecord | undefined;
+      if (v && (typeof v.id === "string" || typeof v.id === "number")) part.put.push(v);
+      else part.whole = true;
+    }
+  } else if (req.type === "delete") {
+    for (const key of req.keys) part.removed.push(key as string);
+  } else {
+    part.whole = true;
+  }
+}
+
+const pending = new WeakMap<DBCoreTransaction, CommittedChange>();
+
+function changeOf(dbName: string, trans: DBCoreTransaction): CommittedChange {
+  let change = pending.get(trans);
+  if (!change) {
+    const made: CommittedChange = new Map();
+    change = made;
+    pending.set(trans, made);
+    const idb = trans as unknown as IDBTransaction;
+    idb.addEventListener("complete", () => deliver(dbName, made));
+  }
+  return change;
+}
+
+function deliver(dbName: string, change: CommittedChange): void {
+  for (const listener of [...listeners]) {
+    try {
+      listener(dbName, change);
+    } catch (e) {
+      // A faulty listener must not keep the others from hearing of the change.
+      queueMicrotask(() => {
+        throw e;
+      });
+    }
+  }
+  broadcast(dbName, change);
+}
+
+/** The layer each shop database adds to its Dexie stack. */
+export function changeCapture(dbName: () => string): Middleware<DBCore> {
+  return {
+    stack: "dbcore",
+    name: "liveChanges",
+    create(down) {
+      return {
+        ...down,
+        table(name) {
+          const table = down.table(name);
+          if (!isSyncTable(name)) return table;
+          return {
+            ...table,
+            mutate(req) {
+              return table.mutate(req).then((res) => {
+                // Only writes that were carried out are reported; the transaction's end decides.
+                if (res.numFailures === 0 || req.type === "delete" || req.type === "deleteRange") record(changeOf(dbName(), req.trans), name, req);
+                else {
+                  const part = tableChange(changeOf(dbName(), req.trans), name);
+                  part.whole = true;
+                }
+                return res;
+              });
+            },
+          };
+        },
+      };
+    },
+  };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Other tabs
+
+const CHANNEL = "tellimoro-live";
+let channel: BroadcastChannel | null | undefined;
+
+function openChannel(): BroadcastChannel | null {
+  if (channel !== undefined) return channel;
+  channel = null;
+  try {
+    if (typeof BroadcastChannel === "function") {
+      const made = new BroadcastChannel(CHANNEL);
+      made.onmessage = (ev: MessageEvent) => heard(ev.data);
+      // In Node (tests, benchmarks' tools) an open channel would keep the process alive.
+      (made as unknown as { unref?: () => void }).unref?.();
+      channel = made;
+    }
+  } catch {
+    channel = null;
+  }
+  return channel;
+}
+
+interface Message {
+  db: string;
+  tables: [SyncTable, string[] | null][];
+}
+
+function broadcast(dbName: string, change: CommittedChange): void {
+  const ch = openChannel();
+  if (!ch) return;
+  const tables: Message["tables"] = [];
+  for (const [table, part] of change) {
+    tables.push([table, part.whole ? null : [...part.put.map((r) => r.id), ...part.removed]]);
+  }
+  try {
+    ch.postMessage({ db: dbName, tables } satisfies Message);
+  } catch {
+    // A closed channel: other tabs fall back on their own reads.
+  }
+}
+
+function heard(data: unknown): void {
+  const msg = data as Message | null;
+  if (!msg || typeof msg.db !== "string" || !Array.isArray(msg.tables)) return;
+  const keys = new Map<SyncTable, string[] | null>();
+  for (const entry of msg.tables) {
+    if (!Array.isArray(entry) || !isSyncTable(entry[0])) continue;
+    keys.set(entry[0], Array.isArray(entry[1]) ? entry[1] : null);
+  }
+  if (keys.size === 0) return;
+  for (const listener of [...remoteListeners]) listener(msg.db, keys);
+}
+
+/** Stands in for a message of another tab; for tests. */
+export function hearOtherTabForTests(message: Message): void {
+  heard(message);
+}

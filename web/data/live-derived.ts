@@ -1,0 +1,357 @@
+import { customerBalances, roundMoney, stockLevels, supplierBalances, type Balances, type SupplierBalance } from "../lib/money";
+import type { SyncRecord, SyncTable } from "./db";
+import { LiveValue, keyOrder, lowerBound, type Diff, type Diffs, type LiveStore, type View } from "./live-tables";
+
+// Figures derived from the live tables, brought up to date for the records that changed. Each
+// update works the figure out again with web/lib/money's own function, over just the records
+// the change can reach, and puts the answer in place of the old entries: so the figures always
+// equal the full computation, whatever its rules.
+
+type Ids = Map<unknown, Set<string>>;
+
+function link(index: Ids, key: unknown, id: string): void {
+  if (key == null || key === "") return;
+  let set = index.get(key);
+  if (!set) {
+    set = new Set();
+    index.set(key, set);
+  }
+  set.add(id);
+}
+
+function unlink(index: Ids, key: unknown, id: string): void {
+  if (key == null || key === "") return;
+  const set = index.get(key);
+  if (!set) return;
+  set.delete(id);
+  if (set.size === 0) index.delete(key);
+}
+
+/** Rows of a view by id, and index entries, following the view's diffs. */
+class Keyed {
+  readonly byId = new Map<string, SyncRecord>();
+  constructor(
+    readonly view: View,
+    private readonly keys: [string, Ids][],
+  ) {}
+
+  fill(rows: SyncRecord[]): void {
+    this.byId.clear();
+    for (const [, index] of this.keys) index.clear();
+    for (const r of rows) this.add(r);
+  }
+
+  private add(r: SyncRecord): void {
+    this.byId.set(r.id, r);
+    for (const [field, index] of this.keys) link(index, r[field], r.id);
+  }
+
+  private remove(r: SyncRecord): void {
+    if (this.byId.get(r.id) === r) this.byId.delete(r.id);
+    for (const [field, index] of this.keys) unlink(index, r[field], r.id);
+  }
+
+  /** Applies the diffs; answers the records before and after, live ones only. */
+  apply(diffs: Diff[] | undefined, keep: (r: SyncRecord) => boolean): SyncRecord[] {
+    const touched: SyncRecord[] = [];
+    for (const d of diffs ?? []) {
+      if (d.before && keep(d.before)) {
+        this.remove(d.before);
+        touched.push(d.before);
+      }
+      if (d.after && keep(d.after)) {
+        this.add(d.after);
+        touched.push(d.after);
+      }
+    }
+    return touched;
+  }
+
+  /** The live rows of these ids, in the view's order. */
+  inOrder(ids: Iterable<string>): SyncRecord[] {
+    const list: SyncRecord[] = [];
+    for (const id of ids) {
+      const r = this.byId.get(id);
+      if (r) list.push(r);
+    }
+    return list.sort(this.view.order);
+  }
+}
+
+const isLive = (r: SyncRecord) => r.deleted_at == null;
+
+function cents(x: number): number {
+  return Math.round(x * 100);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stock levels
+
+export class StockLevelsValue extends LiveValue<Map<string, number>> {
+  readonly tables: SyncTable[];
+  // Each product's live movements in key order, the order the full computation adds them in.
+  private readonly byProduct = new Map<unknown, SyncRecord[]>();
+  private readonly idOrder = (a: SyncRecord, b: SyncRecord) => keyOrder(a.id, b.id);
+
+  constructor(
+    store: LiveStore,
+    private readonly movements: View,
+  ) {
+    super(store);
+    this.tables = movements.tables;
+    this.inputs.push(movements);
+  }
+
+  protected build(): Map<string, number> {
+    const rows = this.movements.state.value!;
+    this.byProduct.clear();
+    for (const m of rows) {
+      let list = this.byProduct.get(m.product_id);
+      if (!list) this.byProduct.set(m.product_id, (list = []));
+      list.push(m);
+    }
+    for (const list of this.byProduct.values()) list.sort(this.idOrder);
+    return stockLevels(rows as never);
+  }
+
+  protected update(levels: Map<string, number>, diffs: Diffs): Map<string, number> {
+    const affected = new Set<unknown>();
+    for (const d of diffs.get("stock_movements") ?? []) {
+      if (d.before && isLive(d.before)) {
+        const list = this.byProduct.get(d.before.product_id);
+        if (list) {
+          let i = lowerBound(list, d.before, this.idOrder);
+          if (list[i] !== d.before) i = list.indexOf(d.before);
+          if (i >= 0) list.splice(i, 1);
+        }
+        affected.add(d.before.product_id);
+      }
+      if (d.after && isLive(d.after)) {
+        let list = this.byProduct.get(d.after.product_id);
+        if (!list) this.byProduct.set(d.after.product_id, (list = []));
+        list.splice(lowerBound(list, d.after, this.idOrder), 0, d.after);
+        affected.add(d.after.product_id);
+      }
+    }
+    if (affected.size === 0) return levels;
+    const next = new Map(levels);
+    for (const product of affected) {
+      const list = this.byProduct.get(product);
+      if (!list?.length) {
+        this.byProduct.delete(product);
+        next.delete(product as string);
+      } else next.set(product as string, stockLevels(list as never).get(product as string)!);
+    }
+    return next;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Customer balances
+
+/** Past this share of all records, a change is worked out over everything again. */
+const WHOLE_SHARE = 0.25;
+
+export class BalancesValue extends LiveValue<Balances> {
+  readonly tables: SyncTable[];
+  private readonly salesByCustomer: Ids = new Map();
+  private readonly paymentsByCustomer: Ids = new Map();
+  private readonly paymentsBySale: Ids = new Map();
+  private readonly returnsBySale: Ids = new Map();
+  private readonly returnsByCustomer: Ids = new Map();
+  private readonly s: Keyed;
+  private readonly p: Keyed;
+  private readonly r: Keyed;
+  // totalOwed in whole cents: customers' positive balances plus walk-in sales still owed.
+  private owedByCustomers = 0;
+  private readonly walkInOwed = new Map<string, number>();
+  private owedByWalkIns = 0;
+
+  constructor(
+    store: LiveStore,
+    private readonly sales: View,
+    private readonly payments: View,
+    private readonly returns: View,
+  ) {
+    super(store);
+    this.tables = ["sales", "payments", "returns"];
+    this.inputs.push(sales, payments, returns);
+    this.s = new Keyed(sales, [["customer_id", this.salesByCustomer]]);
+    this.p = new Keyed(payments, [
+      ["customer_id", this.paymentsByCustomer],
+      ["sale_id", this.paymentsBySale],
+    ]);
+    this.r = new Keyed(returns, [
+      ["sale_id", this.returnsBySale],
+      ["customer_id", this.returnsByCustomer],
+    ]);
+  }
+
+  protected build(): Balances {
+    const sales = this.sales.state.value!;
+    const payments = this.payments.state.value!;
+    const returns = this.returns.state.value!;
+    this.s.fill(sales);
+    this.p.fill(payments);
+    this.r.fill(returns);
+    const result = customerBalances(sales as never, payments as never, returns as never);
+    this.owedByCustomers = 0;
+    for (const entry of result.customers.values()) if (entry.balance > 0) this.owedByCustomers += cents(entry.balance);
+    this.walkInOwed.clear();
+    this.owedByWalkIns = 0;
+    for (const [id, owed] of result.outstanding) {
+      const sale = this.s.byId.get(id);
+      if (sale && !sale.customer_id) {
+        this.walkInOwed.set(id, cents(owed));
+        this.owedByWalkIns += cents(owed);
+      }
+    }
+    return result;
+  }
+
+  protected update(value: Balances, diffs: Diffs): Balances {
+    const customers = new Set<unknown>();
+    const sales = new Set<string>();
+    const seed = (r: SyncRecord, saleId: unknown) => {
+      if (r.customer_id) customers.add(r.customer_id);
+      if (typeof saleId === "string" && saleId) sales.add(saleId);
+    };
+    for (const r of this.s.apply(diffs.get("sales"), isLive)) seed(r, r.id);
+    for (const r of this.p.apply(diffs.get("payments"), isLive)) seed(r, r.sale_id);
+    for (const r of this.r.apply(diffs.get("returns"), isLive)) seed(r, r.sale_id);
+    if (customers.size === 0 && sales.size === 0) return value;
+
+    // Everything the change can reach: the customers' sales, payments and returns, and what
+    // those name in turn, until nothing new comes in.
+    const payments = new Set<string>();
+    const returns = new Set<string>();
+    let newCustomers = [...customers];
+    let newSales = [...sales];
+    const limit = WHOLE_SHARE * (this.s.byId.size + this.p.byId.size + this.r.byId.size);
+    while (newCustomers.length || newSales.length) {
+      const nextCustomers: unknown[] = [];
+      const nextSales: string[] = [];
+      const addCustomer = (c: unknown) => {
+        if (c && !customers.has(c)) {
+          customers.add(c);
+          nextCustomers.push(c);
+        }
+      };
+      const addSale = (s: unknown) => {
+        if (typeof s === "string" && s && !sales.has(s)) {
+          sales.add(s);
+          nextSales.push(s);
+        }
+      };
+      const takePayment = (id: string) => {
+        if (payments.has(id)) return;
+        payments.add(id);
+        const p = this.p.byId.get(id)!;
+        addCustomer(p.customer_id);
+        addSale(p.sale_id);
+      };
+      const takeReturn = (id: string) => {
+        if (returns.has(id)) return;
+        returns.add(id);
+        const r = this.r.byId.get(id)!;
+        addCustomer(r.customer_id);
+        addSale(r.sale_id);
+      };
+      for (const c of newCustomers) {
+        for (const id of this.salesByCustomer.get(c) ?? []) addSale(id);
+        for (const id of this.paymentsByCustomer.get(c) ?? []) takePayment(id);
+        for (const id of this.returnsByCustomer.get(c) ?? []) takeReturn(id);
+      }
+      for (const s of newSales) {
+        addCustomer(this.s.byId.get(s)?.customer_id);
+        for (const id of this.paymentsBySale.get(s) ?? []) takePayment(id);
+        for (const id of this.returnsBySale.get(s) ?? []) takeReturn(id);
+      }
+      newCustomers = nextCustomers;
+      newSales = nextSales;
+      if (sales.size + payments.size + returns.size > limit) return this.build();
+    }
+
+    const part = customerBalances(this.s.inOrder(sales) as never, this.p.inOrder(payments) as never, this.r.inOrder(returns) as never);
+    for (const c of customers) {
+      const id = c as string;
+      const old = value.customers.get(id);
+      if (old && old.balance > 0) this.owedByCustomers -= cents(old.balance);
+      const now = part.customers.get(id);
+      if (now) {
+        value.customers.set(id, now);
+        if (now.balance > 0) this.owedByCustomers += cents(now.balance);
+      } else value.customers.delete(id);
+    }
+    for (const id of sales) {
+      const walkIn = this.walkInOwed.get(id);
+      if (walkIn !== undefined) {
+        this.owedByWalkIns -= walkIn;
+        this.walkInOwed.delete(id);
+      }
+      const owed = part.outstanding.get(id);
+      if (owed === undefined) {
+        value.outstanding.delete(id);
+        continue;
+      }
+      value.outstanding.set(id, owed);
+      const sale = this.s.byId.get(id);
+      if (sale && !sale.customer_id) {
+        this.walkInOwed.set(id, cents(owed));
+        this.owedByWalkIns += cents(owed);
+      }
+    }
+    // The maps are brought up to date where they stand (copying every sale still owed at each
+    // save would cost more than the save); the result itself is new, so readers see a change.
+    return { customers: value.customers, outstanding: value.outstanding, totalOwed: roundMoney((this.owedByCustomers + this.owedByWalkIns) / 100) };
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Supplier balances
+
+export class SupplierBalancesValue extends LiveValue<Map<string, SupplierBalance>> {
+  readonly tables: SyncTable[];
+  private readonly purchasesBySupplier: Ids = new Map();
+  private readonly paymentsBySupplier: Ids = new Map();
+  private readonly pu: Keyed;
+  private readonly p: Keyed;
+
+  constructor(
+    store: LiveStore,
+    private readonly purchases: View,
+    private readonly payments: View,
+  ) {
+    super(store);
+    this.tables = ["purchases", "payments"];
+    this.inputs.push(purchases, payments);
+    this.pu = new Keyed(purchases, [["supplier_id", this.purchasesBySupplier]]);
+    this.p = new Keyed(payments, [["supplier_id", this.paymentsBySupplier]]);
+  }
+
+  protected build(): Map<string, SupplierBalance> {
+    const purchases = this.purchases.state.value!;
+    const payments = this.payments.state.value!;
+    this.pu.fill(purchases);
+    this.p.fill(payments);
+    return supplierBalances(purchases as never, payments as never);
+  }
+
+  protected update(value: Map<string, SupplierBalance>, diffs: Diffs): Map<string, SupplierBalance> {
+    const suppliers = new Set<string>();
+    for (const r of this.pu.apply(diffs.get("purchases"), isLive)) if (r.supplier_id) suppliers.add(r.supplier_id);
+    for (const r of this.p.apply(diffs.get("payments"), isLive)) if (r.supplier_id) suppliers.add(r.supplier_id);
+    if (suppliers.size === 0) return value;
+    const next = new Map(value);
+    for (const s of suppliers) {
+      const part = supplierBalances(
+        this.pu.inOrder(this.purchasesBySupplier.get(s) ?? []) as never,
+        this.p.inOrder(this.paymentsBySupplier.get(s) ?? []) as never,
+      );
+      const entry = part.get(s);
+      if (entry) next.set(s, entry);
+      else next.delete(s);
+    }
+    return next;
+  }
+}

@@ -1,0 +1,406 @@
+import { currentDb, type ShopDatabase, type SyncRecord, type SyncTable } from "./db";
+import { onCommitted, onOtherTabCommitted, type CommittedChange } from "./live-changes";
+
+// The shared live data of the shop's tables: each table is read once per page and then kept up
+// to date from what committed transactions changed (web/data/live-changes.ts). Views over a
+// table (its live rows in a screen's order, say) and the figures derived from tables are
+// brought up to date for the rows that changed, and their readers are told at most once per
+// flush; a burst of changes (a first sync, an import) is flushed at a bounded rate.
+
+/** One row's change, as applied: the row before (missing when new) and after (missing when gone). */
+export interface Diff {
+  id: string;
+  before: SyncRecord | undefined;
+  after: SyncRecord | undefined;
+}
+
+export type Diffs = Map<SyncTable, Diff[]>;
+
+export type Order = (a: SyncRecord, b: SyncRecord) => number;
+
+/** The order IndexedDB keeps keys in (numbers before texts), as a whole-table read returns rows. */
+export function keyOrder(a: unknown, b: unknown): number {
+  const an = typeof a === "number";
+  const bn = typeof b === "number";
+  if (an !== bn) return an ? -1 : 1;
+  return (a as string) < (b as string) ? -1 : (a as string) > (b as string) ? 1 : 0;
+}
+
+/** The order a stable sort gives rows read in key order: `order`, then the key. */
+export function thenById(order?: Order): Order {
+  if (!order) return (a, b) => keyOrder(a.id, b.id);
+  return (a, b) => order(a, b) || keyOrder(a.id, b.id);
+}
+
+/** The least gap between two redraws of a burst of changes. */
+export const FLUSH_GAP_MS = 250;
+
+type Listener = () => void;
+
+export interface LiveState<T> {
+  value: T | undefined;
+  failed: boolean;
+  error: unknown;
+}
+
+const LOADING: LiveState<never> = { value: undefined, failed: false, error: undefined };
+
+/** What readers subscribe to: a view or a derived figure. */
+export abstract class LiveValue<T> {
+  state: LiveState<T> = LOADING;
+  readonly listeners = new Set<Listener>();
+  constructor(protected readonly store: LiveStore) {}
+
+  /** The tables it is built from. */
+  abstract readonly tables: SyncTable[];
+  /** Values it is built on, kept up to date before it in every flush. */
+  readonly inputs: LiveValue<unknown>[] = [];
+  /** Built afresh from the tables' rows (all of them loaded). */
+  protected abstract build(): T;
+  /** Brought up to date for the changes of one flush; answers the new value, or the same one. */
+  protected abstract update(value: T, diffs: Diffs): T;
+
+  subscribe(listener: Listener): () => void {
+    this.listeners.add(listener);
+    this.store.need(this);
+    return () => {
+      this.listeners.delete(listener);
+    };
+  }
+
+  /** For the store: make, update or fail the value; true when readers must be told. */
+  refresh(diffs: Diffs | null): boolean {
+    const failed = this.tables.map((t) => this.store.table(t)).find((t) => t.failed);
+    if (failed) {
+      if (this.state.failed && this.state.error === failed.error) return false;
+      this.state = { value: this.state.value, failed: true, error: failed.error };
+      return true;
+    }
+    if (!this.tables.every((t) => this.store.table(t).ready)) return false;
+    if (this.inputs.some((v) => v.state.value === undefined)) return false;
+    const prev = this.state;
+    let value: T;
+    if (prev.value === undefined || prev.failed || diffs === null) value = this.build();
+    else {
+      let touched = false;
+      for (const t of this.tables) if (diffs.get(t)?.length) touched = true;
+      if (!touched) return false;
+      value = this.update(prev.value, diffs);
+    }
+    if (value === prev.value && !prev.failed) return false;
+    this.state = { value, failed: false, error: undefined };
+    return true;
+  }
+
+  tell(): void {
+    for (const listener of [...this.listeners]) listener();
+  }
+}
+
+/** A table's rows that pass `keep`, in `order` (ties by id, as a sorted whole-table read). */
+export class View extends LiveValue<SyncRecord[]> {
+  readonly tables: SyncTable[];
+  readonly order: Order;
+
+  constructor(
+    store: LiveStore,
+    readonly table: SyncTable,
+    private readonly keep: (r: SyncRecord) => boolean,
+    order?: Order,
+  ) {
+    super(store);
+    this.tables = [table];
+    this.order = thenById(order);
+  }
+
+  protected build(): SyncRecord[] {
+    const list: SyncRecord[] = [];
+    for (const row of this.store.table(this.table).rows.values()) if (this.keep(row)) list.push(row);
+    return list.sort(this.order);
+  }
+
+  protected update(list: SyncRecord[], diffs: Diffs): SyncRecord[] {
+    const out: SyncRecord[] = [];
+    const ins: SyncRecord[] = [];
+    for (const d of diffs.get(this.table) ?? []) {
+      if (d.before && this.keep(d.before)) out.push(d.before);
+      if (d.after && this.keep(d.after)) ins.push(d.after);
+    }
+    if (!out.length && !ins.length) return list;
+    return patchSorted(list, out, ins, this.order);
+  }
+}
+
+/** A sorted list without `out` (objects in it) and with `ins`, as a new array. */
+export function patchSorted<T>(list: T[], out: T[], ins: T[], order: (a: T, b: T) => number): T[] {
+  if (out.length + ins.length <= 64) {
+    const next = list.slice();
+    for (const r of out) {
+      let i = lowerBound(next, r, order);
+      if (next[i] !== r) i = next.indexOf(r);
+      if (i >= 0) next.splice(i, 1);
+    }
+    for (const r of ins) next.splice(lowerBound(next, r, order), 0, r);
+    return next;
+  }
+  const gone = new Set(out);
+  const kept = gone.size ? list.filter((r) => !gone.has(r)) : list;
+  const added = ins.slice().sort(order);
+  const next: T[] = new Array(kept.length + added.length);
+  let i = 0;
+  let j = 0;
+  let k = 0;
+  while (i < kept.length && j < added.length) next[k++] = order(added[j], kept[i]) < 0 ? added[j++] : kept[i++];
+  while (i < kept.length) next[k++] = kept[i++];
+  while (j < added.length) next[k++] = added[j++];
+  return next;
+}
+
+/** The first position whose element is not before `item`. */
+export function lowerBound<T>(list: T[], item: T, order: (a: T, b: T) => number): number {
+  let lo = 0;
+  let hi = list.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >>> 1;
+    if (order(list[mid], item) < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+/** One table's rows, read once and then kept up to date. */
+export class TableCache {
+  rows = new Map<string, SyncRecord>();
+  ready = false;
+  failed = false;
+  error: unknown;
+  loading = false;
+
+  constructor(
+    private readonly store: LiveStore,
+    readonly name: SyncTable,
+  ) {}
+
+  load(): void {
+    if (this.loading || this.ready) return;
+    this.loading = true;
+    this.failed = false;
+    const db = this.store.db;
+    db.syncTable(this.name)
+      .toArray()
+      .then(
+        (rows) => {
+          if (this.store.closed) return;
+          this.rows = new Map(rows.map((r) => [r.id, r]));
+          this.loading = false;
+          this.ready = true;
+          this.store.loaded(this);
+        },
+        (error) => {
+          if (this.store.closed) return;
+          this.loading = false;
+          this.failed = true;
+          this.error = error;
+          this.store.loaded(this);
+        },
+      );
+  }
+}
+
+interface Pending {
+  rows: Map<string, SyncRecord | null>;
+  whole: boolean;
+}
+
+/** The live data of one shop database for the life of the page. */
+export class LiveStore {
+  closed = false;
+  private readonly tables = new Map<SyncTable, TableCache>();
+  private readonly values = new Set<LiveValue<unknown>>();
+  private pending = new Map<SyncTable, Pending>();
+  private timer: ReturnType<typeof setTimeout> | null = null;
+  private queued = false;
+  private lastFlush = -Infinity;
+  private readonly stops: (() => void)[] = [];
+  /** Flushes so far; for tests and benchmarks. */
+  flushes = 0;
+
+  constructor(readonly db: ShopDatabase) {
+    this.stops.push(
+      onCommitted((name, change) => {
+        if (name === this.db.name) this.heard(change);
+      }),
+      onOtherTabCommitted((name, keys) => {
+        if (name === this.db.name) void this.readChanged(keys);
+      }),
+    );
+  }
+
+  private readonly named = new Map<string, LiveValue<unknown>>();
+
+  /** The value of that name in this store, made on first use. */
+  value<V extends LiveValue<unknown>>(name: string, make: (store: LiveStore) => V): V {
+    let v = this.named.get(name) as V | undefined;
+    if (!v) {
+      v = make(this);
+      this.named.set(name, v);
+    }
+    return v;
+  }
+
+  table(name: SyncTable): TableCache {
+    let t = this.tables.get(name);
+    if (!t) {
+      t = new TableCache(this, name);
+      this.tables.set(name, t);
+    }
+    return t;
+  }
+
+  /** A value with readers: its tables are read (once) and it is kept up to date from then on. */
+  need(value: LiveValue<unknown>): void {
+    // Inputs first: values are refreshed in the order they were first needed.
+    for (const input of value.inputs) this.need(input);
+    if (!this.values.has(value)) {
+      this.values.add(value);
+      if (value.refresh(null)) value.tell();
+    }
+    for (const name of value.tables) this.table(name).load();
+  }
+
+  /** A table finished loading (or failed): values built on it are made and told. */
+  loaded(table: TableCache): void {
+    for (const v of this.values) if (v.tables.includes(table.name) && v.refresh(null)) v.tell();
+    if (this.pending.has(table.name)) this.schedule();
+  }
+
+  private heard(change: CommittedChange): void {
+    let any = false;
+    for (const [name, part] of change) {
+      const t = this.tables.get(name);
+      if (!t) continue;
+      if (t.failed) {
+        // A table that could not be read is tried again after a change.
+        t.load();
+        continue;
+      }
+      const p = this.pendingOf(name);
+      if (part.whole) p.whole = true;
+      for (const r of part.put) p.rows.set(r.id, r);
+      for (const id of part.removed) p.rows.set(id, null);
+      any = true;
+    }
+    if (any) this.schedule();
+  }
+
+  /** Another tab changed these rows: read just them (the whole table when it names none). */
+  private async readChanged(keys: Map<SyncTable, string[] | null>): Promise<void> {
+    for (const [name, ids] of keys) {
+      const t = this.tables.get(name);
+      if (!t) continue;
+      const p = this.pendingOf(name);
+      if (ids === null) {
+        p.whole = true;
+        continue;
+      }
+      try {
+        const rows = await this.db.syncTable(name).bulkGet(ids);
+        ids.forEach((id, i) => p.rows.set(id, rows[i] ?? null));
+      } catch {
+        p.whole = true;
+      }
+    }
+    this.schedule();
+  }
+
+  private pendingOf(name: SyncTable): Pending {
+    let p = this.pending.get(name);
+    if (!p) {
+      p = { rows: new Map(), whole: false };
+      this.pending.set(name, p);
+    }
+    return p;
+  }
+
+  private schedule(): void {
+    if (this.queued || this.timer || this.closed) return;
+    const since = performance.now() - this.lastFlush;
+    if (since >= FLUSH_GAP_MS) {
+      // A change after a quiet spell is shown at once.
+      this.queued = true;
+      queueMicrotask(() => {
+        this.queued = false;
+        this.flush();
+      });
+    } else {
+      this.timer = setTimeout(() => {
+        this.timer = null;
+        this.flush();
+      }, FLUSH_GAP_MS - since);
+    }
+  }
+
+  /** Applies every change heard so far; values that changed tell their readers once. */
+  flush(): void {
+    if (this.closed) return;
+    this.lastFlush = performance.now();
+    this.flushes++;
+    const work = this.pending;
+    this.pending = new Map();
+    const diffs: Diffs = new Map();
+    const reread: TableCache[] = [];
+    for (const [name, p] of work) {
+      const t = this.tables.get(name);
+      if (!t) continue;
+      if (!t.ready) {
+        // Still loading: applied once it has loaded (a row already read is replaced by itself).
+        if (t.loading) this.pending.set(name, p);
+        continue;
+      }
+      if (p.whole) {
+        reread.push(t);
+        continue;
+      }
+      const list: Diff[] = [];
+      for (const [id, row] of p.rows) {
+        const before = t.rows.get(id);
+        if (row) t.rows.set(id, row);
+        else t.rows.delete(id);
+        if (before || row) list.push({ id, before, after: row ?? undefined });
+      }
+      if (list.length) diffs.set(name, list);
+    }
+    const told: LiveValue<unknown>[] = [];
+    if (diffs.size) for (const v of this.values) if (v.refresh(diffs)) told.push(v);
+    for (const v of told) v.tell();
+    for (const t of reread) {
+      t.ready = false;
+      t.load();
+    }
+  }
+
+  close(): void {
+    this.closed = true;
+    if (this.timer) clearTimeout(this.timer);
+    this.timer = null;
+    for (const stop of this.stops) stop();
+  }
+}
+
+let store: LiveStore | null = null;
+
+/** The live data of the current shop database. */
+export function liveStore(): LiveStore {
+  const db = currentDb();
+  if (!store || store.db !== db) {
+    store?.close();
+    store = new LiveStore(db);
+  }
+  return store;
+}
+
+/** Forgets the live data; for tests, which reset the database between cases. */
+export function resetLiveStoreForTests(): void {
+  store?.close();
+  store = null;
+}
