@@ -10,9 +10,13 @@ CommandOutcome outcome_of(printing::CommandError error) {
   return error ? CommandOutcome::fail(*error) : CommandOutcome::answer(nullptr);
 }
 
+// CUPS answers a local request in milliseconds; a server that takes the request and stays
+// silent would keep CUPS waiting for minutes.
+constexpr std::chrono::seconds kPrinterListWait{3};
+
 CommandOutcome printers_list(App&, const CommandArgs&) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const auto& p : printing::list_system_printers()) {
+  for (const auto& p : printing::list_system_printers_within(kPrinterListWait)) {
     nlohmann::ordered_json entry;
     entry["name"] = p.name;
     entry["default"] = p.is_default;
@@ -36,7 +40,8 @@ CommandOutcome printer_write_network(App&, const CommandArgs& args) {
 }
 
 const CommandModule printing_commands({
-    {"printers_list", false, printers_list},
+    // A task, unlike the contract's "at once": the window's thread never waits on CUPS.
+    {"printers_list", true, printers_list},
     {"printer_write", true, printer_write},
     {"printer_write_network", true, printer_write_network},
 });

@@ -1,6 +1,11 @@
 // The portable half of the system printers: printer order and the text form.
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "printing/system_printers.h"
 
@@ -60,6 +65,54 @@ std::string debug_system_printers(const std::vector<SystemPrinter>& printers) {
   }
   out += "]";
   return out;
+}
+
+namespace {
+
+struct Listing {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::vector<SystemPrinter> printers;
+};
+
+std::mutex running_mutex;
+std::shared_ptr<Listing> running;  // the listing still waiting for CUPS, if any
+
+}  // namespace
+
+std::vector<SystemPrinter> list_system_printers_within(std::chrono::milliseconds wait) {
+  std::shared_ptr<Listing> listing;
+  {
+    std::lock_guard lock(running_mutex);
+    if (!running) {
+      auto fresh = std::make_shared<Listing>();
+      try {
+        std::thread([fresh] {
+          std::vector<SystemPrinter> printers;
+          try {
+            printers = list_system_printers();
+          } catch (...) {
+          }
+          {
+            std::lock_guard done(fresh->mutex);
+            fresh->printers = std::move(printers);
+            fresh->done = true;
+          }
+          fresh->finished.notify_all();
+          std::lock_guard lock(running_mutex);
+          if (running == fresh) running.reset();
+        }).detach();
+      } catch (const std::system_error&) {
+        return {};
+      }
+      running = fresh;
+    }
+    listing = running;
+  }
+  std::unique_lock lock(listing->mutex);
+  if (!listing->finished.wait_for(lock, wait, [&] { return listing->done; })) return {};
+  return listing->printers;
 }
 
 }  // namespace tellimoro::printing

@@ -1,5 +1,6 @@
 #pragma once
 // Printers installed on this computer (the CUPS queues) and raw jobs sent to them.
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,11 @@ struct SystemPrinter {
 // Every queue CUPS knows, in printer order (sort_system_printers). Never fails:
 // empty when CUPS cannot be reached or answers nothing.
 std::vector<SystemPrinter> list_system_printers();
+
+// The same list, waiting at most `wait` for it. CUPS itself waits a minute and more for a
+// server that takes the request and never answers; that wait happens on a thread of its own,
+// and a call made while it goes on joins it instead of starting another. Empty after `wait`.
+std::vector<SystemPrinter> list_system_printers_within(std::chrono::milliseconds wait);
 
 // Printer order, stable: the default first, then names by ascending UTF-8 bytes
 // (a name that is a prefix of another first, so upper case before lower case).

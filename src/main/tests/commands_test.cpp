@@ -60,7 +60,9 @@ TEST_F(Commands, TheTwelveNamesAreKnownAndOnlyThey) {
       EXPECT_EQ(a.text, "unavailable");
       continue;
     }
-    const bool task = name == "printer_write" || name == "printer_write_network" || name == "ota_install";
+    // printers_list too: CUPS may keep it waiting, and the window's thread must not wait with it.
+    const bool task = name == "printers_list" || name == "printer_write" || name == "printer_write_network" ||
+                      name == "ota_install";
     EXPECT_EQ(spec->task, task);
   }
 }

@@ -1,6 +1,11 @@
 // The printing commands through the command dispatcher: the answers' JSON, the
 // argument checks, and the task commands answering on the main loop.
 #include <glib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -38,6 +43,70 @@ class PrintingCommands : public ::testing::Test {
 
   App app;
 };
+
+// A CUPS server that takes each request and never answers (hung, or something else on its
+// port). It gives up after `patience`: then CUPS stops waiting too.
+class SilentServer {
+ public:
+  explicit SilentServer(std::chrono::milliseconds patience) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof at;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&at), len) != 0 || ::listen(fd_, 16) != 0) throw std::runtime_error("bind");
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &len);
+    port_ = ntohs(at.sin_port);
+    worker_ = std::thread([this, patience] {
+      std::vector<int> taken;
+      const auto until = std::chrono::steady_clock::now() + patience;
+      while (std::chrono::steady_clock::now() < until) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 20) == 1) taken.push_back(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC));
+      }
+      ::close(fd_);
+      for (int c : taken) ::close(c);
+    });
+  }
+  ~SilentServer() { worker_.join(); }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread worker_;
+};
+
+TEST_F(PrintingCommands, AHangingCupsServerNeverHoldsTheWindow) {
+  SilentServer cups(std::chrono::seconds(7));
+  const std::string server = "127.0.0.1:" + std::to_string(cups.port());
+  setenv("CUPS_SERVER", server.c_str(), 1);
+  using Clock = std::chrono::steady_clock;
+  for (int round = 0; round < 2; ++round) {  // the second call joins the listing still waiting
+    SCOPED_TRACE(round);
+    auto a = std::make_shared<Answer>();
+    const auto asked = Clock::now();
+    invoke_command(app, "printers_list", nlohmann::json::object(),
+                   {[a](const std::string& v) { *a = {true, true, v}; },
+                    [a](const std::string& e) { *a = {true, false, e}; }});
+    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(100));
+    // The window's loop goes on turning meanwhile.
+    auto last = Clock::now();
+    Clock::duration longest{};
+    while (!a->done && Clock::now() - asked < std::chrono::seconds(8)) {
+      if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      longest = std::max(longest, Clock::now() - last);
+      last = Clock::now();
+    }
+    EXPECT_LT(longest, std::chrono::milliseconds(100));
+    ASSERT_TRUE(a->done);
+    EXPECT_EQ(a->text, "[]");  // the contract's answer when the printers cannot be listed
+    const auto took = Clock::now() - asked;
+    EXPECT_GE(took, std::chrono::milliseconds(2900));
+    EXPECT_LT(took, std::chrono::milliseconds(4500));
+  }
+  unsetenv("CUPS_SERVER");
+}
 
 TEST_F(PrintingCommands, ListAndPrintThroughCups) {
   if (!PrivateCupsd::available()) GTEST_SKIP() << "cupsd or its socket backend is not installed";
