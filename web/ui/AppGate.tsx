@@ -3,8 +3,8 @@
 import type { ReactNode } from "react";
 import { LanguageScreen } from "../lib/i18n/LanguageScreen";
 import type { Language } from "../lib/i18n/languages";
+import { AppFrame } from "./frame/AppFrame";
 import {
-  AppFrame,
   GateOverlay,
   PinLockScreen,
   RecoveryPasswordDialog,

@@ -2,7 +2,6 @@
 // interface draw. Each is one named slot here; until its screen exists the slot lets the
 // application through (or draws nothing), so the gate's order is already the final one.
 import type { ReactNode } from "react";
-import { NoticeBar } from "./notices";
 import { OwnerContactOverlay, SetupScreen as FirstRunSetup } from "./setup";
 
 /** Banner while an admin looks at a viewing copy of a shop. */
@@ -43,12 +42,10 @@ export function ReminderNotifications(): ReactNode {
   return null;
 }
 
-/** The frame around every application page: notices above the page. Tabs and the desk come later. */
-export function AppFrame({ children }: { children: ReactNode }) {
-  return (
-    <div className="app-frame">
-      <NoticeBar />
-      <div className="app-page">{children}</div>
-    </div>
-  );
+/** What the mobile shell shares into the app (text, pictures); nothing outside that shell yet. */
+export function ShareReceiver(): ReactNode {
+  return null;
 }
+
+/** Gets the camera barcode reader ready before the first scan, once camera scanning exists. */
+export async function warmCameraReader(): Promise<void> {}

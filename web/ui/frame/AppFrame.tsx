@@ -1,0 +1,73 @@
+// The frame around every application page: the phone frame below 1024 px, the desk frame from
+// there on. Both share the new-sale key and the scanner's way to the till.
+import { lazy, Suspense, useEffect, type ReactNode } from "react";
+import { useLocation, useNavigate } from "react-router";
+import { listenForWedgeScans } from "../../lib/sale-screen/wedge";
+import { warmCameraReader } from "../gate-slots";
+import { useWideScreen } from "../kit";
+import { preloadRoute } from "../page-modules";
+import { PhoneFrame } from "./PhoneFrame";
+import { useShortcut } from "./shortcuts";
+import "./frame.css";
+
+const DeskFrame = lazy(() => import("../desk/DeskFrame"));
+
+export const PRELOAD_AFTER_MS = 1_500;
+export const MAIN_ROUTES = ["/sales/new", "/sales", "/customers", "/stock", "/more"];
+
+/** Keeps the root's `desk` class in step with the frame. */
+function useDeskClass(desk: boolean): void {
+  useEffect(() => {
+    const root = document.documentElement;
+    root.classList.toggle("desk", desk);
+    return () => root.classList.remove("desk");
+  }, [desk]);
+}
+
+export function AppFrame({ children }: { children: ReactNode }) {
+  const desk = useWideScreen();
+  const navigate = useNavigate();
+  const location = useLocation();
+  useDeskClass(desk);
+
+  // The main pages' code and the camera reader are fetched once the first page is drawn.
+  useEffect(() => {
+    const timer = setTimeout(() => {
+      for (const path of MAIN_ROUTES) {
+        try {
+          preloadRoute(path);
+        } catch {
+          // a page that cannot be fetched now is fetched when it opens
+        }
+      }
+      void Promise.resolve()
+        .then(warmCameraReader)
+        .catch(() => undefined);
+    }, PRELOAD_AFTER_MS);
+    return () => clearTimeout(timer);
+  }, [location.key]);
+
+  useShortcut("F2", () => navigate("/sales/new"));
+
+  // A scan that no page took, made outside any field, starts a sale with that product.
+  useEffect(
+    () =>
+      listenForWedgeScans(
+        (scan) => {
+          if (scan.typedInto) return false;
+          navigate(`/sales/new?scan=${encodeURIComponent(scan.code)}`);
+          return true;
+        },
+        { fallback: true },
+      ),
+    [navigate],
+  );
+
+  if (desk)
+    return (
+      <Suspense fallback={<div className="frame-loading" />}>
+        <DeskFrame>{children}</DeskFrame>
+      </Suspense>
+    );
+  return <PhoneFrame>{children}</PhoneFrame>;
+}
