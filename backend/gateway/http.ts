@@ -5,6 +5,8 @@ export class HttpError extends Error {
   constructor(
     public status: number,
     public body: Record<string, unknown>,
+    /** Headers of the answer besides CORS (a 429's Retry-After). */
+    public headers: Record<string, string> = {},
   ) {
     super(String(body.message ?? body.msg ?? status));
   }

@@ -28,7 +28,7 @@ function corsHeaders(settings: GatewaySettings, req: http.IncomingMessage): Reco
   return {
     "access-control-allow-origin": origin,
     "access-control-allow-credentials": "true",
-    "access-control-expose-headers": "content-range, content-location, x-supabase-api-version",
+    "access-control-expose-headers": "content-range, content-location, x-supabase-api-version, retry-after",
     vary: "Origin",
   };
 }
@@ -100,7 +100,7 @@ export async function startGateway(settings: GatewaySettings, listen: ListenOpti
     }
     handle(req, res).catch((e) => {
       if (e instanceof HttpError) {
-        sendJson(res, e.status, e.body);
+        sendJson(res, e.status, e.body, e.headers);
         return;
       }
       console.error("gateway: request failed:", e);

@@ -1,5 +1,6 @@
 // The gateway's settings. Keys and the JWT secret always come from here, never from code.
 import crypto from "node:crypto";
+import type { SignInLimits } from "./auth/limits";
 
 export interface GatewaySettings {
   /** Public address of the gateway, as clients and e-mail links use it (no trailing slash). */
@@ -25,6 +26,8 @@ export interface GatewaySettings {
   functionsDir: string;
   /** Values passed to server functions besides the backend's own address and keys. */
   functionEnv: Record<string, string>;
+  /** Password sign-in tries per e-mail and per network address (default DEFAULT_SIGN_IN_LIMITS). */
+  signInLimits?: SignInLimits;
   /** Database connection for the request roles (authenticator) and the sign-in service. */
   db: { host: string; port: number; database: string };
 }

@@ -58,6 +58,11 @@ CREATE TABLE IF NOT EXISTS auth.refresh_tokens (
   created_at timestamptz NOT NULL DEFAULT now()
 );
 CREATE INDEX IF NOT EXISTS refresh_tokens_session ON auth.refresh_tokens (session_id);
+-- A used token remembers, for a few seconds, the token that replaced it, sealed with a key
+-- only the used token gives: two tabs or a retried request refreshing at once get the same
+-- new session instead of ending it.
+ALTER TABLE auth.refresh_tokens ADD COLUMN IF NOT EXISTS revoked_at timestamptz;
+ALTER TABLE auth.refresh_tokens ADD COLUMN IF NOT EXISTS successor bytea;
 
 -- Links sent by e-mail (confirmation, recovery, e-mail change); digests only, used once.
 CREATE TABLE IF NOT EXISTS auth.one_time_tokens (

@@ -10,6 +10,7 @@ import { startCluster, stopClusterNow, tempClusterDir, type Cluster } from "../c
 import { migrate } from "../cluster/migrate";
 import { readMails, type StoredMail } from "../gateway/auth/mail";
 import { startGateway } from "../gateway/server";
+import type { SignInLimits } from "../gateway/auth/limits";
 import { DEFAULT_CORS_ORIGINS, newJwtSecret, newPublishableKey, newSecretKey, type GatewaySettings } from "../gateway/settings";
 
 const backendDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
@@ -26,6 +27,8 @@ export interface StartOptions {
   /** Extra CORS origins and e-mail return addresses. */
   corsOrigins?: string[];
   siteUrl?: string;
+  /** Password sign-in tries per e-mail and per address (default: the gateway's). */
+  signInLimits?: SignInLimits;
 }
 
 export interface Backend {
@@ -72,6 +75,7 @@ export async function startBackend(opts: StartOptions = {}): Promise<Backend> {
       storageDir,
       functionsDir: opts.functionsDir ?? path.join(backendDir, "functions"),
       functionEnv: opts.functionEnv ?? {},
+      signInLimits: opts.signInLimits,
       db: { host: conn.host, port: conn.port, database: conn.database },
     };
     const gateway = await startGateway(settings);

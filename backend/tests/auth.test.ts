@@ -1,7 +1,7 @@
 // Sign-in flows through the real client: anonymous users and their upgrade in place,
 // password sign-in, refresh, recovery mail, sign-out; and the same with e-mailed links.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { anonClient, env, mails, uniqueEmail } from "./helpers";
+import { anonClient, env, mails, sql, uniqueEmail } from "./helpers";
 import { startBackend, type Backend } from "../testing/start";
 import { testClient } from "../testing/client";
 import { readMails } from "../gateway/auth/mail";
@@ -70,10 +70,17 @@ describe("with sign-ups confirmed at once", () => {
     expect(r.session!.refresh_token).not.toBe(first.refresh_token);
     expect(r.session!.user.id).toBe(first.user.id);
     expect((await client.from("members").select("*")).error).toBeNull();
-    // The spent refresh token no longer works, and using it again ends the session.
-    const replay = await fetch(`${env().url}/auth/v1/token?grant_type=refresh_token`, {
-      method: "POST", headers: { apikey: env().anonKey, "content-type": "application/json" }, body: JSON.stringify({ refresh_token: first.refresh_token }),
-    });
+    const replayOf = (token: string) =>
+      fetch(`${env().url}/auth/v1/token?grant_type=refresh_token`, {
+        method: "POST", headers: { apikey: env().anonKey, "content-type": "application/json" }, body: JSON.stringify({ refresh_token: token }),
+      });
+    // Used again within the reuse interval, the spent token gives the same new session.
+    const soon = await replayOf(first.refresh_token);
+    expect(soon.status).toBe(200);
+    expect((await soon.json()).refresh_token).toBe(r.session!.refresh_token);
+    // Past the interval it no longer works, and using it again ends the session.
+    await sql("UPDATE auth.refresh_tokens SET revoked_at = revoked_at - interval '11 seconds' WHERE session_id IN (SELECT id FROM auth.sessions WHERE user_id = $1)", [first.user.id]);
+    const replay = await replayOf(first.refresh_token);
     expect(replay.status).toBe(400);
     expect(await replay.json()).toMatchObject({ error_code: "refresh_token_already_used" });
     expect((await client.auth.refreshSession()).error).not.toBeNull();
@@ -85,6 +92,53 @@ describe("with sign-ups confirmed at once", () => {
     expect((await again.auth.signOut({ scope: "local" })).error).toBeNull();
     const after = testClient(env().url, env().anonKey);
     expect((await after.auth.refreshSession({ refresh_token: saved.refresh_token })).error).not.toBeNull();
+  });
+
+  it("gives two simultaneous refreshes of one refresh token the same working session", async () => {
+    const email = uniqueEmail("twotabs");
+    const { data } = await anonClient().auth.signUp({ email, password: "pass-word-123" });
+    const token = data.session!.refresh_token;
+    const [a, b] = [anonClient(), anonClient()];
+    const answers = await Promise.all([a.auth.refreshSession({ refresh_token: token }), b.auth.refreshSession({ refresh_token: token })]);
+    for (const { error } of answers) expect(error).toBeNull();
+    expect(answers[0].data.session!.refresh_token).toBe(answers[1].data.session!.refresh_token);
+    for (const c of [a, b]) {
+      expect((await c.from("members").select("*")).error).toBeNull();
+      expect((await c.auth.getUser()).data.user!.email).toBe(email);
+    }
+    // The shared new token keeps working: the session goes on.
+    const { error } = await a.auth.refreshSession();
+    expect(error).toBeNull();
+  });
+
+  it("answers 429 with Retry-After to password guesses for one e-mail, without holding up other accounts", async () => {
+    const email = uniqueEmail("guessed");
+    await anonClient().auth.signUp({ email, password: "pass-word-123" });
+    const attempt = (password: string) =>
+      fetch(`${env().url}/auth/v1/token?grant_type=password`, {
+        method: "POST", headers: { apikey: env().anonKey, "content-type": "application/json" }, body: JSON.stringify({ email: email.toUpperCase(), password }),
+      });
+    const statuses: number[] = [];
+    let retryAfter: string | null = null;
+    for (let i = 0; i < 50; i++) {
+      const res = await attempt(`wrong-${i}`);
+      statuses.push(res.status);
+      if (res.status === 429) {
+        retryAfter ??= res.headers.get("retry-after");
+        expect(await res.json()).toMatchObject({ error_code: "over_request_rate_limit" });
+      }
+    }
+    const firstRefusal = statuses.indexOf(429);
+    expect(firstRefusal).toBeGreaterThan(0);
+    expect(firstRefusal).toBeLessThan(49);
+    expect(statuses.slice(firstRefusal).every((s) => s === 429)).toBe(true);
+    expect(Number(retryAfter)).toBeGreaterThan(0);
+    // While refused, even the right password waits: a guess cannot be told from it.
+    expect((await anonClient().auth.signInWithPassword({ email, password: "pass-word-123" })).error).toMatchObject({ status: 429 });
+    // Another account from the same address is not held up by these guesses.
+    const other = uniqueEmail("bystander");
+    await anonClient().auth.signUp({ email: other, password: "pass-word-123" });
+    expect((await anonClient().auth.signInWithPassword({ email: other, password: "pass-word-123" })).error).toBeNull();
   });
 
   it("writes a recovery mail whose link signs in for a new password", async () => {
@@ -120,10 +174,14 @@ describe("with sign-ups confirmed at once", () => {
   });
 });
 
-describe("with sign-ups waiting for the e-mailed link", () => {
+describe("with sign-ups waiting for the e-mailed link, and few sign-in tries per address", () => {
   let backend: Backend;
+  const PER_ADDRESS = 5;
   beforeAll(async () => {
-    backend = await startBackend({ confirmEmail: true });
+    backend = await startBackend({
+      confirmEmail: true,
+      signInLimits: { perEmail: { burst: 100, refillMs: 60_000 }, perAddress: { burst: PER_ADDRESS, refillMs: 60_000 } },
+    });
   });
   afterAll(async () => {
     await backend.stop();
@@ -152,5 +210,20 @@ describe("with sign-ups waiting for the e-mailed link", () => {
     const { data: signed, error } = await testClient(backend.url, backend.anonKey).auth.signInWithPassword({ email, password: "pass-word-123" });
     expect(error).toBeNull();
     expect(signed.user).toMatchObject({ id: anon.user!.id, is_anonymous: false });
+  });
+
+  // Last in this block: it uses up the address's tries.
+  it("answers 429 to one address guessing across many accounts, the right password included", async () => {
+    const email = uniqueEmail("sprayed");
+    await testClient(backend.url, backend.anonKey).auth.signUp({ email, password: "pass-word-123" });
+    await fetch(readMails(backend.outboxDir).find((m) => m.to === email && m.kind === "signup")!.link, { redirect: "manual" });
+    const guess = (email: string) => testClient(backend.url, backend.anonKey).auth.signInWithPassword({ email, password: "guess-123456" });
+    for (let i = 0; i < PER_ADDRESS; i++) expect((await guess(uniqueEmail(`spray${i}`))).error).toMatchObject({ status: 400 });
+    const refused = await fetch(`${backend.url}/auth/v1/token?grant_type=password`, {
+      method: "POST", headers: { apikey: backend.anonKey, "content-type": "application/json" }, body: JSON.stringify({ email: uniqueEmail("spray"), password: "x" }),
+    });
+    expect(refused.status).toBe(429);
+    expect(Number(refused.headers.get("retry-after"))).toBeGreaterThanOrEqual(59);
+    expect((await testClient(backend.url, backend.anonKey).auth.signInWithPassword({ email, password: "pass-word-123" })).error).toMatchObject({ status: 429 });
   });
 });

@@ -38,3 +38,27 @@ export function tokenDigest(token: string): string {
 export function newToken(bytes = 32): string {
   return crypto.randomBytes(bytes).toString("base64url");
 }
+
+function sealKey(token: string): Buffer {
+  return crypto.createHash("sha256").update("successor\u0000").update(token).digest();
+}
+
+/** `secret` sealed (AES-256-GCM) with a key that only `token` gives. */
+export function sealWith(token: string, secret: string): Buffer {
+  const iv = crypto.randomBytes(12);
+  const c = crypto.createCipheriv("aes-256-gcm", sealKey(token), iv);
+  const body = Buffer.concat([c.update(secret, "utf8"), c.final()]);
+  return Buffer.concat([iv, c.getAuthTag(), body]);
+}
+
+/** The secret sealed by `sealWith` with the same token, or null. */
+export function openWith(token: string, sealed: Buffer | null): string | null {
+  if (!sealed || sealed.length < 28) return null;
+  try {
+    const d = crypto.createDecipheriv("aes-256-gcm", sealKey(token), sealed.subarray(0, 12));
+    d.setAuthTag(sealed.subarray(12, 28));
+    return Buffer.concat([d.update(sealed.subarray(28)), d.final()]).toString("utf8");
+  } catch {
+    return null;
+  }
+}

@@ -8,7 +8,8 @@ import { guard } from "../db";
 import { header, HttpError, parseJsonBody, readBody, sendJson, send } from "../http";
 import type { GatewaySettings } from "../settings";
 import { writeMail } from "./mail";
-import { checkPassword, hashPassword, newToken, tokenDigest } from "./passwords";
+import { DEFAULT_SIGN_IN_LIMITS, SignInGuard } from "./limits";
+import { checkPassword, hashPassword, newToken, openWith, sealWith, tokenDigest } from "./passwords";
 
 interface UserRow {
   id: string;
@@ -28,6 +29,12 @@ const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 const MIN_PASSWORD = 6;
 const MAX_PASSWORD = 1024;
 const LINK_LIFETIME: Record<string, number> = { signup: 86_400, email_change: 86_400, recovery: 3_600 };
+/**
+ * Seconds within which a refresh token used again gives the same new session, as the hosted
+ * service allows: two tabs, or a request retried after its answer was lost, refresh at once.
+ * Later reuse means the token may have been stolen and ends the session.
+ */
+export const REFRESH_REUSE_INTERVAL_S = 10;
 
 function authError(status: number, errorCode: string, msg: string): HttpError {
   return new HttpError(status, { code: status, error_code: errorCode, msg });
@@ -79,8 +86,10 @@ function checkNewPassword(v: unknown): string {
 
 export class AuthService {
   readonly pool: pg.Pool;
+  private signIns: SignInGuard;
 
   constructor(private settings: GatewaySettings) {
+    this.signIns = new SignInGuard(settings.signInLimits ?? DEFAULT_SIGN_IN_LIMITS);
     this.pool = new pg.Pool({ ...settings.db, user: "auth_admin", max: 8, idleTimeoutMillis: 30_000 });
     this.pool.on("error", () => {});
   }
@@ -104,7 +113,7 @@ export class AuthService {
       case "POST signup":
         return sendJson(res, 200, await this.signup(await this.body(req), url));
       case "POST token":
-        return sendJson(res, 200, await this.token(url.searchParams.get("grant_type"), await this.body(req)));
+        return sendJson(res, 200, await this.token(url.searchParams.get("grant_type"), await this.body(req), req.socket.remoteAddress ?? ""));
       case "GET user":
         return sendJson(res, 200, userJson(await this.currentUser(req)));
       case "PUT user":
@@ -175,9 +184,9 @@ export class AuthService {
     return this.tokensFor(c, user, rows[0].id, method);
   }
 
-  private async tokensFor(c: pg.PoolClient, user: UserRow, sessionId: string, method: string): Promise<Record<string, unknown>> {
-    const refresh = newToken();
-    await c.query("INSERT INTO auth.refresh_tokens (token_hash, session_id) VALUES ($1, $2)", [tokenDigest(refresh), sessionId]);
+  /** A new access token with `refresh` as its refresh token, stored unless `stored` already. */
+  private async tokensFor(c: pg.PoolClient, user: UserRow, sessionId: string, method: string, refresh = newToken(), stored = false): Promise<Record<string, unknown>> {
+    if (!stored) await c.query("INSERT INTO auth.refresh_tokens (token_hash, session_id) VALUES ($1, $2)", [tokenDigest(refresh), sessionId]);
     const updated = (await c.query("UPDATE auth.users SET last_sign_in_at = now() WHERE id = $1 RETURNING *", [user.id])).rows[0] as UserRow;
     const expiresIn = this.settings.jwtExpiry;
     const u = userJson(updated);
@@ -246,16 +255,24 @@ export class AuthService {
     });
   }
 
-  private async token(grant: string | null, body: Record<string, unknown>): Promise<Record<string, unknown>> {
+  private async token(grant: string | null, body: Record<string, unknown>, address: string): Promise<Record<string, unknown>> {
     if (grant === "password") {
       if (typeof body.email !== "string" || typeof body.password !== "string") {
         throw authError(400, "validation_failed", "You must provide either an email or phone number and a password");
       }
       const email = body.email.trim().toLowerCase();
+      const wait = this.signIns.take(email, address);
+      if (wait > 0) {
+        throw new HttpError(429, { code: 429, error_code: "over_request_rate_limit", msg: "Too many sign-in attempts. Try again later." }, {
+          "retry-after": String(Math.ceil(wait / 1000)),
+        });
+      }
       const { rows } = await this.pool.query("SELECT * FROM auth.users WHERE lower(email) = $1", [email.includes("\u0000") ? "" : email]);
       const user = rows[0] as UserRow | undefined;
       const ok = await checkPassword(body.password.slice(0, MAX_PASSWORD), user?.encrypted_password ?? null);
       if (!user || !ok) throw authError(400, "invalid_credentials", "Invalid login credentials");
+      // The right password: this attempt was no guess.
+      this.signIns.give(email, address);
       if (!user.email_confirmed_at) throw authError(400, "email_not_confirmed", "Email not confirmed");
       return this.tx((c) => this.session(c, user, "password"));
     }
@@ -263,20 +280,30 @@ export class AuthService {
       const token = body.refresh_token;
       if (typeof token !== "string" || token === "") throw authError(400, "validation_failed", "Refresh token is required");
       return this.tx(async (c) => {
+        // The row lock makes two refreshes of one token take turns: the second sees the first's.
         const { rows } = await c.query(
-          `SELECT t.session_id, t.revoked, u.* FROM auth.refresh_tokens t
+          `SELECT t.session_id, t.revoked, t.successor,
+                  coalesce(t.revoked_at > now() - make_interval(secs => $2), false) AS recent, u.*
+           FROM auth.refresh_tokens t
            JOIN auth.sessions s ON s.id = t.session_id JOIN auth.users u ON u.id = s.user_id
            WHERE t.token_hash = $1 FOR UPDATE OF t`,
-          [tokenDigest(token)],
+          [tokenDigest(token), REFRESH_REUSE_INTERVAL_S],
         );
         if (!rows.length) throw authError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
-        if (rows[0].revoked) {
+        const row = rows[0];
+        if (row.revoked) {
+          const next = row.recent ? openWith(token, row.successor) : null;
+          if (next !== null) return this.tokensFor(c, row, row.session_id, "token_refresh", next, true);
           // A token used twice may have been stolen: end that whole session.
-          await c.query("DELETE FROM auth.sessions WHERE id = $1", [rows[0].session_id]);
+          await c.query("DELETE FROM auth.sessions WHERE id = $1", [row.session_id]);
           return { reused: true };
         }
-        await c.query("UPDATE auth.refresh_tokens SET revoked = true WHERE token_hash = $1", [tokenDigest(token)]);
-        return this.tokensFor(c, rows[0], rows[0].session_id, "token_refresh");
+        const next = newToken();
+        await c.query("UPDATE auth.refresh_tokens SET revoked = true, revoked_at = now(), successor = $2 WHERE token_hash = $1", [
+          tokenDigest(token),
+          sealWith(token, next),
+        ]);
+        return this.tokensFor(c, row, row.session_id, "token_refresh", next);
       }).then((r) => {
         if ((r as { reused?: boolean }).reused) throw authError(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
         return r;
