@@ -25,7 +25,6 @@ async function buildInterface(backend: Backend, version: string, code: number): 
       VITE_BUNDLE_CODE: String(code),
     },
   });
-  fs.writeFileSync(path.join(out, "bundle.json"), JSON.stringify({ version, code }));
   return out;
 }
 

@@ -9,6 +9,7 @@ import { translate } from "../lib/i18n/translate";
 import { AnonymousCallError, callAnonymousRpc } from "../data/remote/anonymous";
 import { supabaseUrl } from "../data/remote/config";
 import { getAppInfo, invokeDesktop } from "./desktop";
+import { bundleInfoFrom, type BundleInfo } from "./bundle-info";
 import { bytesToBase64 } from "./files";
 import { isDesktopShell, isMobileShell, isNativeShell } from "./host";
 import { callMobilePlugin, mobileRuntime } from "./mobile";
@@ -24,10 +25,7 @@ export const TOAST_ID = "app-update";
 const RESULT_MAX = 120;
 
 /** The running bundle's own version and code, fixed when the interface is built. */
-export const bundleInfo: { version: string; code: number } = {
-  version: import.meta.env?.VITE_BUNDLE_VERSION || "dev.486179",
-  code: Number(import.meta.env?.VITE_BUNDLE_CODE) || 486179,
-};
+export const bundleInfo: BundleInfo = bundleInfoFrom(import.meta.env);
 
 // ---- backend access -------------------------------------------------------------------------
 

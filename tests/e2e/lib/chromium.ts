@@ -1,4 +1,4 @@
-import { chromium, type BrowserContext } from "playwright-core";
+import { chromium, type Browser, type BrowserContext } from "playwright-core";
 import { tempDir } from "./paths";
 
 const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
@@ -28,4 +28,9 @@ export async function launchChromium(opts: { userDataDir?: string; viewport?: { 
     viewport: opts.viewport ?? { width: 1280, height: 800 },
   });
   return { context, userDataDir };
+}
+
+/** Debian's Chromium for many short visits: each `newContext()` is a new device, cheaply. */
+export function launchBrowser(): Promise<Browser> {
+  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
 }
