@@ -106,7 +106,7 @@ function StockList() {
   const windowed = useWindowedRows(listRows, `${search.trim().toLowerCase()}|${low}|${grouped}`);
 
   const stockOn = business ? moduleOn(business, "stock") : true;
-  const lowCount = products && levels ? products.filter((p) => isLowStock(p, levels.get(p.id) ?? 0)).length : 0;
+  const lowCount = useMemo(() => (products && levels ? products.filter((p) => isLowStock(p, levels.get(p.id) ?? 0)).length : 0), [products, levels]);
   const starterOn = owner && features.starter && !!business && hasStarterList(business.preset);
   const hasProducts = (products?.length ?? 0) > 0;
 

@@ -1,6 +1,7 @@
 // The cart of the till: adding products, changing lines, repricing at a customer's level, and
 // what the screen shows about each line.
 import { levelPrice, productUnits, roundMoney, type ProductLike, type UnitChoice } from "../money";
+import { productByCode } from "../products/search";
 import { saleLine } from "../selling/lines";
 import { applyLineDiscount, type CartLine } from "./discounts";
 
@@ -22,31 +23,16 @@ export function baseUnit(product: CartProduct): UnitChoice {
   return productUnits(product)[0];
 }
 
-// Barcodes of the live product list, built once per list: a scan then costs one map lookup
-// instead of a walk over every product and unit of a large catalogue.
-const barcodeIndexes = new WeakMap<object, Map<string, { product: CartProduct; unit: UnitChoice }>>();
-
-function barcodeIndex(products: CartProduct[]): Map<string, { product: CartProduct; unit: UnitChoice }> {
-  let index = barcodeIndexes.get(products);
-  if (!index) {
-    index = new Map();
-    for (const product of products) {
-      if (product.deleted_at != null) continue;
-      for (const unit of productUnits(product)) {
-        // The first product in list order with the code wins, as in a walk over the list.
-        if (unit.barcode && !index.has(unit.barcode)) index.set(unit.barcode, { product, unit });
-      }
-    }
-    barcodeIndexes.set(products, index);
-  }
-  return index;
-}
-
 /** The product and unit a barcode belongs to, among the given products. */
 export function lookUpBarcode(products: CartProduct[], code: string): { product: CartProduct; unit: UnitChoice } | undefined {
   const wanted = String(code ?? "").trim();
   if (!wanted) return undefined;
-  return barcodeIndex(products).get(wanted);
+  // The catalogue's index of the live list: a scan costs a map lookup, not a walk over every
+  // product and unit. The first live product in list order with the code wins.
+  const product = productByCode(products as never[], wanted) as CartProduct | undefined;
+  if (!product) return undefined;
+  const unit = productUnits(product).find((u) => u.barcode === wanted);
+  return unit ? { product, unit } : undefined;
 }
 
 /** A barcode among the products: the unit it belongs to (a carton's code adds a carton). */

@@ -10,9 +10,12 @@ export const onHand = (levels: Levels | undefined, id: string): number => levels
 
 /** The stock list's rows: live products, only the low ones with `low`, then the search. */
 export function stockListRows(products: Product[], levels: Levels, opts: { search?: string; low?: boolean }): Product[] {
-  let rows = products.filter((p) => p.deleted_at == null);
+  // The search runs on the list as the live data gives it, so that it answers from the list's
+  // index; the filters after it keep the order and give the same rows.
+  let rows = searchProducts(products, opts.search ?? "");
+  if (rows.some((p) => p.deleted_at != null)) rows = rows.filter((p) => p.deleted_at == null);
   if (opts.low) rows = rows.filter((p) => isLowStock(p, onHand(levels, p.id)));
-  return searchProducts(rows, opts.search ?? "");
+  return rows;
 }
 
 export const HISTORY_ROWS = 30;
