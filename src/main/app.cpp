@@ -50,6 +50,7 @@ std::string setup_app(App& app) {
   const fs::path updates = app.data_dir / "updates";
   std::error_code ec;
   fs::create_directories(updates, ec);  // a failure shows later, as failed writes and installs
+  ota::remove_stray_saves(updates);
 
   auto [notes, reset] = ota::reconcile_notes(ota::read_notes(updates / "ota.json"), app_code_value(), updates);
   app.ota = std::make_shared<ota::Ota>(updates, std::move(notes));

@@ -72,6 +72,8 @@ std::optional<std::string_view> signature_type(std::string_view b) {
 // resolved, is inside the folder's real place; a link out of the bundle is not followed.
 std::optional<std::string> read_inside(const fs::path& folder, std::string_view rel) {
   std::error_code ec;
+  // The bundle folder itself must be a folder of the store, not a link to somewhere else.
+  if (!fs::is_directory(fs::symlink_status(folder, ec)) || ec) return std::nullopt;
   const fs::path root = fs::canonical(folder, ec);
   if (ec) return std::nullopt;
   const fs::path file = fs::canonical(root / fs::path(std::string(rel)), ec);
@@ -164,10 +166,9 @@ std::optional<Asset> load_bundle_asset(BuiltinFiles builtin, const std::optional
     if ((found = find_builtin(builtin, key))) break;
   }
   if (!found) return std::nullopt;
-  auto bytes = platform::decompress_asset(*found);
+  const auto bytes = platform::decoded_asset(*found);
   if (!bytes) return std::nullopt;
-  std::string type = content_type(requested, *bytes);
-  return Asset{std::move(*bytes), std::move(type)};
+  return Asset{*bytes, content_type(requested, *bytes)};
 }
 
 }  // namespace tellimoro::ota

@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include "platform/durable_file.h"
 
@@ -25,7 +29,25 @@ std::optional<std::string> is_valid_bundle_id(std::string_view text) {
 
 bool bundle_exists(const fs::path& updates, std::string_view id) {
   std::error_code ec;
-  return fs::is_regular_file(updates / fs::path(std::string(id)) / "index.html", ec);
+  const fs::path folder = updates / fs::path(std::string(id));
+  // A link in place of a bundle folder would serve files from outside the store: no bundle.
+  if (!fs::is_directory(fs::symlink_status(folder, ec)) || ec) return false;
+  return fs::is_regular_file(folder / "index.html", ec);
+}
+
+void remove_stray_saves(const fs::path& updates) {
+  std::error_code ec;
+  fs::directory_iterator it(updates, ec);
+  if (ec) return;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const std::string name = it->path().filename().string();
+    std::error_code type_ec;
+    if (name.rfind("ota.json.new.", 0) == 0 && !fs::is_directory(it->symlink_status(type_ec))) {
+      std::error_code rm_ec;
+      fs::remove(it->path(), rm_ec);
+    }
+  }
 }
 
 void prune_bundles(const fs::path& updates, const std::set<std::string>* keep) {
@@ -193,13 +215,39 @@ bool contains(const std::vector<std::string>& list, const std::string& id) {
 
 }  // namespace
 
+namespace {
+
+// The whole file when it is a regular file. Opened without waiting, so that a FIFO or a
+// device put in its place cannot hold the start; those count as no file at all.
+std::optional<std::string> read_regular_file(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> out;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::string text;
+    char buf[8192];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      if (n == 0) {
+        out = std::move(text);
+        break;
+      }
+      text.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return out;
+}
+
+}  // namespace
+
 Notes read_notes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) return {};
-  const std::string text = buf.str();
+  const auto read = read_regular_file(path);
+  if (!read) return {};
+  const std::string& text = *read;
   if (!valid_utf8(text)) return {};
   NotesReader reader;
   const bool ok = nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true);

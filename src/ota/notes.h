@@ -60,10 +60,15 @@ std::optional<std::string> is_valid_bundle_id(std::string_view text);
 // True when `<updates>/<id>/index.html` is an existing regular file.
 bool bundle_exists(const std::filesystem::path& updates, std::string_view id);
 
+// Deletes the temporary files `ota.json.new.*` that a save cut short by a crash left behind.
+// Only the running instance saves, so at start none of them is in use.
+void remove_stray_saves(const std::filesystem::path& updates);
+
 // Deletes every folder of `updates` whose name is not in `keep` (all folders when `keep` is nothing).
 void prune_bundles(const std::filesystem::path& updates, const std::set<std::string>* keep);
 
-// The record in `path`, or the default record when the file is missing or invalid.
+// The record in `path`, or the default record when the file is missing, invalid or not a
+// regular file (a FIFO there is never waited on).
 Notes read_notes(const std::filesystem::path& path);
 
 struct Reconciled {

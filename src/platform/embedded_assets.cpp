@@ -3,6 +3,8 @@
 #include <brotli/decode.h>
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace tellimoro::platform {
 
@@ -23,6 +25,28 @@ std::optional<std::string> decompress_asset(const EmbeddedAsset& asset) {
     return std::nullopt;
   }
   return out;
+}
+
+std::shared_ptr<const std::string> decoded_asset(const EmbeddedAsset& asset) {
+  const auto table = embedded_assets();
+  const bool ours = !table.empty() && &asset >= table.data() && &asset < table.data() + table.size();
+  if (!ours) {
+    auto bytes = decompress_asset(asset);
+    return bytes ? std::make_shared<const std::string>(std::move(*bytes)) : nullptr;
+  }
+  // Decoding costs 40-50 times a plain read of the same bytes; the table never changes while
+  // the program runs, so each file is decoded at most once (a damaged one is tried again).
+  static std::mutex mutex;
+  static std::unordered_map<const EmbeddedAsset*, std::shared_ptr<const std::string>> kept;
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = kept.find(&asset); it != kept.end()) return it->second;
+  }
+  auto bytes = decompress_asset(asset);
+  if (!bytes) return nullptr;
+  auto shared = std::make_shared<const std::string>(std::move(*bytes));
+  std::lock_guard lock(mutex);
+  return kept.try_emplace(&asset, std::move(shared)).first->second;
 }
 
 }  // namespace tellimoro::platform

@@ -1,6 +1,7 @@
 #pragma once
 // The interface files built into the program: a sorted table, each file brotli-compressed.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,5 +24,10 @@ const EmbeddedAsset* find_embedded_asset(std::string_view path);
 
 // The file's original bytes, or nothing when the compressed data is damaged.
 std::optional<std::string> decompress_asset(const EmbeddedAsset& asset);
+
+// The same, decoded once: an entry of the program's own table (embedded_assets()) is kept
+// decoded from its first use on and every later call shares those bytes. Entries of other
+// tables are decoded afresh. Safe from any thread.
+std::shared_ptr<const std::string> decoded_asset(const EmbeddedAsset& asset);
 
 }  // namespace tellimoro::platform

@@ -112,6 +112,11 @@ TEST_F(AssetLookup, FindsFilesInTheActiveFolderOrAmongTheBuiltInOnes) {
   }
 
   EXPECT_FALSE(load_bundle_asset(Builtin({}).files(), none, "index.html"));
+  // The active folder itself a link to a folder outside the store: nothing is served from it.
+  fs::create_directory_symlink(root_ / "elsewhere", root_ / "updates/b9");
+  write(root_ / "elsewhere/index.html", "<!doctype html>outside");
+  EXPECT_FALSE(load_bundle_asset(builtin.files(), root_ / "updates/b9", "index.html"));
+  EXPECT_FALSE(load_bundle_asset(builtin.files(), root_ / "updates/b9", "s.txt"));
   EXPECT_FALSE(load_bundle_asset(builtin.files(), root_ / "updates/gone", "index.html"));
 }
 

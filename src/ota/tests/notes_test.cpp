@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <random>
 #include <sstream>
 
@@ -181,6 +185,48 @@ TEST_F(NotesOnDisk, BundleExistsOnlyWithARegularIndex) {
   EXPECT_FALSE(bundle_exists(updates_, "b8"));
   EXPECT_FALSE(bundle_exists(updates_, "b9"));
   EXPECT_FALSE(bundle_exists(updates_, "b6"));
+}
+
+// A FIFO in place of the state file would wait for a writer for ever: the start reads it
+// as no file and goes on.
+TEST_F(NotesOnDisk, AStateFileThatIsNotARegularFileIsNoFile) {
+  const fs::path file = updates_ / "ota.json";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  auto reading = std::async(std::launch::async, [&] { return read_notes(file); });
+  const bool done = reading.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  if (!done) {  // let the old reader finish, so the test can end
+    const int w = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    ::close(w);
+  }
+  ASSERT_TRUE(done) << "read_notes waited on a FIFO";
+  EXPECT_EQ(reading.get(), Notes{});
+  fs::remove(file);
+  fs::create_directories(file);  // a folder of that name
+  EXPECT_EQ(read_notes(file), Notes{});
+}
+
+// A bundle folder that is a link to a folder elsewhere is no bundle: nothing outside the
+// store is ever served as the interface.
+TEST_F(NotesOnDisk, ABundleFolderThatIsALinkDoesNotExist) {
+  write(root_ / "elsewhere" / "index.html", "<!doctype html>not a bundle");
+  fs::create_directory_symlink(root_ / "elsewhere", updates_ / "b8");
+  bundle("b7");
+  EXPECT_FALSE(bundle_exists(updates_, "b8"));
+  write(updates_ / "ota.json", R"({"app_code":486179,"current":"b8","last_good":"b7"})");
+  start();
+  EXPECT_EQ(slurp(updates_ / "ota.json"),
+            R"({"app_code":486179,"current":"b7","next":null,"last_good":"b7","trial":false,"failed":[]})");
+}
+
+TEST_F(NotesOnDisk, SavesCutShortByACrashAreRemovedAtStart) {
+  write(updates_ / "ota.json", kFresh);
+  write(updates_ / "ota.json.new.4242.0", "{\"app_code\":4");
+  write(updates_ / "ota.json.new.77.3", "");
+  write(updates_ / "ota.json.newer", "not a save of ours");
+  bundle("b7");
+  remove_stray_saves(updates_);
+  EXPECT_EQ(listing(updates_), (std::vector<std::string>{"b7/", "ota.json", "ota.json.newer"}));
+  remove_stray_saves(root_ / "no-such-folder");
 }
 
 TEST_F(NotesOnDisk, PruneKeepsOnlyNamedFoldersAndNeverFiles) {
