@@ -41,6 +41,16 @@ function roundFromDecimal(x: number): number {
   return Number(`${negative ? "-" : ""}${cents}e-2`);
 }
 
+/**
+ * Quantities are not money: weighed and measured goods are sold by the gram and the millilitre
+ * (0.125 kg), so a quantity keeps six decimals, enough for any unit a shop sells in, and loses
+ * only the binary noise of adding them (0.1 + 0.2).
+ */
+export function roundQuantity(x: number): number {
+  const rounded = Math.round(x * 1e6) / 1e6;
+  return rounded === 0 ? 0 : rounded; // never -0
+}
+
 const PLAIN = /^(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$/;
 // One to three digits, a point and three digits: 1.25 to an English eye, 1250 to a French or
 // Portuguese one. A factor of a thousand is too much to guess.

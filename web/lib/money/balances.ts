@@ -173,38 +173,52 @@ function takeSales(sales: SaleLike[], sums: PaymentSums, returns: ReturnLike[], 
     soldAt: new Float64Array(sales.length),
   };
   let walkInOwed = 0;
+  // Sums paid on walk-in sales; any others may belong to a customer's sale.
+  let walkInPaid = 0;
   for (let i = 0; i < sales.length; i++) {
     const sale = sales[i];
-    if (!isOwingSale(sale)) continue;
+    if (!isOwingSale(sale)) {
+      if (anyDirect && !sale.customer_id && direct.has(sale.id)) walkInPaid++;
+      continue;
+    }
     const back = returned ? (returned.get(sale.id) ?? 0) : 0;
     const total = back > 0 ? roundMoney(Math.max(sale.total - back, 0)) : sale.total;
     const layaway = anyLayaway ? (saleLayaway.get(sale.id) ?? 0) : 0;
     if (!sale.customer_id) {
-      const owed = roundMoney(total - layaway - (direct.get(sale.id) ?? 0));
+      const paid = anyDirect ? direct.get(sale.id) : undefined;
+      if (paid !== undefined) walkInPaid++;
+      const owed = roundMoney(total - layaway - (paid ?? 0));
       if (owed > 0) {
         outstanding.set(sale.id, owed);
         walkInOwed += owed;
       }
       continue;
     }
-    const person = running(people, sale.customer_id);
-    if (anyDirect) {
-      // Paid on the sale alone (a later payment on its page, or one written before payments
-      // named the sale's customer): it is still that customer's money, spent oldest first.
-      const paidOnSale = direct.get(sale.id);
-      if (paidOnSale !== undefined) {
-        person.pool = roundMoney(person.pool + paidOnSale);
-        person.hasPayments = true;
-      }
-    }
     const k = owing.count++;
     owing.id.push(sale.id);
-    owing.person.push(person);
+    owing.person.push(running(people, sale.customer_id));
     owing.total[k] = total;
     owing.layaway[k] = layaway;
     owing.soldAt[k] = sale.sold_at;
   }
-  return { owing, walkInOwed };
+  return { owing, walkInOwed, unclaimed: direct.size - walkInPaid };
+}
+
+/**
+ * Money paid naming only a customer's sale (a later payment on the sale's page, or one written
+ * before such payments named the customer) is still that customer's, spent oldest first like
+ * the rest. Looked for only when some sale-only sums are left over after the walk-in sales.
+ */
+function poolSalePayments(owing: CustomerSales, direct: Map<string, number>, unclaimed: number): void {
+  let found = 0;
+  for (let k = 0; k < owing.count && found < unclaimed; k++) {
+    const paid = direct.get(owing.id[k]);
+    if (paid === undefined) continue;
+    found++;
+    const person = owing.person[k];
+    person.pool = roundMoney(person.pool + paid);
+    person.hasPayments = true;
+  }
 }
 
 /** Each customer's pool is spent on that customer's sales oldest first. */
@@ -233,7 +247,8 @@ function settleInTimeOrder(owing: CustomerSales, people: Map<string, Running>, o
 export function customerBalances(sales: SaleLike[], payments: PaymentLike[], returns: ReturnLike[] = []): Balances {
   const sums = sumPayments(payments);
   const outstanding = new Map<string, number>();
-  const { owing, walkInOwed } = takeSales(sales, sums, returns, outstanding);
+  const { owing, walkInOwed, unclaimed } = takeSales(sales, sums, returns, outstanding);
+  if (unclaimed > 0) poolSalePayments(owing, sums.direct, unclaimed);
   settleInTimeOrder(owing, sums.people, outstanding);
 
   const customers = new Map<string, CustomerBalance>();

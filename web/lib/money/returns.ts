@@ -1,5 +1,5 @@
-import { roundMoney } from "./amounts";
-import type { ReturnLike, SaleLine } from "./types";
+import { roundMoney, roundQuantity } from "./amounts";
+import type { ReturnLike, SaleLike, SaleLine } from "./types";
 
 /** Identifies one line of a sale when counting what came back. */
 export function lineKey(line: Pick<SaleLine, "product_id" | "name" | "unit">): string {
@@ -21,7 +21,7 @@ export function returnedQuantities(returns: ReturnLike[], saleId: string): Map<s
     if (ret.deleted_at != null || ret.sale_id !== saleId) continue;
     for (const line of ret.items ?? []) {
       const key = lineKey(line);
-      quantities.set(key, roundMoney((quantities.get(key) ?? 0) + line.qty));
+      quantities.set(key, roundQuantity((quantities.get(key) ?? 0) + line.qty));
     }
   }
   return quantities;
@@ -34,4 +34,19 @@ export function returnedQuantities(returns: ReturnLike[], saleId: string): Map<s
 export function refundCap(returnTotal: number, stillOwed: number): number {
   const total = Math.max(returnTotal, 0);
   return roundMoney(Math.min(Math.max(total - Math.max(stillOwed, 0), 0), total));
+}
+
+/**
+ * What one unit of a sold line was really charged: its line discount and its share of the sale
+ * discount taken off (the share follows the line's part of the lines' sum). Unrounded, so that
+ * a quantity times it gives the line's value to the cent.
+ */
+export function effectiveUnitPrice(line: SaleLine, sale: Pick<SaleLike, "items" | "discount">): number {
+  const saleDiscount = Number(sale.discount) || 0;
+  if (!(Number(line.discount) > 0) && !(saleDiscount > 0)) return line.price;
+  if (!(line.qty > 0)) return 0;
+  let sum = 0;
+  for (const one of sale.items) sum += one.line_total;
+  const share = saleDiscount > 0 && sum !== 0 ? line.line_total - (line.line_total * saleDiscount) / sum : line.line_total;
+  return Math.max(share, 0) / line.qty;
 }

@@ -1,4 +1,4 @@
-import { formatAmount, roundMoney } from "./amounts";
+import { formatAmount, roundMoney, roundQuantity } from "./amounts";
 import type { MovementLike, ProductLike } from "./types";
 
 /** Quantity on hand in base units; products without a live movement are absent (read as 0). */
@@ -6,7 +6,7 @@ export function stockLevels(movements: MovementLike[]): Map<string, number> {
   const levels = new Map<string, number>();
   for (const movement of movements) {
     if (movement.deleted_at != null) continue;
-    levels.set(movement.product_id, roundMoney((levels.get(movement.product_id) ?? 0) + movement.qty));
+    levels.set(movement.product_id, roundQuantity((levels.get(movement.product_id) ?? 0) + movement.qty));
   }
   return levels;
 }
@@ -23,7 +23,7 @@ export function quantityText(product: ProductLike, qty: number): string {
   }
   if (!largest || qty < largest.factor) return `${formatAmount(qty)} ${product.base_unit}`;
   const count = Math.floor(qty / largest.factor);
-  const rest = roundMoney(qty - count * largest.factor);
+  const rest = roundQuantity(qty - count * largest.factor);
   const text = `${formatAmount(count)} ${largest.name}`;
   return rest > 0 ? `${text} + ${formatAmount(rest)} ${product.base_unit}` : text;
 }

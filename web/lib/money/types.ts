@@ -30,6 +30,8 @@ export interface SaleLike extends Live {
   total: number;
   sold_at: number;
   due_date?: number | null;
+  /** The sale-wide discount, when there is one. */
+  discount?: number | null;
 }
 
 export interface PaymentLike extends Live {

@@ -30,17 +30,20 @@ describe("line and note helpers", () => {
 });
 
 describe("stock movements", () => {
-  it("writes signed base-unit changes, none for a change that rounds to 0", async () => {
+  it("writes signed base-unit changes to the gram, none for a change that rounds to 0", async () => {
     const ctx = await writeContext();
     await writeTransaction(async () => {
-      await addStockMovement(ctx, { product_id: "p-sugar", qty: -2.499999, reason: "loss", ref_id: "x", note: "rats", batch: "B7", expires_at: T + 5 });
-      await addStockMovement(ctx, { product_id: "p-sugar", qty: 0.004, reason: "adjust", ref_id: "y", note: "" });
+      await addStockMovement(ctx, { product_id: "p-sugar", qty: -2.4999999, reason: "loss", ref_id: "x", note: "rats", batch: "B7", expires_at: T + 5 });
+      await addStockMovement(ctx, { product_id: "p-sugar", qty: 0.0000004, reason: "adjust", ref_id: "y", note: "" });
+      await addStockMovement(ctx, { product_id: "p-sugar", qty: 0.1 + 0.025, reason: "adjust", ref_id: "z", note: "" });
     });
     const d = await dump();
+    const anyId = expect.any(String) as unknown as string;
     expect(d.stock_movements).toEqual([
-      { ...base(d.stock_movements[0].id as string), expires_at: T + 5, batch: "B7", product_id: "p-sugar", qty: -2.5, reason: "loss", ref_id: "x", note: "rats", moved_at: T, created_by: "Wanjiru" },
+      { ...base(anyId), expires_at: T + 5, batch: "B7", product_id: "p-sugar", qty: -2.5, reason: "loss", ref_id: "x", note: "rats", moved_at: T, created_by: "Wanjiru" },
+      { ...base(anyId), expires_at: null, batch: "", product_id: "p-sugar", qty: 0.125, reason: "adjust", ref_id: "z", note: "", moved_at: T, created_by: "Wanjiru" },
     ]);
-    expect(d.outbox).toHaveLength(1);
+    expect(d.outbox).toHaveLength(2);
   });
 
   it("knows which products count stock, deleted ones included", async () => {

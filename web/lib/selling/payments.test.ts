@@ -57,7 +57,7 @@ describe("recordSalePayment on a customer's sale", () => {
     const payment = await recordSalePayment(sale.id, { amount: 400, method: "cash" });
     expect(payment).toMatchObject({ direction: "in", customer_id: customer.id, sale_id: sale.id, amount: 400 });
     const db = currentDb();
-    const balances = customerBalances(await db.sales.toArray(), await db.payments.toArray());
+    const balances = customerBalances((await db.sales.toArray()) as never, (await db.payments.toArray()) as never);
     expect(balances.customers.get(customer.id)).toEqual({ billed: 1000, paid: 400, balance: 600 });
     expect(balances.outstanding.get(sale.id)).toBe(600);
   });

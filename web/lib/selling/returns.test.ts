@@ -82,6 +82,61 @@ describe("recordReturn", () => {
     expect(refunds.map((p) => [p.amount, p.sale_id, p.customer_id])).toEqual(refund ? [[refund, sale.id, null]] : []);
   });
 
+  it("values the goods from the sale itself, whatever the caller says they cost", async () => {
+    // 1,000 of goods less 200 off the whole sale, paid 800: the refund is at most 800.
+    const soap = { product_id: null, name: "Soap", unit: "pc", factor: 1, qty: 4, price: 100, line_total: 400 };
+    const oil = { product_id: null, name: "Oil", unit: "pc", factor: 1, qty: 2, price: 300, line_total: 600 };
+    const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [soap, oil], paid: 800, method: "cash", discount: 200 });
+    expect(sale.total).toBe(800);
+    const one = await recordReturn({ sale_id: sale.id, items: [{ ...soap, qty: 1, price: 5000, line_total: 5000 }], refund: 5000, refund_method: "cash" });
+    expect(one).toMatchObject({ total: 80, refund: 80, items: [{ ...soap, qty: 1, price: 80, line_total: 80 }] });
+    const rest = await recordReturn({ sale_id: sale.id, items: [{ ...soap, qty: 3, line_total: 400 }, { ...oil, line_total: 1000 }], refund: 1000, refund_method: "cash" });
+    expect(rest).toMatchObject({ total: 720, refund: 720 });
+    expect(rest.items.map((line) => [line.qty, line.price, line.line_total])).toEqual([[3, 80, 240], [2, 240, 480]]);
+    const refunds = (await currentDb().payments.toArray()).filter((p) => p.direction === "out");
+    expect(refunds.map((p) => p.amount).sort((x, y) => x - y)).toEqual([80, 720]);
+  });
+
+  it("takes a line discount and a share of the sale discount off, and never gives back more than the sale was sold for", async () => {
+    // 120 of cups less 9.99 on the line and 10 on the sale: 100.01, or 33.3367 a cup. Three
+    // returns of one cup come to 100.02 when each is rounded, yet only 100.01 was charged.
+    const cups = { product_id: null, name: "Cup", unit: "pc", factor: 1, qty: 3, price: 40, line_total: 110.01, discount: 9.99 };
+    const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [cups], paid: 200, method: "cash", discount: 10 });
+    expect(sale.total).toBe(100.01);
+    const refunds = [];
+    for (let i = 0; i < 3; i++) {
+      refunds.push((await recordReturn({ sale_id: sale.id, items: [{ ...cups, qty: 1 }], refund: 999, refund_method: "cash" })).refund);
+    }
+    expect(refunds).toEqual([33.34, 33.34, 33.33]);
+    // With a line discount alone, a piece is worth its share of the line.
+    const { sale: plain } = await sell([{ ...cups, line_total: 110, discount: 10 }], 0, null);
+    const ret = await recordReturn({ sale_id: plain.id, items: [{ ...cups, qty: 2, line_total: 80 }], refund: 0 });
+    expect(ret).toMatchObject({ total: 73.33, items: [{ qty: 2, price: 36.67, line_total: 73.33 }] });
+    expect(ret.items[0]).not.toHaveProperty("discount");
+  });
+
+  it("refunds no more than was paid less what was given back before", async () => {
+    const soap = { product_id: null, name: "Soap", unit: "pc", factor: 1, qty: 10, price: 10, line_total: 100 };
+    const { sale } = await sell([soap], 100, null);
+    const first = await recordReturn({ sale_id: sale.id, items: [{ ...soap, qty: 6 }], refund: 60, refund_method: "cash" });
+    // 30 more was handed back over the counter as a payment of its own.
+    await seed("payments", [{ ...base("extra", R), direction: "out", amount: 30, customer_id: null, supplier_id: null, sale_id: sale.id, method: "cash" }]);
+    const second = await recordReturn({ sale_id: sale.id, items: [{ ...soap, qty: 4 }], refund: 40, refund_method: "cash" });
+    expect([first.refund, second.refund]).toEqual([60, 10]);
+  });
+
+  it("takes weighed goods back by the gram", async () => {
+    const loose = { product_id: "p-sugar", name: "Sugar", unit: "kg", factor: 1, qty: 0.25, price: 150, line_total: 37.5 };
+    const { sale, before } = await sell([loose], 37.5, null);
+    const a = await recordReturn({ sale_id: sale.id, items: [{ ...loose, qty: 0.125 }], refund: 100, refund_method: "cash" });
+    const b = await recordReturn({ sale_id: sale.id, items: [{ ...loose, qty: 0.125 }], refund: 100, refund_method: "cash" });
+    expect([a, b].map((ret) => [ret.items[0].qty, ret.total, ret.refund])).toEqual([[0.125, 18.75, 18.75], [0.125, 18.75, 18.75]]);
+    await expect(recordReturn({ sale_id: sale.id, items: [{ ...loose, qty: 0.001 }], refund: 0 })).rejects.toMatchObject({ code: "more_than_sold" });
+    const movements = (await dump()).stock_movements.map((m) => [m.reason, m.qty]);
+    expect(movements).toEqual([["sale", -0.25], ["return", 0.125], ["return", 0.125]]);
+    expect(before.stock_movements.map((m) => m.qty)).toEqual([-0.25]);
+  });
+
   it("refuses to take back more than was sold less what already came back, and writes nothing", async () => {
     const { sale } = await sell([{ ...bag, qty: 2, line_total: 14000 }, tray], 0);
     await recordReturn({ sale_id: sale.id, items: [bag], refund: 0, refund_method: null, note: "" });

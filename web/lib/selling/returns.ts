@@ -3,12 +3,16 @@ import { baseFields, putRecord, writeContext, writeTransaction, type WriteContex
 import { logActivity, translateForLog } from "../activity";
 import {
   customerBalances,
+  effectiveUnitPrice,
   formatMoney,
   isGiftCardSale,
   lineKey,
+  lineTotal,
   refundCap,
+  returnedBySale,
   returnedQuantities,
   roundMoney,
+  roundQuantity,
 } from "../money";
 import { GIFT_CARD_NOT_RETURNABLE, RETURN_NEEDS_OPEN_SALE, SellingError } from "./errors";
 import { extendNote } from "./lines";
@@ -27,18 +31,57 @@ export interface ReturnRequest {
 /** What is still owed on one sale, worked out the way balances are everywhere. */
 async function stillOwed(sale: Sale): Promise<number> {
   const db = currentDb();
-  const [sales, payments, returns] = sale.customer_id
-    ? await Promise.all([
-        db.sales.where("customer_id").equals(sale.customer_id).toArray(),
-        db.payments.where("customer_id").equals(sale.customer_id).toArray(),
-        db.returns.where("customer_id").equals(sale.customer_id).toArray(),
-      ])
-    : await Promise.all([
-        Promise.resolve([sale]),
-        db.payments.where("sale_id").equals(sale.id).toArray(),
-        db.returns.where("sale_id").equals(sale.id).toArray(),
-      ]);
-  return customerBalances(sales as Sale[], payments as Payment[], returns as SaleReturn[]).outstanding.get(sale.id) ?? 0;
+  let sales: Sale[];
+  let payments: Payment[];
+  let returns: SaleReturn[];
+  if (sale.customer_id) {
+    [sales, payments, returns] = (await Promise.all([
+      db.sales.where("customer_id").equals(sale.customer_id).toArray(),
+      db.payments.where("customer_id").equals(sale.customer_id).toArray(),
+      db.returns.where("customer_id").equals(sale.customer_id).toArray(),
+    ])) as [Sale[], Payment[], SaleReturn[]];
+    // Payments that name only one of the customer's sales are the customer's money too.
+    const onSales = (await db.payments.where("sale_id").anyOf(sales.map((s) => s.id)).toArray()) as Payment[];
+    payments = payments.concat(onSales.filter((p) => !p.customer_id));
+  } else {
+    [payments, returns] = (await Promise.all([
+      db.payments.where("sale_id").equals(sale.id).toArray(),
+      db.returns.where("sale_id").equals(sale.id).toArray(),
+    ])) as [Payment[], SaleReturn[]];
+    sales = [sale];
+  }
+  return customerBalances(sales, payments, returns).outstanding.get(sale.id) ?? 0;
+}
+
+/**
+ * The lines coming back, valued from the sale itself: what one unit was really charged, with
+ * its line discount and its share of the sale discount taken off. A value the caller sends is
+ * never used, so a refund cannot grow with it. Lines of one key that the sale holds more than
+ * once come back at their average charged price.
+ */
+function returnedLines(sale: Sale, asked: SaleLine[]): SaleLine[] {
+  const byKey = new Map<string, SaleLine[]>();
+  for (const line of sale.items) {
+    const key = lineKey(line);
+    byKey.set(key, [...(byKey.get(key) ?? []), line]);
+  }
+  return asked.map((line) => {
+    const sold = byKey.get(lineKey(line));
+    if (!sold) throw new SellingError("more_than_sold", "sellReturnTooMany", { name: line.name });
+    let unit: number;
+    if (sold.length === 1) unit = effectiveUnitPrice(sold[0], sale);
+    else {
+      let charged = 0;
+      let qty = 0;
+      for (const one of sold) {
+        charged += effectiveUnitPrice(one, sale) * one.qty;
+        qty += one.qty;
+      }
+      unit = qty > 0 ? charged / qty : 0;
+    }
+    const { discount: _discount, ...kept } = sold[0];
+    return { ...kept, qty: line.qty, price: roundMoney(unit), line_total: lineTotal(line.qty, unit) };
+  });
 }
 
 export async function recordReturn(request: ReturnRequest): Promise<SaleReturn> {
@@ -51,29 +94,35 @@ export async function recordReturn(request: ReturnRequest): Promise<SaleReturn> 
     }
     if (isGiftCardSale(sale)) throw new Error(GIFT_CARD_NOT_RETURNABLE);
 
-    const lines = (request.items ?? [])
-      .filter((line) => line.qty > 0)
-      .map(({ discount: _discount, ...line }) => line as SaleLine);
+    const asked = (request.items ?? [])
+      .map((line) => ({ ...line, qty: Number(line.qty) }))
+      .filter((line) => line.qty > 0);
 
     // Checked here, against what the database holds now, so that two stale screens cannot
     // return the same goods twice.
     const earlier = (await db.returns.where("sale_id").equals(sale.id).toArray()) as SaleReturn[];
     const returned = returnedQuantities(earlier, sale.id);
     const sold = new Map<string, number>();
-    for (const line of sale.items) sold.set(lineKey(line), roundMoney((sold.get(lineKey(line)) ?? 0) + line.qty));
-    const asked = new Map<string, number>();
-    for (const line of lines) {
+    for (const line of sale.items) sold.set(lineKey(line), roundQuantity((sold.get(lineKey(line)) ?? 0) + line.qty));
+    const taken = new Map<string, number>();
+    for (const line of asked) {
       const key = lineKey(line);
-      asked.set(key, roundMoney((asked.get(key) ?? 0) + line.qty));
-      const left = roundMoney((sold.get(key) ?? 0) - (returned.get(key) ?? 0));
-      if (asked.get(key)! > left) throw new SellingError("more_than_sold", "sellReturnTooMany", { name: line.name });
+      taken.set(key, roundQuantity((taken.get(key) ?? 0) + line.qty));
+      const left = roundQuantity((sold.get(key) ?? 0) - (returned.get(key) ?? 0));
+      if (!(taken.get(key)! <= left)) throw new SellingError("more_than_sold", "sellReturnTooMany", { name: line.name });
     }
+    const lines = returnedLines(sale, asked);
 
+    // Rounding each return's lines to cents must not let several returns add up to more than
+    // the sale was sold for.
+    const netBefore = roundMoney(Math.max(sale.total - (returnedBySale(earlier).get(sale.id) ?? 0), 0));
     let sum = 0;
     for (const line of lines) sum += line.line_total;
-    const total = roundMoney(sum);
+    const total = roundMoney(Math.min(sum, netBefore));
     const owed = await stillOwed(sale);
-    const refund = roundMoney(Math.min(Math.max(Number(request.refund) || 0, 0), refundCap(total, owed)));
+    // What was paid for the sale and not yet given back is the most that can go back now.
+    const paidLeft = roundMoney(Math.max(netBefore - owed, 0));
+    const refund = roundMoney(Math.min(Math.max(Number(request.refund) || 0, 0), refundCap(total, owed), paidLeft));
 
     const ret: SaleReturn = {
       ...baseFields(ctx),
@@ -159,7 +208,7 @@ export async function undoReturnInside(ctx: WriteContext, ret: SaleReturn, reaso
   const movements = (await db.stock_movements.where("ref_id").equals(ret.id).toArray()) as StockMovement[];
   for (const movement of movements) {
     if (movement.deleted_at != null) continue;
-    perProduct.set(movement.product_id, roundMoney((perProduct.get(movement.product_id) ?? 0) + movement.qty));
+    perProduct.set(movement.product_id, roundQuantity((perProduct.get(movement.product_id) ?? 0) + movement.qty));
   }
   for (const [productId, qty] of perProduct) {
     await addStockMovement(ctx, { product_id: productId, qty: -qty, reason: "void", ref_id: ret.id, note: ret.sale_number });

@@ -1,6 +1,6 @@
 import { currentDb } from "../../data/db";
 import { baseFields, putRecord, type WriteContext } from "../../data/writer";
-import { roundMoney } from "../money";
+import { roundQuantity } from "../money";
 import type { StockMovement } from "./types";
 
 export interface MovementInput {
@@ -13,9 +13,12 @@ export interface MovementInput {
   batch?: string;
 }
 
-/** One signed change of stock in base units; a change that rounds to 0 writes nothing. */
+/**
+ * One signed change of stock in base units, kept to the precision quantities have (weighed
+ * goods move by the gram); a change that rounds to 0 writes nothing.
+ */
 export async function addStockMovement(ctx: WriteContext, input: MovementInput): Promise<StockMovement | undefined> {
-  const qty = roundMoney(input.qty);
+  const qty = roundQuantity(input.qty);
   if (qty === 0 || !Number.isFinite(qty)) return undefined;
   const movement: StockMovement = {
     ...baseFields(ctx),
