@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth dbus-x11 fonts-dejavu-core imagemagick
+  fonts-noto-color-emoji
   cups cups-client cups-bsd
   chromium
   postgresql postgresql-contrib
