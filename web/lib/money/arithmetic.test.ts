@@ -142,6 +142,13 @@ const cases: [string, () => unknown, unknown][] = [
   ["stock levels skip deleted", () => [...stockLevels([
     { product_id: "a", qty: 10 }, { product_id: "a", qty: -0.3 }, { product_id: "b", qty: 2, deleted_at: 1 }, { product_id: "a", qty: 0.1 },
   ])], [["a", 9.8]]],
+  ["stock levels of weighed goods keep the gram", () => [...stockLevels([
+    { product_id: "kg", qty: 2 }, { product_id: "kg", qty: -0.25 }, { product_id: "kg", qty: 0.125 }, { product_id: "kg", qty: -0.005 }, { product_id: "kg", qty: 0.1 }, { product_id: "kg", qty: 0.2 },
+  ])], [["kg", 2.17]]],
+  ["returned quantities keep the gram", () => [...returnedQuantities([
+    { id: "r1", sale_id: "s", total: 1, items: [{ product_id: "kg", name: "Rice", unit: "kg", factor: 1, qty: 0.125, price: 1, line_total: 1 }] },
+    { id: "r2", sale_id: "s", total: 1, items: [{ product_id: "kg", name: "Rice", unit: "kg", factor: 1, qty: 0.0025, price: 1, line_total: 1 }] },
+  ], "s")], [["kg|kg", 0.1275]]],
   ["low stock at the level", () => isLowStock(sugar, 5), true],
   ["not low above", () => isLowStock(sugar, 5.01), false],
   ["not low when not counted", () => isLowStock({ ...sugar, track_stock: false }, 0), false],
