@@ -1,6 +1,7 @@
 // The six bundle commands in the dispatcher: `ota` is always the program's own bundle state.
 #include "main/commands_ota.h"
 
+#include <atomic>
 #include <memory>
 
 #include "main/app_config.h"
@@ -22,14 +23,15 @@ void reload_main_window(App& app) {
   });
 }
 
-void start_trial_watchdog_after_first_page(App& app) {
+void start_trial_watchdog_after_first_page(App& app, std::chrono::nanoseconds wait) {
   platform::Window* w = main_window(app);
   if (!w) return;
-  auto started = std::make_shared<bool>(false);
-  w->on_page_loaded([&app, started](const std::string&) {
-    if (*started) return;
-    *started = true;
-    ota::start_trial_watchdog(app.ota, [&app] { reload_main_window(app); });
+  auto loaded = std::make_shared<std::atomic<bool>>(false);
+  // A bundle whose page never finishes loading (a request that never ends) is never ready either.
+  ota::start_trial_watchdog(app.ota, [&app] { reload_main_window(app); }, wait, [loaded] { return !loaded->load(); });
+  w->on_page_loaded([&app, loaded, wait](const std::string&) {
+    if (loaded->exchange(true)) return;
+    ota::start_trial_watchdog(app.ota, [&app] { reload_main_window(app); }, wait);
   });
 }
 

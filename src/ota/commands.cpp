@@ -137,7 +137,7 @@ bool ota_trial_watchdog(Ota& ota, const std::string& id) {
 }
 
 void start_trial_watchdog(const std::shared_ptr<Ota>& ota, std::function<void()> reload_window,
-                          std::chrono::nanoseconds wait) {
+                          std::chrono::nanoseconds wait, std::function<bool()> still_applies) {
   std::string id;
   {
     auto notes = lock_ota(*ota);
@@ -145,9 +145,11 @@ void start_trial_watchdog(const std::shared_ptr<Ota>& ota, std::function<void()>
     id = *notes->current;
   }
   try {
-    std::thread([ota, reload = std::move(reload_window), id = std::move(id), wait] {
+    std::thread([ota, reload = std::move(reload_window), id = std::move(id), wait,
+                 still_applies = std::move(still_applies)] {
       std::this_thread::sleep_for(wait);
       try {
+        if (still_applies && !still_applies()) return;
         if (ota_trial_watchdog(*ota, id) && reload) reload();
       } catch (...) {
         // An exception leaving this thread would end the program; the start-up reconcile

@@ -42,8 +42,9 @@ InstallAnswer ota_install(Ota& ota, std::string_view version, std::string_view s
 bool ota_trial_watchdog(Ota& ota, const std::string& id);
 
 // Captures the id of `current` (none: no watchdog) and, on a thread of its own, waits `wait`,
-// decides, and calls `reload_window` after a fall-back.
+// decides, and calls `reload_window` after a fall-back. With `still_applies`, the decision is
+// taken only when it answers true once the wait is over.
 void start_trial_watchdog(const std::shared_ptr<Ota>& ota, std::function<void()> reload_window,
-                          std::chrono::nanoseconds wait = kTrialWait);
+                          std::chrono::nanoseconds wait = kTrialWait, std::function<bool()> still_applies = {});
 
 }  // namespace tellimoro::ota
