@@ -5,6 +5,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
 import { startHarnessServer } from "../../web/data/testing/dev-server";
 import { readShop, seedShop, wedgeScan, type ShopSeed } from "./sale-shop";
+import { artifactPath } from "./lib/paths";
 
 let harness: Awaited<ReturnType<typeof startHarnessServer>>;
 let context: BrowserContext;
@@ -165,6 +166,39 @@ describe("the sale screen", () => {
     await expect.poll(() => page.locator(".till-last").textContent()).toMatch(/^Last sale INV-[A-Z0-9]{2}0001 · KES 60/);
     expect(await page.locator(".sale-line").count()).toBe(0);
     expect(new URL(page.url()).pathname).toBe("/sales/new");
+    await page.close();
+  });
+
+  it.each([
+    [1366, 768],
+    [1280, 800],
+  ])("on a %i x %i window keeps the total and the save button's amount in view with 3 and with 30 lines", async (width, height) => {
+    const { page } = await seedShop(context, origin, { bulk: 30 });
+    await page.setViewportSize({ width, height });
+    await page.goto(`${origin}/sales/new`);
+    const box = page.getByRole("searchbox", { name: "Search or scan, then press Enter" });
+    await box.waitFor({ timeout: 30_000 });
+    await page.locator(".till-tile").first().waitFor();
+    const inView = (selector: string) =>
+      page.locator(selector).evaluate((el) => {
+        const r = el.getBoundingClientRect();
+        const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+        return r.top >= 0 && r.left >= 0 && r.bottom <= window.innerHeight && r.right <= window.innerWidth && !!hit && el.contains(hit);
+      });
+    let expected = 0;
+    for (const lines of [3, 30]) {
+      for (let i = (lines === 3 ? 1 : 4); i <= lines; i++) {
+        await box.focus();
+        await wedgeScan(page, String(900000000 + i));
+        expected += 10 + (i % 90);
+      }
+      await expect.poll(() => page.locator(".sale-line").count()).toBe(lines);
+      const total = `KES ${expected.toLocaleString("en-KE")}`;
+      await expect.poll(() => page.locator(".sale-total-row.strong").textContent()).toBe(`Total${total}`);
+      await page.screenshot({ path: artifactPath(`till-${width}x${height}-${lines}-lines.png`) });
+      expect({ lines, total: await inView(".sale-total-row.strong"), save: await inView("button.sale-save") }).toEqual({ lines, total: true, save: true });
+      expect(await saveButton(page).textContent()).toBe(`Save sale · ${total}F9`);
+    }
     await page.close();
   });
 });

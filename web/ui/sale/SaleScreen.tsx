@@ -593,8 +593,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
         </p>
       ) : null}
       <Button onClick={() => void save()} disabled={saving} className="sale-save">
-        {saveLabel}
-        {wide ? <kbd>F9</kbd> : ` · ${money(totals.total)}`}
+        {saveLabel} · {money(totals.total)}
+        {wide ? <kbd>F9</kbd> : null}
       </Button>
     </div>
   );
