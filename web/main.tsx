@@ -2,6 +2,7 @@ import { StrictMode, useEffect } from "react";
 import { createRoot } from "react-dom/client";
 import { RouterProvider } from "react-router/dom";
 import { Toaster } from "sonner";
+import { languageReady } from "./lib/i18n/store";
 import { pathClass, prepareRoot, startRoot } from "./native/start";
 import { preloadAppGate } from "./ui/RootLayout";
 import { createAppRouter } from "./ui/router";
@@ -24,8 +25,12 @@ function Root() {
   );
 }
 
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <Root />
-  </StrictMode>,
+// The chosen language's texts come in a chunk of their own; the first drawing waits for them
+// rather than flash English.
+void languageReady().then(() =>
+  createRoot(document.getElementById("root")!).render(
+    <StrictMode>
+      <Root />
+    </StrictMode>,
+  ),
 );

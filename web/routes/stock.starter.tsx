@@ -12,7 +12,6 @@ import {
   addProducts,
   alreadyOwned,
   ownedNames,
-  starterCatalogue,
   starterGroupName,
   starterKey,
   starterName,
@@ -20,6 +19,7 @@ import {
   starterUnit,
   type Product,
 } from "../lib/products";
+import { starterCatalogue } from "../lib/products/starter-lists";
 import { Button, Field, PageSkeleton, toast } from "../ui/kit";
 import { PageGateView } from "../ui/page-gate";
 import { PageHeader } from "../ui/page-header";

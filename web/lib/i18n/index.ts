@@ -1,11 +1,12 @@
 export { translate, type TranslateVars } from "./translate";
 export { useT, type T } from "./useT";
 export { languages, languageNames, isLanguage, dateLocale, contentLanguage, type Language } from "./languages";
-export { translationDictionaries, type Dictionary } from "./dictionaries";
+export { translationDictionaries, loadDictionary, dictionaryLoaded, type Dictionary } from "./dictionaries";
 export { industryOverride } from "./overrides/industry";
 export { regionOverride } from "./overrides/region";
 export {
   getStoredLanguage,
+  languageReady,
   setLanguage,
   useLanguage,
   useLanguageChoice,

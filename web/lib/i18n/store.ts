@@ -1,4 +1,5 @@
 import { useSyncExternalStore } from "react";
+import { dictionaryLoaded, loadDictionary } from "./dictionaries";
 import { isLanguage, type Language } from "./languages";
 import { readStored, writeStored } from "./storage";
 import { isIndustryId } from "../industries/presets";
@@ -29,9 +30,25 @@ function notify(listeners: Set<() => void>): void {
   for (const listener of [...listeners]) listener();
 }
 
+/** Tells the language's readers once its texts are there, so that no screen shows it half in English. */
+function notifyLanguage(): void {
+  const language = getStoredLanguage();
+  if (!language || dictionaryLoaded(language)) notify(languageListeners);
+  else void loadDictionary(language).then(
+    () => notify(languageListeners),
+    () => notify(languageListeners),
+  );
+}
+
+/** Loads the texts of the language chosen on this device; the page waits on it before it draws. */
+export function languageReady(): Promise<void> {
+  const language = getStoredLanguage();
+  return language ? loadDictionary(language).catch(() => {}) : Promise.resolve();
+}
+
 export function connectViewLanguage(source: ViewLanguageSource | null): void {
   viewSource = source;
-  notify(languageListeners);
+  notifyLanguage();
   notify(industryListeners);
 }
 
@@ -59,7 +76,7 @@ export function setLanguage(language: Language): void {
     writeStored(LANGUAGE_KEY, language);
   }
   setDocumentLanguage(language);
-  notify(languageListeners);
+  notifyLanguage();
 }
 
 function subscribeLanguage(listener: () => void): () => void {

@@ -9,7 +9,8 @@ import { resetDataForTests } from "../../data/testing/reset";
 import { findByBarcode, quantityText } from "../money";
 import { addProducts, deleteProduct, saveProduct } from "./records";
 import { searchProducts } from "./search";
-import { alreadyOwned, ownedNames, starterCatalogue, starterProduct } from "./starter";
+import { alreadyOwned, ownedNames, starterProduct } from "./starter";
+import { starterCatalogue } from "./starter-lists";
 import type { Product } from "./types";
 
 async function openShop() {
