@@ -89,20 +89,20 @@ describe("push", () => {
 
   it("keeps every outbox row of a table whose second batch fails, and goes on with the next table", async () => {
     const { businessId, dev } = await newShop();
-    const stranger = await signUp(backend, "stranger");
-    const foreign = crypto.randomUUID();
-    expect((await stranger.client.from("businesses").upsert([businessRow(foreign, { name: "Not this device's" })])).error).toBeNull();
-    // The 251st product names a business the device may not write to: the backend refuses
-    // the second batch.
-    const products = Array.from({ length: 450 }, (_, i) => record(i === 250 ? foreign : businessId, { name: `P${i}` }));
-    await edit(dev.db, "products", ...products);
+    await edit(dev.db, "products", ...Array.from({ length: 450 }, (_, i) => record(businessId, { name: `P${i}` })));
     await edit(dev.db, "sales", record(businessId, { number: "INV-AB0001", total: 100 }));
-    const remote = recording(dev.remote);
+    // The second batch of products never reaches the backend: a failure of the request, not
+    // of its rows, fails the table as a whole.
+    let productCalls = 0;
+    const remote = recording({
+      fetchPage: dev.remote.fetchPage,
+      async upsert(table, rows) {
+        if (table === "products" && ++productCalls === 2) throw new Error("The database could not be reached");
+        await dev.remote.upsert(table, rows);
+      },
+    });
     const result = await pushOutbox(remote, dev.db);
-    expect(result.pushed).toBe(1);
-    expect(result.failed).toHaveLength(1);
-    expect(result.failed[0].table).toBe("products");
-    expect(result.failed[0].message).toMatch(/row-level security/);
+    expect(result).toEqual({ pushed: 1, failed: [{ table: "products", message: "The database could not be reached" }] });
     expect(remote.upserts).toEqual([
       { table: "products", rows: 200 },
       { table: "products", rows: 200 },
@@ -188,18 +188,22 @@ describe("pull", () => {
     expect(rows[0]).not.toHaveProperty("owner_id");
   });
 
-  it("lets the backend win on equal updated_at and keeps a newer local row, still moving the cursor", async () => {
+  it("lets the backend win on equal updated_at and keeps a newer local change still waiting, still moving the cursor", async () => {
     const { businessId, dev } = await newShop();
     const same = record(businessId, { name: "remote" }, 1000);
     const older = record(businessId, { name: "remote, older" }, 1000);
-    await owner.client.from("customers").upsert([same, older]);
+    const sent = record(businessId, { name: "remote, as the backend kept it" }, 1000);
+    await owner.client.from("customers").upsert([same, older, sent]);
     await dev.db.customers.bulkPut([
       { ...same, name: "local" },
-      { ...older, name: "local, newer", updated_at: 2000 },
+      // Sent already, the backend kept an older time (it brings far-future times down).
+      { ...sent, name: "local, newer, sent", updated_at: 2000 },
     ] as never);
-    expect(await pullTable(dev.remote, businessId, "customers", dev.db)).toBe(1);
+    await edit(dev.db, "customers", { ...older, name: "local, newer", updated_at: 2000 });
+    expect(await pullTable(dev.remote, businessId, "customers", dev.db)).toBe(2);
     expect((await dev.db.customers.get(same.id))!.name).toBe("remote");
     expect((await dev.db.customers.get(older.id))!.name).toBe("local, newer");
+    expect((await dev.db.customers.get(sent.id))!.name).toBe("remote, as the backend kept it");
     expect(await getCursor("customers", dev.db)).toBe(await greatestStamp("customers", businessId));
   });
 
@@ -235,7 +239,8 @@ describe("pull", () => {
         if (table === "products" && ++fetches === 3) {
           // The shopkeeper edits one of those rows on the device; by the third page the first
           // is stored.
-          await dev.db.products.update(changed[0], { name: "edited here", updated_at: 9_000_000_000_000 });
+          const row = (await dev.db.products.get(changed[0]))!;
+          await edit(dev.db, "products", { ...row, name: "edited here", updated_at: 9_000_000_000_000 });
         }
         return page;
       },

@@ -13,13 +13,52 @@ export interface PageAfter {
 
 /** The two operations the synchronisation needs of the backend. */
 export interface Remote {
-  /** Inserts or replaces rows by id (activity entries: the first copy stays). */
+  /**
+   * Inserts or replaces rows by id (activity entries: the first copy stays). Fails with a
+   * `RemoteFailure`; one that `belongsToRows` was caused by some of the rows sent, not by the
+   * request as a whole.
+   */
   upsert(table: SyncTable, rows: object[]): Promise<void>;
   /**
    * Rows of the business changed after `cursor`, ordered by (server_updated_at, id); with
    * `after`, only those that follow that row. At most `limit` rows; [] when none.
    */
   fetchPage(table: SyncTable, businessId: string, cursor: string, after: PageAfter | null, limit: number): Promise<RemoteRow[]>;
+  /**
+   * How far the backend's clock is ahead of this device's, in ms (negative: behind), as last
+   * read from an upsert's answer; null before any answer.
+   */
+  clockOffset?(): number | null;
+}
+
+/** A failure of the backend, with its message; `belongsToRows` when some rows caused it. */
+export class RemoteFailure extends Error {
+  constructor(
+    message: string,
+    readonly code: string,
+    readonly status: number,
+    readonly belongsToRows: boolean,
+  ) {
+    super(message);
+    this.name = "RemoteFailure";
+  }
+}
+
+/**
+ * Whether a refusal was caused by rows of the request rather than by the request: a column the
+ * backend does not know, a value it cannot read, a failed check or key, a row naming a business
+ * the caller may not write. Refusals of the caller (a suspended business, not the owner, an
+ * expired session), failures of the backend and of the network are not.
+ */
+export function refusalBelongsToRows(status: number, code: string, message: string): boolean {
+  if (status === 403) return code === "42501" && /row-level security/.test(message);
+  if (status !== 400 && status !== 409) return false;
+  return code === "PGRST204" || code === "42703" || /^2[23][0-9A-Z]{3}$/.test(code);
+}
+
+/** The backend's time of a stamp (`YYYY-MM-DDTHH:MM:SS.ffffffZ`) in epoch ms, or NaN. */
+function stampMs(stamp: unknown): number {
+  return typeof stamp === "string" ? Date.parse(stamp) : NaN;
 }
 
 /** A value inside a PostgREST logic tree, quoted so that commas, dots or brackets stay data. */
@@ -31,15 +70,29 @@ function failure(error: { message?: string } | null | undefined, fallback: strin
   return new Error(error?.message || fallback);
 }
 
-/** The synchronisation's adapter over a backend client. */
-export function createRemote(client: SupabaseClient): Remote {
+/**
+ * The synchronisation's adapter over a backend client. `clock` is this device's clock; the
+ * backend's is read from the stamps an upsert answers with (taken at write time, halfway
+ * through the round trip).
+ */
+export function createRemote(client: SupabaseClient, clock: () => number = Date.now): Remote {
+  let offset: number | null = null;
   return {
+    clockOffset: () => offset,
+
     async upsert(table, rows) {
       if (rows.length === 0) return;
-      const { error } = await client
-        .from(table)
-        .upsert(rows, table === "activity_log" ? { onConflict: "id", ignoreDuplicates: true } : { onConflict: "id" });
-      if (error) throw failure(error, `Could not send ${table}`);
+      const sent = clock();
+      // Activity entries too go down the update path: the backend keeps their first copy and
+      // stamps it anew, so that a device holding a later copy receives the first.
+      const { data, error, status } = await client.from(table).upsert(rows, { onConflict: "id" }).select("server_updated_at");
+      if (error) {
+        const code = typeof error.code === "string" ? error.code : "";
+        const message = error.message || `Could not send ${table}`;
+        throw new RemoteFailure(message, code, status, refusalBelongsToRows(status, code, message));
+      }
+      const stamps = ((data ?? []) as { server_updated_at?: unknown }[]).map((r) => stampMs(r.server_updated_at)).filter(Number.isFinite);
+      if (stamps.length) offset = Math.max(...stamps) - (sent + clock()) / 2;
     },
 
     async fetchPage(table, businessId, cursor, after, limit) {

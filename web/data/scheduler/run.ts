@@ -7,7 +7,7 @@ import { cachedRemoteConfig, loadRemoteConfig, type RemoteConfig } from "../remo
 import { connectSyncScheduler } from "../sync-hook";
 import { syncDatabase } from "../sync";
 import { viewSession } from "../view-session";
-import { setSyncStatus, SUSPENDED } from "./status";
+import { setClockOffset, setSyncStatus, SUSPENDED } from "./status";
 import { browserHost, CHANGE_DEBOUNCE_MS, createScheduler, type SchedulerHost } from "./timing";
 
 export const LAST_SYNCED_KEY = "last_synced_at";
@@ -50,8 +50,10 @@ export async function runSync(): Promise<void> {
     return;
   }
   setSyncStatus("syncing");
+  const remote = createRemote(await getSupabase());
   try {
-    const result = await syncDatabase(createRemote(await getSupabase()), businessId, db);
+    const result = await syncDatabase(remote, businessId, db);
+    setClockOffset(remote.clockOffset?.());
     if (result.failed.length) {
       setSyncStatus("error", result.failed[0].message);
       return;

@@ -37,8 +37,41 @@ export function useSyncStatus(): SyncStatus {
   return useSyncExternalStore(subscribeSyncStatus, syncStatus, syncStatus);
 }
 
+/**
+ * How this device's clock stands against the backend's, as the last push measured it: `ahead`
+ * or `behind` by more than the backend believes (5 minutes), else `ok`; `unknown` before any
+ * push was answered. A device far ahead has its times brought down to the backend's, one far
+ * behind loses every edit to a record that anyone else changed: either way its user should
+ * set the clock right.
+ */
+export type ClockState = "unknown" | "ok" | "ahead" | "behind";
+
+/** The backend trusts a device time this far ahead of its own clock; the same bound tells a wrong clock here. */
+export const CLOCK_ALLOWANCE_MS = 300_000;
+
+let clock: ClockState = "unknown";
+
+export function clockStatus(): ClockState {
+  return clock;
+}
+
+/** Records the backend's clock minus this device's (ms); null (nothing measured) leaves the state. */
+export function setClockOffset(offsetMs: number | null | undefined): void {
+  if (typeof offsetMs !== "number" || !Number.isFinite(offsetMs)) return;
+  const next: ClockState = offsetMs < -CLOCK_ALLOWANCE_MS ? "ahead" : offsetMs > CLOCK_ALLOWANCE_MS ? "behind" : "ok";
+  if (next === clock) return;
+  clock = next;
+  for (const l of [...listeners]) l();
+}
+
+/** The clock state, re-rendered on change. */
+export function useClockStatus(): ClockState {
+  return useSyncExternalStore(subscribeSyncStatus, clockStatus, clockStatus);
+}
+
 /** Back to the state of a fresh page; for tests. */
 export function resetSyncStatusForTests(): void {
   current = IDLE;
+  clock = "unknown";
   for (const l of [...listeners]) l();
 }

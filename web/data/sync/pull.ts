@@ -17,7 +17,13 @@ function updatedAt(row: object | undefined): number {
 }
 
 /**
- * Stores the rows of a page that are not older than the local ones; answers how many.
+ * Stores the rows of a page unless the device holds a newer change of the record that is still
+ * waiting to be sent; answers how many.
+ *
+ * A local row newer than the backend's but with nothing waiting was already sent, and the
+ * backend kept something else: it brings a time far ahead of its clock down to its own. Such a
+ * row gives way, so every device ends with what the backend kept. On equal times the backend's
+ * copy wins too.
  *
  * `storedInRun` is given when the table was empty as the pull began: then the only local rows a
  * page can meet are rows this pull stored earlier (and may since have been edited on the
@@ -29,16 +35,27 @@ function updatedAt(row: object | undefined): number {
  */
 async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[], storedInRun: Set<string> | null): Promise<number> {
   const store = db.syncTable(table);
-  return db.transaction("rw", store, async () => {
+  return db.transaction("rw", [store, db.outbox], async () => {
     const ids = page.map((r) => r.id).filter((id) => !storedInRun || storedInRun.has(id));
     const found = ids.length ? await store.bulkGet(ids) : [];
     const local = new Map<string, SyncRecord | undefined>();
     ids.forEach((id, i) => local.set(id, found[i]));
-    const kept: SyncRecord[] = [];
+    const newerHere = new Set<string>();
     for (const remote of page) {
       const mine = local.get(remote.id);
-      // On equal times the backend's copy wins, so that every device ends with the same row.
-      if (!mine || !(updatedAt(mine) > updatedAt(remote))) kept.push(stripServerColumns(remote) as SyncRecord);
+      if (mine !== undefined && updatedAt(mine) > updatedAt(remote)) newerHere.add(remote.id);
+    }
+    // The outbox is read only when a local row is newer, which is rare; it has no index by record.
+    const waiting = new Set<string>();
+    if (newerHere.size) {
+      await db.outbox.each((row) => {
+        if (row.table === table) waiting.add(row.record_id);
+      });
+    }
+    const kept: SyncRecord[] = [];
+    for (const remote of page) {
+      if (newerHere.has(remote.id) && waiting.has(remote.id)) continue;
+      kept.push(stripServerColumns(remote) as SyncRecord);
     }
     if (kept.length) await store.bulkPut(kept);
     for (const r of page) storedInRun?.add(r.id);
@@ -47,8 +64,8 @@ async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[], 
 }
 
 /**
- * Reads every row of a table changed since its cursor, in pages, keeping the newer side of each
- * record; then moves the cursor to the greatest `server_updated_at` read. The cursor moves only
+ * Reads every row of a table changed since its cursor, in pages, keeping the device's waiting
+ * changes where they are newer; then moves the cursor to the greatest `server_updated_at` read. The cursor moves only
  * once the whole table was read, so a failure reads the table again next time.
  */
 export async function pullTable(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase = currentDb()): Promise<number> {

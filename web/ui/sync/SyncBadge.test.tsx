@@ -6,7 +6,7 @@ import { HAD_ACCOUNT_KEY, initAuth } from "../../data/account";
 import { resetAccountForTests, setUserFromSession } from "../../data/account/session";
 import { currentDb } from "../../data/db";
 import { resetLiveQueriesForTests } from "../../data/live";
-import { resetSyncStatusForTests, setSyncStatus } from "../../data/scheduler/status";
+import { clockStatus, resetSyncStatusForTests, setClockOffset, setSyncStatus } from "../../data/scheduler/status";
 import { resetDataForTests } from "../../data/testing/reset";
 import { SyncBadge } from "./SyncBadge";
 
@@ -67,6 +67,25 @@ describe("SyncBadge", () => {
     act(() => setSyncStatus("error", "permission denied"));
     const failed = screen.getByRole("link", { name: "Backup failed" });
     expect(failed.getAttribute("href")).toBe("/more/account");
+  });
+
+  it("tells a device whose clock is far off the backend's, below a failed backup", async () => {
+    signIn();
+    show();
+    await waitFor(() => expect(screen.getByRole("link", { name: "Everything is backed up" })).toBeTruthy());
+    // The backend's clock minus this device's: a year behind it, then a minute, then 10 minutes ahead.
+    act(() => setClockOffset(-365 * 86_400_000));
+    expect(clockStatus()).toBe("ahead");
+    expect(screen.getByRole("link", { name: /^The date and time on this device are ahead\./ }).getAttribute("href")).toBe("/more/account");
+    act(() => setClockOffset(60_000));
+    expect(screen.getByRole("link", { name: "Everything is backed up" })).toBeTruthy();
+    act(() => setClockOffset(600_000));
+    expect(screen.getByRole("link", { name: /^The date and time on this device are behind\./ })).toBeTruthy();
+    // Nothing measured leaves what was known.
+    act(() => setClockOffset(null));
+    expect(clockStatus()).toBe("behind");
+    act(() => setSyncStatus("error", "not_owner"));
+    expect(screen.getByRole("link", { name: "Backup failed" })).toBeTruthy();
   });
 
   it("says there is no network instead, while offline", () => {

@@ -1,16 +1,17 @@
 import { Link } from "react-router";
-import { CloudAlert, CloudCheck, CloudUpload } from "lucide-react";
+import { ClockAlert, CloudAlert, CloudCheck, CloudUpload } from "lucide-react";
 import { useAccount } from "../../data/account";
 import { needsSignInAgain } from "../../data/account";
 import { useOnline, useOutboxCount } from "../../data/live";
-import { useSyncStatus } from "../../data/scheduler/status";
+import { useClockStatus, useSyncStatus } from "../../data/scheduler/status";
 import { useT } from "../../lib/i18n/useT";
 import { ACCOUNT_PAGE, SignInPill } from "../account";
 
 /**
  * The header's view of the backup: the sign-in pill for a device that lost its account,
- * nothing without an account, otherwise whether the last run failed, changes wait, or
- * everything is backed up. Offline, the word for it instead.
+ * nothing without an account, otherwise whether the last run failed, the device's clock is
+ * far off the backend's, changes wait, or everything is backed up. Offline, the word for it
+ * instead.
  */
 export function SyncBadge() {
   const t = useT();
@@ -18,6 +19,7 @@ export function SyncBadge() {
   const signInAgain = needsSignInAgain();
   const account = useAccount();
   const { status } = useSyncStatus();
+  const clock = useClockStatus();
   const waiting = useOutboxCount() ?? 0;
   if (!online) return <span className="sync-offline">{t("offline")}</span>;
   if (signInAgain) return <SignInPill />;
@@ -25,9 +27,11 @@ export function SyncBadge() {
   const [Icon, label, tone] =
     status === "error"
       ? [CloudAlert, t("syncFailed"), "bad"]
-      : waiting > 0
-        ? [CloudUpload, t("syncPending", { count: waiting }), "warn"]
-        : [CloudCheck, t("syncDone"), "good"];
+      : clock === "ahead" || clock === "behind"
+        ? [ClockAlert, t(clock === "ahead" ? "syncClockAhead" : "syncClockBehind"), "warn"]
+        : waiting > 0
+          ? [CloudUpload, t("syncPending", { count: waiting }), "warn"]
+          : [CloudCheck, t("syncDone"), "good"];
   return (
     <Link to={ACCOUNT_PAGE} className={`icon-button sync-badge tone-${tone}`} aria-label={label} title={label}>
       <Icon aria-hidden="true" />
