@@ -9,7 +9,7 @@ const customer = { id: "c1", name: "Achieng", credit_limit: 1000 };
 function input(over: Partial<SaveInput> = {}): SaveInput {
   return {
     kind: "sale", lines: [soap], saleOff: null, discountsOn: true, cap: null, mode: "full", paidText: "", toPay: 200,
-    mayCredit: true, customer: null, balance: 0, creditLimitsOn: true, isHelper: false, creditBlock: false, creditWarned: false,
+    mayCredit: true, customer: null, balance: 0, creditLimitsOn: true, isHelper: false, creditBlock: false, creditWarned: null,
     serialsOn: true, products: new Map([["phone", { id: "phone", name: "Phone", base_unit: "pc", sell_price: 100, track_serial: true }]]),
     soldSerials: new Set(), deliveryOn: false, deliveryPlace: "", formatMoney: (x) => `KES ${x}`, ...over,
   };
@@ -52,8 +52,28 @@ describe("the checks before a save", () => {
 
   it("warns once over the credit limit and lets the second save through", () => {
     const first = checkSave(input({ mode: "credit", customer, balance: 900 }));
-    expect(first).toMatchObject({ ok: false, creditWarning: true, error: { key: "creditOverWarn", vars: { amount: "KES 100" } } });
-    expect(checkSave(input({ mode: "credit", customer, balance: 900, creditWarned: true }))).toMatchObject({ ok: true, paid: 0 });
+    expect(first).toMatchObject({ ok: false, creditWarning: expect.any(String), error: { key: "creditOverWarn", vars: { amount: "KES 100" } } });
+    const warned = !first.ok ? first.creditWarning! : null;
+    expect(checkSave(input({ mode: "credit", customer, balance: 900, creditWarned: warned }))).toMatchObject({ ok: true, paid: 0 });
+  });
+
+  it("warns again when only the amount paid now changes", () => {
+    const part = (paidText: string, creditWarned: string | null = null) => checkSave(input({ mode: "part", paidText, customer, balance: 900, creditWarned }));
+    const first = part("50");
+    expect(first).toMatchObject({ ok: false, error: { key: "creditOverWarn", vars: { amount: "KES 50" } } });
+    const warned = !first.ok ? first.creditWarning! : null;
+    expect(part("50", warned)).toMatchObject({ ok: true, paid: 50 });
+    expect(part("10", warned)).toMatchObject({ ok: false, error: { key: "creditOverWarn", vars: { amount: "KES 90" } } });
+    // Another customer over by the same amount is another warning.
+    expect(checkSave(input({ mode: "part", paidText: "50", customer: { ...customer, id: "c2" }, balance: 900, creditWarned: warned }))).toMatchObject({ ok: false, error: { key: "creditOverWarn" } });
+  });
+
+  it("waits for the customer's balance before judging the credit limit", () => {
+    expect(checkSave(input({ mode: "credit", customer, balance: undefined }))).toEqual({ ok: false, error: { key: "creditBalanceWait" }, waitForBalance: true });
+    // Nothing to judge: no limit, the feature off, or nothing going on credit.
+    expect(checkSave(input({ mode: "credit", customer: { ...customer, credit_limit: null }, balance: undefined }))).toMatchObject({ ok: true });
+    expect(checkSave(input({ mode: "credit", customer, balance: undefined, creditLimitsOn: false }))).toMatchObject({ ok: true });
+    expect(checkSave(input({ customer, balance: undefined }))).toMatchObject({ ok: true, paid: 200 });
   });
 
   it("saves the amount paid now by mode", () => {

@@ -24,13 +24,16 @@ export interface SaveInput {
   toPay: number;
   mayCredit: boolean;
   customer: { id: string; name: string; credit_limit?: number | null } | null;
-  /** The customer's balance before this sale. */
-  balance: number;
+  /** The customer's balance before this sale; undefined while balances are still loading. */
+  balance: number | undefined;
   creditLimitsOn: boolean;
   isHelper: boolean;
   creditBlock: boolean;
-  /** The credit warning was shown and the user pressed save again. */
-  creditWarned: boolean;
+  /**
+   * The credit warning the user has already seen (`creditWarning` of an earlier check), or
+   * null. Saving again passes only while it still warns of the same thing.
+   */
+  creditWarned: string | null;
   serialsOn: boolean;
   products: Map<string, CartProduct>;
   /** Serial numbers already sold on real sales. */
@@ -41,7 +44,15 @@ export interface SaveInput {
 }
 
 export type SaveCheck =
-  | { ok: false; error: Message; creditWarning?: boolean; field?: "place" }
+  | {
+      ok: false;
+      error: Message;
+      /** What the credit warning warned of: the customer and the amount over the limit. */
+      creditWarning?: string;
+      /** The customer's balance is not known yet: check again once it is. */
+      waitForBalance?: boolean;
+      field?: "place";
+    }
   | { ok: true; paid: number; lines: SaleLine[] };
 
 /** Whatever filled the cart (a parked sale, a quote, the voice entry), a line must sell something. */
@@ -85,12 +96,17 @@ export function checkSave(input: SaveInput): SaveCheck {
     if (paid < input.toPay) {
       if (!input.mayCredit) return { ok: false, error: { key: "creditNotAllowed" } };
       if (!input.customer) return { ok: false, error: { key: "creditNeedsCustomer" } };
-      if (input.creditLimitsOn) {
-        const over = creditOverLimit(input.customer, input.balance, roundMoney(input.toPay - paid));
+      const newDebt = roundMoney(input.toPay - paid);
+      if (input.creditLimitsOn && input.customer.credit_limit != null && newDebt > 0) {
+        // A balance still loading is not a balance of 0: that would let any debt through.
+        if (input.balance === undefined) return { ok: false, error: { key: "creditBalanceWait" }, waitForBalance: true };
+        const over = creditOverLimit(input.customer, input.balance, newDebt);
         if (over > 0) {
           const amount = input.formatMoney(over);
           if (input.isHelper && input.creditBlock) return { ok: false, error: { key: "creditBlocked", vars: { amount } } };
-          if (!input.creditWarned) return { ok: false, error: { key: "creditOverWarn", vars: { amount } }, creditWarning: true };
+          // Agreed to once for this amount: a change of what is paid now warns again.
+          const warning = `${input.customer.id}|${over}`;
+          if (input.creditWarned !== warning) return { ok: false, error: { key: "creditOverWarn", vars: { amount } }, creditWarning: warning };
         }
       }
     }

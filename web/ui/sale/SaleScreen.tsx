@@ -150,7 +150,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const [delivery, setDelivery] = useState<DeliveryState>(NO_DELIVERY);
   const [placeError, setPlaceError] = useState(false);
   const [card, setCard] = useState<AppliedCard | null>(null);
-  const [creditWarned, setCreditWarned] = useState(false);
+  const [creditWarned, setCreditWarned] = useState<string | null>(null);
   const [error, setError] = useState<ShownError | null>(null);
   const [saving, setSaving] = useState(false);
   const [lastSale, setLastSale] = useState<{ id: string; number: string; total: number } | null>(null);
@@ -181,14 +181,14 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
 
   const clearFlags = () => {
     setError(null);
-    setCreditWarned(false);
+    setCreditWarned(null);
   };
 
   const add = useCallback(
     (product: CartProduct, qty = 1) => {
       setLines((l) => addToCart(l, product, baseUnit(product), qty, level));
       setError(null);
-      setCreditWarned(false);
+      setCreditWarned(null);
     },
     [level],
   );
@@ -196,7 +196,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const takeCode = useCallback(
     (code: string): boolean => {
       const result = addByBarcode(lines, products ?? [], code, level);
-      setCreditWarned(false);
+      setCreditWarned(null);
       if (!result.found) {
         setError({ key: "barcodeNotFound", vars: { code } });
         return false;
@@ -294,7 +294,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
     setNotes("");
     setPay(freshPayment({}, Date.now()));
     setCard(null);
-    setCreditWarned(false);
+    setCreditWarned(null);
     setError(null);
     setDelivery(NO_DELIVERY);
     setDeliveryOn(business?.preset === "delivery");
@@ -303,7 +303,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
 
   const save = async () => {
     if (saving) return;
-    const balance = customer ? (balances?.customers.get(customer.id)?.balance ?? 0) : 0;
+    // Unknown until the balances have loaded; the checks wait for it rather than read 0.
+    const balance = !customer ? 0 : balances ? (balances.customers.get(customer.id)?.balance ?? 0) : undefined;
     const check = checkSave({
       kind,
       lines,
@@ -329,7 +330,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
     });
     if (!check.ok) {
       setError(check.error);
-      if (check.creditWarning) setCreditWarned(true);
+      if (check.creditWarning) setCreditWarned(check.creditWarning);
       setPlaceError(check.field === "place");
       return;
     }
@@ -427,6 +428,12 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
 
   const saveRef = useRef(save);
   saveRef.current = save;
+  // A save that waited for the customer's balance goes on once it is known, unless the cart
+  // was touched meanwhile (which clears the message).
+  const waitingForBalance = error != null && "key" in error && error.key === "creditBalanceWait";
+  useEffect(() => {
+    if (balances && waitingForBalance) void saveRef.current();
+  }, [balances, waitingForBalance]);
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
       // A sheet in front of the till keeps its keys to itself.
@@ -547,7 +554,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
         toPay={toPay}
         onChange={(change) => {
           setPay((p) => ({ ...p, ...change }));
-          if (change.mode) clearFlags();
+          if (change.mode || change.paidText !== undefined) clearFlags();
         }}
       />
       {giftCardsOn && !editing ? (
