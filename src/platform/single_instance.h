@@ -1,7 +1,7 @@
 #pragma once
 // One running instance per user: an exclusive lock on a file in the app data
-// folder, and a Unix socket beside it through which a later start hands over
-// its arguments and working folder before it exits.
+// folder, and a Unix socket in a folder there that only this user can enter, through
+// which a later start hands over its arguments and working folder before it exits.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,7 +18,8 @@ struct InstanceMessage {
 class PrimaryInstance {
  public:
   virtual ~PrimaryInstance() = default;
-  // Starts taking messages of later starts on the main loop; `on_message` runs on the main thread.
+  // Starts taking messages of later starts; each is read off the main thread (a client that
+  // says nothing is given up after 2 s) and `on_message` runs on the main thread.
   virtual void listen(std::function<void(const InstanceMessage&)> on_message) = 0;
 };
 
@@ -30,5 +31,8 @@ struct InstanceClaim {
 
 // `folder` is created when missing. The lock is held for the life of the returned primary.
 InstanceClaim claim_single_instance(const std::filesystem::path& folder, const InstanceMessage& ours);
+
+// Where the first instance listens: inside a folder of mode 0700 below `folder`.
+std::filesystem::path instance_socket_path(const std::filesystem::path& folder);
 
 }  // namespace tellimoro::platform
