@@ -94,6 +94,40 @@ describe("the sale screen", () => {
     await page.close();
   });
 
+  it("counts what the customer already owes and warns again when only the part payment changes", async () => {
+    const { page, shop } = await seedShop(context, origin, { creditLimit: 200 });
+    // An older sale of 100 still unpaid.
+    await page.evaluate(async (customerId) => {
+      const path = "/lib/selling/index.ts";
+      const selling = await (new Function("p", "return import(p)") as (p: string) => Promise<any>)(path);
+      await selling.makeSale({
+        kind: "sale", customer_id: customerId, customer_name: "Achieng", notes: "", paid: 0,
+        items: [{ product_id: null, name: "Old debt", unit: "pc", factor: 1, qty: 1, price: 100, line_total: 100 }],
+      });
+    }, shop.customerId);
+    await page.goto(`${origin}/sales/new`);
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+    for (let i = 0; i < 3; i++) await wedgeScan(page, "7001001");
+    await page.keyboard.press("F4");
+    await page.getByRole("button", { name: /Achieng/ }).click();
+    await page.getByRole("radio", { name: "Part payment" }).click();
+    await page.getByLabel("Amount paid now").fill("50");
+    await page.keyboard.press("F9");
+    // 100 owed before, 145 more now: 45 over the limit of 200.
+    expect(await alertText(page)).toBe("This takes the customer KES 45 over their credit limit. Tap save again to go ahead.");
+    await page.getByLabel("Amount paid now").fill("20");
+    await expect.poll(() => saveButton(page).textContent()).toMatch(/^Save sale/);
+    await page.keyboard.press("F9");
+    expect(await alertText(page)).toBe("This takes the customer KES 75 over their credit limit. Tap save again to go ahead.");
+    expect((await readShop(page)).sales).toHaveLength(1);
+    await page.keyboard.press("F9");
+    await page.waitForURL(/\/sales\/[0-9a-f-]{36}$/);
+    const db = await readShop(page);
+    const sale = db.sales.find((s) => s.total === 195);
+    expect(db.payments.map((p) => [p.sale_id, p.amount])).toEqual([[sale.id, 20]]);
+    await page.close();
+  });
+
   it("offers a helper without the credit right only Paid in full, and no price change", async () => {
     const { page } = await openTill({ role: "helper" });
     await wedgeScan(page, "6001001");
