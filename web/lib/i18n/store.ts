@@ -30,14 +30,38 @@ function notify(listeners: Set<() => void>): void {
   for (const listener of [...listeners]) listener();
 }
 
-/** Tells the language's readers once its texts are there, so that no screen shows it half in English. */
-function notifyLanguage(): void {
+// What the screens show: a language is shown once its texts are there, so that the document's
+// language and every screen switch together and none shows it half in English. Until then the
+// screens keep what they showed (English at a start that did not wait on `languageReady`).
+let shownLanguage: Language | null = null;
+let shownChoice: Language | null | undefined;
+
+function show(language: Language | null, setDocument: boolean): void {
+  if (language && setDocument) setDocumentLanguage(language);
+  shownChoice = language;
+  if (language) shownLanguage = language;
+  notify(languageListeners);
+}
+
+/** A later choice made while the texts were loading wins. */
+function showLanguage(setDocument: boolean): void {
   const language = getStoredLanguage();
-  if (!language || dictionaryLoaded(language)) notify(languageListeners);
+  if (!language || dictionaryLoaded(language)) show(language, setDocument);
   else void loadDictionary(language).then(
-    () => notify(languageListeners),
-    () => notify(languageListeners),
+    () => getStoredLanguage() === language && show(language, setDocument),
+    () => getStoredLanguage() === language && show(language, setDocument),
   );
+}
+
+function choiceShown(): Language | null {
+  const stored = getStoredLanguage();
+  if (!stored || dictionaryLoaded(stored)) return stored;
+  return shownChoice === undefined ? stored : shownChoice;
+}
+
+function languageShown(): Language | null {
+  const stored = getStoredLanguage();
+  return stored && dictionaryLoaded(stored) ? stored : shownLanguage;
 }
 
 /** Loads the texts of the language chosen on this device; the page waits on it before it draws. */
@@ -48,7 +72,7 @@ export function languageReady(): Promise<void> {
 
 export function connectViewLanguage(source: ViewLanguageSource | null): void {
   viewSource = source;
-  notifyLanguage();
+  showLanguage(false);
   notify(industryListeners);
 }
 
@@ -75,8 +99,7 @@ export function setLanguage(language: Language): void {
     languageInMemory = language;
     writeStored(LANGUAGE_KEY, language);
   }
-  setDocumentLanguage(language);
-  notifyLanguage();
+  showLanguage(true);
 }
 
 function subscribeLanguage(listener: () => void): () => void {
@@ -89,11 +112,11 @@ const NOT_DECIDED = undefined;
 
 /** The chosen language, or null before the first choice. */
 export function useLanguageChoice(): Language | null | undefined {
-  return useSyncExternalStore(subscribeLanguage, getStoredLanguage, () => NOT_DECIDED);
+  return useSyncExternalStore(subscribeLanguage, choiceShown, () => NOT_DECIDED);
 }
 
 export function useLanguage(): Language {
-  return useSyncExternalStore(subscribeLanguage, getStoredLanguage, () => null) ?? "en";
+  return useSyncExternalStore(subscribeLanguage, languageShown, () => null) ?? "en";
 }
 
 // ---- active business kind ----
@@ -135,4 +158,10 @@ export function resetLanguageStateForTests(): void {
   viewIndustry = null;
   languageInMemory = undefined;
   industryInMemory = undefined;
+  shownLanguage = null;
+  shownChoice = undefined;
 }
+
+// A page that draws before waiting on `languageReady` still comes to its language's texts.
+shownChoice = getStoredLanguage();
+if (typeof document !== "undefined") showLanguage(false);

@@ -2,7 +2,7 @@
 // while no language is chosen, then a few translated texts and the picker to change it.
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { LanguagePicker, LanguageScreen, getStoredLanguage, useLanguageChoice, useT } from "..";
+import { LanguagePicker, LanguageScreen, getStoredLanguage, languageReady, useLanguageChoice, useT } from "..";
 
 function Harness() {
   const choice = useLanguageChoice();
@@ -20,8 +20,11 @@ function Harness() {
 const stored = getStoredLanguage();
 if (stored) document.documentElement.lang = stored;
 
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <Harness />
-  </StrictMode>,
+// As the application does: the chosen language's texts first, then the first drawing.
+void languageReady().then(() =>
+  createRoot(document.getElementById("root")!).render(
+    <StrictMode>
+      <Harness />
+    </StrictMode>,
+  ),
 );
