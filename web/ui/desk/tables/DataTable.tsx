@@ -43,15 +43,13 @@ export interface DataTableProps<T> {
 
 export const PLACEHOLDER_ROWS = 8;
 
-const ROW_SELECTOR = "tr[data-row-id]";
+// A column's width is what it asks for, but never more than an equal share of a narrow table
+// (the record panel beside it, a small window), so that the columns without a width (names)
+// keep room; the table scrolls sideways rather than give a column less than 5 rem.
+const MIN_COLUMN = 5;
 
-function moveFocus(event: KeyboardEvent<HTMLTableRowElement>): boolean {
-  const rows = [...(event.currentTarget.parentElement?.querySelectorAll<HTMLElement>(ROW_SELECTOR) ?? [])];
-  const at = rows.indexOf(event.currentTarget);
-  const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: rows.length - 1 }[event.key];
-  if (to === undefined) return false;
-  rows[Math.max(0, Math.min(rows.length - 1, to))]?.focus();
-  return true;
+function columnWidth(width: string, count: number): string {
+  return `min(${width}, ${Math.floor(100 / (count + 0.5))}%)`;
 }
 
 export function DataTable<T>(props: DataTableProps<T>) {
@@ -74,13 +72,13 @@ export function DataTable<T>(props: DataTableProps<T>) {
     } else if (moveFocus(event)) event.preventDefault();
   };
 
-  const width = (c: Column<T>): CSSProperties | undefined => (c.width ? { width: c.width } : undefined);
+  const width = (c: Column<T>): CSSProperties | undefined => (c.width ? { width: columnWidth(c.width, shown.length) } : undefined);
   const alignClass = (c: Column<T>) => (c.align === "right" ? "dt-right" : undefined);
 
   return (
     <div className={`dt${openId != null ? " dt-narrow" : ""}`}>
       <div className="dt-scroll">
-        <table className="dt-table" aria-label={props.label} aria-busy={rows === undefined ? true : undefined}>
+        <table className="dt-table" style={{ minWidth: `${shown.length * MIN_COLUMN}rem` }} aria-label={props.label} aria-busy={rows === undefined ? true : undefined}>
           <thead>
             <tr>
               {shown.map((c) => {
