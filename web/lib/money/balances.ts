@@ -173,7 +173,7 @@ function takeSales(sales: SaleLike[], sums: PaymentSums, returns: ReturnLike[], 
     soldAt: new Float64Array(sales.length),
   };
   let walkInOwed = 0;
-  // Sums paid on walk-in sales; any others may belong to a customer's sale.
+  // How many of the sale-only sums are walk-in sales'; any others may be a customer's.
   let walkInPaid = 0;
   for (let i = 0; i < sales.length; i++) {
     const sale = sales[i];
