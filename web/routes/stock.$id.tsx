@@ -13,6 +13,7 @@ import { ProductForm } from "../ui/products/ProductForm";
 import { CountSheet } from "../ui/stock/CountSheet";
 import { MovementHistory } from "../ui/stock/MovementHistory";
 import { actionColumn, plainList, spreadRow } from "../ui/stock/layout";
+import "../ui/stock/stock.css";
 
 export default function ProductPage() {
   const t = useT();

@@ -13,6 +13,7 @@ import { groupStock, groupVariantRows, stockListRows, type ListRow } from "../li
 import { ButtonLink, ChipRow, EmptyState, LinkChip, ListSkeleton, RowLink, RowList, SearchBox, ShowMore, StatusPill, ToggleChip, useWindowedRows } from "../ui/kit";
 import { FloatingAction, HeaderFrameContext, PageHeader } from "../ui/page-header";
 import { alertText } from "../ui/stock/tones";
+import "../ui/stock/stock.css";
 
 const STARTER_BELOW = 30;
 

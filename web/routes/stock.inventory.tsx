@@ -11,6 +11,7 @@ import { inventoryRows, inventorySummary, sortInventory, type InventorySort } fr
 import { Button, ChoiceGroup, EmptyState, PageSkeleton, SearchBox, StatTile, useWideScreen } from "../ui/kit";
 import { PageHeader } from "../ui/page-header";
 import { alertText, warnText } from "../ui/stock/tones";
+import "../ui/stock/stock.css";
 
 export default function InventoryPage() {
   const t = useT();

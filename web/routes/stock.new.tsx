@@ -7,6 +7,7 @@ import { PageSkeleton } from "../ui/kit";
 import { PageGateView } from "../ui/page-gate";
 import { PageHeader } from "../ui/page-header";
 import { ProductForm } from "../ui/products/ProductForm";
+import "../ui/stock/stock.css";
 
 export default function NewProductPage() {
   const t = useT();

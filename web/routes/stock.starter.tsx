@@ -23,6 +23,7 @@ import { starterCatalogue } from "../lib/products/starter-lists";
 import { Button, Field, PageSkeleton, toast } from "../ui/kit";
 import { PageGateView } from "../ui/page-gate";
 import { PageHeader } from "../ui/page-header";
+import "../ui/stock/stock.css";
 
 export default function StarterPage() {
   const t = useT();

@@ -9,6 +9,7 @@ import AppGate from "./AppGate";
 import { useLocked } from "./gate-slots";
 import { Splash, useSplashDone } from "./splash";
 import { viewTransitionsOn } from "./transitions";
+import "./pages.css";
 
 export default function ShopApplication() {
   const choice = useLanguageChoice();

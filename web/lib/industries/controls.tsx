@@ -12,6 +12,7 @@ import {
   type ModuleId,
   type Modules,
 } from "./presets";
+import "./industries.css";
 
 const moduleLabelKey = (module: ModuleId) => `module${module[0].toUpperCase()}${module.slice(1)}`;
 

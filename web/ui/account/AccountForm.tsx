@@ -3,6 +3,7 @@ import { useT } from "../../lib/i18n/useT";
 import { useOnline } from "../../data/live";
 import { Button, Field } from "../kit";
 import { EmailTakenError, isLongEnoughPassword, isValidEmail, sendPasswordReset, signInWithEmail, signUpWithEmail } from "../../data/account";
+import "./account.css";
 
 export type AccountFormMode = "signup" | "signin";
 

@@ -2,6 +2,7 @@ import { Link } from "react-router";
 import { TriangleAlert } from "lucide-react";
 import { useT } from "../../lib/i18n/useT";
 import { needsSignInAgain } from "../../data/account";
+import "./account.css";
 
 export const ACCOUNT_PAGE = "/more/account";
 

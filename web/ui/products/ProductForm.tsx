@@ -17,6 +17,7 @@ import {
 } from "../../lib/products";
 import { listenForWedgeScans } from "../../lib/sale-screen/wedge";
 import { useProductRules } from "./shop-rules";
+import "./products.css";
 
 export interface ProductFormProps {
   product?: Product | null;

@@ -4,6 +4,7 @@ import { requestSync, isOnline } from "../../data/scheduler/run";
 import { createPullGesture, indicatorLook, PULL_ANIMATION_MS, type PullView } from "../../data/scheduler/pull-gesture";
 import { useT } from "../../lib/i18n/useT";
 import { isSheetOpen } from "../kit";
+import "./sync.css";
 
 function overlayOpen(): boolean {
   if (isSheetOpen()) return true;
