@@ -52,6 +52,17 @@ function columnWidth(width: string, count: number): string {
   return `min(${width}, ${Math.floor(100 / (count + 0.5))}%)`;
 }
 
+const ROW_SELECTOR = "tr[data-row-id]";
+
+function moveFocus(event: KeyboardEvent<HTMLTableRowElement>): boolean {
+  const rows = [...(event.currentTarget.parentElement?.querySelectorAll<HTMLElement>(ROW_SELECTOR) ?? [])];
+  const at = rows.indexOf(event.currentTarget);
+  const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: rows.length - 1 }[event.key];
+  if (to === undefined) return false;
+  rows[Math.max(0, Math.min(rows.length - 1, to))]?.focus();
+  return true;
+}
+
 export function DataTable<T>(props: DataTableProps<T>) {
   const t = useT();
   const { columns, rows, rowKey, onOpen, openId = null } = props;
