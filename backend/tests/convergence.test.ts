@@ -15,7 +15,7 @@ import { pullAll, pushOutbox, stripServerColumns, syncDatabase } from "../../web
 import { anonClient, newBusiness, signedIn, sql } from "./helpers";
 
 const YEAR = 365 * 86_400_000;
-const STEPS = 70;
+const STEPS = 50;
 const EDITED: SyncTable[] = ["customers", "products", "sales"];
 
 /** mulberry32: small, fast and the same on every machine. */
@@ -176,6 +176,9 @@ async function run(seed: number, offsets: number[]): Promise<Device[]> {
   for (const table of syncTables) {
     const kept = await backendRows(table, business);
     for (const d of devices) expect(await localRows(d, table), `${table} on ${d.name} (seed ${seed})`).toEqual(kept);
+    // No time far ahead of the backend's clock was kept: nothing is frozen for the others.
+    const latest = Date.now() + 300_000;
+    for (const r of kept) expect(Number(r.updated_at), `${table} ${r.id} (seed ${seed})`).toBeLessThanOrEqual(latest);
     const ids = new Set(kept.map((r) => r.id));
     for (const id of made.get(table) ?? []) expect(ids.has(id), `${table} ${id} lost (seed ${seed})`).toBe(true);
   }

@@ -220,4 +220,16 @@ describe("one bad record", () => {
     expect(await stored("products", shopA, products[36].id)).toBeTruthy();
     expect(await stored("products", shopA, unknown.id)).toBeUndefined();
   });
+
+  it("is told from a refusal of the whole shop, which fails its table in one request", async () => {
+    const shop = await newBusiness(owner.client, "Duka Lililositishwa");
+    const dev = await device(owner.client, owner.userId, shop);
+    await edit(dev.db, "products", ...Array.from({ length: 150 }, () => record(shop) as { id: string }));
+    await sql("INSERT INTO app_private.business_flags (business_id, suspended) VALUES ($1, true)", [shop]);
+    let requests = 0;
+    const remote = { ...dev.remote, upsert: (t: SyncTable, rows: object[]) => (requests++, dev.remote.upsert(t, rows)) };
+    expect(await pushOutbox(remote, dev.db)).toEqual({ pushed: 0, failed: [{ table: "products", message: "suspended" }] });
+    expect(requests).toBe(1);
+    expect(await dev.db.outbox.count()).toBe(150);
+  });
 });
