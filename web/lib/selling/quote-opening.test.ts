@@ -56,6 +56,8 @@ describe("editQuote", () => {
       await expect(editQuote(id, { customer_id: null, customer_name: "", items: [tray] })).rejects.toThrow("Only an open quote can be changed");
     }
     await expect(editQuote("open", { customer_id: null, customer_name: "", items: [] })).rejects.toThrow("A quote needs at least one item");
+    await expect(editQuote("open", { customer_id: null, customer_name: "", items: [{ ...tray, price: Number.NaN, line_total: Number.NaN }] })).rejects.toMatchObject({ code: "bad_price" });
+    await expect(editQuote("open", { customer_id: null, customer_name: "", items: [{ ...tray, qty: -1 }] })).rejects.toMatchObject({ code: "bad_quantity" });
     expect(await dump()).toEqual({});
   });
 });

@@ -4,7 +4,7 @@ import { putRecord, writeContext, writeTransaction } from "../../data/writer";
 import { logActivity, translateForLog } from "../activity";
 import { formatMoney } from "../money";
 import { QUOTE_NEEDS_ITEMS, QUOTE_NOT_EDITABLE } from "./errors";
-import { priceLines } from "./sale";
+import { checkLines, priceLines } from "./sale";
 import type { Sale, SaleLine } from "./types";
 
 export interface QuoteChange {
@@ -27,6 +27,7 @@ export async function editQuote(id: string, input: QuoteChange): Promise<Sale> {
     }
     const items = input.items ?? [];
     if (!items.length) throw new Error(QUOTE_NEEDS_ITEMS);
+    checkLines(items);
     const { discountFields, totals } = priceLines(business, { ...input, items });
     const hadDiscount = old.discount != null && old.discount > 0;
     const quote: Sale = {

@@ -50,6 +50,22 @@ function isMoneyAtLeastZero(value: unknown): boolean {
   return typeof value === "number" && Number.isFinite(value) && value >= 0;
 }
 
+/**
+ * Whatever built the lines, each must sell something at a price: a quantity that is not a
+ * number above 0 would move stock the wrong way or none at all, and a price that is not a
+ * number of 0 or more would make the total NaN (dropping the payment taken) or lower it.
+ */
+export function checkLines(items: SaleLine[]): void {
+  for (const line of items) {
+    if (!(typeof line.qty === "number" && Number.isFinite(line.qty) && line.qty > 0)) {
+      throw new SellingError("bad_quantity", "sellBadQuantity", { name: line.name });
+    }
+    if (!(isMoneyAtLeastZero(line.price) && isMoneyAtLeastZero(line.line_total))) {
+      throw new SellingError("bad_price", "sellBadPrice", { name: line.name });
+    }
+  }
+}
+
 function wholeCount(value: unknown): number {
   const n = Math.round(Number(value));
   return Number.isFinite(n) && n > 0 ? n : 0;
@@ -80,17 +96,7 @@ export async function makeSale(request: SaleRequest): Promise<Sale> {
   const business = await currentBusiness();
   const isSale = request.kind === "sale";
   const items = request.items ?? [];
-  // A quantity that is not a number above 0 would move stock the wrong way or none at all; a
-  // price that is not a number of 0 or more would make the total NaN (and drop the payment
-  // taken) or lower it.
-  for (const line of items) {
-    if (!(typeof line.qty === "number" && Number.isFinite(line.qty) && line.qty > 0)) {
-      throw new SellingError("bad_quantity", "sellBadQuantity", { name: line.name });
-    }
-    if (!(isMoneyAtLeastZero(line.price) && isMoneyAtLeastZero(line.line_total))) {
-      throw new SellingError("bad_price", "sellBadPrice", { name: line.name });
-    }
-  }
+  checkLines(items);
   const { discountFields, totals } = priceLines(business, { ...request, items });
   const total = totals.total;
   const card = request.gift_card;
