@@ -211,9 +211,10 @@ describe("one bad record", () => {
     const remote = { ...dev.remote, upsert: (t: SyncTable, rows: object[]) => (requests++, dev.remote.upsert(t, rows)) };
     const result = await pushOutbox(remote, dev.db);
     expect(result.pushed).toBe(299);
-    expect(result.failed).toHaveLength(1);
-    expect(result.failed[0]).toMatchObject({ table: "products", records: [unknown.id, foreign.id] });
-    expect(result.failed[0].message).toMatch(/colour/);
+    expect(result.failed).toEqual([
+      { table: "products", message: expect.stringMatching(/'colour' column/), records: [unknown.id] },
+      { table: "products", message: expect.stringMatching(/row-level security/), records: [foreign.id] },
+    ]);
     expect(requests).toBeLessThan(40);
     expect((await dev.db.outbox.toArray()).map((r) => r.record_id).sort()).toEqual([unknown.id, foreign.id].sort());
     expect(await count("products", shopA)).toBeGreaterThanOrEqual(298);

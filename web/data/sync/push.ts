@@ -14,8 +14,8 @@ export interface PushFailure {
   table: SyncTable;
   message: string;
   /**
-   * When the backend refused some rows and took the others: the ids of the refused records,
-   * which alone stay queued. Absent when the table failed as a whole.
+   * When the backend refused some rows and took the others: the ids of the records refused
+   * with this message, which alone stay queued. Absent when the table failed as a whole.
    */
   records?: string[];
 }
@@ -100,9 +100,11 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
     }
     result.pushed += landed;
     if (refused.length) {
-      const records = refused.flatMap((r) => r.ids);
-      result.failed.push({ table, message: refused[0].message, records });
-      refusedIds.set(table, new Set(records));
+      // One failure per message, naming the records it holds back.
+      const byMessage = new Map<string, string[]>();
+      for (const r of refused) byMessage.set(r.message, [...(byMessage.get(r.message) ?? []), ...r.ids]);
+      for (const [message, records] of byMessage) result.failed.push({ table, message, records });
+      refusedIds.set(table, new Set(refused.flatMap((r) => r.ids)));
       if (table === "businesses") return result;
     }
   }
