@@ -2,11 +2,9 @@
 // search checks, redirects, the splash, the theme boot and the unknown path.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
-import path from "node:path";
-import { build } from "vite";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
-import { repoRoot, tempDir, wwwDir } from "./lib/paths";
+import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
 import { routeTable, type RouteEntry } from "../../web/ui/route-table";
 import { routeHead } from "../../web/ui/head";
@@ -16,25 +14,8 @@ let context: BrowserContext;
 let userDataDir: string;
 let root: string;
 
-/**
- * The built interface with a page beside it that sets up a shop: the pages behind the gate
- * need one, and the database belongs to the origin.
- */
-async function interfaceWithSeed(): Promise<string> {
-  const dir = tempDir("shell-www");
-  fs.cpSync(wwwDir, dir, { recursive: true });
-  await build({
-    root: path.join(repoRoot, "web/ui/testing"),
-    base: "/__seed/",
-    configFile: false,
-    logLevel: "silent",
-    build: { outDir: path.join(dir, "__seed"), emptyOutDir: true, target: "es2020", rollupOptions: { input: path.join(repoRoot, "web/ui/testing/seed.html") } },
-  });
-  return dir;
-}
-
 beforeAll(async () => {
-  root = await interfaceWithSeed();
+  root = await interfaceWithSeed("seed");
   server = await serveBuiltInterface(root);
   ({ context, userDataDir } = await launchChromium({ viewport: { width: 380, height: 760 } }));
   const page = await context.newPage();

@@ -1,0 +1,299 @@
+// The application's frames in Chromium against the built interface: a new owner reaches every
+// shop page through the tabs, the menu and links alone, on the phone and on the desk; the keys
+// and the desk's search do what their list says.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import fs from "node:fs";
+import { matchRoutes } from "react-router";
+import type { BrowserContext, Page } from "playwright-core";
+import { launchChromium } from "./lib/chromium";
+import { artifactPath } from "./lib/paths";
+import { interfaceWithSeed } from "./lib/seeded-interface";
+import { serveBuiltInterface } from "./lib/static-server";
+import { wedgeScan } from "./sale-shop";
+import { routerPattern, routeTable } from "../../web/ui/route-table";
+
+let server: { url: string; close: () => Promise<void> };
+let root: string;
+const contexts: { context: BrowserContext; userDataDir: string }[] = [];
+const pageErrors: string[] = [];
+
+beforeAll(async () => {
+  root = await interfaceWithSeed("frame-seed");
+  server = await serveBuiltInterface(root);
+});
+
+afterAll(async () => {
+  for (const c of contexts) {
+    await c.context.close();
+    fs.rmSync(c.userDataDir, { recursive: true, force: true });
+  }
+  await server?.close();
+  if (root) fs.rmSync(root, { recursive: true, force: true });
+});
+
+/** A profile of its own at the given size with the seeded shop; its first page is returned. */
+async function shopAt(width: number, height: number): Promise<Page> {
+  const c = await launchChromium({ viewport: { width, height } });
+  contexts.push(c);
+  const page = await c.context.newPage();
+  page.on("pageerror", (e) => pageErrors.push(String(e)));
+  await page.goto(`${server.url}/__seed/frame-seed.html`);
+  await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
+  const seeded = await page.waitForFunction(() => window.frameSeeded).then((h) => h.jsonValue());
+  expect(seeded).not.toMatch(/^failed/);
+  return page;
+}
+
+const patterns = routeTable.map((entry) => ({ path: routerPattern(entry.path), entry }));
+const routeOf = (pathname: string) => matchRoutes(patterns, pathname)?.at(-1)?.route.entry;
+const bare = (p: string) => p.replace(/\/$/, "") || "/";
+
+// Every shop page a link can lead to: pages without parameters, less those that only forward
+// elsewhere in this build (the mobile-money pages) and the phone check, which opens from the
+// mobile shell's version line alone.
+const expected = routeTable
+  .filter((e) => e.kind === "app" && !e.path.includes("$") && !e.redirectsTo && e.path !== "/more/phone-check")
+  .map((e) => bare(e.path))
+  .sort();
+
+async function settle(page: Page): Promise<void> {
+  await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: 30_000 });
+  await page.waitForFunction(() => !!document.querySelector("main h1"), undefined, { timeout: 30_000 });
+}
+
+/** The app pages the links of this page lead to. */
+async function linksOf(page: Page): Promise<string[]> {
+  const hrefs = await page.evaluate(() => [...document.querySelectorAll<HTMLAnchorElement>("a[href]")].filter((a) => a.origin === location.origin).map((a) => a.pathname + a.search));
+  return hrefs.filter((h) => routeOf(h.split("?")[0])?.kind === "app");
+}
+
+/**
+ * Goes where a link of the app points, as the router does for a link: a move inside the page,
+ * not a new load. The page counts as drawn once its heading is not the one before the move.
+ */
+async function follow(page: Page, href: string): Promise<void> {
+  await page.evaluate((to) => {
+    for (const h of document.querySelectorAll("main h1")) h.setAttribute("data-before", "");
+    history.pushState(null, "", to);
+    dispatchEvent(new PopStateEvent("popstate", { state: null }));
+  }, href);
+  await page.waitForFunction(() => !!document.querySelector("main h1:not([data-before])"), undefined, { timeout: 30_000 });
+}
+
+/** Breadth first from /app over the links each page shows; each route is opened once. */
+async function walk(page: Page, desk: boolean): Promise<string[]> {
+  const reached = new Set<string>();
+  const queued = new Set<string>();
+  const queue = ["/app"];
+  while (queue.length > 0) {
+    const href = queue.shift()!;
+    if (reached.size === 0) {
+      await page.goto(`${server.url}${href}`);
+      await settle(page);
+    } else {
+      await follow(page, href);
+    }
+    const entry = routeOf(new URL(page.url()).pathname);
+    if (entry) reached.add(bare(entry.path));
+    if (desk) {
+      const closed = page.locator('[data-desk-group][aria-expanded="false"]');
+      while ((await closed.count()) > 0) await closed.first().click();
+    }
+    const found = await linksOf(page);
+    if (desk && href === "/app") {
+      // The narrow menu is where the desk's way to every tool lives.
+      await page.getByRole("button", { name: "Make the menu narrow" }).click();
+      found.push(...(await linksOf(page)));
+      await page.getByRole("button", { name: "Make the menu wide" }).click();
+    }
+    for (const link of found) {
+      const route = routeOf(link.split("?")[0]);
+      if (!route || queued.has(route.path)) continue;
+      queued.add(route.path);
+      queue.push(link);
+    }
+  }
+  expect(pageErrors).toEqual([]);
+  return [...reached].filter((p) => !p.includes("$") && routeOf(p) && !routeOf(p)!.path.includes("$")).sort();
+}
+
+describe("the desk frame at 1280 x 800", () => {
+  let page: Page;
+  beforeAll(async () => {
+    page = await shopAt(1280, 800);
+  });
+
+  it("reaches every shop page from /app through the side menu and links", async () => {
+    const reached = await walk(page, true);
+    // The desk's stock table offers the starter list only while the shop has no product.
+    expect(expected.filter((p) => !reached.includes(p) && p !== "/stock/starter")).toEqual([]);
+  });
+
+  it("takes its keys: Alt+1 to 5, F2, the shortcut list on F1 and ?, Esc to close", async () => {
+    await page.goto(`${server.url}/app`);
+    await settle(page);
+    await page.screenshot({ path: artifactPath("frame-desk-1280-app.png") });
+    const steps: [string, RegExp][] = [
+      ["Alt+2", /\/sales$/],
+      ["Alt+3", /\/customers$/],
+      ["Alt+4", /\/stock$/],
+      ["Alt+5", /\/more$/],
+      ["Alt+1", /\/app$/],
+      ["F2", /\/sales\/new$/],
+    ];
+    for (const [key, url] of steps) {
+      await page.keyboard.press(key);
+      await page.waitForURL(url);
+    }
+    await page.keyboard.press("Alt+1");
+    await page.waitForURL(/\/app$/);
+    for (const key of ["F1", "?"]) {
+      await page.keyboard.press(key);
+      const dialog = page.getByRole("dialog", { name: "Keyboard shortcuts" });
+      await dialog.waitFor();
+      if (key === "F1") await page.screenshot({ path: artifactPath("frame-desk-1280-shortcuts.png") });
+      await page.keyboard.press("Escape");
+      await dialog.waitFor({ state: "detached" });
+    }
+  });
+
+  it("finds a customer by phone and a sale by number with Ctrl+K, and Enter opens the chosen one", async () => {
+    await page.goto(`${server.url}/app`);
+    await settle(page);
+    await page.keyboard.press("Control+k");
+    const box = page.getByRole("searchbox", { name: "Search pages, customers, products and sales" });
+    await box.fill("071");
+    const options = page.getByRole("option");
+    await expect.poll(() => options.allTextContents()).toEqual(["Achieng0712071000", expect.stringMatching(/^INV-AB0071 · Walk-in customer/)]);
+    await page.screenshot({ path: artifactPath("frame-desk-1280-search.png") });
+    await page.keyboard.press("Enter");
+    await page.waitForURL(/\/customers\/c-achieng$/);
+    await page.keyboard.press("Control+k");
+    await box.fill("071");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("Enter");
+    await page.waitForURL(/\/sales\/s-0071$/);
+    // The sale opens beside the sales table, its row marked.
+    await page.locator(".record-panel").waitFor();
+    await page.screenshot({ path: artifactPath("frame-desk-1280-record.png") });
+  });
+
+  it("sends '/' to the page's search box, or to the search dialog where the page has none", async () => {
+    await page.goto(`${server.url}/stock`);
+    await settle(page);
+    await page.keyboard.press("/");
+    await expect.poll(() => page.evaluate(() => document.activeElement?.hasAttribute("data-scan-box") ?? false)).toBe(true);
+    // Typed into the box, "/" is only a character.
+    await page.keyboard.press("/");
+    expect(await page.getByRole("dialog").count()).toBe(0);
+    await page.goto(`${server.url}/app`);
+    await settle(page);
+    await page.keyboard.press("/");
+    await page.getByRole("searchbox", { name: "Search pages, customers, products and sales" }).waitFor();
+  });
+
+  it("opens the search with Ctrl+K over an open sheet", async () => {
+    await page.goto(`${server.url}/customers?add=true`);
+    await settle(page);
+    await page.getByRole("dialog").first().waitFor();
+    await page.keyboard.press("Control+k");
+    await page.getByRole("searchbox", { name: "Search pages, customers, products and sales" }).waitFor();
+  });
+
+  it("opens a scanned product on the stock table and names an unknown code", async () => {
+    await page.goto(`${server.url}/stock`);
+    await settle(page);
+    await page.locator("table").first().waitFor();
+    await wedgeScan(page, "9990001");
+    await page.getByText("No product has the barcode 9990001").waitFor();
+    await wedgeScan(page, "6001001");
+    await page.waitForURL(/\/stock\/p-soda$/);
+    await page.screenshot({ path: artifactPath("frame-desk-1280-stock-record.png") });
+  });
+
+  it("gives way to the phone frame when the window narrows", async () => {
+    await page.setViewportSize({ width: 1200, height: 800 });
+    await page.goto(`${server.url}/app`);
+    await settle(page);
+    expect(await page.evaluate(() => document.documentElement.classList.contains("desk"))).toBe(true);
+    await page.setViewportSize({ width: 900, height: 800 });
+    await page.locator(".phone-frame").waitFor();
+    expect(await page.evaluate(() => document.documentElement.classList.contains("desk"))).toBe(false);
+    await page.setViewportSize({ width: 1280, height: 800 });
+  });
+});
+
+describe("the desk frame at 1366 x 768", () => {
+  it("draws the menu, the tables and the till", async () => {
+    const page = await shopAt(1366, 768);
+    for (const [path, name] of [
+      ["/app", "app"],
+      ["/stock", "stock"],
+      ["/customers", "customers"],
+      ["/sales/s-0071", "sale"],
+      ["/more", "more"],
+      ["/sales/new", "till"],
+    ]) {
+      await page.goto(`${server.url}${path}`);
+      await settle(page);
+      await page.waitForTimeout(300);
+      await page.screenshot({ path: artifactPath(`frame-desk-1366-${name}.png`) });
+    }
+  });
+});
+
+describe("the phone frame at 390 x 844", () => {
+  let page: Page;
+  beforeAll(async () => {
+    page = await shopAt(390, 844);
+  });
+
+  it("reaches every shop page from /app through the tabs and links", async () => {
+    const reached = await walk(page, false);
+    expect(expected.filter((p) => !reached.includes(p))).toEqual([]);
+  });
+
+  it("switches pages with its tabs, marking the current one, and hides them at the till", async () => {
+    await page.goto(`${server.url}/app`);
+    await settle(page);
+    await page.screenshot({ path: artifactPath("frame-phone-390-app.png") });
+    for (const [tab, url] of [
+      ["Customers", /\/customers$/],
+      ["Sales", /\/sales$/],
+      ["Stock", /\/stock$/],
+      ["More", /\/more$/],
+      ["Today", /\/app$/],
+    ] as const) {
+      await page.locator(".tab-bar").getByRole("link", { name: tab }).click();
+      await page.waitForURL(url);
+      await expect.poll(() => page.locator('.tab-bar [aria-current="page"]').textContent()).toBe(tab);
+      if (tab === "More") await page.screenshot({ path: artifactPath("frame-phone-390-more.png") });
+    }
+    await page.locator(".tab-bar").getByRole("link", { name: "Sales" }).click();
+    await page.getByRole("link", { name: "New sale" }).click();
+    await page.waitForURL(/\/sales\/new$/);
+    await page.locator("[data-page=sale]").waitFor();
+    expect(await page.locator(".tab-bar").count()).toBe(0);
+  });
+
+  it("finds pages on the More page by any of their words", async () => {
+    await page.goto(`${server.url}/more`);
+    await settle(page);
+    await page.getByRole("searchbox", { name: "Find a page" }).fill("kodi");
+    await expect.poll(() => page.locator(".menu-results .row-title").allTextContents()).toEqual(["Tax summary", "Expenses", "KRA eTIMS"]);
+    await page.getByRole("searchbox", { name: "Find a page" }).fill("zzzz");
+    await page.getByText("No page matches. Try another word.").waitFor();
+  });
+
+  it("opens a new sale on F2 and with a scan made outside any field", async () => {
+    await page.goto(`${server.url}/app`);
+    await settle(page);
+    await page.keyboard.press("F2");
+    await page.waitForURL(/\/sales\/new$/);
+    await page.goto(`${server.url}/app`);
+    await settle(page);
+    await wedgeScan(page, "6001001");
+    await page.waitForURL(/\/sales\/new\?scan=6001001$/);
+    await page.locator("[data-line=Soda]").waitFor();
+  });
+});

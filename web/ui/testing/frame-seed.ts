@@ -1,0 +1,57 @@
+// A shop with every tool switched on, a few products, customers and sales, and a second shop on
+// the device: what the frames' browser tests walk through. Served beside the built interface.
+import { createBusiness, currentBusiness } from "../../data/business";
+import { currentDb, setMeta, SHOPS_KEY } from "../../data/db";
+import { moduleIds } from "../../lib/industries";
+
+declare global {
+  interface Window {
+    frameSeeded?: string;
+  }
+}
+
+async function seed(): Promise<string> {
+  const existing = await currentBusiness();
+  if (existing) return existing.id;
+  const b = await createBusiness({
+    name: "Duka la Amani",
+    phone: "",
+    industry: "retail",
+    language: "en",
+    owner: { name: "Amani", whatsapp: "254711000222", email: "" },
+    country: "KE",
+  });
+  const d = currentDb();
+  const now = Date.now();
+  const base = (id: string) => ({ id, business_id: b.id, created_at: now, updated_at: now, deleted_at: null });
+  await d.businesses.update(b.id, { modules: Object.fromEntries(moduleIds.map((m) => [m, true])) });
+  const product = (id: string, name: string, price: number, barcode: string) => ({
+    ...base(id), name, barcode, base_unit: "pc", sell_price: price, cost_price: price / 2, low_stock_level: 0,
+    track_stock: true, units: [], level_prices: {}, track_expiry: false, tax_code: "", category: "Drinks",
+  });
+  await d.products.bulkPut([product("p-soda", "Soda", 60, "6001001"), product("p-bread", "Bread", 65, "7001001")]);
+  await d.stock_movements.bulkPut(
+    ["p-soda", "p-bread"].map((id) => ({ ...base(`m-${id}`), product_id: id, qty: 20, reason: "opening", ref_id: "", note: "", moved_at: now, expires_at: null, batch: "", created_by: "" })),
+  );
+  const customer = (id: string, name: string, phone: string) => ({ ...base(id), name, phone, email: "", notes: "", custom: {}, price_level: "", credit_limit: null });
+  await d.customers.bulkPut([customer("c-achieng", "Achieng", "0712071000"), customer("c-baraka", "Baraka", "0733000000")]);
+  const line = { product_id: "p-soda", name: "Soda", unit: "pc", factor: 1, qty: 2, price: 60, line_total: 120 };
+  const sale = (id: string, number: string, customerId: string | null, name: string) => ({
+    ...base(id), number, kind: "sale", status: "open", customer_id: customerId, customer_name: name, items: [line],
+    subtotal: 120, discount: 0, vat: 0, total: 120, sold_at: now - 60_000, notes: "", receipt_token: "", sold_by: "Amani", created_by: "",
+  });
+  await d.sales.bulkPut([sale("s-0071", "INV-AB0071", null, ""), sale("s-0072", "INV-AB0072", "c-baraka", "Baraka")]);
+  await d.payments.bulkPut(
+    ["s-0071", "s-0072"].map((id) => ({ ...base(`pay-${id}`), direction: "in", amount: 120, method: "cash", customer_id: null, supplier_id: null, sale_id: id, purchase_id: null, paid_at: now - 60_000, note: "" })),
+  );
+  await setMeta("user_name", "Amani Otieno");
+  await d.outbox.clear();
+  // A second shop, so that the shop switcher and stock transfers show.
+  localStorage.setItem(SHOPS_KEY, JSON.stringify(["tellimoro-shop-second"]));
+  return b.id;
+}
+
+seed().then(
+  (id) => (window.frameSeeded = id),
+  (error) => (window.frameSeeded = `failed: ${error}`),
+);
