@@ -84,7 +84,7 @@ export default function DeskFrame({ children }: { children: ReactNode }) {
   }
 
   return (
-    <div className="desk-frame">
+    <div className="app-frame desk-frame">
       <ShareReceiver />
       <DeskSideMenu
         narrow={narrow}

@@ -17,7 +17,7 @@ export function BackupState() {
 
 export function PhoneFrame({ children }: { children: ReactNode }) {
   return (
-    <div className="phone-frame">
+    <div className="app-frame phone-frame">
       <ShareReceiver />
       <header className="phone-header no-print">
         <ShopBadge />
