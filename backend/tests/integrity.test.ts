@@ -7,6 +7,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
 import type { SyncTable } from "../../web/data/db";
 import { pushOutbox, syncDatabase } from "../../web/data/sync";
+import { SPLIT_BUDGET } from "../../web/data/sync/push";
 import { device, edit } from "../../tests/e2e/sync-helpers";
 import { anonClient, newBusiness, record, serviceClient, signedIn, sql } from "./helpers";
 
@@ -220,6 +221,19 @@ describe("one bad record", () => {
     expect(await count("products", shopA)).toBeGreaterThanOrEqual(298);
     expect(await stored("products", shopA, products[36].id)).toBeTruthy();
     expect(await stored("products", shopA, unknown.id)).toBeUndefined();
+  });
+
+  it("spends a bounded number of requests when every row is refused, and keeps them all queued", async () => {
+    const dev = await device(owner.client, owner.userId, shopA);
+    // A newer app writing a column this backend does not have yet: every row carries it.
+    await edit(dev.db, "products", ...Array.from({ length: 250 }, () => ({ ...record(shopA), colour: "red" }) as { id: string }));
+    let requests = 0;
+    const remote = { ...dev.remote, upsert: (t: SyncTable, rows: object[]) => (requests++, dev.remote.upsert(t, rows)) };
+    const result = await pushOutbox(remote, dev.db);
+    expect(result.pushed).toBe(0);
+    expect(result.failed.map((f) => [f.table, f.records?.length])).toEqual([["products", 250]]);
+    expect(requests).toBeLessThanOrEqual(2 + SPLIT_BUDGET);
+    expect(await dev.db.outbox.count()).toBe(250);
   });
 
   it("is told from a refusal of the whole shop, which fails its table in one request", async () => {
