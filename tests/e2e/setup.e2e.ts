@@ -100,6 +100,8 @@ describe("first run in Chromium", () => {
     cleanups.push(() => fs.rmSync(userDataDir, { recursive: true, force: true }));
     try {
       const page = await context.newPage();
+      const configAnswers: number[] = [];
+      page.on("response", (r) => r.url().includes("/rpc/get_app_config") && configAnswers.push(r.status()));
       await chooseKiswahili(page);
       await page.getByRole("button", { name: "Anzisha duka" }).click();
       await page.getByRole("button", { name: /Mimi ni mwenye duka/ }).click();
@@ -126,6 +128,11 @@ describe("first run in Chromium", () => {
         [businessId],
       );
       expect(owners).toEqual([{ role: "owner", email }]);
+      // The business's own configuration is asked for once the business is there, never before.
+      await expect
+        .poll(async () => ((await meta(page, "remote_config")) as { config?: { business_id?: string } } | null)?.config?.business_id, { timeout: 30_000 })
+        .toBe(businessId);
+      expect(configAnswers.filter((status) => status !== 200)).toEqual([]);
     } finally {
       await context.close();
     }
