@@ -261,7 +261,9 @@ export class AuthService {
         throw authError(400, "validation_failed", "You must provide either an email or phone number and a password");
       }
       const email = body.email.trim().toLowerCase();
-      const wait = this.signIns.take(email, address);
+      // Keyed by digest: a caller sending long made-up addresses cannot fill memory.
+      const who = tokenDigest(email);
+      const wait = this.signIns.take(who, address);
       if (wait > 0) {
         throw new HttpError(429, { code: 429, error_code: "over_request_rate_limit", msg: "Too many sign-in attempts. Try again later." }, {
           "retry-after": String(Math.ceil(wait / 1000)),
@@ -272,7 +274,7 @@ export class AuthService {
       const ok = await checkPassword(body.password.slice(0, MAX_PASSWORD), user?.encrypted_password ?? null);
       if (!user || !ok) throw authError(400, "invalid_credentials", "Invalid login credentials");
       // The right password: this attempt was no guess.
-      this.signIns.give(email, address);
+      this.signIns.give(who, address);
       if (!user.email_confirmed_at) throw authError(400, "email_not_confirmed", "Email not confirmed");
       return this.tx((c) => this.session(c, user, "password"));
     }
