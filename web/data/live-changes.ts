@@ -20,8 +20,17 @@ export interface TableChange {
 
 export type CommittedChange = Map<SyncTable, TableChange>;
 
-type Listener = (db: string, change: CommittedChange) => void;
-type RemoteListener = (db: string, keys: Map<SyncTable, string[] | null>) => void;
+/**
+ * The tables whose changes the device's kept figures (balances, stock levels) follow. A
+ * transaction writing any of them also leaves a mark in `meta` (`derived:changed:<id>`), so
+ * that figures kept between starts are known to be out of date until a page has taken the
+ * change in and kept them again (web/data/live-persist.ts).
+ */
+export const FIGURE_TABLES: ReadonlySet<string> = new Set(["sales", "payments", "returns", "stock_movements", "purchases"]);
+export const CHANGE_MARK_PREFIX = "derived:changed:";
+
+type Listener = (db: string, change: CommittedChange, mark: string | undefined) => void;
+type RemoteListener = (db: string, keys: Map<SyncTable, string[] | null>, mark: string | undefined) => void;
 
 const listeners = new Set<Listener>();
 const remoteListeners = new Set<RemoteListener>();
@@ -64,24 +73,38 @@ function record(change: CommittedChange, table: SyncTable, req: DBCoreMutateRequ
   }
 }
 
-const pending = new WeakMap<DBCoreTransaction, CommittedChange>();
-
-function changeOf(dbName: string, trans: DBCoreTransaction): CommittedChange {
-  let change = pending.get(trans);
-  if (!change) {
-    const made: CommittedChange = new Map();
-    change = made;
-    pending.set(trans, made);
-    const idb = trans as unknown as IDBTransaction;
-    idb.addEventListener("complete", () => deliver(dbName, made));
-  }
-  return change;
+interface Pending {
+  change: CommittedChange;
+  mark?: string;
 }
 
-function deliver(dbName: string, change: CommittedChange): void {
+const pending = new WeakMap<DBCoreTransaction, Pending>();
+
+function pendingOf(dbName: string, trans: DBCoreTransaction): Pending {
+  let p = pending.get(trans);
+  if (!p) {
+    const made: Pending = { change: new Map() };
+    p = made;
+    pending.set(trans, made);
+    const idb = trans as unknown as IDBTransaction;
+    idb.addEventListener("complete", () => deliver(dbName, made.change, made.mark));
+  }
+  return p;
+}
+
+function changeOf(dbName: string, trans: DBCoreTransaction): CommittedChange {
+  return pendingOf(dbName, trans).change;
+}
+
+function newMark(): string {
+  const c = (globalThis as { crypto?: Crypto }).crypto;
+  return CHANGE_MARK_PREFIX + (c?.randomUUID ? c.randomUUID() : `${Date.now()}-${Math.random()}`);
+}
+
+function deliver(dbName: string, change: CommittedChange, mark: string | undefined): void {
   for (const listener of [...listeners]) {
     try {
-      listener(dbName, change);
+      listener(dbName, change, mark);
     } catch (e) {
       // A faulty listener must not keep the others from hearing of the change.
       queueMicrotask(() => {
@@ -89,7 +112,7 @@ function deliver(dbName: string, change: CommittedChange): void {
       });
     }
   }
-  broadcast(dbName, change);
+  broadcast(dbName, change, mark);
 }
 
 /** The layer each shop database adds to its Dexie stack. */
@@ -98,11 +121,18 @@ export function changeCapture(dbName: () => string): Middleware<DBCore> {
     stack: "dbcore",
     name: "liveChanges",
     create(down) {
+      const meta = () => down.table("meta");
       return {
         ...down,
+        transaction(stores, mode, options) {
+          // A write of the figures' tables leaves its mark in the same transaction.
+          if (mode === "readwrite" && !stores.includes("meta") && stores.some((s) => FIGURE_TABLES.has(s))) stores = [...stores, "meta"];
+          return down.transaction(stores, mode, options);
+        },
         table(name) {
           const table = down.table(name);
           if (!isSyncTable(name)) return table;
+          const marks = FIGURE_TABLES.has(name);
           return {
             ...table,
             mutate(req) {
@@ -113,7 +143,12 @@ export function changeCapture(dbName: () => string): Middleware<DBCore> {
                   const part = tableChange(changeOf(dbName(), req.trans), name);
                   part.whole = true;
                 }
-                return res;
+                const p = pendingOf(dbName(), req.trans);
+                if (!marks || p.mark) return res;
+                p.mark = newMark();
+                return meta()
+                  .mutate({ type: "put", trans: req.trans, values: [{ key: p.mark, value: 1 }] })
+                  .then(() => res);
               });
             },
           };
@@ -149,9 +184,10 @@ function openChannel(): BroadcastChannel | null {
 interface Message {
   db: string;
   tables: [SyncTable, string[] | null][];
+  mark?: string;
 }
 
-function broadcast(dbName: string, change: CommittedChange): void {
+function broadcast(dbName: string, change: CommittedChange, mark: string | undefined): void {
   const ch = openChannel();
   if (!ch) return;
   const tables: Message["tables"] = [];
@@ -159,7 +195,7 @@ function broadcast(dbName: string, change: CommittedChange): void {
     tables.push([table, part.whole ? null : [...part.put.map((r) => r.id), ...part.removed]]);
   }
   try {
-    ch.postMessage({ db: dbName, tables } satisfies Message);
+    ch.postMessage({ db: dbName, tables, mark } satisfies Message);
   } catch {
     // A closed channel: other tabs fall back on their own reads.
   }
@@ -174,7 +210,8 @@ function heard(data: unknown): void {
     keys.set(entry[0], Array.isArray(entry[1]) ? entry[1] : null);
   }
   if (keys.size === 0) return;
-  for (const listener of [...remoteListeners]) listener(msg.db, keys);
+  const mark = typeof msg.mark === "string" ? msg.mark : undefined;
+  for (const listener of [...remoteListeners]) listener(msg.db, keys, mark);
 }
 
 /** Stands in for a message of another tab; for tests. */

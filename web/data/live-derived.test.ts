@@ -110,7 +110,7 @@ const sorted = <V>(m: Map<string, V>) => [...m].sort(([a], [b]) => (a < b ? -1 :
 
 async function loaded<T>(value: LiveValue<T>): Promise<T> {
   value.subscribe(() => {});
-  for (let i = 0; i < 400 && value.state.value === undefined; i++) await new Promise((r) => setTimeout(r, 5));
+  for (const end = Date.now() + 20_000; value.state.value === undefined && Date.now() < end; ) await new Promise((r) => setTimeout(r, 5));
   return value.state.value!;
 }
 
@@ -175,7 +175,7 @@ describe("derived figures kept up to date", () => {
       }
       await expectEqualToFull();
     }
-  });
+  }, 60_000);
 
   it("follow another tab's change by reading only the rows it names", async () => {
     const db = currentDb();

@@ -103,6 +103,15 @@ export class StockLevelsValue extends LiveValue<Map<string, number>> {
   }
 
   protected build(): Map<string, number> {
+    return stockLevels(this.fill() as never);
+  }
+
+  protected adopt(levels: Map<string, number>): Map<string, number> {
+    this.fill();
+    return levels;
+  }
+
+  private fill(): SyncRecord[] {
     const rows = this.movements.state.value!;
     this.byProduct.clear();
     for (const m of rows) {
@@ -111,7 +120,7 @@ export class StockLevelsValue extends LiveValue<Map<string, number>> {
       list.push(m);
     }
     for (const list of this.byProduct.values()) list.sort(this.idOrder);
-    return stockLevels(rows as never);
+    return rows;
   }
 
   protected update(levels: Map<string, number>, diffs: Diffs): Map<string, number> {
@@ -188,13 +197,22 @@ export class BalancesValue extends LiveValue<Balances> {
   }
 
   protected build(): Balances {
-    const sales = this.sales.state.value!;
-    const payments = this.payments.state.value!;
-    const returns = this.returns.state.value!;
-    this.s.fill(sales);
-    this.p.fill(payments);
-    this.r.fill(returns);
-    const result = customerBalances(sales as never, payments as never, returns as never);
+    this.fill();
+    return this.tally(customerBalances(this.sales.state.value! as never, this.payments.state.value! as never, this.returns.state.value! as never));
+  }
+
+  protected adopt(value: Balances): Balances {
+    this.fill();
+    return this.tally(value);
+  }
+
+  private fill(): void {
+    this.s.fill(this.sales.state.value!);
+    this.p.fill(this.payments.state.value!);
+    this.r.fill(this.returns.state.value!);
+  }
+
+  private tally(result: Balances): Balances {
     this.owedByCustomers = 0;
     for (const entry of result.customers.values()) if (entry.balance > 0) this.owedByCustomers += cents(entry.balance);
     this.walkInOwed.clear();
@@ -335,6 +353,12 @@ export class SupplierBalancesValue extends LiveValue<Map<string, SupplierBalance
     this.pu.fill(purchases);
     this.p.fill(payments);
     return supplierBalances(purchases as never, payments as never);
+  }
+
+  protected adopt(value: Map<string, SupplierBalance>): Map<string, SupplierBalance> {
+    this.pu.fill(this.purchases.state.value!);
+    this.p.fill(this.payments.state.value!);
+    return value;
   }
 
   protected update(value: Map<string, SupplierBalance>, diffs: Diffs): Map<string, SupplierBalance> {

@@ -59,6 +59,21 @@ export abstract class LiveValue<T> {
   protected abstract build(): T;
   /** Brought up to date for the changes of one flush; answers the new value, or the same one. */
   protected abstract update(value: T, diffs: Diffs): T;
+  /** Takes a value kept from an earlier start as its own once the tables are loaded (no work out). */
+  protected adopt(value: T): T {
+    void value;
+    return this.build();
+  }
+  /** The value came from the device's kept figures and the tables are not loaded yet. */
+  kept = false;
+
+  /** A value kept from an earlier start, shown until the tables are loaded. */
+  start(value: T): void {
+    if (this.state.value !== undefined || this.state.failed) return;
+    this.state = { value, failed: false, error: undefined };
+    this.kept = true;
+    this.tell();
+  }
 
   subscribe(listener: Listener): () => void {
     this.listeners.add(listener);
@@ -80,7 +95,12 @@ export abstract class LiveValue<T> {
     if (this.inputs.some((v) => v.state.value === undefined)) return false;
     const prev = this.state;
     let value: T;
-    if (prev.value === undefined || prev.failed || diffs === null) value = this.build();
+    if (this.kept && prev.value !== undefined) {
+      // The kept value is current as of the start; changes since then come as diffs.
+      this.kept = false;
+      value = this.adopt(prev.value);
+      if (diffs !== null) value = this.update(value, diffs);
+    } else if (prev.value === undefined || prev.failed || diffs === null) value = this.build();
     else {
       let touched = false;
       for (const t of this.tables) if (diffs.get(t)?.length) touched = true;
@@ -224,14 +244,20 @@ export class LiveStore {
   private readonly stops: (() => void)[] = [];
   /** Flushes so far; for tests and benchmarks. */
   flushes = 0;
+  /** Marks of the committed changes heard (web/data/live-changes.ts). */
+  readonly marks = new Set<string>();
+  /** Called after a flush that changed any value; the figures' keeper listens. */
+  onFlushed: (() => void) | null = null;
 
   constructor(readonly db: ShopDatabase) {
     this.stops.push(
-      onCommitted((name, change) => {
-        if (name === this.db.name) this.heard(change);
+      onCommitted((name, change, mark) => {
+        if (name !== this.db.name) return;
+        this.heard(change);
+        if (mark) this.marks.add(mark);
       }),
-      onOtherTabCommitted((name, keys) => {
-        if (name === this.db.name) void this.readChanged(keys);
+      onOtherTabCommitted((name, keys, mark) => {
+        if (name === this.db.name) void this.readChanged(keys, mark);
       }),
     );
   }
@@ -294,7 +320,7 @@ export class LiveStore {
   }
 
   /** Another tab changed these rows: read just them (the whole table when it names none). */
-  private async readChanged(keys: Map<SyncTable, string[] | null>): Promise<void> {
+  private async readChanged(keys: Map<SyncTable, string[] | null>, mark: string | undefined): Promise<void> {
     for (const [name, ids] of keys) {
       const t = this.tables.get(name);
       if (!t) continue;
@@ -310,6 +336,7 @@ export class LiveStore {
         p.whole = true;
       }
     }
+    if (mark) this.marks.add(mark);
     this.schedule();
   }
 
@@ -373,10 +400,28 @@ export class LiveStore {
     const told: LiveValue<unknown>[] = [];
     if (diffs.size) for (const v of this.values) if (v.refresh(diffs)) told.push(v);
     for (const v of told) v.tell();
+    if (told.length) this.onFlushed?.();
     for (const t of reread) {
       t.ready = false;
       t.load();
     }
+  }
+
+  /** Nothing heard is waiting to be applied, and every table read is loaded. */
+  settled(): boolean {
+    if (this.pending.size || this.timer || this.queued) return false;
+    for (const t of this.tables.values()) if (t.loading) return false;
+    return true;
+  }
+
+  /** The values made so far. */
+  made(): LiveValue<unknown>[] {
+    return [...this.named.values()];
+  }
+
+  /** Runs `fn` when the store is closed. */
+  onClose(fn: () => void): void {
+    this.stops.push(fn);
   }
 
   close(): void {

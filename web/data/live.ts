@@ -5,6 +5,7 @@ import { useAccountUserId } from "./account-hook";
 import { currentBusiness, type Business } from "./business";
 import { currentDb, getMeta, type SyncRecord, type SyncTable } from "./db";
 import { BalancesValue, StockLevelsValue, SupplierBalancesValue } from "./live-derived";
+import { FigureKeeper } from "./live-persist";
 import { LiveValue, View, liveStore, resetLiveStoreForTests, type LiveStore, type Order } from "./live-tables";
 import { mayDo, type Right, type Role } from "./rights";
 
@@ -232,16 +233,40 @@ export function useMeta<T = unknown>(key: string): T | null | undefined {
 // ---------------------------------------------------------------------------------------------
 // Derived figures: shared by every screen, brought up to date for the records that changed.
 
+// Figures kept on the device between starts (web/data/live-persist.ts).
+const keepers = new WeakMap<LiveStore, FigureKeeper>();
+
+function kept<V extends LiveValue<unknown>>(store: LiveStore, name: "balances" | "stock" | "suppliers", value: V): V {
+  let keeper = keepers.get(store);
+  if (!keeper) {
+    const made = new FigureKeeper(store);
+    keeper = made;
+    keepers.set(store, made);
+    store.onClose(() => made.close());
+  }
+  keeper.add(name, value);
+  return value;
+}
+
+/** Keeps the current figures on the device now (they are kept a few seconds after changes anyway). */
+export function keepFiguresNow(): Promise<boolean> {
+  return keepers.get(liveStore())?.keepNow() ?? Promise.resolve(false);
+}
+
 export function liveStockLevels(): StockLevelsValue {
-  return liveStore().value("useStockLevels", (store) => new StockLevelsValue(store, liveView("useMovements")));
+  return liveStore().value("useStockLevels", (store) => kept(store, "stock", new StockLevelsValue(store, liveView("useMovements"))));
 }
 
 export function liveBalances(): BalancesValue {
-  return liveStore().value("useBalances", (store) => new BalancesValue(store, liveView("useSales"), liveView("usePayments"), liveView("useReturns")));
+  return liveStore().value("useBalances", (store) =>
+    kept(store, "balances", new BalancesValue(store, liveView("useSales"), liveView("usePayments"), liveView("useReturns"))),
+  );
 }
 
 export function liveSupplierBalances(): SupplierBalancesValue {
-  return liveStore().value("useSupplierBalances", (store) => new SupplierBalancesValue(store, liveView("usePurchases"), liveView("usePayments")));
+  return liveStore().value("useSupplierBalances", (store) =>
+    kept(store, "suppliers", new SupplierBalancesValue(store, liveView("usePurchases"), liveView("usePayments"))),
+  );
 }
 
 export function useStockLevels(): ReturnType<typeof stockLevels> | undefined {

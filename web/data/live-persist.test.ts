@@ -1,0 +1,108 @@
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { customerBalances, stockLevels } from "../lib/money";
+import { currentDb, setMeta, type SyncRecord } from "./db";
+import { CHANGE_MARK_PREFIX } from "./live-changes";
+import { keepFiguresNow, liveBalances, liveStockLevels, resetLiveQueriesForTests } from "./live";
+import { liveStore, type LiveValue } from "./live-tables";
+import { resetDataForTests } from "./testing/reset";
+import { baseFields, putRecord, writeContext } from "./writer";
+
+beforeEach(async () => {
+  resetLiveQueriesForTests();
+  await resetDataForTests();
+  await setMeta("business_id", "b1");
+});
+afterEach(() => resetLiveQueriesForTests());
+
+async function first<T>(value: LiveValue<T>): Promise<{ value: T; kept: boolean }> {
+  value.subscribe(() => {});
+  for (const end = Date.now() + 20_000; value.state.value === undefined && Date.now() < end; ) await new Promise((r) => setTimeout(r, 2));
+  return { value: value.state.value!, kept: value.kept };
+}
+
+async function settled() {
+  for (const end = Date.now() + 20_000; !liveStore().settled() && Date.now() < end; ) await new Promise((r) => setTimeout(r, 5));
+  liveStore().flush();
+}
+
+async function sell(customer: string | null, total: number, paid: number) {
+  const ctx = await writeContext();
+  const sale = { ...baseFields(ctx), kind: "sale", status: "open", customer_id: customer, items: [], total, sold_at: ctx.now };
+  await putRecord("sales", sale);
+  if (paid) await putRecord("payments", { ...baseFields(ctx), direction: "in", customer_id: customer, sale_id: sale.id, amount: paid, paid_at: ctx.now });
+  await putRecord("stock_movements", { ...baseFields(ctx), product_id: "p1", qty: -1, reason: "sale", ref_id: sale.id });
+}
+
+async function full() {
+  const live = async (t: "sales" | "payments" | "returns" | "stock_movements") => (await currentDb().syncTable(t).toArray()).filter((r: SyncRecord) => r.deleted_at == null);
+  const sorted = <V>(m: Map<string, V>) => [...m].sort(([a], [b]) => (a < b ? -1 : 1));
+  const b = customerBalances((await live("sales")) as never, (await live("payments")) as never, (await live("returns")) as never);
+  return { customers: sorted(b.customers), outstanding: sorted(b.outstanding), totalOwed: b.totalOwed, stock: sorted(stockLevels((await live("stock_movements")) as never)) };
+}
+
+function shown() {
+  const sorted = <V>(m: Map<string, V>) => [...m].sort(([a], [b]) => (a < b ? -1 : 1));
+  const b = liveBalances().state.value!;
+  return { customers: sorted(b.customers), outstanding: sorted(b.outstanding), totalOwed: b.totalOwed, stock: sorted(liveStockLevels().state.value!) };
+}
+
+/** Keeps the stores busy with a write for a while, straight on IndexedDB. */
+function holdTables(stores: string[], ms: number): Promise<void> {
+  const tx = currentDb().backendDB().transaction(stores, "readwrite");
+  const end = Date.now() + ms;
+  const again = () => {
+    if (Date.now() < end) tx.objectStore(stores[0]).get("none").onsuccess = again;
+  };
+  again();
+  return new Promise((resolve) => (tx.oncomplete = () => resolve()));
+}
+
+const marks = async () => (await currentDb().meta.where("key").startsWith(CHANGE_MARK_PREFIX).count());
+
+describe("figures kept between starts", () => {
+  it("start from the kept figures while nothing changed since, then follow changes as before", async () => {
+    await sell("c1", 500, 200);
+    await sell(null, 300, 100);
+    await first(liveBalances());
+    await first(liveStockLevels());
+    expect(await marks()).toBeGreaterThan(0);
+    await settled();
+    expect(await keepFiguresNow()).toBe(true);
+    expect(await marks()).toBe(0);
+
+    // The next start: the figures come from the device, before the tables have been read
+    // (held back here by another connection's long write on them, as a big table would be).
+    resetLiveQueriesForTests();
+    const held = holdTables(["sales", "payments", "returns", "stock_movements"], 400);
+    const balances = await first(liveBalances());
+    const stock = await first(liveStockLevels());
+    expect({ balances: balances.kept, stock: stock.kept }).toEqual({ balances: true, stock: true });
+    await held;
+    expect(shown()).toEqual(await full());
+    await settled();
+    expect(liveBalances().kept).toBe(false);
+    await sell("c1", 100, 0);
+    await settled();
+    expect(shown()).toEqual(await full());
+  });
+
+  it("are not used once a change happened after they were kept, nor kept past a change not taken in", async () => {
+    await sell("c1", 500, 200);
+    await first(liveBalances());
+    await first(liveStockLevels());
+    await settled();
+    expect(await keepFiguresNow()).toBe(true);
+    // A sale saved after the figures were kept, and the page gone before keeping them again.
+    await sell("c1", 80, 0);
+    resetLiveQueriesForTests();
+    const balances = await first(liveBalances());
+    expect(balances.kept).toBe(false);
+    await first(liveStockLevels());
+    expect(shown()).toEqual(await full());
+
+    // A change the page has not heard (another tab's mark) keeps the figures from being kept.
+    await settled();
+    await currentDb().meta.put({ key: `${CHANGE_MARK_PREFIX}elsewhere`, value: 1 });
+    expect(await keepFiguresNow()).toBe(false);
+  });
+});
