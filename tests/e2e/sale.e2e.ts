@@ -128,6 +128,50 @@ describe("the sale screen", () => {
     await page.close();
   });
 
+  it("waits for the customer's balance before it judges the credit limit", async () => {
+    const { page, shop } = await seedShop(context, origin, { creditLimit: 200 });
+    await page.evaluate(async (customerId) => {
+      const path = "/lib/selling/index.ts";
+      const selling = await (new Function("p", "return import(p)") as (p: string) => Promise<any>)(path);
+      await selling.makeSale({
+        kind: "sale", customer_id: customerId, customer_name: "Achieng", notes: "", paid: 0,
+        items: [{ product_id: null, name: "Old debt", unit: "pc", factor: 1, qty: 1, price: 100, line_total: 100 }],
+      });
+    }, shop.customerId);
+    // Payments stay unreadable until the test lets go: a write transaction on them, kept busy,
+    // holds back every read of the till's balances.
+    await page.addInitScript(() => {
+      if (location.pathname !== "/sales/new") return;
+      const w = window as unknown as { releasePayments?: () => void };
+      let held = true;
+      w.releasePayments = () => void (held = false);
+      const open = indexedDB.open("pembrix");
+      open.onsuccess = () => {
+        const store = open.result.transaction("payments", "readwrite").objectStore("payments");
+        const spin = () => {
+          if (held) store.get("none").onsuccess = spin;
+        };
+        spin();
+      };
+    });
+    await page.goto(`${origin}/sales/new`);
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+    for (let i = 0; i < 3; i++) await wedgeScan(page, "7001001");
+    await page.keyboard.press("F4");
+    await page.getByRole("button", { name: /Achieng/ }).click();
+    await page.getByRole("radio", { name: "On credit" }).click();
+    await page.keyboard.press("F9");
+    expect(await alertText(page)).toBe("Checking what the customer already owes…");
+    await page.evaluate(() => (window as unknown as { releasePayments: () => void }).releasePayments());
+    // With the old debt of 100 counted, 195 more is 95 over the limit of 200.
+    await expect.poll(() => alertText(page)).toBe("This takes the customer KES 95 over their credit limit. Tap save again to go ahead.");
+    expect((await readShop(page)).sales).toHaveLength(1);
+    await page.keyboard.press("F9");
+    await page.waitForURL(/\/sales\/[0-9a-f-]{36}$/);
+    expect((await readShop(page)).sales.map((s) => s.total).sort()).toEqual([100, 195]);
+    await page.close();
+  });
+
   it("offers a helper without the credit right only Paid in full, and no price change", async () => {
     const { page } = await openTill({ role: "helper" });
     await wedgeScan(page, "6001001");
