@@ -8,7 +8,7 @@ import "fake-indexeddb/auto";
 import { randomUUID } from "node:crypto";
 import { describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { setMeta, ShopDatabase, syncTables, type SyncRecord, type SyncTable } from "../../web/data/db";
+import { setMeta, ShopDatabase, syncTables, type BusinessRow, type SyncRecord, type SyncTable } from "../../web/data/db";
 import { createRemote, type Remote } from "../../web/data/remote/adapter";
 import { clockStatus, resetSyncStatusForTests, setClockOffset } from "../../web/data/scheduler/status";
 import { pullAll, pushOutbox, stripServerColumns, syncDatabase } from "../../web/data/sync";
@@ -78,9 +78,9 @@ async function shopWithDevices(offsets: number[]): Promise<{ business: string; d
 }
 
 /** A local change, written with its outbox row in one transaction as the record writer does. */
-async function write(d: Device, table: SyncTable, row: SyncRecord): Promise<void> {
+async function write(d: Device, table: SyncTable, row: SyncRecord | BusinessRow): Promise<void> {
   await d.db.transaction("rw", [d.db.syncTable(table), d.db.outbox], async () => {
-    await d.db.syncTable(table).put(row);
+    await d.db.syncTable(table).put(row as SyncRecord);
     await d.db.outbox.add({ table, record_id: row.id, at: d.clock() });
   });
 }
@@ -107,13 +107,13 @@ async function run(seed: number, offsets: number[]): Promise<Device[]> {
 
   const create = async (d: Device, table: SyncTable) => {
     const at = d.clock();
-    const fields: Record<SyncTable, () => Record<string, unknown>> = {
+    const fields: Partial<Record<SyncTable, () => Record<string, unknown>>> = {
       customers: () => ({ name: `Mteja ${++n}`, phone: `07${String(n).padStart(8, "0")}` }),
       products: () => ({ name: `Bidhaa ${++n}`, sell_price: Math.round(next() * 50000) / 100 }),
       sales: () => ({ number: `INV-${++n}`, total: Math.round(next() * 100000) / 100, items: [{ name: "Unga", qty: 1 + Math.floor(next() * 5) }] }),
       activity_log: () => ({ action: "sale", summary: `entry ${++n}`, at }),
-    } as Record<SyncTable, () => Record<string, unknown>>;
-    const row = { id: randomUUID(), business_id: business, created_at: at, updated_at: at, deleted_at: null, ...fields[table]() } as SyncRecord;
+    };
+    const row = { id: randomUUID(), business_id: business, created_at: at, updated_at: at, deleted_at: null, ...fields[table]!() } as SyncRecord;
     made.get(table)!.add(row.id);
     await write(d, table, row);
   };

@@ -226,7 +226,7 @@ describe("one bad record", () => {
   it("spends a bounded number of requests when every row is refused, and keeps them all queued", async () => {
     const dev = await device(owner.client, owner.userId, shopA);
     // A newer app writing a column this backend does not have yet: every row carries it.
-    await edit(dev.db, "products", ...Array.from({ length: 250 }, () => ({ ...record(shopA), colour: "red" }) as { id: string }));
+    await edit(dev.db, "products", ...Array.from({ length: 250 }, () => ({ ...record(shopA), colour: "red" }) as unknown as { id: string }));
     let requests = 0;
     const remote = { ...dev.remote, upsert: (t: SyncTable, rows: object[]) => (requests++, dev.remote.upsert(t, rows)) };
     const result = await pushOutbox(remote, dev.db);

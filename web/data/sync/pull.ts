@@ -35,38 +35,45 @@ function updatedAt(row: object | undefined): number {
  */
 async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[], storedInRun: Set<string> | null): Promise<number> {
   const store = db.syncTable(table);
-  return db.transaction("rw", [store, db.outbox], async () => {
+  // Only this table's store: the six workers' pages, each of its own table, are stored side by side.
+  const { stored, newerHere } = await db.transaction("rw", store, async () => {
     const ids = page.map((r) => r.id).filter((id) => !storedInRun || storedInRun.has(id));
     const found = ids.length ? await store.bulkGet(ids) : [];
     const local = new Map<string, SyncRecord | undefined>();
     ids.forEach((id, i) => local.set(id, found[i]));
-    const newerHere = new Set<string>();
+    const kept: SyncRecord[] = [];
+    const newer: RemoteRow[] = [];
     for (const remote of page) {
       const mine = local.get(remote.id);
-      if (mine !== undefined && updatedAt(mine) > updatedAt(remote)) newerHere.add(remote.id);
-    }
-    // The outbox is read only when a local row is newer, which is rare; it has no index by record.
-    const waiting = new Set<string>();
-    if (newerHere.size) {
-      await db.outbox.each((row) => {
-        if (row.table === table) waiting.add(row.record_id);
-      });
-    }
-    const kept: SyncRecord[] = [];
-    for (const remote of page) {
-      if (newerHere.has(remote.id) && waiting.has(remote.id)) continue;
-      kept.push(stripServerColumns(remote) as SyncRecord);
+      if (mine !== undefined && updatedAt(mine) > updatedAt(remote)) newer.push(remote);
+      else kept.push(stripServerColumns(remote) as SyncRecord);
     }
     if (kept.length) await store.bulkPut(kept);
     for (const r of page) storedInRun?.add(r.id);
-    return kept.length;
+    return { stored: kept.length, newerHere: newer };
   });
+  if (newerHere.length === 0) return stored;
+  // Rare: local rows newer than the backend's. Judged again with the outbox in the same
+  // transaction, so a change saved in between is seen; the outbox has no index by record.
+  return stored + (await db.transaction("rw", [store, db.outbox], async () => {
+    const waiting = new Set<string>();
+    await db.outbox.each((row) => {
+      if (row.table === table) waiting.add(row.record_id);
+    });
+    const found = await store.bulkGet(newerHere.map((r) => r.id));
+    const kept = newerHere
+      .filter((remote, i) => !(found[i] && updatedAt(found[i]) > updatedAt(remote) && waiting.has(remote.id)))
+      .map((remote) => stripServerColumns(remote) as SyncRecord);
+    if (kept.length) await store.bulkPut(kept);
+    return kept.length;
+  }));
 }
 
 /**
  * Reads every row of a table changed since its cursor, in pages, keeping the device's waiting
- * changes where they are newer; then moves the cursor to the greatest `server_updated_at` read. The cursor moves only
- * once the whole table was read, so a failure reads the table again next time.
+ * changes where they are newer; then moves the cursor to the greatest `server_updated_at` read.
+ * The cursor moves only once the whole table was read, so a failure reads the table again next
+ * time.
  */
 export async function pullTable(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase = currentDb()): Promise<number> {
   const start = await getCursor(table, db);
