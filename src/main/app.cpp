@@ -66,7 +66,7 @@ std::string setup_app(App& app) {
   app.web->set_navigation_filter(
       [&app](const platform::NavigationRequest& r) { return filter_navigation(app, r); });
   app.web->set_call_handler(
-      [&app](const std::string& msg, platform::CallReply reply) { handle_call(app, msg, std::move(reply)); });
+      [&app](std::string msg, platform::CallReply reply) { handle_call(app, std::move(msg), std::move(reply)); });
 
   platform::WindowSettings s;
   s.label = kMainLabel;

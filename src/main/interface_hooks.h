@@ -9,7 +9,8 @@ namespace tellimoro::app {
 
 platform::SchemeResponse serve_app_asset(App& app, const std::string& uri);
 platform::NavigationDecision filter_navigation(App& app, const platform::NavigationRequest& request);
-void handle_call(App& app, const std::string& message_json, platform::CallReply reply);
+// One page-to-native call, its message as JSON text. A large message is read off the main thread.
+void handle_call(App& app, std::string message_json, platform::CallReply reply);
 // The script injected at document start into the interface's own pages.
 std::string bridge_script();
 

@@ -34,8 +34,9 @@ struct CallReply {
   std::function<void(const std::string& json_value)> ok;
   std::function<void(const std::string& error)> fail;
 };
-// `message_json` is the JSON value that the page posted; the reply may be given later, from the main thread.
-using CallHandler = std::function<void(const std::string& message_json, CallReply reply)>;
+// `message_json` is the JSON text of what the page posted (a posted text is taken as JSON text
+// already); the reply may be given later, from any thread.
+using CallHandler = std::function<void(std::string message_json, CallReply reply)>;
 
 // A download that the view started (a blob: or data: link); returns where to save it.
 using DownloadTarget = std::function<std::filesystem::path(const std::string& suggested_name)>;

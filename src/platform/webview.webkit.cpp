@@ -320,8 +320,11 @@ class GtkWebApp final : public WebApp {
   static gboolean on_call(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                           gpointer self_ptr) {
     auto* self = static_cast<GtkWebApp*>(self_ptr);
-    char* json = jsc_value_to_json(value, 0);
-    const std::string message = json ? json : "null";
+    // The bridge posts its call as JSON text, which is taken as it is (no second reading of a
+    // large payload here); anything else a page posts is turned into JSON text.
+    const bool text = jsc_value_is_string(value);
+    char* json = text ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+    std::string message = json ? json : "null";
     g_free(json);
     JSCContext* ctx = jsc_value_get_context(value);
     g_object_ref(ctx);
@@ -362,7 +365,7 @@ class GtkWebApp final : public WebApp {
     bool ours = false;
     for (const auto& [label, w] : self->windows_) ours = ours || self->is_own_page(w->current_url());
     if (!ours) r.fail("calls are accepted only from the interface's own pages");
-    else if (self->call_) self->call_(message, std::move(r));
+    else if (self->call_) self->call_(std::move(message), std::move(r));
     else r.fail("unavailable");
     return TRUE;
   }

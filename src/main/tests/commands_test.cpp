@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "main/interface_hooks.h"
@@ -263,6 +264,45 @@ TEST_F(Commands, TheChannelAcceptsOnlyCallsThatCarryTheBridgeKey) {
     EXPECT_FALSE(a.ok);
     EXPECT_EQ(a.text, "calls are accepted only from the interface's own pages");
   }
+}
+
+// A long text comes ahead in pieces, each appended as it is; the call that names it gets the
+// joined text (read off the main thread). Pieces out of order or without the key are refused.
+TEST_F(Commands, LongTextsArriveInPiecesAndAreJoinedForTheCall) {
+  char tmpl[] = "/tmp/tellimoro-staged-XXXXXX";
+  const std::filesystem::path updates = std::filesystem::path(mkdtemp(tmpl)) / "updates";
+  std::filesystem::create_directories(updates / "b7");
+  std::ofstream(updates / "b7" / "index.html") << "<!doctype html>";
+  ota::Notes notes;
+  notes.app_code = 486179;
+  app.ota = std::make_shared<ota::Ota>(updates, notes);
+  const std::string script = bridge_script();
+  const std::string key = script.substr(script.find("const key = \"") + 13, 32);
+  auto send = [&](const std::string& message) {
+    auto a = std::make_shared<Answer>();
+    handle_call(app, message, capture(a));
+    return wait(a);
+  };
+  auto piece = [&](const std::string& id, int index, const std::string& text, const std::string& k) {
+    return send("\x01" + k + " " + id + " " + std::to_string(index) + "\n" + text);
+  };
+  auto call_with = [&](const std::string& id) {
+    return send(R"({"cmd":"ota_next","args":{"id":{"\u0001staged":")" + id + R"("}},"key":")" + key + "\"}");
+  };
+  EXPECT_EQ(piece("p.1", 0, "b", key).text, "null");
+  EXPECT_EQ(piece("p.1", 1, "7", key).text, "null");
+  EXPECT_EQ(call_with("p.1").text, "null");  // "b" + "7": the bundle b7 exists
+  EXPECT_EQ(ota::lock_ota(*app.ota)->next, "b7");
+  // Taken once: naming it again is a value of the wrong type.
+  EXPECT_EQ(call_with("p.1").text.rfind("invalid args `id` for command `ota_next`", 0), 0u);
+
+  EXPECT_EQ(piece("p.2", 0, "x", key).text, "null");
+  EXPECT_EQ(piece("p.2", 2, "y", key).text, "bad_request");  // a piece missing
+  EXPECT_EQ(piece("p.3", 1, "y", key).text, "bad_request");  // no first piece
+  EXPECT_EQ(piece("p.2", 1, "y", "0123").text, "calls are accepted only from the interface's own pages");
+  EXPECT_EQ(send("\x01" + key).text, "calls are accepted only from the interface's own pages");
+  std::error_code ec;
+  std::filesystem::remove_all(updates.parent_path(), ec);
 }
 
 }  // namespace
