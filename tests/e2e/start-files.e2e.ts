@@ -138,6 +138,9 @@ describe("files the built page asks for", () => {
       const registered = () => v.page.evaluate(async () => (await navigator.serviceWorker.getRegistration())?.active?.scriptURL ?? null);
       if (worker) await expect.poll(registered).toBe(`${site.url}/sw.js`);
       else expect(await registered()).toBeNull();
+      // Under load the call may come late: wait for it, then a moment for any second one.
+      await expect.poll(() => v.configCalls.length, { timeout: 15_000 }).toBeGreaterThanOrEqual(config);
+      await v.page.waitForTimeout(1_000);
       expect(v.configCalls).toEqual(Array.from({ length: config }, () => ({ body: "{}", status: 200 })));
       expect({ missing: v.missing, failed: v.failed, errors: v.errors }).toEqual({ missing: [], failed: [], errors: [] });
     } finally {
