@@ -105,6 +105,12 @@ describe("first run in Chromium", () => {
       await chooseKiswahili(page);
       await page.getByRole("button", { name: "Anzisha duka" }).click();
       await page.getByRole("button", { name: /Mimi ni mwenye duka/ }).click();
+      // The kinds are rows of the kit: at least a thumb high, framed, one under the other.
+      const kinds = await page.getByRole("radio").evaluateAll((els) =>
+        els.map((el) => ({ height: el.getBoundingClientRect().height, border: getComputedStyle(el).borderTopStyle, left: el.getBoundingClientRect().left })),
+      );
+      expect(kinds.length).toBe(17);
+      expect(kinds.filter((k) => k.height < 48 || k.border !== "solid" || k.left !== kinds[0].left)).toEqual([]);
       await page.getByRole("radio", { name: /Duka au kioski/ }).click();
       await page.getByLabel("Jina la biashara").fill("Duka la Mama Wanjiru");
       await page.getByLabel("Jina lako").fill("Mama Wanjiru");
