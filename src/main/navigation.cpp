@@ -162,8 +162,9 @@ platform::NavigationDecision filter_navigation(App&, const platform::NavigationR
   // about:srcdoc is a frame whose document the page itself wrote.
   if (is_own_page(r.url) || r.url == "about:blank" || r.url == "about:srcdoc") return NavigationDecision::allow;
 
-  // Files the interface exports: a blob or data address opened from one of its own pages.
-  if (!framed && (starts_with(r.url, "blob:") || starts_with(r.url, "data:")) && is_own_page(r.source_url)) {
+  // Files the interface exports (saveBlob): a link to a blob address of its own, followed in
+  // one of its own pages. A frame, a page load or a data address never writes a file.
+  if (!framed && r.link && starts_with(r.url, "blob:" + interface_origin() + "/") && is_own_page(r.source_url)) {
     return NavigationDecision::download;
   }
 

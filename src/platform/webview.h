@@ -24,6 +24,7 @@ struct NavigationRequest {
   NavigationKind kind = NavigationKind::main_frame;
   bool user_gesture = false;  // started by a click or key press of the user
   std::string source_url;     // the page the window showed when the navigation was asked for
+  bool link = false;          // a link (<a>) was followed, clicked by the user or by a script
 };
 enum class NavigationDecision { allow, deny, download };
 using NavigationFilter = std::function<NavigationDecision(const NavigationRequest&)>;

@@ -264,8 +264,10 @@ class GtkWebApp final : public WebApp {
           return TRUE;
         }
       }
+      // A file the view cannot show is not saved either: only what the navigation rule turned
+      // into a download (a save the interface asked for) reaches the Downloads folder.
       if (!webkit_response_policy_decision_is_mime_type_supported(rd)) {
-        webkit_policy_decision_download(decision);
+        webkit_policy_decision_ignore(decision);
         return TRUE;
       }
       return FALSE;
@@ -277,6 +279,7 @@ class GtkWebApp final : public WebApp {
     const char* uri = webkit_uri_request_get_uri(req);
     nav.url = uri ? uri : "";
     nav.user_gesture = webkit_navigation_action_is_user_gesture(action);
+    nav.link = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
     if (const char* shown = webkit_web_view_get_uri(view)) nav.source_url = shown;
     // WebKitGTK does not say here whether a frame or the window navigates; frames are checked
     // again at their response (above).

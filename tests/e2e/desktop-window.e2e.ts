@@ -89,3 +89,37 @@ ${say}
     expect(got.answerGap).toBeLessThanOrEqual(100);
   });
 });
+
+describe("downloads", () => {
+  it("writes to Downloads only the saves the interface asked for, never what a frame or a page load brings", async () => {
+    const page = `<!doctype html><meta charset="utf-8"><title>downloads</title><body><script>
+${say}
+(async () => {
+  const saves = [];
+  window.addEventListener("tellimoro-download", (e) => saves.push(e.detail));
+  const frame = (src) => { const f = document.createElement("iframe"); f.src = src; document.body.append(f); };
+  frame("data:application/octet-stream;base64,SGVsbG8=");
+  frame("data:text/html,<p>shown</p>");
+  frame("/archive.zip");
+  const plain = document.createElement("a");
+  plain.href = "data:application/octet-stream;base64,SGVsbG8=";
+  document.body.append(plain);
+  plain.click();
+  await new Promise((r) => setTimeout(r, 1500));
+  // What the interface's saveBlob does: a blob link with the file's name, clicked.
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob(["name,amount\\nMilk,60\\n"], { type: "text/csv" }));
+  link.download = "sales.csv";
+  document.body.append(link);
+  link.click();
+  await new Promise((r) => setTimeout(r, 1500));
+  say("downloads", { saves, location: location.href });
+})();
+</script>`;
+    const { run, home } = startOnPage(page, { "archive.zip": Buffer.from("PK\x05\x06" + "\0".repeat(18), "binary") });
+    const got = (await report(run, "downloads")) as { saves: { name: string; file: string; saved: boolean }[]; location: string };
+    expect(got.location).toBe("zembro://localhost/app");
+    expect(got.saves).toEqual([{ name: "sales.csv", file: "sales.csv", saved: true }]);
+    expect(fs.readdirSync(path.join(home, "Downloads"))).toEqual(["sales.csv"]);
+  });
+});

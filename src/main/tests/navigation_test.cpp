@@ -56,6 +56,7 @@ struct NavCase {
   NavigationDecision decision;
   bool opened;
   std::string source = "zembro://localhost/app";
+  bool link = false;  // a link was followed
 };
 
 TEST(NavigationRule, KeepsTheInterfaceAndSendsWhatTheUserOpenedToTheSystem) {
@@ -77,11 +78,16 @@ TEST(NavigationRule, KeepsTheInterfaceAndSendsWhatTheUserOpenedToTheSystem) {
       {"http://localhost/", main, false, deny, false},
       {"https://zembro.localhost.example/", main, true, deny, true},
       {"about:blank#x", main, true, deny, false},
-      // Exports of the interface's own pages become downloads; nothing else does.
-      {"blob:zembro://localhost/4f1c", main, true, download, false},
-      {"data:text/csv,a%2Cb", main, false, download, false},
-      {"blob:zembro://localhost/4f1c", popup, true, download, false},
-      {"blob:zembro://localhost/4f1c", frame, false, deny, false},
+      // Exports of the interface's own pages (a link to one of its blobs) become downloads;
+      // nothing else does: no data address, no frame, no page load, no other origin's blob.
+      {"blob:zembro://localhost/4f1c", main, true, download, false, "zembro://localhost/app", true},
+      {"blob:zembro://localhost/4f1c", main, false, download, false, "zembro://localhost/app", true},
+      {"blob:zembro://localhost/4f1c", popup, true, download, false, "zembro://localhost/app", true},
+      {"blob:zembro://localhost/4f1c", main, false, deny, false},
+      {"blob:zembro://localhost/4f1c", frame, false, deny, false, "zembro://localhost/app", true},
+      {"blob:http://127.0.0.1:8000/4f1c", main, false, deny, false, "zembro://localhost/app", true},
+      {"data:text/csv,a%2Cb", main, false, deny, false, "zembro://localhost/app", true},
+      {"data:application/octet-stream;base64,SGVsbG8=", main, false, deny, false},
       {"data:text/html,x", main, false, deny, false, "about:blank"},
       // Outside links: to the system only when the user started them in the window itself.
       {"https://example.com/help", main, true, deny, true},
@@ -98,7 +104,7 @@ TEST(NavigationRule, KeepsTheInterfaceAndSendsWhatTheUserOpenedToTheSystem) {
   size_t expected = handler.received().size();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url + (c.kind == frame ? " (frame)" : c.kind == popup ? " (new window)" : ""));
-    EXPECT_EQ(filter_navigation(app, {c.url, c.kind, c.gesture, c.source}), c.decision);
+    EXPECT_EQ(filter_navigation(app, {c.url, c.kind, c.gesture, c.source, c.link}), c.decision);
     if (c.opened) {
       ++expected;
       const auto got = handler.wait_for(expected);
