@@ -123,3 +123,35 @@ ${say}
     expect(fs.readdirSync(path.join(home, "Downloads"))).toEqual(["sales.csv"]);
   });
 });
+
+describe("keyboard shortcuts", () => {
+  it("reach the page: F1, F2, F4, F9, Alt+1 to 5, Ctrl+K, / and Esc", async () => {
+    const page = `<!doctype html><meta charset="utf-8"><title>keys</title><body style="height:100vh"><script>
+${say}
+window.addEventListener("keydown", (e) => {
+  if (["Alt", "Control", "Shift", "Meta"].includes(e.key)) return; // the modifiers themselves
+  const name = (e.ctrlKey ? "Ctrl+" : "") + (e.altKey ? "Alt+" : "") + (e.key === " " ? "Space" : e.key);
+  say("key", { name, code: e.code });
+  e.preventDefault();
+});
+say("ready", true);
+</script>`;
+    const { run } = startOnPage(page);
+    await report(run, "ready");
+    const found = desktopDisplay(run);
+    if (!found) throw new Error("the program's display was not found");
+    const env = { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority };
+    const xdotool = (...args: string[]) => execFileSync("xdotool", args, { env, encoding: "utf8" });
+    // A click gives the view the keyboard focus, as a user's first click does (there is no
+    // window manager: the keyboard follows the pointer).
+    xdotool("mousemove", "--sync", "400", "300", "click", "1");
+    const keys = ["F1", "F2", "F4", "F9", "alt+1", "alt+2", "alt+3", "alt+4", "alt+5", "ctrl+k", "slash", "Escape"];
+    for (const key of keys) {
+      xdotool("key", "--clearmodifiers", key);
+      await new Promise((r) => setTimeout(r, 150));
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    const got = [...run.stderr().matchAll(/REPORT key (.*)$/gm)].map((m) => (JSON.parse(m[1]) as { name: string; code: string }).name);
+    expect(got).toEqual(["F1", "F2", "F4", "F9", "Alt+1", "Alt+2", "Alt+3", "Alt+4", "Alt+5", "Ctrl+k", "/", "Escape"]);
+  });
+});
