@@ -88,6 +88,13 @@ describe("text on paper", () => {
     ["line\nbreak", "line?break"],
     ["“quoted” ‘single’", "\"quoted\" 'single'"],
     ["emoji 😀", "emoji ??"],
+    // Signs the printer cannot show, in a plain form a reader takes the same way.
+    ["N° de série", "No de serie"],
+    ["½ kg, ¼ l, ¾", "1/2 kg, 1/4 l, 3/4"],
+    ["« Œuf » — 10 € · 5 £", '" OEuf " - 10 EUR . 5 GBP'],
+    ["№ 12, 25 °C, ±2, 6÷3", "No 12, 25 oC, +/-2, 6/3"],
+    ["Straße, Smørrebrød, Łódź", "Strasse, Smorrebrod, Lodz"],
+    ["1\u202f250,50", "1 250,50"], // the narrow space that French number formatting uses
   ])("%s", (input, expected) => expect(toPrinterText(input)).toBe(expected));
 
   it("wraps and lays out two columns", () => {

@@ -28,6 +28,8 @@ export function joinBytes(...parts: Array<Uint8Array | number[]>): Uint8Array {
   return out;
 }
 
+// What the printer's ASCII cannot show, written the way a person would type it without the
+// sign (after NFKD, which already turns "½" into 1, FRACTION SLASH, 2 and "№" into "No").
 const REPLACEMENTS: Record<string, string> = {
   "\u00d7": "x",
   "\u2013": "-",
@@ -36,6 +38,44 @@ const REPLACEMENTS: Record<string, string> = {
   "\u2019": "'",
   "\u201c": '"',
   "\u201d": '"',
+  "\u2044": "/", // fraction slash
+  "\u00b0": "o", // degree sign, as in "N°"
+  "\u00ab": '"',
+  "\u00bb": '"',
+  "\u2039": "'",
+  "\u203a": "'",
+  "\u201a": "'",
+  "\u201e": '"',
+  "\u2010": "-",
+  "\u2011": "-",
+  "\u2012": "-",
+  "\u2212": "-",
+  "\u2022": "*",
+  "\u00b7": ".",
+  "\u00f7": "/",
+  "\u00b1": "+/-",
+  "\u00a9": "(c)",
+  "\u00ae": "(R)",
+  "\u20ac": "EUR",
+  "\u00a3": "GBP",
+  "\u00bf": "?",
+  "\u00a1": "!",
+  "\u00df": "ss",
+  "\u00e6": "ae",
+  "\u00c6": "AE",
+  "\u0153": "oe",
+  "\u0152": "OE",
+  "\u00f8": "o",
+  "\u00d8": "O",
+  "\u0111": "d",
+  "\u0110": "D",
+  "\u0142": "l",
+  "\u0141": "L",
+  "\u0131": "i",
+  "\u00fe": "th",
+  "\u00de": "Th",
+  "\u00f0": "d",
+  "\u00d0": "D",
 };
 
 export function toPrinterText(text: string): string {
