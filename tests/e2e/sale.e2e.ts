@@ -197,6 +197,16 @@ describe("the sale screen", () => {
     await page.close();
   });
 
+  it("keeps every line of scans that come faster than the screen redraws", async () => {
+    const { page } = await openTill();
+    // Both bursts in one task: the second scan arrives before the first one's line is drawn.
+    await page.evaluate(() => {
+      const target = document.activeElement ?? document.body;
+      for (const key of [..."6001001", "Enter", ..."7001001", "Enter"]) target.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+    });
+    await expect.poll(() => page.locator(".sale-line").evaluateAll((els) => els.map((e) => e.getAttribute("data-line")))).toEqual(["Soda", "Bread"]);
+  });
+
   it("tells of an unknown barcode and drops the scan from the address", async () => {
     const { page } = await openTill({}, "?scan=123");
     expect(await alertText(page)).toBe("No product has the barcode 123");

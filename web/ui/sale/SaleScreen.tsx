@@ -195,17 +195,17 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
 
   const takeCode = useCallback(
     (code: string): boolean => {
-      const result = addByBarcode(lines, products ?? [], code, level);
       setCreditWarned(null);
-      if (!result.found) {
+      if (!addByBarcode([], products ?? [], code, level).found) {
         setError({ key: "barcodeNotFound", vars: { code } });
         return false;
       }
-      setLines(result.lines);
+      // Scans can come faster than the screen redraws: each one adds to the cart as it stands.
+      setLines((current) => addByBarcode(current, products ?? [], code, level).lines);
       setError(null);
       return true;
     },
-    [lines, products, level],
+    [products, level],
   );
 
   // Wedge scans anywhere on the screen land in the cart; characters typed into the shelf's box
