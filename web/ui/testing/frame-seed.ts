@@ -29,9 +29,13 @@ async function seed(): Promise<string> {
     ...base(id), name, barcode, base_unit: "pc", sell_price: price, cost_price: price / 2, low_stock_level: 0,
     track_stock: true, units: [], level_prices: {}, track_expiry: false, tax_code: "", category: "Drinks",
   });
-  await d.products.bulkPut([product("p-soda", "Soda", 60, "6001001"), product("p-bread", "Bread", 65, "7001001")]);
+  // ?bulk=N adds "Item 01"… with barcodes 900000001…, for a full till.
+  const bulk = Number(new URLSearchParams(location.search).get("bulk") ?? 0);
+  const products = [product("p-soda", "Soda", 60, "6001001"), product("p-bread", "Bread", 65, "7001001")];
+  for (let i = 1; i <= bulk; i++) products.push(product(`p-item-${i}`, `Item ${String(i).padStart(2, "0")}`, 10 + i, String(900000000 + i)));
+  await d.products.bulkPut(products);
   await d.stock_movements.bulkPut(
-    ["p-soda", "p-bread"].map((id) => ({ ...base(`m-${id}`), product_id: id, qty: 20, reason: "opening", ref_id: "", note: "", moved_at: now, expires_at: null, batch: "", created_by: "" })),
+    products.map((p) => p.id).map((id) => ({ ...base(`m-${id}`), product_id: id, qty: 20, reason: "opening", ref_id: "", note: "", moved_at: now, expires_at: null, batch: "", created_by: "" })),
   );
   const customer = (id: string, name: string, phone: string) => ({ ...base(id), name, phone, email: "", notes: "", custom: {}, price_level: "", credit_limit: null });
   await d.customers.bulkPut([customer("c-achieng", "Achieng", "0712071000"), customer("c-baraka", "Baraka", "0733000000")]);

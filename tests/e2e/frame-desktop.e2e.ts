@@ -1,0 +1,173 @@
+// The desk frame in the desktop program's window: real key presses through GTK open the till
+// and save a sale of 30 lines, with pictures of the frame and the full till.
+import { afterAll, describe, expect, it } from "vitest";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import type { AddressInfo } from "node:net";
+import path from "node:path";
+import { desktopDisplay, screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop";
+import { artifactPath, tempDir } from "./lib/paths";
+import { interfaceWithSeed } from "./lib/seeded-interface";
+
+const cleanups: (() => unknown)[] = [];
+afterAll(async () => {
+  for (const c of cleanups.reverse()) await c();
+});
+
+const LINES = 30;
+
+// Runs inside the window, where no test browser reaches: seeds the shop on the first load, then
+// waits for each screen and tells the test, which takes its picture and presses the real keys.
+const DRIVER = String.raw`
+(async () => {
+  const cfg = await (await fetch("/frame-fixture.json")).json();
+  const report = async (name, extra) =>
+    (await fetch("http://127.0.0.1:" + cfg.port + "/at/" + name, { method: "POST", body: JSON.stringify(extra || {}) })).text();
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  async function waitFor(probe, what, ms = 30000) {
+    const end = Date.now() + ms;
+    for (;;) {
+      const v = probe();
+      if (v) return v;
+      if (Date.now() > end) throw new Error("not seen: " + what);
+      await sleep(100);
+    }
+  }
+  function sales() {
+    return new Promise((resolve) => {
+      const open = indexedDB.open("pembrix");
+      open.onsuccess = () => {
+        const all = open.result.transaction("sales").objectStore("sales").getAll();
+        all.onsuccess = () => resolve(all.result);
+        all.onerror = () => resolve([]);
+      };
+      open.onerror = () => resolve([]);
+    });
+  }
+  const scan = (code) => {
+    const target = document.activeElement || document.body;
+    for (const key of [...code, "Enter"]) target.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+  };
+  try {
+    if (location.pathname.startsWith("/__seed/")) {
+      await waitFor(() => window.frameSeeded, "the seeded shop");
+      location.replace("/app");
+      return;
+    }
+    if (!localStorage.getItem("frame-check-seeded")) {
+      localStorage.setItem("frame-check-seeded", "1");
+      localStorage.setItem("pembrix.language", "en");
+      location.replace("/__seed/frame-seed.html?bulk=" + cfg.lines);
+      return;
+    }
+    await waitFor(() => document.querySelector(".desk-frame main h1"), "the desk frame");
+    await waitFor(() => document.querySelector("[data-desk-group]"), "the side menu's groups");
+    await report("desk", { desk: document.documentElement.classList.contains("desk") });
+    await waitFor(() => location.pathname === "/sales/new" && document.querySelector("[data-page=sale][data-ready]"), "the till after F2");
+    await sleep(300);
+    for (let i = 1; i <= cfg.lines; i++) {
+      scan(String(900000000 + i));
+      await sleep(60);
+    }
+    await waitFor(() => document.querySelectorAll(".sale-line").length === cfg.lines, "the till with its lines", 60000);
+    const save = document.querySelector("button.sale-save").getBoundingClientRect();
+    const total = [...document.querySelectorAll(".sale-total-row.strong, .sale-total-row")].pop().getBoundingClientRect();
+    await report("till", { save: { top: save.top, bottom: save.bottom }, total: { top: total.top, bottom: total.bottom }, height: innerHeight, label: document.querySelector("button.sale-save").textContent });
+    const end = Date.now() + 30000;
+    let list = [];
+    while (Date.now() < end) {
+      list = await sales();
+      if (list.length > 2) break;
+      await sleep(200);
+    }
+    const made = list.filter((s) => !String(s.id).startsWith("s-00"));
+    await report("saved", { count: made.length, items: made[0] ? made[0].items.length : 0, total: made[0] ? made[0].total : 0 });
+  } catch (e) {
+    await report("error", { message: String(e), at: location.href, body: document.body.innerText.slice(0, 300) });
+  }
+})();
+`;
+
+/** A real key press in the window; a click first gives the view the keyboard focus. */
+function press(run: DesktopRun, key: string, focus = false): void {
+  const found = desktopDisplay(run);
+  if (!found) throw new Error("the program's display was not found");
+  const env = { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority };
+  const steps = focus ? [["mousemove", "700", "300", "click", "1"], ["key", key]] : [["key", key]];
+  for (const args of steps) {
+    const r = spawnSync("xdotool", args, { env, encoding: "utf8", timeout: 10_000 });
+    if (r.status !== 0) throw new Error(`xdotool ${args.join(" ")}: ${r.stderr}`);
+  }
+}
+
+describe("the desk frame in the desktop program", () => {
+  it("opens the till on F2 and saves a sale of 30 lines on F9, total and save button in view", async () => {
+    const home = tempDir("home");
+    const www = await interfaceWithSeed("frame-seed");
+    const updates = path.join(home, ".local/share/com.tellimoro.desktop/updates");
+    const bundle = path.join(updates, "frame-check");
+    fs.mkdirSync(updates, { recursive: true });
+    fs.cpSync(www, bundle, { recursive: true });
+    fs.writeFileSync(path.join(bundle, "frame-driver.js"), DRIVER);
+    for (const page of ["index.html", "__seed/frame-seed.html"]) {
+      const file = path.join(bundle, page);
+      fs.writeFileSync(file, fs.readFileSync(file, "utf8").replace("</body>", '<script src="/frame-driver.js"></script></body>'));
+    }
+    fs.writeFileSync(
+      path.join(updates, "ota.json"),
+      JSON.stringify({ app_code: 486179, current: "frame-check", next: null, last_good: "frame-check", trial: false, failed: [] }),
+    );
+
+    let run: DesktopRun | undefined;
+    const seen: { name: string; body: Record<string, any> }[] = [];
+    let finished: (v: unknown) => void = () => {};
+    const done = new Promise((r) => (finished = r));
+    const listener = http.createServer((req, res) => {
+      let body = "";
+      req.on("data", (d) => (body += d));
+      req.on("end", async () => {
+        const name = (req.url ?? "").replace(/^\/at\//, "");
+        seen.push({ name, body: body ? JSON.parse(body) : {} });
+        res.writeHead(200, { "access-control-allow-origin": "*", "content-type": "text/plain" });
+        res.end("go");
+        // Let the screen finish drawing before its picture, then act as the person at the counter.
+        await new Promise((r) => setTimeout(r, name === "desk" ? 2000 : 700));
+        try {
+          if (name === "desk" && run) {
+            screenshotDesktop(run, artifactPath("frame-desktop-desk.png"));
+            press(run, "F2", true);
+          } else if (name === "error" && run) {
+            screenshotDesktop(run, artifactPath("frame-desktop-error.png"));
+          } else if (name === "till" && run) {
+            screenshotDesktop(run, artifactPath(`frame-desktop-till-${LINES}-lines.png`));
+            press(run, "F9");
+          }
+        } catch (e) {
+          seen.push({ name: "test-error", body: { message: String(e) } });
+          finished(null);
+        }
+        if (name === "saved" || name === "error") finished(null);
+      });
+    });
+    await new Promise<void>((r) => listener.listen(0, "127.0.0.1", r));
+    cleanups.push(() => new Promise((r) => listener.close(r)));
+    const port = (listener.address() as AddressInfo).port;
+    fs.writeFileSync(path.join(bundle, "frame-fixture.json"), JSON.stringify({ port, lines: LINES }));
+
+    run = startDesktop({ home, smoke: false });
+    cleanups.push(() => run!.stop());
+    const r = run;
+    await Promise.race([done, r.exited, new Promise((res) => setTimeout(res, 150_000))]);
+
+    expect(seen.map((s) => s.name), JSON.stringify(seen) + r.stderr()).toEqual(["desk", "till", "saved"]);
+    expect(seen[0].body.desk).toBe(true);
+    const till = seen[1].body;
+    for (const box of [till.save, till.total]) {
+      expect(box.top).toBeGreaterThanOrEqual(0);
+      expect(box.bottom).toBeLessThanOrEqual(till.height);
+    }
+    expect(till.label).toMatch(/^Save sale · KES [\d,]+/);
+    expect(seen[2].body).toMatchObject({ count: 1, items: LINES });
+  });
+});
