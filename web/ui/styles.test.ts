@@ -50,8 +50,6 @@ function usedClasses(text: string): Set<string> {
   return names;
 }
 
-// The desk frame's pieces still being styled with it; each name leaves this list with its rule.
-const awaitingStyles = new Set(["ui/desk/CommandSearch.tsx: command-group", "ui/desk/DeskFrame.tsx: with-record", "ui/desk/ShortcutsDialog.tsx: shortcuts-dialog"]);
 
 describe("stylesheets", () => {
   it("define every class name the components use", () => {
@@ -64,7 +62,7 @@ describe("stylesheets", () => {
         // A name's fixed start (`tone-` of `tone-${tone}`): some rule must begin with it.
         const known = name.endsWith("-") ? [...defined].some((d) => d.startsWith(name)) : defined.has(name);
         const place = `${path.relative(web, f)}: ${name}`;
-        if (!known && !awaitingStyles.has(place)) missing.push(place);
+        if (!known) missing.push(place);
       }
     }
     expect(missing).toEqual([]);
