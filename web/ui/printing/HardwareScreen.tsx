@@ -10,7 +10,7 @@ import { listPrinters, openDrawer, printLines, type SystemPrinterEntry } from ".
 import { savePrinterSetting, type PrinterSetting } from "../../printing/printer-setting";
 import { forgetPrinter } from "../../printing/web-bluetooth";
 import { desktopSetting, hardwareProblemKey, parseNetworkField, testReceiptLines } from "../../printing/printer-choice";
-import { localFlag, setLocalFlag } from "./scanner-switch";
+import { ScannerCheck } from "./ScannerCheck";
 
 const NO_PRINTER = "\u0000none";
 
@@ -22,7 +22,6 @@ export function HardwareScreen() {
   const [field, setField] = useState("");
   const [fieldError, setFieldError] = useState("");
   const [busy, setBusy] = useState(false);
-  const [scannerOn, setScannerOn] = useState(() => !localFlag("tellimoro.scanner-off"));
 
   useEffect(() => {
     listPrinters().then(setPrinters);
@@ -151,16 +150,7 @@ export function HardwareScreen() {
       )}
 
       <h2>{t("hwScanner")}</h2>
-      <SwitchRow
-        label={t("hwScannerOn")}
-        hint={t("hwScannerHint")}
-        checked={scannerOn}
-        onChange={(on) => {
-          setScannerOn(on);
-          setLocalFlag("tellimoro.scanner-off", !on);
-        }}
-      />
-      {scannerOn ? <p className="notice">{t("hwScannerTry")}</p> : null}
+      <ScannerCheck />
     </section>
   );
 }
