@@ -11,7 +11,7 @@ export {
   getSupabase,
   mayHaveSession,
 } from "./client";
-export { createRemote, type Remote, type RemoteRow, type PageAfter } from "./adapter";
+export { createRemote, RemoteFailure, refusalBelongsToRows, type Remote, type RemoteRow, type PageAfter } from "./adapter";
 export { callServerFunction, ServerCallError } from "./functions";
 export { callAnonymousRpc, AnonymousCallError } from "./anonymous";
 export { preparePhoto, photoSize } from "./photo";
