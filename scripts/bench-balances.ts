@@ -3,6 +3,9 @@
 // 100 % of the size, so that the growth shows whether the cost stays linear.
 import { performance } from "node:perf_hooks";
 import { customerBalances, type PaymentLike, type SaleLike } from "../web/lib/money";
+import type { SyncRecord } from "../web/data/db";
+import { BalancesValue } from "../web/data/live-derived";
+import { View, type Diffs, type LiveStore } from "../web/data/live-tables";
 
 const FULL = { customers: 5_000, sales: 100_000, payments: 150_000 };
 const RUNS = Number(process.env.RUNS ?? 15);
@@ -178,5 +181,74 @@ for (const order of ["time order (sold_at index)", "stored order (by id)"]) {
         (ratio <= TARGET ? "" : "   above target"),
     );
   }
+}
+
+// The live balances after one more sale: the till's sale with its payment, brought up to date
+// for what it reaches (web/data/live-derived.ts), beside the target of 1 ms. The store is a
+// stand-in whose tables are all loaded; the views hold the shop's live rows in their order.
+{
+  seed = 42;
+  const { sales, payments } = makeShop(1, false);
+  const tables = new Map<string, { ready: boolean; failed: boolean; rows: Map<string, SyncRecord> }>();
+  const table = (name: string) => {
+    if (!tables.has(name)) tables.set(name, { ready: true, failed: false, rows: new Map() });
+    return tables.get(name)!;
+  };
+  for (const r of sales) table("sales").rows.set(r.id, r as never);
+  for (const r of payments) table("payments").rows.set(r.id, r as never);
+  const stub = { table } as unknown as LiveStore;
+  const newest = (f: string) => (a: SyncRecord, b: SyncRecord) => (b[f] ?? 0) - (a[f] ?? 0);
+  const isLive = (r: SyncRecord) => r.deleted_at == null;
+  const view = (table: "sales" | "payments" | "returns", rows: SyncRecord[], field: string) => {
+    const v = new View(stub, table, isLive, newest(field));
+    v.state = { value: rows.filter(isLive).sort(v.order), failed: false, error: undefined };
+    return v;
+  };
+  const saleView = view("sales", sales as never, "sold_at");
+  const paymentView = view("payments", payments as never, "paid_at");
+  const live = new BalancesValue(stub, saleView, paymentView, view("returns", [], "returned_at"));
+  const t0 = performance.now();
+  live.refresh(null);
+  const buildMs = performance.now() - t0;
+  const times: number[] = [];
+  const walkIn: number[] = [];
+  const added: SyncRecord[][] = [[], []];
+  const last = sales.reduce((m, x) => Math.max(m, x.sold_at), 0);
+  for (let i = 0; i < 400; i++) {
+    const customer = i % 2 ? uuid("c", pick(FULL.customers)) : null;
+    const at = last + 1000 * (i + 1);
+    const total = Math.round(random() * 500_000) / 100;
+    const sale = { ...sales[0], id: uuid("n", i), customer_id: customer, total, sold_at: at, created_at: at, updated_at: at, deleted_at: null, kind: "sale", status: "open" } as SyncRecord;
+    const pay = { ...payments[0], id: uuid("q", i), customer_id: customer, sale_id: sale.id, supplier_id: null, layaway_id: null, direction: "in", amount: Math.round(total * 50) / 100, paid_at: at, deleted_at: null } as SyncRecord;
+    added[0].push(sale);
+    added[1].push(pay);
+    const diffs: Diffs = new Map([
+      ["sales", [{ id: sale.id, before: undefined, after: sale }]],
+      ["payments", [{ id: pay.id, before: undefined, after: pay }]],
+    ]);
+    gc();
+    const t = performance.now();
+    // As a flush does: the table's rows first, then the figures.
+    table("sales").rows.set(sale.id, sale);
+    table("payments").rows.set(pay.id, pay);
+    live.refresh(diffs);
+    (customer ? times : walkIn).push(performance.now() - t);
+  }
+  const med = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  // In the hooks' order (useSales, usePayments), which decides between sales of equal times.
+  const ordered = (v: View, more: SyncRecord[]) => [...v.state.value!, ...more].sort(v.order);
+  const full = customerBalances(ordered(saleView, added[0]) as never, ordered(paymentView, added[1]) as never);
+  const got = live.state.value!;
+  const same =
+    got.totalOwed === full.totalOwed &&
+    got.outstanding.size === full.outstanding.size &&
+    [...full.customers].every(([id, e]) => JSON.stringify(got.customers.get(id)) === JSON.stringify(e)) &&
+    [...full.outstanding].every(([id, o]) => got.outstanding.get(id) === o);
+  console.log(`live balances on the full shop, one more sale with its payment (${times.length + walkIn.length} sales; target at most 1 ms)`);
+  console.log(`  first working out (indexes and the full computation)   ${buildMs.toFixed(2)} ms`);
+  console.log(`  a customer's sale brought up to date                     median ${med(times).toFixed(3)} ms   max ${Math.max(...times).toFixed(3)} ms${med(times) <= 1 ? "" : "   ABOVE TARGET"}`);
+  console.log(`  a walk-in sale brought up to date                        median ${med(walkIn).toFixed(3)} ms   max ${Math.max(...walkIn).toFixed(3)} ms${med(walkIn) <= 1 ? "" : "   ABOVE TARGET"}`);
+  console.log(`  equal to customerBalances over everything afterwards    ${same ? "yes" : "NO"}`);
+  if (!same) process.exitCode = 1;
 }
 if (sink === 42) console.log("");

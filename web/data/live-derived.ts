@@ -7,60 +7,59 @@ import { LiveValue, keyOrder, lowerBound, type Diff, type Diffs, type LiveStore,
 // the change can reach, and puts the answer in place of the old entries: so the figures always
 // equal the full computation, whatever its rules.
 
-type Ids = Map<unknown, Set<string>>;
+// Index buckets are short (a customer's records, a sale's payments): plain arrays.
+type Ids = Map<unknown, string[]>;
 
 function link(index: Ids, key: unknown, id: string): void {
   if (key == null || key === "") return;
-  let set = index.get(key);
-  if (!set) {
-    set = new Set();
-    index.set(key, set);
-  }
-  set.add(id);
+  const list = index.get(key);
+  if (list) list.push(id);
+  else index.set(key, [id]);
 }
 
 function unlink(index: Ids, key: unknown, id: string): void {
   if (key == null || key === "") return;
-  const set = index.get(key);
-  if (!set) return;
-  set.delete(id);
-  if (set.size === 0) index.delete(key);
+  const list = index.get(key);
+  if (!list) return;
+  const i = list.lastIndexOf(id);
+  if (i >= 0) list.splice(i, 1);
+  if (list.length === 0) index.delete(key);
 }
 
-/** Rows of a view by id, and index entries, following the view's diffs. */
+/** Index entries of a view's rows by some of their fields, following the view's diffs. */
 class Keyed {
-  readonly byId = new Map<string, SyncRecord>();
   constructor(
     readonly view: View,
+    private readonly store: LiveStore,
     private readonly keys: [string, Ids][],
   ) {}
 
+  /** Every row of the table (the live ones pass `isLive`), as it stands. */
+  get rows(): Map<string, SyncRecord> {
+    return this.store.table(this.view.table).rows;
+  }
+
+  /** The live row of that id. */
+  get(id: string): SyncRecord | undefined {
+    const r = this.rows.get(id);
+    return r && isLive(r) ? r : undefined;
+  }
+
   fill(rows: SyncRecord[]): void {
-    this.byId.clear();
     for (const [, index] of this.keys) index.clear();
-    for (const r of rows) this.add(r);
-  }
-
-  private add(r: SyncRecord): void {
-    this.byId.set(r.id, r);
-    for (const [field, index] of this.keys) link(index, r[field], r.id);
-  }
-
-  private remove(r: SyncRecord): void {
-    if (this.byId.get(r.id) === r) this.byId.delete(r.id);
-    for (const [field, index] of this.keys) unlink(index, r[field], r.id);
+    for (const [field, index] of this.keys) for (const r of rows) link(index, r[field], r.id);
   }
 
   /** Applies the diffs; answers the records before and after, live ones only. */
-  apply(diffs: Diff[] | undefined, keep: (r: SyncRecord) => boolean): SyncRecord[] {
+  apply(diffs: Diff[] | undefined): SyncRecord[] {
     const touched: SyncRecord[] = [];
     for (const d of diffs ?? []) {
-      if (d.before && keep(d.before)) {
-        this.remove(d.before);
+      if (d.before && isLive(d.before)) {
+        for (const [field, index] of this.keys) unlink(index, d.before[field], d.before.id);
         touched.push(d.before);
       }
-      if (d.after && keep(d.after)) {
-        this.add(d.after);
+      if (d.after && isLive(d.after)) {
+        for (const [field, index] of this.keys) link(index, d.after[field], d.after.id);
         touched.push(d.after);
       }
     }
@@ -71,7 +70,7 @@ class Keyed {
   inOrder(ids: Iterable<string>): SyncRecord[] {
     const list: SyncRecord[] = [];
     for (const id of ids) {
-      const r = this.byId.get(id);
+      const r = this.get(id);
       if (r) list.push(r);
     }
     return list.sort(this.view.order);
@@ -185,12 +184,12 @@ export class BalancesValue extends LiveValue<Balances> {
     super(store);
     this.tables = ["sales", "payments", "returns"];
     this.inputs.push(sales, payments, returns);
-    this.s = new Keyed(sales, [["customer_id", this.salesByCustomer]]);
-    this.p = new Keyed(payments, [
+    this.s = new Keyed(sales, store, [["customer_id", this.salesByCustomer]]);
+    this.p = new Keyed(payments, store, [
       ["customer_id", this.paymentsByCustomer],
       ["sale_id", this.paymentsBySale],
     ]);
-    this.r = new Keyed(returns, [
+    this.r = new Keyed(returns, store, [
       ["sale_id", this.returnsBySale],
       ["customer_id", this.returnsByCustomer],
     ]);
@@ -218,7 +217,7 @@ export class BalancesValue extends LiveValue<Balances> {
     this.walkInOwed.clear();
     this.owedByWalkIns = 0;
     for (const [id, owed] of result.outstanding) {
-      const sale = this.s.byId.get(id);
+      const sale = this.s.get(id);
       if (sale && !sale.customer_id) {
         this.walkInOwed.set(id, cents(owed));
         this.owedByWalkIns += cents(owed);
@@ -234,9 +233,9 @@ export class BalancesValue extends LiveValue<Balances> {
       if (r.customer_id) customers.add(r.customer_id);
       if (typeof saleId === "string" && saleId) sales.add(saleId);
     };
-    for (const r of this.s.apply(diffs.get("sales"), isLive)) seed(r, r.id);
-    for (const r of this.p.apply(diffs.get("payments"), isLive)) seed(r, r.sale_id);
-    for (const r of this.r.apply(diffs.get("returns"), isLive)) seed(r, r.sale_id);
+    for (const r of this.s.apply(diffs.get("sales"))) seed(r, r.id);
+    for (const r of this.p.apply(diffs.get("payments"))) seed(r, r.sale_id);
+    for (const r of this.r.apply(diffs.get("returns"))) seed(r, r.sale_id);
     if (customers.size === 0 && sales.size === 0) return value;
 
     // Everything the change can reach: the customers' sales, payments and returns, and what
@@ -245,7 +244,7 @@ export class BalancesValue extends LiveValue<Balances> {
     const returns = new Set<string>();
     let newCustomers = [...customers];
     let newSales = [...sales];
-    const limit = WHOLE_SHARE * (this.s.byId.size + this.p.byId.size + this.r.byId.size);
+    const limit = WHOLE_SHARE * (this.s.rows.size + this.p.rows.size + this.r.rows.size);
     while (newCustomers.length || newSales.length) {
       const nextCustomers: unknown[] = [];
       const nextSales: string[] = [];
@@ -264,14 +263,16 @@ export class BalancesValue extends LiveValue<Balances> {
       const takePayment = (id: string) => {
         if (payments.has(id)) return;
         payments.add(id);
-        const p = this.p.byId.get(id)!;
+        const p = this.p.get(id);
+        if (!p) return;
         addCustomer(p.customer_id);
         addSale(p.sale_id);
       };
       const takeReturn = (id: string) => {
         if (returns.has(id)) return;
         returns.add(id);
-        const r = this.r.byId.get(id)!;
+        const r = this.r.get(id);
+        if (!r) return;
         addCustomer(r.customer_id);
         addSale(r.sale_id);
       };
@@ -281,7 +282,7 @@ export class BalancesValue extends LiveValue<Balances> {
         for (const id of this.returnsByCustomer.get(c) ?? []) takeReturn(id);
       }
       for (const s of newSales) {
-        addCustomer(this.s.byId.get(s)?.customer_id);
+        addCustomer(this.s.get(s)?.customer_id);
         for (const id of this.paymentsBySale.get(s) ?? []) takePayment(id);
         for (const id of this.returnsBySale.get(s) ?? []) takeReturn(id);
       }
@@ -313,7 +314,7 @@ export class BalancesValue extends LiveValue<Balances> {
         continue;
       }
       value.outstanding.set(id, owed);
-      const sale = this.s.byId.get(id);
+      const sale = this.s.get(id);
       if (sale && !sale.customer_id) {
         this.walkInOwed.set(id, cents(owed));
         this.owedByWalkIns += cents(owed);
@@ -343,8 +344,8 @@ export class SupplierBalancesValue extends LiveValue<Map<string, SupplierBalance
     super(store);
     this.tables = ["purchases", "payments"];
     this.inputs.push(purchases, payments);
-    this.pu = new Keyed(purchases, [["supplier_id", this.purchasesBySupplier]]);
-    this.p = new Keyed(payments, [["supplier_id", this.paymentsBySupplier]]);
+    this.pu = new Keyed(purchases, store, [["supplier_id", this.purchasesBySupplier]]);
+    this.p = new Keyed(payments, store, [["supplier_id", this.paymentsBySupplier]]);
   }
 
   protected build(): Map<string, SupplierBalance> {
@@ -363,8 +364,8 @@ export class SupplierBalancesValue extends LiveValue<Map<string, SupplierBalance
 
   protected update(value: Map<string, SupplierBalance>, diffs: Diffs): Map<string, SupplierBalance> {
     const suppliers = new Set<string>();
-    for (const r of this.pu.apply(diffs.get("purchases"), isLive)) if (r.supplier_id) suppliers.add(r.supplier_id);
-    for (const r of this.p.apply(diffs.get("payments"), isLive)) if (r.supplier_id) suppliers.add(r.supplier_id);
+    for (const r of this.pu.apply(diffs.get("purchases"))) if (r.supplier_id) suppliers.add(r.supplier_id);
+    for (const r of this.p.apply(diffs.get("payments"))) if (r.supplier_id) suppliers.add(r.supplier_id);
     if (suppliers.size === 0) return value;
     const next = new Map(value);
     for (const s of suppliers) {
