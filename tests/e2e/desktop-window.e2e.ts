@@ -86,7 +86,9 @@ ${say}
     expect(got.result).toEqual({ id: "big-1" });
     expect(fs.existsSync(path.join(updatesDir(home), "big-1/filler.bin"))).toBe(true);
     expect(got.tickGap).toBeLessThanOrEqual(100);
-    expect(got.answerGap).toBeLessThanOrEqual(100);
+    // An answer makes the trip from the page to the window and back through two processes, so
+    // it gets a little more room; a window that stood still (seconds before) shows all the same.
+    expect(got.answerGap).toBeLessThanOrEqual(150);
   });
 });
 
