@@ -76,16 +76,24 @@ struct Listing {
   std::vector<SystemPrinter> printers;
 };
 
-std::mutex running_mutex;
-std::shared_ptr<Listing> running;  // the listing still waiting for CUPS, if any
+// The listing still waiting for CUPS, if any. Never destroyed: a listing thread may still be
+// waiting when the program ends.
+struct Running {
+  std::mutex mutex;
+  std::shared_ptr<Listing> listing;
+};
+Running& running() {
+  static auto* r = new Running;
+  return *r;
+}
 
 }  // namespace
 
 std::vector<SystemPrinter> list_system_printers_within(std::chrono::milliseconds wait) {
   std::shared_ptr<Listing> listing;
   {
-    std::lock_guard lock(running_mutex);
-    if (!running) {
+    std::lock_guard lock(running().mutex);
+    if (!running().listing) {
       auto fresh = std::make_shared<Listing>();
       try {
         std::thread([fresh] {
@@ -100,15 +108,15 @@ std::vector<SystemPrinter> list_system_printers_within(std::chrono::milliseconds
             fresh->done = true;
           }
           fresh->finished.notify_all();
-          std::lock_guard lock(running_mutex);
-          if (running == fresh) running.reset();
+          std::lock_guard lock(running().mutex);
+          if (running().listing == fresh) running().listing.reset();
         }).detach();
       } catch (const std::system_error&) {
         return {};
       }
-      running = fresh;
+      running().listing = fresh;
     }
-    listing = running;
+    listing = running().listing;
   }
   std::unique_lock lock(listing->mutex);
   if (!listing->finished.wait_for(lock, wait, [&] { return listing->done; })) return {};
