@@ -6,19 +6,23 @@ import type { Page } from "playwright-core";
 import { launchChromium } from "../tests/e2e/lib/chromium";
 import { startHarnessServer } from "../web/data/testing/dev-server";
 import { seedShop } from "../tests/e2e/sale-shop";
+import { seedBusyYear } from "./busy-year";
 
 const PRODUCTS = Number(process.env.PRODUCTS ?? 20_000);
 const TRIES = Number(process.env.TRIES ?? 50);
 const RATIO_TARGET = 2;
-const END_TO_END_MS = 100;
+const SAVE_MS = 50;
+const FRAME_MS = 16;
+// The shop's history beside its products: a busy year unless HISTORY=0.
+const HISTORY = Number(process.env.HISTORY ?? 1);
 
 // In the page: a wedge burst dispatched where the focus is (the clock starts at its Enter), F9,
 // and a wait for the DOM to show the result.
 const TILL_DRIVER = `window.tillDriver = (() => {
   const root = () => document.querySelector("[data-page=sale]");
   const press = (target, key) => target.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
-  const until = (test, el, what) => new Promise((resolve, reject) => {
-    const timer = setTimeout(() => { obs.disconnect(); reject(new Error("no " + what + " within 10 s (" + (document.querySelector(".sale-error")?.textContent ?? "no message") + ")")); }, 10000);
+  const until = (test, el, what, ms = 10000) => new Promise((resolve, reject) => {
+    const timer = setTimeout(() => { obs.disconnect(); reject(new Error("no " + what + " within " + ms / 1000 + " s (" + (document.querySelector(".sale-error")?.textContent ?? "no message") + ")")); }, ms);
     const obs = new MutationObserver(() => { if (test()) { obs.disconnect(); clearTimeout(timer); resolve(performance.now()); } });
     obs.observe(el, { subtree: true, childList: true, characterData: true, attributes: true });
   });
@@ -32,16 +36,20 @@ const TILL_DRIVER = `window.tillDriver = (() => {
     return (await shown) - t0;
   }
   const empty = () => !root().querySelector(".sale-line");
-  async function save() {
+  async function save(ms) {
     document.querySelector(".saved-moment")?.remove();
-    const moment = until(() => !!document.querySelector(".saved-moment"), document.body, "saved moment");
+    const moment = until(() => !!document.querySelector(".saved-moment"), document.body, "saved moment", ms);
     const t0 = performance.now();
     press(window, "F9");
     const t1 = await moment;
     if (!empty()) await until(empty, root(), "empty cart");
     return t1 - t0;
   }
-  return { scan, save, median };
+  // Resolves once the page has run no long task for 2 s (a fresh page reads the shop's tables).
+  let lastLong = performance.now();
+  new PerformanceObserver((list) => { for (const e of list.getEntries()) lastLong = Math.max(lastLong, e.startTime + e.duration); }).observe({ type: "longtask", buffered: true });
+  const quiet = () => new Promise((resolve) => { const check = () => (performance.now() - lastLong > 2000 ? resolve(performance.now()) : setTimeout(check, 100)); check(); });
+  return { scan, save, median, quiet };
 })();`;
 
 async function openTill(page: Page, origin: string): Promise<void> {
@@ -49,6 +57,7 @@ async function openTill(page: Page, origin: string): Promise<void> {
   await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 120_000 });
   await page.locator(".till-tile").first().waitFor();
   await page.evaluate(TILL_DRIVER);
+  await page.evaluate(() => (window as any).tillDriver.quiet());
 }
 
 const harness = await startHarnessServer();
@@ -58,10 +67,13 @@ try {
   // tsx keeps function names through a helper that the page does not have.
   await context.addInitScript("window.__name = (f) => f;");
   const { page } = await seedShop(context, origin, { bulk: PRODUCTS - 3 });
+  const t0 = performance.now();
+  const history = HISTORY > 0 ? await seedBusyYear(page, HISTORY) : null;
+  if (history) console.log(`seeded a busy year (${Object.entries(history).map(([k, v]) => `${v.toLocaleString("en")} ${k}`).join(", ")}) in ${((performance.now() - t0) / 1000).toFixed(1)} s`);
 
   // Distinct products spread over the catalogue.
   const step = 7919;
-  const codes = Array.from({ length: TRIES * 2 }, (_, i) => String(900000001 + ((i * step) % (PRODUCTS - 3))));
+  const codes = Array.from({ length: TRIES * 2 + 1 }, (_, i) => String(900000001 + ((i * step) % (PRODUCTS - 3))));
   const names = codes.map((c) => `Item ${String(Number(c) - 900000000).padStart(5, "0")}`);
 
   // Scans pile up in one cart, one new line each.
@@ -81,8 +93,11 @@ try {
   const saveMs = (await page.evaluate(
     async ({ codes, names }) => {
       const d = (window as any).tillDriver;
+      // The first save waits while a fresh page still reads the shop's tables; not counted.
+      await d.scan(codes[0], names[0]);
+      await d.save(300_000);
       const out: number[] = [];
-      for (let i = 0; i < codes.length; i++) {
+      for (let i = 1; i < codes.length; i++) {
         await d.scan(codes[i], names[i]);
         out.push(await d.save());
       }
@@ -120,16 +135,19 @@ try {
     { codes, tries: TRIES },
   )) as { lookup: number; write: number };
 
-  const row = (label: string, ms: number, base: number, baseLabel: string) => {
+  const row = (label: string, ms: number, base: number, baseLabel: string, under: number) => {
     const ratio = ms / base;
-    const flags = [ratio <= RATIO_TARGET ? "" : `above ${RATIO_TARGET}x`, ms < END_TO_END_MS ? "" : `not under ${END_TO_END_MS} ms`].filter(Boolean);
+    const flags = [ratio <= RATIO_TARGET ? "" : `above ${RATIO_TARGET}x`, ms < under ? "" : `not under ${under} ms`].filter(Boolean);
     console.log(
       `  ${label.padEnd(26)} median ${ms.toFixed(2).padStart(7)} ms   ${baseLabel.padEnd(24)} median ${base.toFixed(2).padStart(6)} ms   ratio ${ratio.toFixed(2)}x${flags.length ? `  ${flags.join(", ").toUpperCase()}` : ""}`,
     );
   };
-  console.log(`sale screen, ${PRODUCTS} products, wide till, ${TRIES} tries each (target under ${RATIO_TARGET}x the database and under ${END_TO_END_MS} ms)`);
-  row("wedge burst to line shown", scanMs, db.lookup, "indexed barcode lookup");
-  row("F9 to saved moment", saveMs, db.write, "makeSale write alone");
+  console.log(
+    `sale screen, ${PRODUCTS} products${history ? " and a busy year of history" : ""}, wide till, ${TRIES} tries each ` +
+      `(targets: a scan under ${FRAME_MS} ms, F9 at most ${RATIO_TARGET}x makeSale and under ${SAVE_MS} ms)`,
+  );
+  row("wedge burst to line shown", scanMs, db.lookup, "indexed barcode lookup", FRAME_MS);
+  row("F9 to saved moment", saveMs, db.write, "makeSale write alone", SAVE_MS);
 } finally {
   await context.close();
   await harness.close();

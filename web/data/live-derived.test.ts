@@ -217,7 +217,7 @@ describe("derived figures kept up to date", () => {
     await new Promise((r) => setTimeout(r, 300));
     const flushes = store.flushes;
     await db.sales.put({ ...makeSale(rng, ["c1"]), deleted_at: null });
-    await Promise.resolve();
+    await new Promise((r) => setTimeout(r, 60));
     expect(store.flushes).toBe(flushes + 1);
     expect(sales.state.value).toHaveLength(601);
   });

@@ -353,12 +353,20 @@ export class LiveStore {
     if (this.queued || this.timer || this.closed) return;
     const since = performance.now() - this.lastFlush;
     if (since >= FLUSH_GAP_MS) {
-      // A change after a quiet spell is shown at once.
+      // A change after a quiet spell is shown at once, just after the frame that shows what the
+      // keypress itself drew (a saved moment, a cleared cart); a hidden page, which draws no
+      // frames, gets it a moment later.
       this.queued = true;
-      queueMicrotask(() => {
+      let done = false;
+      const run = () => {
+        if (done) return;
+        done = true;
         this.queued = false;
         this.flush();
-      });
+      };
+      const raf = (globalThis as { requestAnimationFrame?: (f: () => void) => number }).requestAnimationFrame;
+      if (raf) raf(() => setTimeout(run, 0));
+      setTimeout(run, raf ? 50 : 0);
     } else {
       this.timer = setTimeout(() => {
         this.timer = null;

@@ -323,7 +323,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       creditWarned,
       serialsOn,
       products: productMap,
-      soldSerials: soldSerials(sales ?? []),
+      // Walks every sale, so only when serial numbers are checked at all.
+      soldSerials: serialsOn ? soldSerials(sales ?? []) : new Set<string>(),
       deliveryOn: deliveriesOn && deliveryOn,
       deliveryPlace: delivery.place,
       formatMoney: money,
