@@ -7,7 +7,8 @@ import { startHarnessServer } from "../web/data/testing/dev-server";
 
 const PRODUCTS = Number(process.env.PRODUCTS ?? 20_000);
 const ROUNDS = Number(process.env.ROUNDS ?? 5);
-const TARGET_MS = 50;
+const TARGET_MS = 20;
+const RATIO_TARGET = 2;
 const QUERIES = ["sugar", "maize flour", "soap 800", "616100001234", "zz"];
 
 const harness = await startHarnessServer();
@@ -112,7 +113,8 @@ try {
   console.log(`product search, ${PRODUCTS} products, ${result.keystrokes} keystrokes (${QUERIES.map((q) => JSON.stringify(q)).join(", ")} × ${ROUNDS})`);
   console.log(`  stock list search, keystroke to updated list  median ${result.pageMs.toFixed(2)} ms  (max ${result.pageMax.toFixed(2)} ms, target under ${TARGET_MS} ms)${result.pageMs < TARGET_MS ? "" : "  ABOVE TARGET"}`);
   console.log(`  raw indexed lookup (name prefix + barcode)   median ${result.rawMs.toFixed(2)} ms`);
-  console.log(`  ratio                                        ${(result.pageMs / result.rawMs).toFixed(2)}x`);
+  const ratio = result.pageMs / result.rawMs;
+  console.log(`  ratio                                        ${ratio.toFixed(2)}x (target at most ${RATIO_TARGET}x)${ratio <= RATIO_TARGET ? "" : "  ABOVE TARGET"}`);
 } finally {
   await context.close();
   await harness.close();
