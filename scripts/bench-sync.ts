@@ -2,8 +2,9 @@
 // Chromium against the local backend: its time and rows per second beside the floor (the same
 // pages fetched without storing them), in the same run. Sizes scale with SCALE (default 1).
 // Beside them: the same pages stored alone, through Dexie and with bare IndexedDB puts at both
-// durabilities, which is what one record per row costs in this browser at the least. LIVE=1 adds
-// a first sync while whole-table live queries are open, as screens keep them (some minutes).
+// durabilities, which is what one record per row costs in this browser at the least. Then the
+// first sync again with the live data of the sale screen, the stock list and a customer list
+// open (LIVE=0 leaves it out).
 import fs from "node:fs";
 import { randomUUID } from "node:crypto";
 import { launchChromium } from "../tests/e2e/lib/chromium";
@@ -12,7 +13,8 @@ import { startBackend } from "../backend/testing/start";
 import { testClient } from "../backend/testing/client";
 
 const SCALE = Number(process.env.SCALE ?? 1);
-const LIVE = process.env.LIVE === "1";
+const LIVE = process.env.LIVE !== "0";
+const LIVE_TARGET = 1.2;
 const TARGET = 2;
 const sizes = {
   products: Math.round(20_000 * SCALE),
@@ -118,9 +120,11 @@ try {
   console.log(`  bare IndexedDB     ${(r.bareMs / 1000).toFixed(2)} s   ${rate(r.floorRows, r.bareMs)} rows/s   ${perRow(r.bareMs)}   (the same, one put() per row without Dexie, strict)`);
   console.log(`  bare, relaxed      ${(r.bareRelaxedMs / 1000).toFixed(2)} s   ${rate(r.floorRows, r.bareRelaxedMs)} rows/s   ${perRow(r.bareRelaxedMs)}   (the same, relaxed durability)`);
   if (r.watched) {
+    const live = r.watched.ms / r.sync.ms;
     console.log(
-      `  with live lists    ${(r.watched.ms / 1000).toFixed(2)} s   ${rate(r.watched.rows, r.watched.ms)} rows/s   ` +
-        `(the first sync again while live queries read all products, sales, payments and movements; ${r.watched.reruns} results)`,
+      `  with screens open  ${(r.watched.ms / 1000).toFixed(2)} s   ${rate(r.watched.rows, r.watched.ms)} rows/s   ` +
+        `(the live data of the sale screen, stock list and a customer list open; ${r.watched.reruns} redraws)   ` +
+        `${live.toFixed(2)}x the sync with none (target at most ${LIVE_TARGET}x)${live <= LIVE_TARGET ? "" : "  ABOVE TARGET"}`,
     );
   }
   console.log(`  ratio             ${ratio.toFixed(2)}x (target at most ${TARGET}x)${ratio <= TARGET ? "" : "  ABOVE TARGET"}`);

@@ -1,8 +1,10 @@
 // A shop's first synchronisation into an empty device database, beside the floor: the same
 // pages fetched by the same six workers from the same backend, without storing them.
 import { createClient } from "@supabase/supabase-js";
-import Dexie, { liveQuery } from "dexie";
-import { ShopDatabase, syncTables, type SyncTable } from "../../db";
+import Dexie from "dexie";
+import { ShopDatabase, syncTables, type SyncRecord, type SyncTable } from "../../db";
+import { BalancesValue, StockLevelsValue } from "../../live-derived";
+import { LiveStore, View, type LiveValue } from "../../live-tables";
 import { createRemote, type PageAfter, type Remote, type RemoteRow } from "../../remote/adapter";
 import { PULL_PAGE, PULL_WORKERS, stripServerColumns } from "../pull";
 import { syncDatabase } from "../sync";
@@ -10,7 +12,7 @@ import { syncDatabase } from "../sync";
 interface BenchArgs {
   url: string;
   key: string;
-  /** Also time a first sync while the screens' whole-table live queries are open. */
+  /** Also time a first sync while the screens' live data is open. */
   live: boolean;
   email: string;
   password: string;
@@ -40,8 +42,39 @@ async function fetchOnly(remote: Remote, businessId: string, keep?: Pages): Prom
   return rows;
 }
 
-// The whole-table reads that open screens keep live (lists, stock levels, balances).
-const watchedTables: SyncTable[] = ["products", "sales", "payments", "stock_movements"];
+// What the sale screen, the stock list and a customer list read: their lists and figures, kept
+// by the shared live data of this database while the sync fills it. Each notification draws
+// the first 40 rows of each list, as a windowed list would.
+function openScreens(db: ShopDatabase): { stop: () => void; told: () => number } {
+  const store = new LiveStore(db);
+  const live = (r: SyncRecord) => r.deleted_at == null;
+  const byName = (a: SyncRecord, b: SyncRecord) => String(a.name ?? "").localeCompare(String(b.name ?? ""));
+  const newest = (f: string) => (a: SyncRecord, b: SyncRecord) => (b[f] ?? 0) - (a[f] ?? 0);
+  const products = new View(store, "products", live, byName);
+  const customers = new View(store, "customers", live, byName);
+  const sales = new View(store, "sales", live, newest("sold_at"));
+  const payments = new View(store, "payments", live, newest("paid_at"));
+  const returns = new View(store, "returns", live, newest("returned_at"));
+  const movements = new View(store, "stock_movements", live);
+  const values: LiveValue<unknown>[] = [products, customers, sales, new StockLevelsValue(store, movements), new BalancesValue(store, sales, payments, returns)];
+  let told = 0;
+  let drawn = 0;
+  const stops = values.map((v) =>
+    v.subscribe(() => {
+      told++;
+      const value = v.state.value;
+      if (Array.isArray(value)) for (const row of value.slice(0, 40)) drawn += String(row.name ?? row.number ?? "").length;
+    }),
+  );
+  return {
+    stop: () => {
+      stops.forEach((s) => s());
+      store.close();
+      if (drawn < 0) console.log(drawn);
+    },
+    told: () => told,
+  };
+}
 
 async function firstSync(
   remote: Remote,
@@ -52,14 +85,14 @@ async function firstSync(
   await Dexie.delete(name);
   const db = new ShopDatabase(name);
   await db.meta.put({ key: "business_id", value: businessId });
-  let reruns = 0;
-  const subs = watched
-    ? watchedTables.map((table) => liveQuery(() => db.syncTable(table).toArray()).subscribe({ next: () => void reruns++, error: () => {} }))
-    : [];
+  const screens = watched ? openScreens(db) : null;
+  // Open screens have read their (empty) tables before the sync begins.
+  if (screens) await new Promise((r) => setTimeout(r, 200));
   const t = performance.now();
   const result = await syncDatabase(remote, businessId, db);
   const ms = performance.now() - t;
-  subs.forEach((s) => s.unsubscribe());
+  const reruns = screens?.told() ?? 0;
+  screens?.stop();
   let stored = 0;
   for (const table of syncTables) stored += await db.syncTable(table).count();
   db.close();
@@ -144,12 +177,13 @@ async function runSyncBench(args: BenchArgs) {
   // figures come in a fixed order after the sync: bare puts first, then Dexie, then relaxed.
   await floor();
   const sync = await firstSync(remote, args.businessId, "bench-first-sync");
+  // Right after, so that both syncs meet the profile alike.
+  const watched = args.live ? await firstSync(remote, args.businessId, "bench-first-sync-watched", true) : null;
   const pages: Pages = new Map();
   await floor(pages);
   const bareMs = await bareStoreOnly(pages, "bench-bare-strict", "strict");
   const storeMs = await storeOnly(pages, "bench-store-only");
   const bareRelaxedMs = await bareStoreOnly(pages, "bench-bare-relaxed", "relaxed");
-  const watched = args.live ? await firstSync(remote, args.businessId, "bench-first-sync-watched", true) : null;
   return { sync, watched, floorMs: Math.min(floors[1], floors[0]), floors, floorRows, storeMs, bareMs, bareRelaxedMs };
 }
 
