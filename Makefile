@@ -91,3 +91,14 @@ bench-products: setup
 .PHONY: bench-sale
 bench-sale: setup
 	@npx tsx scripts/bench-sale.ts
+
+# The desk's search (Ctrl+K) over 5,000 customers, 20,000 products and 100,000 sales in Chromium,
+# keystroke to results drawn, beside the indexed lookups of the same queries.
+.PHONY: bench-search
+bench-search: setup
+	@npx tsx scripts/bench-search.ts
+
+# Raw bytes of the scripts the first page (the language screen) loads, from the built interface.
+.PHONY: bench-first-page
+bench-first-page: web
+	@npx tsx scripts/bench-first-page.ts
