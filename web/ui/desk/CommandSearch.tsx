@@ -102,7 +102,6 @@ function SearchBody({ onClose }: { onClose: () => void }) {
   const flat = useMemo(() => groups.flatMap((g) => g.results), [groups]);
   const list = useRef<HTMLDivElement | null>(null);
 
-  useEffect(() => setSelected(0), [query]);
   useEffect(() => {
     list.current?.querySelector('[aria-selected="true"]')?.scrollIntoView?.({ block: "nearest" });
   }, [selected]);
@@ -134,7 +133,10 @@ function SearchBody({ onClose }: { onClose: () => void }) {
         type="search"
         autoFocus
         value={query}
-        onChange={(e) => setQuery(e.target.value)}
+        onChange={(e) => {
+          setQuery(e.target.value);
+          setSelected(0);
+        }}
         placeholder={t("dkSearchEverything")}
         aria-label={t("dkSearchEverything")}
         aria-controls="command-results"
