@@ -124,7 +124,7 @@ describe("the sale screen", () => {
     await page.waitForURL(/\/sales\/[0-9a-f-]{36}$/);
     const db = await readShop(page);
     const sale = db.sales.find((s) => s.total === 195);
-    expect(db.payments.map((p) => [p.sale_id, p.amount])).toEqual([[sale.id, 20]]);
+    expect(db.payments.map((p) => [p.sale_id, p.amount])).toEqual([[sale?.id, 20]]);
     await page.close();
   });
 

@@ -27,7 +27,7 @@ export default function ShopApplication() {
   if (choice !== null && (business === undefined || locked === undefined || !splashDone)) return <Splash />;
   return (
     <AppGate language={choice} business={business ?? null} locked={locked ?? false}>
-      <div className={viewTransitionsOn() ? "page-frame" : "page-frame page-enter"} key={pathname}>
+      <div className={viewTransitionsOn() ? "page-frame" : "page-frame page-enter"} key={pathname.replace(/\/+$/, "") || "/"}>
         <Outlet />
       </div>
     </AppGate>
