@@ -213,7 +213,8 @@ describe("interface updates in the desktop program", () => {
     await first.click(button);
     await until("e2e.2 confirmed", () => readStore(home).last_good === "e2e.2", 30_000, first.stderr);
     expect(readStore(home)).toEqual({ app_code: 486179, current: "e2e.2", next: null, last_good: "e2e.2", trial: false, failed: [] });
-    expect(fs.readdirSync(updates).sort()).toEqual(["e2e.2", "ota.json"]);
+    // The state file is saved before the old folder is pruned.
+    await until("e2e.1 pruned", () => fs.readdirSync(updates).sort().join() === "e2e.2,ota.json", 10_000, first.stderr);
     await untilAsync("the mark of e2e.2 on screen", async () => markPixels(await first.screen()) >= 400 || undefined, 10_000, first.stderr);
 
     // Withdrawn on the backend: the running e2e.2 learns it at its forced check...
