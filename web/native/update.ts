@@ -10,7 +10,7 @@ import { AnonymousCallError, callAnonymousRpc } from "../data/remote/anonymous";
 import { supabaseUrl } from "../data/remote/config";
 import { getAppInfo, invokeDesktop } from "./desktop";
 import { bundleInfoFrom, type BundleInfo } from "./bundle-info";
-import { bytesToBase64 } from "./files";
+import { blobToBase64 } from "./files";
 import { isDesktopShell, isMobileShell, isNativeShell } from "./host";
 import { callMobilePlugin, mobileRuntime } from "./mobile";
 
@@ -253,7 +253,8 @@ export const desktopUpdater: Updater = {
     const installed = await invokeDesktop<{ id?: unknown }>("ota_install", {
       version: offer.version,
       sha256: offer.sha256,
-      data: bytesToBase64(bytes),
+      // Read by the browser off the page's script thread: a large bundle must not stall the page.
+      data: await blobToBase64(new Blob([bytes as BlobPart])),
     });
     if (typeof installed?.id !== "string") throw new Error("install gave no id");
     return { id: installed.id };
