@@ -2,7 +2,7 @@
 // customers, 20,000 products and 100,000 sales (fewer with ?customers=, ?products=, ?sales=).
 // Once seeded it times the indexed lookups that the same typed queries would make, so that the
 // benchmark can set the search beside them.
-import { createBusiness, currentBusiness } from "../../data/business";
+import { seedBusiness } from "./seed-business";
 import { currentDb } from "../../data/db";
 
 declare global {
@@ -16,15 +16,8 @@ const count = (key: string, fallback: number) => Number(params.get(key) ?? fallb
 const FIRST = ["Amina", "Baraka", "Chebet", "Daudi", "Esther", "Faraji", "Grace", "Hassan", "Imani", "Juma"];
 
 async function seed(): Promise<void> {
-  if (await currentBusiness()) return;
-  const b = await createBusiness({
-    name: "Duka Kubwa",
-    phone: "",
-    industry: "retail",
-    language: "en",
-    owner: { name: "Amani", whatsapp: "254711000222", email: "" },
-    country: "KE",
-  });
+  const { business: b, made } = await seedBusiness("Duka Kubwa");
+  if (!made) return;
   const d = currentDb();
   const now = Date.now();
   const base = (id: string, t: number) => ({ id, business_id: b.id, created_at: t, updated_at: t, deleted_at: null });

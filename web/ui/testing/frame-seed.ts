@@ -1,8 +1,8 @@
 // A shop with every tool switched on, a few products, customers and sales, and a second shop on
 // the device: what the frames' browser tests walk through. Served beside the built interface.
-import { createBusiness, currentBusiness } from "../../data/business";
 import { currentDb, setMeta, SHOPS_KEY } from "../../data/db";
 import { moduleIds } from "../../lib/industries";
+import { seedBusiness } from "./seed-business";
 
 declare global {
   interface Window {
@@ -11,16 +11,8 @@ declare global {
 }
 
 async function seed(): Promise<string> {
-  const existing = await currentBusiness();
-  if (existing) return existing.id;
-  const b = await createBusiness({
-    name: "Duka la Amani",
-    phone: "",
-    industry: "retail",
-    language: "en",
-    owner: { name: "Amani", whatsapp: "254711000222", email: "" },
-    country: "KE",
-  });
+  const { business: b, made } = await seedBusiness();
+  if (!made) return b.id;
   const d = currentDb();
   const now = Date.now();
   const base = (id: string) => ({ id, business_id: b.id, created_at: now, updated_at: now, deleted_at: null });
