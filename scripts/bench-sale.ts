@@ -1,6 +1,8 @@
-// The till on a shop of 20,000 products in Debian's Chromium, wide screen: the time from a
-// keyboard-wedge burst to its line in the cart, and from F9 to the saved moment (medians over
-// 50 tries each), beside the indexed IndexedDB lookup of the barcode and the sale's write alone.
+// The till on a shop of 20,000 products and a busy year of history in Debian's Chromium, wide
+// screen: the time from a keyboard-wedge burst to its line in the cart, and from F9 to the saved
+// moment (medians over 50 tries each), beside the indexed IndexedDB lookup of the barcode and the
+// sale's write alone; then a cold start of the till (to a scan shown, and to the customers'
+// balances) beside bare getAll reads of the products and sales stores.
 import fs from "node:fs";
 import type { Page } from "playwright-core";
 import { launchChromium } from "../tests/e2e/lib/chromium";
@@ -106,6 +108,52 @@ try {
     { codes: codes.slice(TRIES), names: names.slice(TRIES) },
   )) as number;
 
+  // A cold start: the till opened afresh on the same shop, timed from the page's start until a
+  // scan shows its line (the figures were kept a few seconds after the last sale).
+  await page.waitForTimeout(5000);
+  const coldCode = codes[TRIES * 2];
+  const coldName = `Item ${String(Number(coldCode) - 900000000).padStart(5, "0")}`;
+  await page.goto(`${origin}/sales/new`);
+  const cold = (await page.evaluate(
+    async ({ code, name, driver }) => {
+      // The application's own live data (the dev server hands out one module per page).
+      const load = new Function("p", "return import(p)") as (p: string) => Promise<any>;
+      const live = await load("/data/live.ts");
+      let balancesAt = 0;
+      let kept = false;
+      const ready = () => document.querySelector("[data-page=sale][data-ready]") && document.querySelector(".till-tile");
+      while (!ready() || !balancesAt) {
+        if (!balancesAt && live.liveBalances().state.value !== undefined) {
+          balancesAt = performance.now();
+          kept = live.liveBalances().kept;
+        }
+        await new Promise((r) => setTimeout(r, 2));
+      }
+      (0, eval)(driver);
+      await (window as any).tillDriver.scan(code, name);
+      return { scanAt: performance.now(), balancesAt, kept };
+    },
+    { code: coldCode, name: coldName, driver: TILL_DRIVER },
+  )) as { scanAt: number; balancesAt: number; kept: boolean };
+
+  // Bare reads of the same stores, in a fresh page of the same database.
+  await page.goto(harness.harnessUrl);
+  await page.waitForFunction(() => window.tellimoroDataReady === true);
+  const bare = (await page.evaluate(async () => {
+    const load = new Function("p", "return import(p)") as (p: string) => Promise<any>;
+    const { currentDb } = await load("/data/db.ts");
+    await currentDb().open();
+    const idb = currentDb().backendDB() as IDBDatabase;
+    const time = (store: string) =>
+      new Promise<number>((resolve, reject) => {
+        const t = performance.now();
+        const req = idb.transaction(store, "readonly").objectStore(store).getAll();
+        req.onsuccess = () => resolve(performance.now() - t);
+        req.onerror = () => reject(req.error);
+      });
+    return { salesMs: await time("sales"), productsMs: await time("products") };
+  })) as { salesMs: number; productsMs: number };
+
   // The same work without the screen, on the harness page of the same database: the indexed
   // lookup of a barcode, and makeSale of the same one-line cash sale.
   await page.goto(harness.harnessUrl);
@@ -148,6 +196,14 @@ try {
   );
   row("wedge burst to line shown", scanMs, db.lookup, "indexed barcode lookup", FRAME_MS);
   row("F9 to saved moment", saveMs, db.write, "makeSale write alone", SAVE_MS);
+  const coldRatio = cold.scanAt / bare.productsMs;
+  console.log(
+    `  cold start to a scan shown ${cold.scanAt.toFixed(0).padStart(7)} ms   bare getAll of products ${bare.productsMs.toFixed(0).padStart(7)} ms   ratio ${coldRatio.toFixed(2)}x (target at most 1.5x; from the page's start)${coldRatio <= 1.5 ? "" : "  ABOVE TARGET"}`,
+  );
+  console.log(
+    `  balances at that start     ${cold.balancesAt.toFixed(0).padStart(7)} ms   bare getAll of sales    ${bare.salesMs.toFixed(0).padStart(7)} ms   ` +
+      `(${cold.kept ? "from the figures kept on the device" : "worked out from the tables"}; target less than the getAll)${cold.balancesAt < bare.salesMs ? "" : "  ABOVE TARGET"}`,
+  );
 } finally {
   await context.close();
   await harness.close();
