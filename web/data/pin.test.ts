@@ -1,0 +1,129 @@
+import { pbkdf2Sync } from "node:crypto";
+import { beforeEach, describe, expect, it } from "vitest";
+import { currentDb, getMeta, setMeta, shopDb, SHOPS_KEY } from "./db";
+import {
+  checkPin,
+  clearPin,
+  hashPin,
+  isValidPin,
+  lockedNow,
+  makePinRecord,
+  onVisibilityChange,
+  pinWaitUntil,
+  RELOCK_AFTER_MS,
+  resetPinLockForTests,
+  setBiometricUnlock,
+  setPin,
+  startPinLock,
+  tryPin,
+  unlockWithPin,
+  waitAfter,
+} from "./pin";
+import { installMemoryStorage } from "./testing/memory-storage";
+import { resetDataForTests } from "./testing/reset";
+
+beforeEach(async () => {
+  await resetDataForTests();
+  resetPinLockForTests();
+});
+
+describe("PIN record", () => {
+  it("is a salted PBKDF2-SHA-256 hash with 100,000 rounds, never the PIN", async () => {
+    const record = await makePinRecord("0427");
+    expect(Object.keys(record).sort()).toEqual(["hash", "salt"]);
+    expect([record.salt.length, record.hash.length]).toEqual([24, 44]);
+    const salt = Buffer.from(record.salt, "base64");
+    expect(record.hash).toBe(pbkdf2Sync("0427", salt, 100_000, 32, "sha256").toString("base64"));
+    expect(JSON.stringify(record)).not.toContain("0427");
+    const other = await makePinRecord("0427");
+    expect(other.salt).not.toBe(record.salt);
+    expect(other.hash).not.toBe(record.hash);
+    expect(await checkPin("0427", record)).toBe(true);
+    expect(await checkPin("0428", record)).toBe(false);
+    // The stored salt is what counts, not a fresh one.
+    expect(await hashPin("0427", new Uint8Array(16))).not.toBe(record.hash);
+  });
+
+  it.each([
+    ["1234", true],
+    ["0000", true],
+    ["123", false],
+    ["12345", false],
+    ["12a4", false],
+    ["١٢٣٤", false],
+    [" 123", false],
+  ])("isValidPin(%j) is %s", (text, ok) => expect(isValidPin(text)).toBe(ok));
+});
+
+describe("lock state", () => {
+  it("a device without a PIN starts unlocked and any PIN unlocks", async () => {
+    await startPinLock();
+    expect(lockedNow()).toBe(false);
+    expect(await unlockWithPin("9999")).toBe(true);
+  });
+
+  it("starts locked with a PIN; setting one does not lock at once; the right PIN unlocks", async () => {
+    await startPinLock();
+    await setPin("2580");
+    expect(lockedNow()).toBe(false);
+    resetPinLockForTests();
+    await startPinLock();
+    expect(lockedNow()).toBe(true);
+    expect(await unlockWithPin("2581")).toBe(false);
+    expect(lockedNow()).toBe(true);
+    expect(await unlockWithPin("2580")).toBe(true);
+    expect(lockedNow()).toBe(false);
+  });
+
+  it("relocks only after more than five minutes hidden", async () => {
+    await setPin("2580");
+    await startPinLock();
+    await unlockWithPin("2580");
+    await onVisibilityChange(true, 1_000);
+    await onVisibilityChange(false, 1_000 + RELOCK_AFTER_MS);
+    expect(lockedNow()).toBe(false);
+    await onVisibilityChange(true, 2_000_000);
+    await onVisibilityChange(false, 2_000_000 + RELOCK_AFTER_MS + 1);
+    expect(lockedNow()).toBe(true);
+  });
+
+  it("a PIN set in one shop locks every shop of the device; removing it turns fingerprint unlock off too", async () => {
+    await setMeta("business_id", "b1");
+    installMemoryStorage().local.setItem(SHOPS_KEY, JSON.stringify(["tellimoro-shop-b2"]));
+    const other = shopDb("tellimoro-shop-b2");
+    await setMeta("business_id", "b2", other);
+    await setPin("1111");
+    await setBiometricUnlock(true);
+    expect((await getMeta("pin", other)) as object).toEqual(await getMeta("pin"));
+    expect(await getMeta("biometric_unlock", other)).toBe(true);
+    await clearPin();
+    expect(lockedNow()).toBe(false);
+    for (const db of [currentDb(), other]) {
+      expect(await getMeta("pin", db)).toBeUndefined();
+      expect(await getMeta("biometric_unlock", db)).toBeUndefined();
+    }
+  });
+});
+
+describe("wrong tries", () => {
+  it("the wait grows after five wrong PINs and is kept across a reload; the right PIN clears it", async () => {
+    expect([1, 4, 5, 6, 7, 30].map(waitAfter)).toEqual([0, 0, 30_000, 60_000, 120_000, 3_600_000]);
+    await setPin("1234");
+    await startPinLock();
+    const t0 = 1_000_000;
+    for (let i = 0; i < 4; i++) expect(await tryPin("0000", t0)).toBe("wrong");
+    expect(await pinWaitUntil(t0)).toBe(0);
+    expect(await tryPin("0000", t0)).toBe("wrong");
+    expect(await pinWaitUntil(t0)).toBe(t0 + 30_000);
+    // Even the right PIN is not checked during the wait.
+    expect(await tryPin("1234", t0 + 29_999)).toBe("wait");
+    expect(lockedNow()).toBe(true);
+    resetPinLockForTests();
+    await startPinLock();
+    expect(await pinWaitUntil(t0 + 1)).toBe(t0 + 30_000);
+    expect(await tryPin("0000", t0 + 30_000)).toBe("wrong");
+    expect(await pinWaitUntil(t0 + 30_000)).toBe(t0 + 90_000);
+    expect(await tryPin("1234", t0 + 90_000)).toBe("ok");
+    expect(await getMeta("pin_tries")).toBeUndefined();
+  });
+});
