@@ -46,6 +46,3 @@ export function ReminderNotifications(): ReactNode {
 export function ShareReceiver(): ReactNode {
   return null;
 }
-
-/** Gets the camera barcode reader ready before the first scan, once camera scanning exists. */
-export async function warmCameraReader(): Promise<void> {}

@@ -6,6 +6,5 @@ export * from "./checks";
 export * from "./parked";
 export * from "./starters";
 export * from "./activity";
-export * from "./wedge";
 export * from "./pending";
 export * from "./offers";

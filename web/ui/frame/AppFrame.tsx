@@ -2,8 +2,7 @@
 // there on. Both share the new-sale key and the scanner's way to the till.
 import { lazy, Suspense, useEffect, type ReactNode } from "react";
 import { useLocation, useNavigate } from "react-router";
-import { listenForWedgeScans } from "../../lib/sale-screen/wedge";
-import { warmCameraReader } from "../gate-slots";
+import { listenForWedgeScans, warmScanner } from "../../lib/scanning";
 import { useWideScreen } from "../kit";
 import { preloadRoute } from "../page-modules";
 import { PhoneFrame } from "./PhoneFrame";
@@ -41,7 +40,7 @@ export function AppFrame({ children }: { children: ReactNode }) {
         }
       }
       void Promise.resolve()
-        .then(warmCameraReader)
+        .then(warmScanner)
         .catch(() => undefined);
     }, PRELOAD_AFTER_MS);
     return () => clearTimeout(timer);

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { act, cleanup, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { listenForWedgeScans } from "../../lib/sale-screen/wedge";
+import { listenForWedgeScans } from "../../lib/scanning";
 import { ScannerCheck } from "./ScannerCheck";
 
 // A scanner types its code and Enter faster than a person.

@@ -2,15 +2,12 @@
 // last code the scanner read, so that the counter can see the scanner works.
 import { useEffect, useState } from "react";
 import { useT } from "../../lib/i18n";
-import { listenForWedgeScans } from "../../lib/sale-screen/wedge";
+import { listenForWedgeScans, setWedgeOn, wedgeOn } from "../../lib/scanning";
 import { SwitchRow } from "../kit";
-import { localFlag, setLocalFlag } from "./scanner-switch";
-
-const SCANNER_OFF = "tellimoro.scanner-off";
 
 export function ScannerCheck() {
   const t = useT();
-  const [on, setOn] = useState(() => !localFlag(SCANNER_OFF));
+  const [on, setOn] = useState(wedgeOn);
   const [last, setLast] = useState<string | null>(null);
 
   // While this screen is open every scan not typed into a field is shown here and goes no further.
@@ -32,7 +29,7 @@ export function ScannerCheck() {
         checked={on}
         onChange={(next) => {
           setOn(next);
-          setLocalFlag(SCANNER_OFF, !next);
+          setWedgeOn(next);
         }}
       />
       {on ? (

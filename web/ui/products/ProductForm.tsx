@@ -15,7 +15,7 @@ import {
   type ProductFormValues,
   type UnitRow,
 } from "../../lib/products";
-import { listenForWedgeScans } from "../../lib/sale-screen/wedge";
+import { listenForWedgeScans } from "../../lib/scanning";
 import { useProductRules } from "./shop-rules";
 import "./products.css";
 

@@ -27,6 +27,7 @@ import { businessSetting } from "../../data/business";
 import { formatMoney, roundMoney } from "../../lib/money";
 import { editQuote, makeSale, type Sale } from "../../lib/selling";
 import { printingOffered } from "../../printing/print";
+import { clearField, listenForWedgeScans } from "../../lib/scanning";
 import {
   addByBarcode,
   addToCart,
@@ -34,7 +35,6 @@ import {
   baseUnit,
   cartTotals,
   checkSave,
-  clearField,
   defaultDueDay,
   editLine,
   endOfDay,
@@ -44,7 +44,6 @@ import {
   helperDiscountCap,
   joinLocal,
   lineGross,
-  listenForWedgeScans,
   modeFromPaid,
   otherItemLine,
   parkLabel,

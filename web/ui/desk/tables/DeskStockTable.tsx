@@ -9,7 +9,7 @@ import { useT } from "../../../lib/i18n/useT";
 import { findByBarcode, formatAmount, formatMoney, quantityText } from "../../../lib/money";
 import { hasStarterList } from "../../../lib/products/starter";
 import type { Product } from "../../../lib/products/types";
-import { clearField, listenForWedgeScans } from "../../../lib/sale-screen/wedge";
+import { clearField, listenForWedgeScans } from "../../../lib/scanning";
 import { ButtonLink, EmptyState, StatusPill, toast } from "../../kit";
 import { DataTable, type Column } from "./DataTable";
 import { searchWithout } from "./open-row";

@@ -41,6 +41,16 @@ export function wedgeOn(): boolean {
   }
 }
 
+/** Turns wedge input on (no entry) or off ("1"); storage that cannot be used keeps what it has. */
+export function setWedgeOn(on: boolean): void {
+  try {
+    if (on) globalThis.localStorage?.removeItem(SCANNER_OFF_KEY);
+    else globalThis.localStorage?.setItem(SCANNER_OFF_KEY, "1");
+  } catch {
+    // ignored: the switch stays as it was
+  }
+}
+
 export interface WedgeScan {
   code: string;
   typedInto: HTMLElement | null;
