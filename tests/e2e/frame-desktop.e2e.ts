@@ -8,6 +8,7 @@ import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { desktopDisplay, screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop";
 import { artifactPath, tempDir } from "./lib/paths";
+import { installDriverBundle } from "./lib/driver-bundle";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 
 const cleanups: (() => unknown)[] = [];
@@ -105,19 +106,7 @@ describe("the desk frame in the desktop program", () => {
   it("opens the till on F2 and saves a sale of 30 lines on F9, total and save button in view", async () => {
     const home = tempDir("home");
     const www = await interfaceWithSeed("frame-seed");
-    const updates = path.join(home, ".local/share/com.tellimoro.desktop/updates");
-    const bundle = path.join(updates, "frame-check");
-    fs.mkdirSync(updates, { recursive: true });
-    fs.cpSync(www, bundle, { recursive: true });
-    fs.writeFileSync(path.join(bundle, "frame-driver.js"), DRIVER);
-    for (const page of ["index.html", "__seed/frame-seed.html"]) {
-      const file = path.join(bundle, page);
-      fs.writeFileSync(file, fs.readFileSync(file, "utf8").replace("</body>", '<script src="/frame-driver.js"></script></body>'));
-    }
-    fs.writeFileSync(
-      path.join(updates, "ota.json"),
-      JSON.stringify({ app_code: 486179, current: "frame-check", next: null, last_good: "frame-check", trial: false, failed: [] }),
-    );
+    const bundle = installDriverBundle(home, "frame-check", www, DRIVER, ["index.html", "__seed/frame-seed.html"]);
 
     let run: DesktopRun | undefined;
     const seen: { name: string; body: Record<string, any> }[] = [];

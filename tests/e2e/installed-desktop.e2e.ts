@@ -6,6 +6,7 @@ import http from "node:http";
 import path from "node:path";
 import type { AddressInfo } from "node:net";
 import { afterAll, expect, it } from "vitest";
+import { installDriverBundle } from "./lib/driver-bundle";
 import { startDesktop, type DesktopRun } from "./lib/desktop";
 import { tempDir, wwwDir } from "./lib/paths";
 
@@ -34,16 +35,7 @@ const DRIVER = String.raw`
 it("opening / in the window ends at /app", async () => {
   const home = tempDir("home");
   cleanups.push(() => fs.rmSync(home, { recursive: true, force: true }));
-  const updates = path.join(home, ".local/share/com.tellimoro.desktop/updates");
-  const bundle = path.join(updates, "home-check");
-  fs.cpSync(wwwDir, bundle, { recursive: true });
-  fs.writeFileSync(path.join(bundle, "home-driver.js"), DRIVER);
-  const index = path.join(bundle, "index.html");
-  fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("</body>", '<script src="/home-driver.js"></script></body>'));
-  fs.writeFileSync(
-    path.join(updates, "ota.json"),
-    JSON.stringify({ app_code: 486179, current: "home-check", next: null, last_good: "home-check", trial: false, failed: [] }),
-  );
+  const bundle = installDriverBundle(home, "home-check", wwwDir, DRIVER);
 
   let reported: (path: string) => void = () => {};
   const where = new Promise<string>((r) => (reported = r));

@@ -13,6 +13,7 @@ import { startBackend, type Backend } from "../../backend/testing/start";
 import { testClient } from "../../backend/testing/client";
 import { launchChromium } from "./lib/chromium";
 import { screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop";
+import { installDriverBundle } from "./lib/driver-bundle";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 
@@ -306,17 +307,8 @@ describe("first run in the desktop program", () => {
   it("an owner sets up a shop in the window, with a picture of every screen", async () => {
     const home = tempDir("home");
     cleanups.push(() => fs.rmSync(home, { recursive: true, force: true }));
-    const updates = path.join(home, ".local/share/com.tellimoro.desktop/updates");
-    const bundle = path.join(updates, "setup-check");
     // The window's origin (zembro://localhost) is one the backend allows already.
-    fs.cpSync(www, bundle, { recursive: true });
-    fs.writeFileSync(path.join(bundle, "setup-driver.js"), DRIVER);
-    const index = path.join(bundle, "index.html");
-    fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("</body>", '<script src="/setup-driver.js"></script></body>'));
-    fs.writeFileSync(
-      path.join(updates, "ota.json"),
-      JSON.stringify({ app_code: 486179, current: "setup-check", next: null, last_good: "setup-check", trial: false, failed: [] }),
-    );
+    const bundle = installDriverBundle(home, "setup-check", www, DRIVER);
 
     let run: DesktopRun | undefined;
     const seen: { name: string; body: Record<string, unknown> }[] = [];

@@ -1,0 +1,19 @@
+// The desktop window's tests drive the page from inside: the interface is installed as the active
+// bundle with a driver script added to its pages, since no test browser reaches the window.
+import fs from "node:fs";
+import path from "node:path";
+
+/** Copies `www` into the program's updates folder as bundle `id`, makes it current and adds the driver; returns its folder. */
+export function installDriverBundle(home: string, id: string, www: string, driver: string, pages: string[] = ["index.html"]): string {
+  const updates = path.join(home, ".local/share/com.tellimoro.desktop/updates");
+  const bundle = path.join(updates, id);
+  fs.mkdirSync(updates, { recursive: true });
+  fs.cpSync(www, bundle, { recursive: true });
+  fs.writeFileSync(path.join(bundle, `${id}-driver.js`), driver);
+  for (const page of pages) {
+    const file = path.join(bundle, page);
+    fs.writeFileSync(file, fs.readFileSync(file, "utf8").replace("</body>", `<script src="/${id}-driver.js"></script></body>`));
+  }
+  fs.writeFileSync(path.join(updates, "ota.json"), JSON.stringify({ app_code: 486179, current: id, next: null, last_good: id, trial: false, failed: [] }));
+  return bundle;
+}
