@@ -61,12 +61,17 @@ function record(change: CommittedChange, table: SyncTable, req: DBCoreMutateRequ
   const part = tableChange(change, table);
   if (req.type === "add" || req.type === "put") {
     const values = req.values;
+    // A write that does not hand over its rows (changes by key alone): the table is read again.
+    if (!Array.isArray(values) || values.length === 0) {
+      part.whole = part.whole || !Array.isArray(values);
+      return;
+    }
     for (let i = 0; i < values.length; i++) {
       const v = values[i] as SyncRecord | undefined;
       if (v && (typeof v.id === "string" || typeof v.id === "number")) part.put.push(v);
       else part.whole = true;
     }
-  } else if (req.type === "delete") {
+  } else if (req.type === "delete" && Array.isArray(req.keys)) {
     for (const key of req.keys) part.removed.push(key as string);
   } else {
     part.whole = true;

@@ -177,6 +177,28 @@ describe("derived figures kept up to date", () => {
     }
   }, 60_000);
 
+  it("follow every kind of write: update, modify, delete, clear", async () => {
+    const db = currentDb();
+    const row = (id: string, name: string) => ({ id, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, name });
+    await db.customers.bulkPut([row("a", "Baraka"), row("b", "Amina"), row("c", "Zawadi")]);
+    const customers = liveView("useCustomers");
+    await loaded(customers);
+    const names = async () => {
+      for (let i = 0; i < 50 && !liveStore().settled(); i++) await new Promise((r) => setTimeout(r, 10));
+      liveStore().flush();
+      for (let i = 0; i < 50 && !liveStore().settled(); i++) await new Promise((r) => setTimeout(r, 10));
+      return customers.state.value!.map((c) => c.name);
+    };
+    await db.customers.update("a", { name: "Neema" });
+    expect(await names()).toEqual(["Amina", "Neema", "Zawadi"]);
+    await db.customers.where("name").startsWith("Z").modify({ deleted_at: 5 });
+    expect(await names()).toEqual(["Amina", "Neema"]);
+    await db.customers.delete("b");
+    expect(await names()).toEqual(["Neema"]);
+    await db.customers.clear();
+    expect(await names()).toEqual([]);
+  });
+
   it("follow another tab's change by reading only the rows it names", async () => {
     const db = currentDb();
     await db.customers.bulkPut([
