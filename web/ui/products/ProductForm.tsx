@@ -16,6 +16,7 @@ import {
   type UnitRow,
 } from "../../lib/products";
 import { listenForWedgeScans } from "../../lib/scanning";
+import { BarcodeScanner, ScanButton } from "../scanning";
 import { useProductRules } from "./shop-rules";
 import "./products.css";
 
@@ -46,6 +47,8 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
   const [errors, setErrors] = useState<FormErrors>({});
   const [busy, setBusy] = useState(false);
   const [confirming, setConfirming] = useState(false);
+  // The barcode field the camera fills: the base one or a unit's (by its place).
+  const [scanInto, setScanInto] = useState<"base" | number | null>(null);
 
   const set = <K extends keyof ProductFormValues>(key: K, value: ProductFormValues[K]) => setValues((v) => ({ ...v, [key]: value }));
   const setUnit = (i: number, patch: Partial<UnitRow>) => setValues((v) => ({ ...v, units: v.units.map((u, j) => (j === i ? { ...u, ...patch } : u)) }));
@@ -126,7 +129,10 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
       </div>
       <Field label={t("costPrice")} optional value={values.cost} onChange={(v) => set("cost", v)} inputMode="decimal" name="cost" />
       {showBarcode && (
-        <Field label={t("barcode")} value={values.barcode} onChange={(v) => set("barcode", v)} inputMode="numeric" data-scan-box="" onKeyDown={keepScanEnter} name="barcode" />
+        <div className="scan-field">
+          <Field label={t("barcode")} value={values.barcode} onChange={(v) => set("barcode", v)} inputMode="numeric" data-scan-box="" onKeyDown={keepScanEnter} name="barcode" />
+          <ScanButton onPress={() => setScanInto("base")} />
+        </div>
       )}
 
       {rules.stockModule && (
@@ -163,15 +169,18 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
                 <Field label={t("unitPrice")} value={row.price} onChange={(v) => setUnit(i, { price: v })} inputMode="decimal" name={`unit-${i}-price`} />
               </div>
               {(rules.barcodeModule || row.barcode.trim() !== "") && (
-                <Field
-                  label={t("unitBarcode")}
-                  value={row.barcode}
-                  onChange={(v) => setUnit(i, { barcode: v })}
-                  inputMode="numeric"
-                  data-scan-box=""
-                  onKeyDown={keepScanEnter}
-                  name={`unit-${i}-barcode`}
-                />
+                <div className="scan-field">
+                  <Field
+                    label={t("unitBarcode")}
+                    value={row.barcode}
+                    onChange={(v) => setUnit(i, { barcode: v })}
+                    inputMode="numeric"
+                    data-scan-box=""
+                    onKeyDown={keepScanEnter}
+                    name={`unit-${i}-barcode`}
+                  />
+                  <ScanButton onPress={() => setScanInto(i)} />
+                </div>
               )}
               <Button kind="danger" onClick={() => set("units", values.units.filter((_, j) => j !== i))}>
                 <Trash2 aria-hidden="true" /> {t("removeUnit")}
@@ -254,6 +263,16 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
           />
         </>
       )}
+      <BarcodeScanner
+        open={scanInto !== null}
+        onOpenChange={(open) => {
+          if (!open) setScanInto(null);
+        }}
+        onDetected={(code) => {
+          if (scanInto === "base") set("barcode", code);
+          else if (scanInto !== null) setUnit(scanInto, { barcode: code });
+        }}
+      />
     </form>
   );
 }

@@ -28,6 +28,7 @@ import { formatMoney, roundMoney } from "../../lib/money";
 import { editQuote, makeSale, type Sale } from "../../lib/selling";
 import { printingOffered } from "../../printing/print";
 import { clearField, listenForWedgeScans } from "../../lib/scanning";
+import { BarcodeScanner, ScanButton } from "../scanning";
 import {
   addByBarcode,
   addToCart,
@@ -155,6 +156,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const [lastSale, setLastSale] = useState<{ id: string; number: string; total: number } | null>(null);
 
   const [pickerOpen, setPickerOpen] = useState(false);
+  const [scanOpen, setScanOpen] = useState(false);
   const [customerOpen, setCustomerOpen] = useState(false);
   const [otherOpen, setOtherOpen] = useState(false);
   const [editIndex, setEditIndex] = useState<number | null>(null);
@@ -608,9 +610,12 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
 
   const addButtons = (
     <div className="sale-add">
-      <Button kind="secondary" onClick={() => setPickerOpen(true)}>
-        {t("addItem")}
-      </Button>
+      <div className="sale-add-item">
+        <Button kind="secondary" onClick={() => setPickerOpen(true)}>
+          {t("addItem")}
+        </Button>
+        <ScanButton onPress={() => setScanOpen(true)} />
+      </div>
       <Button kind="secondary" onClick={() => setOtherOpen(true)}>
         {t("otherItem")}
       </Button>
@@ -660,6 +665,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
           setCustomerOpen(false);
         }}
       />
+      <BarcodeScanner open={scanOpen} onOpenChange={setScanOpen} onDetected={takeCode} />
       <OtherItemSheet
         open={otherOpen}
         onOpenChange={setOtherOpen}
@@ -803,6 +809,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
             currency={currency}
             showStock={isSale}
             onPick={add}
+            onScan={() => setScanOpen(true)}
             onCode={(code) => {
               const result = addByBarcode(lines, products ?? [], code, level);
               if (result.found) {

@@ -2,6 +2,7 @@
 // tiles of what the shop sells.
 import { memo, useMemo, useState } from "react";
 import { SearchBox, ToggleChip, Button } from "../kit";
+import { ScanButton } from "../scanning";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney, hasBarcode, levelPrice, productUnits } from "../../lib/money";
 import { inCart, type CartLine, type CartProduct } from "../../lib/sale-screen";
@@ -28,6 +29,7 @@ export function TillShelf(props: {
     onPick: (p: CartProduct) => void;
     /** Enter in the box: true when the text was a barcode it added. */
     onCode: (code: string) => boolean;
+    onScan: () => void;
     onOtherItem: () => void;
 }) {
   const t = useT();
@@ -41,6 +43,7 @@ export function TillShelf(props: {
   const tiles = shown.slice(0, SHELF_TILES);
   return (
     <section className="till-shelf">
+      <div className="till-search">
       <SearchBox
         placeholder={t("deskSearchProducts")}
         value={text}
@@ -56,6 +59,8 @@ export function TillShelf(props: {
           setText("");
         }}
       />
+      <ScanButton onPress={props.onScan} />
+      </div>
       {categories.length > 1 ? (
         <div className="chip-row" role="group">
           <ToggleChip pressed={!category} onChange={() => setCategory("")}>
