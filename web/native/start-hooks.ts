@@ -1,8 +1,9 @@
 // The start functions of the interface's other modules, in one place. Sign-in, the sync
 // scheduler, the remote configuration and the update client are called here; the modules not
-// in the interface yet (install prompt and manifests, usage reports, PIN lock, the mobile
+// in the interface yet (manifest links, usage reports, the mobile
 // shell's own bridge) do nothing until they land, when their line becomes a call into them.
 // The start-up order in start.ts stays as it is.
+import { listenForInstall } from "../site/install";
 import { startUpdates } from "./update";
 
 export interface StartHooks {
@@ -28,7 +29,10 @@ export interface StartHooks {
 
 export const startHooks: StartHooks = {
   prefetchAppGate() {},
-  applyThemeAndInstallEvents() {},
+  // The theme itself is applied by the root layout as it mounts.
+  applyThemeAndInstallEvents() {
+    listenForInstall();
+  },
   setManifestLinks() {},
   startUsageReports: () => null,
   loadRemoteConfig: () =>
@@ -38,7 +42,9 @@ export const startHooks: StartHooks = {
         () => {},
         (error) => console.error("remote configuration", error),
       ),
-  startPinLock() {},
+  startPinLock() {
+    void import("../data/pin").then((pin) => pin.startPinLock());
+  },
   initAuth: () => import("../data/account/session").then((account) => account.initAuth()),
   startSyncScheduler() {
     void import("../data/scheduler/run").then((scheduler) => scheduler.startSyncScheduler());

@@ -1,7 +1,8 @@
 // The screens that the app gate puts in front of the application and that other parts of the
 // interface draw. Each is one named slot here; until its screen exists the slot lets the
 // application through (or draws nothing), so the gate's order is already the final one.
-import type { ReactNode } from "react";
+import { useEffect, type ReactNode } from "react";
+import { startPinLock, useLocked as usePinLocked } from "../data/pin";
 import { OwnerContactOverlay, SetupScreen as FirstRunSetup } from "./setup";
 
 /** Banner while an admin looks at a viewing copy of a shop. */
@@ -9,15 +10,17 @@ export function ViewAsBanner(): ReactNode {
   return null;
 }
 
-/** Whether the PIN lock holds the app; undefined while unknown. Never locked until the lock exists. */
+/**
+ * Whether the PIN lock holds the app; undefined while unknown. Start-up starts the lock on
+ * application paths; a site page that moves to the app in place starts it here, once.
+ */
 export function useLocked(): boolean | undefined {
-  return false;
+  useEffect(() => void startPinLock(), []);
+  return usePinLocked();
 }
 
 /** The PIN lock screen. */
-export function PinLockScreen(): ReactNode {
-  return null;
-}
+export { PinLockScreen } from "./pin/PinLockScreen";
 
 /** First run on a device without a business: the gate leaves it once the business exists. */
 export function SetupScreen(_props: { children: ReactNode }): ReactNode {
@@ -30,9 +33,7 @@ export function GateOverlay(): ReactNode {
 }
 
 /** The new-password dialog while a recovery link is handled. */
-export function RecoveryPasswordDialog(): ReactNode {
-  return null;
-}
+export { RecoveryPasswordDialog } from "./pin/RecoveryPasswordDialog";
 
 /**
  * Debt reminder notifications of the mobile shell: `reminderPlan` scheduled 2 s after its

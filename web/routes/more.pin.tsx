@@ -1,0 +1,6 @@
+// The App lock settings page.
+import { PinSettingsScreen } from "../ui/pin/PinSettingsScreen";
+
+export default function PinPage() {
+  return <PinSettingsScreen />;
+}
