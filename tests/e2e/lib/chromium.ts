@@ -16,7 +16,7 @@ const FLAGS = [
  * Debian's Chromium with a profile of its own. Pass the same `userDataDir` again to
  * reopen a profile (browser storage survives between the two).
  */
-export async function launchChromium(opts: { userDataDir?: string; viewport?: { width: number; height: number } } = {}): Promise<{
+export async function launchChromium(opts: { userDataDir?: string; viewport?: { width: number; height: number }; args?: string[] } = {}): Promise<{
   context: BrowserContext;
   userDataDir: string;
 }> {
@@ -24,7 +24,7 @@ export async function launchChromium(opts: { userDataDir?: string; viewport?: { 
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: CHROMIUM,
     headless: true,
-    args: FLAGS,
+    args: [...FLAGS, ...(opts.args ?? [])],
     viewport: opts.viewport ?? { width: 1280, height: 800 },
   });
   return { context, userDataDir };

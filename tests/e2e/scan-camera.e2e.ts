@@ -1,0 +1,72 @@
+// The camera scanner in Chromium: the fake camera films a drawn EAN-13 and the till adds the
+// product that carries it.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import fs from "node:fs";
+import path from "node:path";
+import type { BrowserContext } from "playwright-core";
+import { launchChromium } from "./lib/chromium";
+import { tempDir } from "./lib/paths";
+import { startHarnessServer } from "../../web/data/testing/dev-server";
+import { barRuns, ean13CheckDigit, ean13Modules } from "../../web/printing/barcodes";
+import { seedShop } from "./sale-shop";
+
+const W = 640;
+const H = 480;
+
+/** A still YUV 4:2:0 video of the code's bars, black on white, 4 pixels a module. */
+function barcodeVideo(code: string, file: string): void {
+  const luma = Buffer.alloc(W * H, 235);
+  const unit = 4;
+  const modules = ean13Modules(code);
+  const left = Math.floor((W - modules.length * unit) / 2);
+  for (const [start, length] of barRuns(modules))
+    for (let y = 120; y < 360; y++) luma.fill(16, y * W + left + start * unit, y * W + left + (start + length) * unit);
+  const chroma = Buffer.alloc((W / 2) * (H / 2), 128);
+  const frame = Buffer.concat([Buffer.from("FRAME\n"), luma, chroma, chroma]);
+  fs.writeFileSync(file, Buffer.concat([Buffer.from(`YUV4MPEG2 W${W} H${H} F10:1 Ip A1:1 C420jpeg\n`), frame, frame]));
+}
+
+const FIRST12 = "600100100001";
+const CODE = FIRST12 + ean13CheckDigit(FIRST12);
+
+let harness: Awaited<ReturnType<typeof startHarnessServer>>;
+let context: BrowserContext;
+let userDataDir: string;
+let origin: string;
+const dir = tempDir("fake-camera");
+
+beforeAll(async () => {
+  const video = path.join(dir, "ean13.y4m");
+  barcodeVideo(CODE, video);
+  harness = await startHarnessServer();
+  origin = new URL(harness.harnessUrl).origin;
+  ({ context, userDataDir } = await launchChromium({
+    viewport: { width: 390, height: 844 },
+    args: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream", `--use-file-for-fake-video-capture=${video}`],
+  }));
+});
+
+afterAll(async () => {
+  await context?.close();
+  await harness?.close();
+  for (const d of [userDataDir, dir]) if (d) fs.rmSync(d, { recursive: true, force: true });
+});
+
+describe("camera scanning", () => {
+  it("reads the filmed EAN-13 and adds its product to the sale", async () => {
+    const { page } = await seedShop(context, origin);
+    await page.evaluate(async (code) => {
+      const d = window.tellimoroData.db.currentDb();
+      const soda = await d.products.get("p-soda");
+      await d.products.put({ ...soda, id: "p-juice", name: "Juice", barcode: code, sell_price: 90 });
+    }, CODE);
+    await page.goto(`${origin}/sales/new`);
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+    await page.getByRole("button", { name: "Scan barcode" }).first().click();
+    await page.getByRole("dialog", { name: "Scan barcode" }).waitFor();
+    await expect.poll(() => page.locator(".sale-line").evaluateAll((els) => els.map((e) => e.getAttribute("data-line"))), { timeout: 20_000 }).toEqual(["Juice"]);
+    await expect.poll(() => page.getByRole("dialog", { name: "Scan barcode" }).count()).toBe(0);
+    expect(await page.locator("button.sale-save").textContent()).toBe("Save sale · KES 90");
+    await page.close();
+  });
+});
