@@ -57,7 +57,7 @@ describe("camera scanning", () => {
     const { page } = await seedShop(context, origin);
     await page.evaluate(async (code) => {
       const d = window.tellimoroData.db.currentDb();
-      const soda = await d.products.get("p-soda");
+      const soda = (await d.products.get("p-soda"))!;
       await d.products.put({ ...soda, id: "p-juice", name: "Juice", barcode: code, sell_price: 90 });
     }, CODE);
     await page.goto(`${origin}/sales/new`);
