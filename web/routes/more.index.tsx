@@ -4,12 +4,11 @@
 import { useMemo, useState } from "react";
 import { ShieldCheck } from "lucide-react";
 import { useAccount } from "../data/account";
-import { useActiveIndustry } from "../lib/i18n/store";
-import { translate } from "../lib/i18n/translate";
 import { useT } from "../lib/i18n/useT";
 import { AppLink } from "../ui/app-link";
 import { menuEntryHref, menuGroups, searchMenu, visibleMenuEntries, type MenuEntry } from "../ui/frame/menu";
 import { useMenuContext } from "../ui/frame/menu-context";
+import { useMenuLabels } from "../ui/frame/menu-labels";
 import { RowLink, RowList, SearchBox, useWideScreen } from "../ui/kit";
 import { PageHeader } from "../ui/page-header";
 
@@ -44,7 +43,7 @@ function LoadingTiles() {
 
 export default function MorePage() {
   const t = useT();
-  const industry = useActiveIndustry();
+  const labels = useMenuLabels();
   const wide = useWideScreen();
   const ctx = useMenuContext();
   const account = useAccount();
@@ -53,8 +52,8 @@ export default function MorePage() {
   const groupLabel = (e: MenuEntry) => t(menuGroups.find((g) => g.id === e.group)?.labelKey ?? "");
   const found = useMemo(() => {
     if (!entries || !query.trim()) return null;
-    return searchMenu(entries, query, (e) => [t(e.labelKey), translate("en", e.labelKey, undefined, industry), translate("sw", e.labelKey, undefined, industry)]);
-  }, [entries, query, t, industry]);
+    return searchMenu(entries, query, labels);
+  }, [entries, query, labels]);
 
   return (
     <section className="page more-page">

@@ -5,13 +5,13 @@ import { FileText, Package, Plus, ReceiptText, UserPlus, UserRound, type LucideI
 import { useNavigate } from "react-router";
 import { useBusiness, useCustomers, useMayDo, useProducts, useSales } from "../../data/live";
 import { formatDate } from "../../lib/i18n/format";
-import { useActiveIndustry, useLanguage } from "../../lib/i18n/store";
-import { translate } from "../../lib/i18n/translate";
+import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney } from "../../lib/money";
 import { Dialog } from "../kit";
 import { menuEntryHref, menuGroups, searchMenu, visibleMenuEntries, type MenuEntry } from "../frame/menu";
 import { useMenuContext } from "../frame/menu-context";
+import { useMenuLabels } from "../frame/menu-labels";
 import { RESULTS_PER_GROUP, searchRecords } from "./command-search";
 
 interface Result {
@@ -33,7 +33,6 @@ const EMPTY: never[] = [];
 function useGroups(query: string): Group[] {
   const t = useT();
   const language = useLanguage();
-  const industry = useActiveIndustry();
   const ctx = useMenuContext();
   const business = useBusiness();
   const mayAddProducts = useMayDo("products");
@@ -42,10 +41,8 @@ function useGroups(query: string): Group[] {
   const sales = useSales() ?? EMPTY;
   const entries = useMemo(() => (ctx ? visibleMenuEntries(ctx) : []), [ctx]);
   const q = query.trim();
-  const pages = useMemo(() => {
-    const labels = (e: MenuEntry) => [t(e.labelKey), translate("en", e.labelKey, undefined, industry), translate("sw", e.labelKey, undefined, industry)];
-    return searchMenu(entries, q, labels).slice(0, RESULTS_PER_GROUP);
-  }, [entries, q, t, industry]);
+  const labels = useMenuLabels();
+  const pages = useMemo(() => searchMenu(entries, q, labels).slice(0, RESULTS_PER_GROUP), [entries, q, labels]);
   const records = useMemo(() => searchRecords(q, { customers, products, sales }), [q, customers, products, sales]);
 
   return useMemo(() => {
