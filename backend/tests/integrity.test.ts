@@ -47,6 +47,10 @@ beforeAll(async () => {
   expect((await anonymous.auth.signInAnonymously()).error).toBeNull();
   shopA = await newBusiness(owner.client, "Duka A");
   await join(owner, shopA, helper, "Wanjiru");
+  // The helper edits products below, which takes the owner's leave.
+  const settings = { helpers: { [helper.userId]: { can: { products: true } } } };
+  const now = Date.now();
+  expect((await owner.client.from("businesses").upsert([{ id: shopA, name: "Duka A", created_at: now, updated_at: now, deleted_at: null, settings }])).error).toBeNull();
   // Anyone may start a shop: the helper of A owns C, the stranger owns one too.
   shopC = await newBusiness(helper.client, "Duka C");
   await newBusiness(stranger.client, "Duka S");
