@@ -59,6 +59,12 @@ async function shopWithDevices(offsets: number[]): Promise<{ business: string; d
   const business = await newBusiness(owner.client, "Duka la Pamoja");
   const { data: code } = await owner.client.rpc("create_invite", { p_business: business });
   expect((await helper.client.rpc("accept_invite", { p_code: code, p_name: "Wanjiru" })).error).toBeNull();
+  // The helper's device edits products too, which takes the owner's leave.
+  const settings = { helpers: { [helper.userId]: { can: { products: true } } } };
+  const { error: rightsError } = await owner.client
+    .from("businesses")
+    .upsert([{ id: business, name: "Duka la Pamoja", created_at: Date.now(), updated_at: Date.now(), deleted_at: null, settings }]);
+  expect(rightsError).toBeNull();
   // The owner's second device signs in to the same account.
   const second = anonClient();
   expect((await second.auth.signInWithPassword({ email: owner.email, password: "pass-word-123" })).error).toBeNull();
