@@ -1,0 +1,5 @@
+import { LandingPage } from "../site/landing/LandingPage";
+
+export default function Landing() {
+  return <LandingPage language="pt" />;
+}
