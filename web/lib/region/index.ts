@@ -11,6 +11,7 @@ export {
 export { currentCountry, currentCurrency, setCountry, useCountry, mobileMoneyLabel } from "./current";
 export { countryName, sortedCountries } from "./names";
 export { normalizePhone, localPhone, telLink, examplePhone, type CountryArg } from "./phone";
+export { whatsappLink, smsLink } from "./messaging";
 export {
   isoDay,
   clockTime,
