@@ -1,6 +1,7 @@
 // Writing products. Every price that reaches the database is rounded to the cent here, whoever
 // calls: a price list or a bulk unit worked out as price × factor would otherwise store
 // fractions of a cent that no till can give back.
+import { requireRight } from "../../data/right-check";
 import { currentBusiness } from "../../data/business";
 import { currentDb } from "../../data/db";
 import { baseFields, putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
@@ -54,6 +55,7 @@ function roundedPrices<T extends ProductFields>(record: T): T {
  * product under a new id. Returns the id written.
  */
 export async function saveProduct(fields: ProductFields, id?: string | null, openingQty = 0, openingExpiry: number | null = null): Promise<string> {
+  await requireRight("products");
   const ctx = await writeContext();
   return writeTransaction(async () => {
     const existing = id ? ((await currentDb().products.get(id)) as Product | undefined) : undefined;
@@ -105,6 +107,7 @@ export async function saveProduct(fields: ProductFields, id?: string | null, ope
 
 /** Marks a live product deleted; its movements, sales and purchases stay as they are. */
 export async function deleteProduct(id: string): Promise<void> {
+  await requireRight("products");
   const ctx = await writeContext();
   await writeTransaction(async () => {
     const product = (await currentDb().products.get(id)) as Product | undefined;
@@ -122,6 +125,7 @@ export async function deleteProduct(id: string): Promise<void> {
 
 /** New products in one write, with no stock movements and no activity entries. */
 export async function addProducts(list: ProductFields[]): Promise<number> {
+  await requireRight("products");
   const ctx = await writeContext();
   return writeTransaction(async () => {
     for (const entry of list) {

@@ -1,3 +1,4 @@
+import { requireRight } from "../../data/right-check";
 import { currentDb, documentNumber, newToken } from "../../data/db";
 import { currentBusiness } from "../../data/business";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
@@ -102,6 +103,8 @@ export async function makeSale(request: SaleRequest): Promise<Sale> {
   const card = request.gift_card;
   const giftPart = isSale && card && card.amount > 0 ? roundMoney(Math.min(card.amount, total)) : 0;
   const paidNow = isSale ? roundMoney(Math.max(Math.min(Number(request.paid) || 0, total - giftPart), 0)) : 0;
+  // Leaving part of a sale owed is selling on credit, which a helper may do only when allowed.
+  if (isSale && roundMoney(paidNow + giftPart) < total) await requireRight("credit");
 
   return writeTransaction(async () => {
     const db = currentDb();
