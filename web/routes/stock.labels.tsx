@@ -1,6 +1,7 @@
 // The labels page: products with a number of labels each, printed on A4 sticker sheets or on the
 // receipt printer; products without a barcode can get an in-store one here.
 import { useEffect, useMemo, useState } from "react";
+import { createPortal } from "react-dom";
 import { Link } from "react-router";
 import { useBusiness, useMayDo, useMeta, usePurchases, useProducts, useRole, useStockLevels, useSuppliers } from "../data/live";
 import { useFeature } from "../data/remote-config";
@@ -309,11 +310,15 @@ function Labels() {
           <Button disabled={labels === 0} onClick={printSheets}>
             {t("lblPrint", { count: labels })}
           </Button>
-          <div className="label-print-pages" aria-hidden="true">
-            {pages.map((cells, i) => (
-              <LabelSheet key={i} cells={cells} layout={layout} fields={fields} shopName={shopName} money={money} print />
-            ))}
-          </div>
+          {/* At real size straight under the body, so that printing can leave out everything else. */}
+          {createPortal(
+            <div className="label-print-pages" aria-hidden="true">
+              {pages.map((cells, i) => (
+                <LabelSheet key={i} cells={cells} layout={layout} fields={fields} shopName={shopName} money={money} print />
+              ))}
+            </div>,
+            document.body,
+          )}
         </>
       )}
 
