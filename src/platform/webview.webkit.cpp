@@ -10,6 +10,7 @@
 
 #include "platform/app_dirs.h"
 #include "platform/main_loop.h"
+#include "platform/media_permission.h"
 #include "platform/webview.h"
 
 namespace tellimoro::platform {
@@ -194,6 +195,8 @@ class GtkWebApp final : public WebApp {
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+    // The barcode scanner's camera; who may use it is decided in on_permission_request.
+    webkit_settings_set_enable_media_stream(settings, TRUE);
     if (const char* c = std::getenv("TELLIMORO_DEBUG_CONSOLE"); c && *c) {
       webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
     }
@@ -203,6 +206,7 @@ class GtkWebApp final : public WebApp {
     auto* raw = impl.get();
     windows_[s.label] = std::move(impl);
     g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkWebApp::on_decide_policy), this);
+    g_signal_connect(view, "permission-request", G_CALLBACK(&GtkWebApp::on_permission_request), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(&GtkWebApp::on_load_changed), raw);
     g_object_set_data_full(G_OBJECT(window), "tellimoro-label", g_strdup(s.label.c_str()), g_free);
     g_signal_connect(window, "destroy", G_CALLBACK(&GtkWebApp::on_window_destroyed), this);
@@ -244,6 +248,25 @@ class GtkWebApp final : public WebApp {
     g_object_unref(response);
     g_object_unref(stream);
     g_bytes_unref(bytes);
+  }
+
+  // The camera goes to the interface's own pages for video only; every other request (the
+  // microphone, location, notifications, any other page) is refused without a prompt.
+  static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self_ptr) {
+    auto* self = static_cast<GtkWebApp*>(self_ptr);
+    const char* uri = webkit_web_view_get_uri(view);
+    const std::string page = uri ? uri : "";
+    bool allow = false;
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+      auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+      allow = camera_permitted(page, self->options_.allowed_origin, webkit_user_media_permission_is_for_video_device(media),
+                               webkit_user_media_permission_is_for_audio_device(media));
+    } else if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request)) {
+      allow = camera_permitted(page, self->options_.allowed_origin, true, false);
+    }
+    if (allow) webkit_permission_request_allow(request);
+    else webkit_permission_request_deny(request);
+    return TRUE;
   }
 
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
