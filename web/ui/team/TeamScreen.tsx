@@ -1,10 +1,20 @@
 // The Helpers screen: the owner invites helpers, names them, chooses their rights and removes
 // them; a helper sees what they may do.
 import { useCallback, useEffect, useState } from "react";
-import { createInvite, listMembers, removeMember, type Member } from "../../data/account/membership";
+import { useNavigate } from "react-router";
+import {
+  acceptInvite,
+  createInvite,
+  listMembers,
+  localDataSummary,
+  removeMember,
+  safeToSwitch,
+  type LocalDataSummary,
+  type Member,
+} from "../../data/account/membership";
 import { useAccount, useSessionUser } from "../../data/account/session";
 import { updateSettings } from "../../data/business";
-import { useBusiness, useOnline, useRole } from "../../data/live";
+import { useBusiness, useOnline, useOutboxCount, useRole, useUserName } from "../../data/live";
 import { useFeature } from "../../data/remote-config";
 import { rightNames, rightsOf, type Right, type Rights } from "../../data/rights";
 import { requestSync } from "../../data/scheduler/run";
@@ -228,14 +238,112 @@ function HelperTeam() {
   );
 }
 
+/** Leaving this shop on the device to work as a helper in another one. */
+function JoinAnotherShop({ helper }: { helper: boolean }) {
+  const t = useT();
+  const navigate = useNavigate();
+  const business = useBusiness();
+  const online = useOnline();
+  const waiting = useOutboxCount();
+  const userName = useUserName();
+  const [open, setOpen] = useState(false);
+  const [summary, setSummary] = useState<LocalDataSummary | undefined>();
+  const [code, setCode] = useState("");
+  const [name, setName] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState("");
+  const [confirm, setConfirm] = useState(false);
+  const shop = business?.name ?? "";
+
+  useEffect(() => {
+    if (!open) return;
+    let live = true;
+    void localDataSummary().then((s) => live && setSummary(s));
+    return () => {
+      live = false;
+    };
+  }, [open, waiting]);
+
+  if (!open) {
+    return (
+      <div className="team-join">
+        <h2>{t("teamJoinTitle")}</h2>
+        <p className="team-note">{t("teamJoinHint")}</p>
+        <Button kind="secondary" onClick={() => setOpen(true)}>
+          {t("joinBusiness")}
+        </Button>
+      </div>
+    );
+  }
+
+  const shownName = name ?? userName ?? "";
+  const notice =
+    summary?.hasRecords && summary.waiting > 0
+      ? t("teamJoinWaiting", { count: summary.waiting })
+      : helper
+        ? t("teamJoinWarnHelper", { business: shop })
+        : summary?.hasRecords
+          ? t("teamJoinWarn", { business: shop })
+          : t("teamJoinEmpty");
+
+  const join = async () => {
+    setBusy(true);
+    setError("");
+    try {
+      await acceptInvite(code.trim(), shownName.trim());
+      await requestSync();
+      toast.success(t("teamJoined"));
+      navigate("/app", { replace: true });
+    } catch (e) {
+      const text = errorText(e);
+      setError(text.includes("invalid_code") ? t("inviteInvalid") : text);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const press = () => {
+    if (!code.trim() || !shownName.trim()) return setError(t("joinFieldsRequired"));
+    if (summary?.hasRecords || helper) setConfirm(true);
+    else void join();
+  };
+
+  return (
+    <div className="team-join">
+      <h2>{t("teamJoinTitle")}</h2>
+      <p className="notice">{notice}</p>
+      <Field label={t("inviteCode")} value={code} onChange={(v) => setCode(v.toUpperCase())} />
+      <Field label={t("yourName")} value={shownName} onChange={setName} />
+      {!online && <p className="team-note">{t("needsNetwork")}</p>}
+      {error && <p role="alert">{error}</p>}
+      <Button disabled={busy || !online || !summary || !safeToSwitch(summary)} onClick={press}>
+        {t("joinBusiness")}
+      </Button>
+      <Button kind="secondary" onClick={() => setOpen(false)}>
+        {t("cancel")}
+      </Button>
+      <ConfirmSheet
+        open={confirm}
+        onOpenChange={setConfirm}
+        title={t("teamJoinConfirm", { business: shop })}
+        body={t(helper ? "teamJoinWarnHelper" : "teamJoinWarn", { business: shop })}
+        confirmLabel={t("teamJoinConfirm", { business: shop })}
+        onConfirm={join}
+      />
+    </div>
+  );
+}
+
 export function TeamScreen() {
   const t = useT();
   const role = useRole();
+  const account = useAccount();
   return (
     <section className="page team-screen">
       <PageHeader title={t("team")} back="/more" />
       {role === "owner" && <p>{t("helperCan")}</p>}
       {role === "owner" ? <OwnerTeam /> : role === "helper" ? <HelperTeam /> : null}
+      {role !== undefined && account && <JoinAnotherShop helper={role === "helper"} />}
     </section>
   );
 }
