@@ -175,7 +175,7 @@ function Labels() {
           <p className="hint">{t("noResultsProducts")}</p>
         )
       ) : null}
-      <div className="sale-add">
+      <div className="label-add">
         <Button
           kind="secondary"
           onClick={() => {

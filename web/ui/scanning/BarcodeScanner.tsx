@@ -110,7 +110,7 @@ export function BarcodeScanner({ open, onOpenChange, onDetected }: { open: boole
   return (
     <Sheet open={open} onOpenChange={onOpenChange} title={t("scanBarcode")} description={t("scanHint")}>
       {state === "unavailable" ? (
-        <p className="notice scan-unavailable" role="status">
+        <p className="notice" role="status">
           {t("scanUnavailable")}
         </p>
       ) : (
