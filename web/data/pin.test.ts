@@ -21,6 +21,7 @@ import {
 } from "./pin";
 import { installMemoryStorage } from "./testing/memory-storage";
 import { resetDataForTests } from "./testing/reset";
+import { resetViewSessionForTests } from "./view-session";
 
 beforeEach(async () => {
   await resetDataForTests();
@@ -102,6 +103,22 @@ describe("lock state", () => {
       expect(await getMeta("pin", db)).toBeUndefined();
       expect(await getMeta("biometric_unlock", db)).toBeUndefined();
     }
+  });
+});
+
+describe("viewing copy", () => {
+  it("opens without the lock even when its database holds a PIN", async () => {
+    const started = Date.now() - 1000;
+    installMemoryStorage().session.setItem(
+      "tellimoro.view-as",
+      JSON.stringify({ db: `tellimoro-view-${started}`, user_id: "u", business_id: "b", started_at: started }),
+    );
+    resetViewSessionForTests();
+    await setMeta("pin", await makePinRecord("1234"));
+    await startPinLock();
+    expect(lockedNow()).toBe(false);
+    installMemoryStorage();
+    resetViewSessionForTests();
   });
 });
 

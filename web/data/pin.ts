@@ -7,6 +7,7 @@ import { callMobilePlugin } from "../native/mobile";
 import { getSupabase } from "./remote/client";
 import { currentUser } from "./account/session";
 import { getMeta, setDeviceMeta } from "./db";
+import { viewSession } from "./view-session";
 
 export interface PinRecord {
   salt: string;
@@ -70,6 +71,8 @@ function isPinRecord(v: unknown): v is PinRecord {
 }
 
 async function storedPin(): Promise<PinRecord | undefined> {
+  // A viewing copy is someone else's shop seen by the support staff; it never locks.
+  if (viewSession()) return undefined;
   const v = await getMeta(PIN_KEY);
   return isPinRecord(v) ? v : undefined;
 }
