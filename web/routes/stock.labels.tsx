@@ -346,7 +346,12 @@ function Labels() {
                 setPurchaseOpen(false);
               }}
             >
-              {supplierName(p)} · {formatDate(p.purchased_at, language)} · {t("lblPurchaseItems", { count: (p.items ?? []).length })}
+              <span className="label-purchase">
+                <span>{supplierName(p)}</span>
+                <span className="hint">
+                  {formatDate(p.purchased_at, language)} · {t("lblPurchaseItems", { count: (p.items ?? []).length })}
+                </span>
+              </span>
             </button>
           ))
         )}
