@@ -1,3 +1,6 @@
+import fs from "node:fs";
+import path from "node:path";
+import { createHash } from "node:crypto";
 import { fileURLToPath } from "node:url";
 import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
@@ -26,10 +29,44 @@ function bundleJson(): Plugin {
   };
 }
 
+/**
+ * precache.json: every file of the built interface (public files included) with a hash of the
+ * list, which the service worker keeps so the web app opens offline after its first visit.
+ */
+function precacheList(): Plugin {
+  let publicDir = "";
+  return {
+    name: "tellimoro-precache-list",
+    apply: "build",
+    configResolved(config) {
+      publicDir = config.publicDir;
+    },
+    generateBundle(_options, bundle) {
+      const fromPublic: string[] = [];
+      const walk = (dir: string) => {
+        if (!publicDir || !fs.existsSync(dir)) return;
+        for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+          const full = path.join(dir, entry.name);
+          if (entry.isDirectory()) walk(full);
+          else fromPublic.push(path.relative(publicDir, full).split(path.sep).join("/"));
+        }
+      };
+      walk(publicDir);
+      // The page itself is written by Vite's own last step, so it is named here.
+      const files = [...new Set(["index.html", ...Object.keys(bundle), ...fromPublic])]
+        .filter((f) => f !== "sw.js" && !f.startsWith("downloads/") && !f.endsWith(".map"))
+        .sort()
+        .map((f) => `/${f}`);
+      const version = createHash("sha256").update(files.join("\n")).digest("hex").slice(0, 16);
+      this.emitFile({ type: "asset", fileName: "precache.json", source: JSON.stringify({ version, files }) });
+    },
+  };
+}
+
 export default defineConfig({
   root,
   base: "/",
-  plugins: [react(), bundleJson()],
+  plugins: [react(), bundleJson(), precacheList()],
   build: {
     outDir: fileURLToPath(new URL("../native-www", import.meta.url)),
     emptyOutDir: true,

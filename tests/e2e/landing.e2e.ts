@@ -1,6 +1,7 @@
 // The landing page in its four languages, in Chromium against the built interface: each has
 // its own title, description, sharing entries and the links to its three sister pages, shows
-// its downloads, and logs no error (manifest and service worker included).
+// its downloads, and logs no error (manifest and service worker included). The web build's
+// service worker keeps the interface, so after a first visit it opens with no network.
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { build } from "vite";
@@ -95,4 +96,38 @@ describe("landing page", () => {
     expect(errors).toEqual([]);
     await page.close();
   });
+});
+
+it("installs the web app's service worker, which opens the app and the landing pages offline after the first visit", async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
+  page.on("pageerror", (e) => errors.push(String(e)));
+  // The web app registers its worker when it starts (the landing pages start nothing of it).
+  await page.goto(`${site.url}/app`);
+  await expect.poll(() => page.evaluate(() => navigator.serviceWorker.controller?.scriptURL ?? null), { timeout: 15_000 }).toBe(`${site.url}/sw.js`);
+  // Every file of the build is kept, the lazily loaded pages' code included.
+  const kept = await page.evaluate(async () => {
+    const { version, files } = await (await fetch("/precache.json")).json();
+    const cache = await caches.open(`tellimoro-${version}`);
+    const missing: string[] = [];
+    for (const f of files as string[]) if (!(await cache.match(f))) missing.push(f);
+    return { count: (files as string[]).length, missing };
+  });
+  expect(kept.missing).toEqual([]);
+  expect(kept.count).toBeGreaterThan(10);
+  expect(await page.evaluate(async () => (await caches.match("/index.html"))?.status)).toBe(200);
+  expect(errors).toEqual([]);
+
+  // No network at all: the server is gone (the browser's own offline switch does not reach workers).
+  await site.close();
+  for (const [pathname, language] of [["/pt", "pt"], ["/", "en"]] as const) {
+    await page.goto(site.url + pathname);
+    await page.waitForFunction((t) => document.title === t, landingCopy[language].meta.title, { timeout: 15_000 });
+    expect(await page.locator("#get-app").count()).toBe(1);
+  }
+  await page.goto(`${site.url}/app`);
+  await page.waitForFunction(() => (document.getElementById("root")?.childElementCount ?? 0) > 0, undefined, { timeout: 15_000 });
+  await context.close();
 });

@@ -136,7 +136,8 @@ describe("files the built page asks for", () => {
       expect(links.length).toBe(3);
       for (const link of links) expect(fs.existsSync(path.join(www, link)), link).toBe(true);
       const registered = () => v.page.evaluate(async () => (await navigator.serviceWorker.getRegistration())?.active?.scriptURL ?? null);
-      if (worker) await expect.poll(registered).toBe(`${site.url}/sw.js`);
+      // The worker turns active once it has kept every file of the build, which takes a while under load.
+      if (worker) await expect.poll(registered, { timeout: 30_000 }).toBe(`${site.url}/sw.js`);
       else expect(await registered()).toBeNull();
       // Under load the call may come late: wait for it, then a moment for any second one.
       await expect.poll(() => v.configCalls.length, { timeout: 15_000 }).toBeGreaterThanOrEqual(config);
