@@ -6,6 +6,7 @@ import { currentDb, setMeta } from "../data/db";
 import { installMemoryStorage } from "../data/testing/memory-storage";
 import { resetDataForTests } from "../data/testing/reset";
 import { saveProduct } from "../lib/products/records";
+import type { Product } from "../lib/products/types";
 import { isValidEan13 } from "./barcodes";
 import {
   DEFAULT_LABEL_FIELDS,
@@ -13,6 +14,7 @@ import {
   assignInStoreBarcodes,
   clampCopies,
   labelReceiptLines,
+  labelSearch,
   labelSheets,
   newInStoreBarcode,
   purchaseLabelCounts,
@@ -31,6 +33,13 @@ describe("label lists", () => {
     [2.6, 3],
     [-4, 0],
   ])("copies %s are %s", (x, n) => expect(clampCopies(x)).toBe(n));
+
+  it("finds unchosen products by name or by an exact base or unit barcode", () => {
+    const rice = { id: "rice", name: "Rice 5kg", barcode: "111", units: [{ name: "bag", factor: 5, price: 1, barcode: "6009000000002" }] } as unknown as Product;
+    const oil = { id: "oil", name: "Cooking oil", barcode: "222", units: [] } as unknown as Product;
+    const names = (q: string, chosen: string[] = []) => labelSearch([rice, oil], new Set(chosen), q).map((p) => p.id);
+    expect([names(" RICE "), names("6009000000002"), names("600900"), names("222"), names("o", ["oil"]), names("  ")]).toEqual([["rice"], ["rice"], [], ["oil"], [], []]);
+  });
 
   it("counts a label for every piece bought", () => {
     const counts = purchaseLabelCounts({

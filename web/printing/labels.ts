@@ -2,7 +2,7 @@
 // the receipt printer, and in-store EAN-13 codes for products that have none.
 import { currentDb } from "../data/db";
 import { writeTransaction } from "../data/writer";
-import { isLowStock } from "../lib/money";
+import { hasBarcode, isLowStock } from "../lib/money";
 import { saveProduct } from "../lib/products/records";
 import type { Product } from "../lib/products/types";
 import { barcodeKind, ean13CheckDigit } from "./barcodes";
@@ -32,6 +32,14 @@ export type LabelProduct = Pick<Product, "id" | "name" | "barcode" | "sell_price
 export interface LabelEntry<P extends LabelProduct = LabelProduct> {
   product: P;
   copies: number;
+}
+
+/** Products not yet chosen whose name holds the query, or one of whose barcodes is the query; at most 20. */
+export function labelSearch<P extends Product>(products: P[], chosen: Set<string>, query: string): P[] {
+  const q = query.trim();
+  if (!q) return [];
+  const lower = q.toLowerCase();
+  return products.filter((p) => !chosen.has(p.id) && (p.name.toLowerCase().includes(lower) || hasBarcode(p, q))).slice(0, 20);
 }
 
 export function clampCopies(x: number): number {

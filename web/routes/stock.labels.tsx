@@ -9,7 +9,7 @@ import { pageGate } from "../data/rights";
 import { formatDate } from "../lib/i18n/format";
 import { useLanguage } from "../lib/i18n/store";
 import { useT } from "../lib/i18n/useT";
-import { findByBarcode, formatAmount, formatMoney, hasBarcode, parseAmount } from "../lib/money";
+import { findByBarcode, formatAmount, formatMoney, parseAmount } from "../lib/money";
 import type { Product } from "../lib/products/types";
 import { barcodeKind } from "../printing/barcodes";
 import {
@@ -18,6 +18,7 @@ import {
   clampCopies,
   labelLayouts,
   labelReceiptLines,
+  labelSearch,
   labelSheets,
   lowStockLabelCounts,
   purchaseLabelCounts,
@@ -97,13 +98,7 @@ function Labels() {
   const pages = labelSheets(entries, layout, skipped);
   const shopName = business?.name ?? "";
 
-  const found = useMemo(() => {
-    const q = query.trim();
-    if (!q) return [];
-    const lower = q.toLowerCase();
-    const picked = new Set(chosen.map((c) => c.id));
-    return live.filter((p) => !picked.has(p.id) && (p.name.toLowerCase().includes(lower) || hasBarcode(p, q))).slice(0, 20);
-  }, [query, live, chosen]);
+  const found = useMemo(() => labelSearch(live, new Set(chosen.map((c) => c.id)), query), [query, live, chosen]);
 
   // The print style hides everything but the sheets while the page printing runs.
   useEffect(() => {
