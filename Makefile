@@ -102,3 +102,8 @@ bench-search: setup
 .PHONY: bench-first-page
 bench-first-page: web
 	@npx tsx scripts/bench-first-page.ts
+
+# First contentful paint of the landing page cold, beside a static page of the same text.
+.PHONY: bench-landing
+bench-landing: web
+	@npx tsx scripts/bench-landing.ts
