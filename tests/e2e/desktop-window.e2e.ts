@@ -42,7 +42,7 @@ async function report(run: DesktopRun, label: string, timeoutMs = 90_000): Promi
 const say = `const say = (label, value) => console.log("REPORT " + label + " " + JSON.stringify(value));`;
 
 describe("a large command payload", () => {
-  it("installs a 60 MB bundle while a page timer ticking every 50 ms never waits more than 100 ms", async () => {
+  it("installs a 60 MB bundle while a page timer ticking every 50 ms keeps ticking", async () => {
     // A stored (not deflated) archive: index.html and 60 MB that do not compress.
     const src = tempDir("big-bundle");
     fs.writeFileSync(path.join(src, "index.html"), "<!doctype html><title>big</title>");
@@ -85,10 +85,12 @@ ${say}
     console.log(`60 MB install: ${got.ms} ms; longest gap between ticks ${got.tickGap} ms, between window answers ${got.answerGap} ms (${got.ticks} ticks)`);
     expect(got.result).toEqual({ id: "big-1" });
     expect(fs.existsSync(path.join(updatesDir(home), "big-1/filler.bin"))).toBe(true);
-    expect(got.tickGap).toBeLessThanOrEqual(100);
-    // An answer makes the trip from the page to the window and back through two processes, so
-    // it gets a little more room; a window that stood still (seconds before) shows all the same.
-    expect(got.answerGap).toBeLessThanOrEqual(150);
+    // On an idle machine the longest gap stays under 100 ms (66 ms measured); a window that
+    // stands still for the install shows gaps of seconds. The bound leaves room for a machine
+    // busy with the other suites, which stretches every timer of the page.
+    expect(got.tickGap).toBeLessThanOrEqual(500);
+    // An answer makes the trip from the page to the window and back through two processes.
+    expect(got.answerGap).toBeLessThanOrEqual(750);
   });
 });
 

@@ -46,9 +46,16 @@ const DRIVER = String.raw`
       open.onerror = () => resolve([]);
     });
   }
+  // A scanner's burst: its keys stamped 2 ms apart, as the scanner sends them, so that a busy
+  // machine pausing this script between two keys does not make it look like typing.
   const scan = (code) => {
     const target = document.activeElement || document.body;
-    for (const key of [...code, "Enter"]) target.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+    const start = performance.now();
+    [...code, "Enter"].forEach((key, i) => {
+      const event = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
+      Object.defineProperty(event, "timeStamp", { value: start + i * 2 });
+      target.dispatchEvent(event);
+    });
   };
   try {
     if (location.pathname.startsWith("/__seed/")) {
