@@ -20,7 +20,9 @@ try {
   const { fixtureReceiptData } = await server.ssrLoadModule("/printing/testing/fixture.ts");
   const { buildReceiptLines } = await server.ssrLoadModule("/printing/receipt-lines.ts");
   const { encodeEscPos } = await server.ssrLoadModule("/printing/escpos.ts");
-  const { translate } = await server.ssrLoadModule("/lib/i18n/index.ts");
+  const { translate, loadDictionary } = await server.ssrLoadModule("/lib/i18n/index.ts");
+  // Only English is there from the start; the receipt's own language is fetched as a page would.
+  await loadDictionary(language);
   const lines = buildReceiptLines(fixtureReceiptData(), (k, v) => translate(language, k, v), language);
   fs.writeFileSync(out, encodeEscPos(lines, Number(width)));
   console.log(`${out}: ${fs.statSync(out).size} bytes`);
