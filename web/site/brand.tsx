@@ -20,6 +20,7 @@ export function LogoMark({ size = 32, animated = false }: { size?: number; anima
       </g>
       <path
         className="logo-tick"
+        pathLength={1}
         d="M18.5 29 l4 4 l7.5 -8"
         fill="none"
         stroke="#FF9F1C"

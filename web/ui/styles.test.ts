@@ -42,7 +42,8 @@ function usedClasses(text: string): Set<string> {
   const add = (raw: string) => raw.split(/\s+/).forEach((t) => /^-?[_a-zA-Z][\w-]*$/.test(t) && names.add(t));
   for (const m of text.matchAll(/className\s*=\s*"([^"]*)"/g)) add(m[1]);
   for (const m of text.matchAll(/className\s*=\s*\{/g)) {
-    const expression = expressionAt(text, m.index + m[0].length);
+    // Strings an expression compares against (platform === "ios") are values, not class names.
+    const expression = expressionAt(text, m.index + m[0].length).replace(/[!=]==\s*("[^"\n]*"|'[^'\n]*')|("[^"\n]*"|'[^'\n]*')\s*[!=]==/g, " ");
     // Plain string parts, and the strings chosen inside a template's ${…}.
     for (const s of expression.matchAll(/"([^"\n]*)"|'([^'\n]*)'/g)) add(s[1] ?? s[2]);
     for (const s of expression.matchAll(/`([^`]*)`/g)) add(s[1].replace(/\$\{[^}]*\}?/g, " "));
