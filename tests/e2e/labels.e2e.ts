@@ -31,7 +31,8 @@ describe("the labels page", () => {
       window.print = () => document.body.setAttribute("data-printed", "");
     });
     await page.goto(`${origin}/stock/labels`);
-    await page.getByRole("heading", { name: "Labels", exact: true }).waitFor({ timeout: 30_000 });
+    // The dev server compiles the page and its code on first use.
+    await page.getByRole("heading", { name: "Labels", exact: true }).waitFor({ timeout: 120_000 });
     await page.getByRole("searchbox", { name: "Search products" }).fill("sod");
     await page.getByRole("button", { name: "Soda", exact: true }).click();
     await page.getByRole("spinbutton", { name: "Number of labels for Soda" }).fill("30");

@@ -64,10 +64,14 @@ describe("route table", () => {
           await page.goto(server.url + concrete(entry.path));
           try {
             // Drawn: past the splash, and for a shop page its own content inside the frame.
+            // The landing pages put their own line after the product's name (their heads are
+            // tested with the landing page).
             await page.waitForFunction(
-              ({ t, app }) =>
-                document.title === t && !document.querySelector(".splash") && !!document.querySelector(app ? ".page-frame > *" : "#root > *"),
-              { t: want, app: target.kind === "app" },
+              ({ t, app, landing }) =>
+                (landing ? document.title.startsWith(t) : document.title === t) &&
+                !document.querySelector(".splash") &&
+                !!document.querySelector(app ? ".page-frame > *" : "#root > *"),
+              { t: want, app: target.kind === "app", landing: target.kind === "landing" },
               { timeout: 20_000 },
             );
             const url = new URL(page.url()).pathname.replace(/\/$/, "") || "/";
@@ -124,13 +128,21 @@ describe("route table", () => {
 describe("root layout", () => {
   it("shows the long splash on the first start and the short one afterwards, each before the page", async () => {
     const { page } = await openPage();
+    // The page watches itself, so that a busy machine cannot make the check come too late.
+    await page.addInitScript(() => {
+      const w = window as unknown as { titleWithSplash?: boolean };
+      w.titleWithSplash = false;
+      new MutationObserver(() => {
+        if (document.querySelector(".splash") && document.querySelector(".page-title")) w.titleWithSplash = true;
+      }).observe(document, { subtree: true, childList: true });
+    });
     for (const want of ["900", "250"]) {
       if (want === "900") await page.goto(`${server.url}/app`);
       else await page.reload();
       const splash = page.locator(".splash[data-splash-ms]");
       expect(await splash.getAttribute("data-splash-ms", { timeout: 10_000 })).toBe(want);
-      expect(await page.locator(".page-title").count()).toBe(0);
       await expect.poll(() => page.locator(".page-title").textContent()).toBe("Today");
+      expect(await page.evaluate(() => (window as unknown as { titleWithSplash?: boolean }).titleWithSplash)).toBe(false);
       expect(await splash.count()).toBe(0);
       expect(await page.evaluate(() => localStorage.getItem("pembrix.splash-seen"))).toBe("1");
     }
