@@ -17,8 +17,8 @@ export const GIFT_CARD_UNKNOWN = "gift_card_unknown";
 export class SellingError extends Error {
   constructor(
     readonly code: "more_than_sold" | "bad_quantity" | "bad_price" | "quote_not_open" | "gift_card_method",
-    key: string,
-    vars?: Record<string, unknown>,
+    readonly key: string,
+    readonly vars?: Record<string, unknown>,
   ) {
     super(translateForLog(key, vars));
     this.name = "SellingError";

@@ -1,0 +1,69 @@
+// The return sheet's figures: what is left to return of each line, what the chosen quantities
+// are worth at the price really charged, and how the money is settled. The writer works the
+// refund out again from the database, so these only decide what the sheet offers.
+import { effectiveUnitPrice, lineKey, lineTotal, refundCap, returnedQuantities, roundMoney, roundQuantity } from "../money";
+import type { ReturnLike } from "../money";
+import type { Sale, SaleLine } from "../selling/types";
+
+export interface ReturnChoice {
+  line: SaleLine;
+  /** Already returned of this line (returns count by line key, shared out over lines in order). */
+  already: number;
+  remaining: number;
+  /** What one unit was really charged, unrounded. */
+  unitPrice: number;
+}
+
+export function returnChoices(sale: Pick<Sale, "id" | "items" | "discount">, returns: ReturnLike[]): ReturnChoice[] {
+  const returned = returnedQuantities(returns, sale.id);
+  return sale.items.map((line) => {
+    const key = lineKey(line);
+    const back = returned.get(key) ?? 0;
+    const already = Math.min(back, Math.max(line.qty, 0));
+    returned.set(key, roundQuantity(back - already));
+    return { line, already, remaining: roundQuantity(Math.max(line.qty - already, 0)), unitPrice: effectiveUnitPrice(line, sale) };
+  });
+}
+
+/** A line coming back: the sale line without its discount, valued at the price charged. */
+export function returnedLine(choice: ReturnChoice, qty: number): SaleLine {
+  const { discount: _discount, ...line } = choice.line;
+  return { ...line, qty, price: roundMoney(choice.unitPrice), line_total: lineTotal(qty, choice.unitPrice) };
+}
+
+export function returnTotal(lines: Pick<SaleLine, "line_total">[]): number {
+  let sum = 0;
+  for (const line of lines) sum += line.line_total;
+  return roundMoney(sum);
+}
+
+export type Settle = "credit" | "refund";
+
+export interface Settlement {
+  mode: Settle;
+  /** The customer's sale was partly paid: the user chooses. */
+  choose: boolean;
+  refund: number;
+  rest: number;
+  showMethod: boolean;
+  summary: { key: "returnSummaryCredit" | "returnSummaryOwed" | "returnSummaryRefund" | "returnSummarySplit"; amount: number; rest?: number };
+}
+
+/**
+ * Nothing paid: the return comes off what is owed. Paid, with a customer: the user's choice,
+ * off the debt by default. Paid, walk-in: money goes back. What is still owed on the sale is
+ * settled first, so the refund never exceeds what was paid.
+ */
+export function settleReturn(input: { total: number; paid: number; outstanding: number; hasCustomer: boolean; chosen: Settle }): Settlement {
+  const { total, paid, outstanding, hasCustomer } = input;
+  const choose = paid > 0 && hasCustomer;
+  const mode: Settle = !(paid > 0) ? "credit" : hasCustomer ? input.chosen : "refund";
+  const refund = mode === "refund" ? Math.min(refundCap(total, outstanding), roundMoney(Math.max(paid, 0))) : 0;
+  const rest = roundMoney(total - refund);
+  let summary: Settlement["summary"];
+  if (mode === "credit") summary = { key: hasCustomer ? "returnSummaryCredit" : "returnSummaryOwed", amount: total };
+  else if (rest <= 0) summary = { key: "returnSummaryRefund", amount: refund };
+  else if (refund > 0) summary = { key: "returnSummarySplit", amount: refund, rest };
+  else summary = { key: "returnSummaryOwed", amount: total };
+  return { mode, choose, refund, rest, showMethod: mode === "refund" && (refund > 0 || total === 0), summary };
+}
