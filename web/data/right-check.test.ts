@@ -6,7 +6,8 @@ import { setUserFromSession } from "./account/session";
 import { updateSettings } from "./business";
 import { currentDb, setMeta } from "./db";
 import { addProducts, deleteProduct, saveProduct } from "../lib/products/records";
-import { makeSale } from "../lib/selling";
+import { deleteExpense, saveExpense } from "../lib/expenses/records";
+import { editQuote, makeSale } from "../lib/selling";
 import { customer, openShop } from "../lib/selling/testing/fixture";
 import { NOT_ALLOWED } from "./right-check";
 
@@ -46,5 +47,47 @@ describe("rights where records are written", () => {
     expect((await sale(200)).total).toBe(200);
     await asHelper(undefined);
     expect((await sale(50)).total).toBe(200);
+  });
+
+  it("a helper without the prices right sells products only at their own prices", async () => {
+    const db = currentDb();
+    await db.products.update("p-tray", {
+      units: [{ name: "box", factor: 10, price: 1800, barcode: "" }],
+      level_prices: { wholesale: { pc: 180 } },
+    });
+    const at = (price: number, unit = "pc") => ({ ...tray, unit, price, line_total: price });
+    const sell = (line: typeof tray, extra: object = {}) =>
+      makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line], paid: line.line_total, method: "cash", ...extra });
+    await asHelper(undefined);
+    // The unit's price, its level price and a hand-typed item pass; another price does not.
+    for (const line of [at(200), at(180), at(1800, "box"), { ...at(55), product_id: null, name: "Bag" }]) {
+      expect((await sell(line)).total).toBe(line.line_total);
+    }
+    for (const line of [at(150), at(200, "box"), at(1800)]) await expect(sell(line)).rejects.toThrow(NOT_ALLOWED);
+    // A quote the owner priced keeps its price when a helper edits it or sells it.
+    await asHelper({ prices: true });
+    const quote = await makeSale({ kind: "quote", customer_id: null, customer_name: "", items: [at(150)] });
+    await asHelper(undefined);
+    await expect(editQuote(quote.id, { customer_id: null, customer_name: "", items: [at(150), at(120)] })).rejects.toThrow(NOT_ALLOWED);
+    expect((await editQuote(quote.id, { customer_id: null, customer_name: "", items: [at(150), at(200)] })).total).toBe(350);
+    expect((await sell(at(150), { from_quote_id: quote.id })).total).toBe(150);
+    await asHelper({ prices: true });
+    expect((await sell(at(150))).total).toBe(150);
+  });
+
+  it("a helper without the expenses right records and deletes no expense", async () => {
+    const rent = { category: "rent", amount: 1000.004, method: "cash" as const, note: " June " };
+    await asHelper(undefined);
+    const id = await saveExpense(rent);
+    expect(await currentDb().expenses.get(id)).toMatchObject({ amount: 1000, note: "June", created_by: "Wanjiru", deleted_at: null });
+    await asHelper({ expenses: false });
+    await expect(saveExpense(rent)).rejects.toThrow(NOT_ALLOWED);
+    await expect(saveExpense({ ...rent, amount: 5 }, id)).rejects.toThrow(NOT_ALLOWED);
+    await expect(deleteExpense(id)).rejects.toThrow(NOT_ALLOWED);
+    expect(await currentDb().expenses.count()).toBe(1);
+    await setMeta("role", "owner");
+    await deleteExpense(id);
+    expect((await currentDb().expenses.get(id))?.deleted_at).toBeTypeOf("number");
+    expect(await currentDb().activity_log.where("action").equals("expense_delete").count()).toBe(1);
   });
 });

@@ -4,6 +4,7 @@ import { putRecord, writeContext, writeTransaction } from "../../data/writer";
 import { logActivity, translateForLog } from "../activity";
 import { formatMoney } from "../money";
 import { QUOTE_NEEDS_ITEMS, QUOTE_NOT_EDITABLE } from "./errors";
+import { requirePriceRight } from "./price-right";
 import { checkLines, priceLines } from "./sale";
 import type { Sale, SaleLine } from "./types";
 
@@ -20,6 +21,8 @@ export interface QuoteChange {
 export async function editQuote(id: string, input: QuoteChange): Promise<Sale> {
   const ctx = await writeContext();
   const business = await currentBusiness();
+  const stored = (await currentDb().sales.get(id)) as Sale | undefined;
+  await requirePriceRight(input.items ?? [], stored?.items ?? []);
   return writeTransaction(async () => {
     const old = (await currentDb().sales.get(id)) as Sale | undefined;
     if (!old || old.kind !== "quote" || old.deleted_at != null || old.status !== "open") {

@@ -1,4 +1,5 @@
 import { requireRight } from "../../data/right-check";
+import { requirePriceRight } from "./price-right";
 import { currentDb, documentNumber, newToken } from "../../data/db";
 import { currentBusiness } from "../../data/business";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
@@ -105,6 +106,8 @@ export async function makeSale(request: SaleRequest): Promise<Sale> {
   const paidNow = isSale ? roundMoney(Math.max(Math.min(Number(request.paid) || 0, total - giftPart), 0)) : 0;
   // Leaving part of a sale owed is selling on credit, which a helper may do only when allowed.
   if (isSale && roundMoney(paidNow + giftPart) < total) await requireRight("credit");
+  const quoted = request.from_quote_id ? ((await currentDb().sales.get(request.from_quote_id)) as Sale | undefined) : undefined;
+  await requirePriceRight(items, quoted?.kind === "quote" ? quoted.items : []);
 
   return writeTransaction(async () => {
     const db = currentDb();

@@ -1,0 +1,76 @@
+// Writing expenses. A helper records expenses only while the owner allows it, whichever screen
+// or script asks.
+import { currentDb } from "../../data/db";
+import { requireRight } from "../../data/right-check";
+import { baseFields, putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
+import { logActivity, translateForLog } from "../activity";
+import { formatMoney, roundMoney } from "../money";
+
+export type ExpenseMethod = "cash" | "mpesa" | "bank";
+
+export interface ExpenseValues {
+  category: string;
+  amount: number;
+  method: ExpenseMethod;
+  note?: string;
+  spent_at?: number;
+}
+
+export interface Expense {
+  id: string;
+  business_id: string;
+  created_at: number;
+  updated_at: number;
+  deleted_at: number | null;
+  category: string;
+  amount: number;
+  method: ExpenseMethod;
+  note: string;
+  spent_at: number;
+  created_by: string;
+}
+
+/** Adds an expense, or changes the one with `id`; answers its id. */
+export async function saveExpense(values: ExpenseValues, id?: string): Promise<string> {
+  await requireRight("expenses");
+  const ctx = await writeContext();
+  return writeTransaction(async () => {
+    const old = id ? ((await currentDb().expenses.get(id)) as Expense | undefined) : undefined;
+    const record: Expense = {
+      ...(old ?? baseFields(ctx)),
+      category: values.category,
+      amount: roundMoney(Number(values.amount) || 0),
+      method: values.method,
+      note: String(values.note ?? "").trim(),
+      spent_at: values.spent_at ?? old?.spent_at ?? ctx.now,
+      created_by: old?.created_by ?? ctx.created_by,
+      updated_at: ctx.now,
+    };
+    await putRecord("expenses", record);
+    return record.id;
+  });
+}
+
+export async function deleteExpense(id: string): Promise<void> {
+  await requireRight("expenses");
+  const ctx = await writeContext();
+  await writeTransaction(async () => {
+    const expense = (await currentDb().expenses.get(id)) as Expense | undefined;
+    if (!expense || expense.deleted_at != null) return;
+    await softDelete("expenses", id, ctx.now);
+    await logActivity(ctx, {
+      action: "expense_delete",
+      target_type: "expense",
+      target_id: id,
+      summary: translateForLog("otLogExpenseDelete", { amount: formatMoney(expense.amount) }),
+      details: {
+        amount: expense.amount,
+        category: expense.category,
+        method: expense.method,
+        note: expense.note,
+        spent_at: expense.spent_at,
+        recorded_by: expense.created_by,
+      },
+    });
+  });
+}
