@@ -1,47 +1,66 @@
-// The labels page in Chromium: 30 labels of one product on 3 × 8 sticker sheets print as two
-// A4 pages and nothing else of the screen.
+// The labels page in Chromium against the built interface: 30 labels of one product on 3 × 8
+// sticker sheets print as two A4 pages and nothing else of the screen; the page drawn on the
+// phone and on the desk.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
-import type { BrowserContext } from "playwright-core";
+import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
-import { startHarnessServer } from "../../web/data/testing/dev-server";
-import { seedShop } from "./sale-shop";
+import { artifactPath } from "./lib/paths";
+import { interfaceWithSeed } from "./lib/seeded-interface";
+import { serveBuiltInterface } from "./lib/static-server";
 
-let harness: Awaited<ReturnType<typeof startHarnessServer>>;
-let context: BrowserContext;
-let userDataDir: string;
-let origin: string;
+let server: { url: string; close: () => Promise<void> };
+let root: string;
+const contexts: { context: BrowserContext; userDataDir: string }[] = [];
+const pageErrors: string[] = [];
 
 beforeAll(async () => {
-  harness = await startHarnessServer();
-  origin = new URL(harness.harnessUrl).origin;
-  ({ context, userDataDir } = await launchChromium({ viewport: { width: 390, height: 844 } }));
+  root = await interfaceWithSeed("frame-seed");
+  server = await serveBuiltInterface(root);
 });
 
 afterAll(async () => {
-  await context?.close();
-  await harness?.close();
-  if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
+  for (const c of contexts) {
+    await c.context.close();
+    fs.rmSync(c.userDataDir, { recursive: true, force: true });
+  }
+  await server?.close();
+  if (root) fs.rmSync(root, { recursive: true, force: true });
 });
 
+/** The labels page of a freshly seeded shop in a profile of its own at the given size. */
+async function labelsAt(width: number, height: number): Promise<Page> {
+  const c = await launchChromium({ viewport: { width, height } });
+  contexts.push(c);
+  const page = await c.context.newPage();
+  page.on("pageerror", (e) => pageErrors.push(String(e)));
+  await page.goto(`${server.url}/__seed/frame-seed.html`);
+  await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
+  const seeded = await page.waitForFunction(() => window.frameSeeded).then((h) => h.jsonValue());
+  expect(seeded).not.toMatch(/^failed/);
+  await page.addInitScript(() => {
+    window.print = () => document.body.setAttribute("data-printed", "");
+  });
+  await page.goto(`${server.url}/stock/labels`);
+  await page.getByRole("heading", { name: "Labels", exact: true }).waitFor({ timeout: 30_000 });
+  return page;
+}
+
+/** Soda chosen through the search, with the given number of labels. */
+async function chooseSoda(page: Page, copies: string): Promise<void> {
+  await page.getByRole("searchbox", { name: "Search products" }).fill("sod");
+  await page.getByRole("button", { name: "Soda", exact: true }).click();
+  await page.getByRole("spinbutton", { name: "Number of labels for Soda" }).fill(copies);
+}
+
 describe("the labels page", () => {
-  // On a fresh clone the dev server does not bring this page up while the other suites share its
-  // dependency cache; it passes once that cache is warm. Held back until the page gets a server of
-  // its own.
-  it.skip("prints a list of labels as A4 sticker sheets", async () => {
-    const { page } = await seedShop(context, origin);
-    await page.addInitScript(() => {
-      window.print = () => document.body.setAttribute("data-printed", "");
-    });
-    await page.goto(`${origin}/stock/labels`);
-    // The dev server compiles the page and its code on first use.
-    await page.getByRole("heading", { name: "Labels", exact: true }).waitFor({ timeout: 120_000 });
-    await page.getByRole("searchbox", { name: "Search products" }).fill("sod");
-    await page.getByRole("button", { name: "Soda", exact: true }).click();
-    await page.getByRole("spinbutton", { name: "Number of labels for Soda" }).fill("30");
+  it("prints a list of labels as A4 sticker sheets", async () => {
+    const page = await labelsAt(390, 844);
+    await chooseSoda(page, "30");
     await page.getByRole("textbox", { name: /Stickers already used/ }).fill("5");
     await page.getByText("2 sheets. Print at 100% (actual size).").waitFor();
     expect(await page.locator(".label-sheet-preview .label-cell:has(.label-price)").count()).toBe(19);
+    await page.screenshot({ path: artifactPath("labels-phone-390.png"), fullPage: true });
     await page.getByRole("button", { name: "Print 30 labels" }).click();
     await page.locator("body[data-printed].printing-labels").waitFor();
     const pdf = (await page.pdf({ preferCSSPageSize: true })).toString("latin1");
@@ -50,6 +69,22 @@ describe("the labels page", () => {
     const boxes = pdf.match(/\/MediaBox \[0 0 [\d.]+ [\d.]+\]/g) ?? [];
     expect(boxes).toHaveLength(2);
     for (const box of boxes) expect(box.match(/[\d.]+/g)!.slice(2).map((x) => Math.round(Number(x)))).toEqual([595, 842]);
-    await page.close();
+    expect(pageErrors).toEqual([]);
+  });
+
+  it("draws the list, the choices and the preview on the desk", async () => {
+    const page = await labelsAt(1366, 768);
+    await page.locator(".desk-frame").waitFor();
+    await chooseSoda(page, "3");
+    await page.getByRole("searchbox", { name: "Search products" }).fill("bre");
+    await page.getByRole("button", { name: "Bread", exact: true }).click();
+    await page.getByText("2 products, 4 labels").waitFor();
+    await page.getByText("1 sheet. Print at 100% (actual size).").waitFor();
+    expect(await page.locator(".label-sheet-preview .label-cell:has(.label-price)").count()).toBe(4);
+    await page.screenshot({ path: artifactPath("labels-desk-1366.png"), fullPage: true });
+    await page.getByRole("radio", { name: "Receipt printer" }).click();
+    await page.getByText("No receipt printer is set up on this phone.").waitFor();
+    expect(await page.getByRole("button", { name: "Print 4 labels" }).isDisabled()).toBe(true);
+    expect(pageErrors).toEqual([]);
   });
 });

@@ -7,6 +7,8 @@ import { Button, Field, Sheet } from "../kit";
 import "./scanning.css";
 
 export const SCAN_EVERY_MS = 250;
+/** HTMLMediaElement.HAVE_CURRENT_DATA, spelled out: not every page environment defines the constant. */
+const HAVE_CURRENT_DATA = 2;
 
 type CameraState = "starting" | "scanning" | "unavailable";
 
@@ -52,7 +54,7 @@ function useCameraScan(open: boolean, video: React.RefObject<HTMLVideoElement | 
         setState("scanning");
         const attempt = async () => {
           if (closed) return;
-          if (el.readyState >= HTMLMediaElement.HAVE_CURRENT_DATA) {
+          if (el.readyState >= HAVE_CURRENT_DATA) {
             try {
               const found = (await detector.detect(el)).find((b) => b.rawValue);
               if (found && !closed) {
