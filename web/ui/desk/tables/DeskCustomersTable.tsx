@@ -9,7 +9,7 @@ import { useT } from "../../../lib/i18n/useT";
 import { formatMoney } from "../../../lib/money";
 import type { Sale } from "../../../lib/selling/types";
 import { Button, EmptyState, StatusPill } from "../../kit";
-import { CustomerFormSheet } from "./customer-form-standin";
+import { CustomerForm } from "../../customers/CustomerForm";
 import { DataTable, type Column } from "./DataTable";
 import { searchWithout } from "./open-row";
 import { customerRows, customersFooter, filterCustomers, type CustomerRecord, type CustomerRow } from "./rows";
@@ -123,7 +123,7 @@ export function DeskCustomersTable({ openId }: { openId: string | null }) {
           ) : null
         }
       />
-      <CustomerFormSheet open={adding || addAsked} onOpenChange={closeForm} />
+      <CustomerForm open={adding || addAsked} onOpenChange={closeForm} />
     </section>
   );
 }
