@@ -12,6 +12,7 @@ describe("refusalBelongsToRows", () => {
     [400, "23502", 'null value in column "updated_at" violates not-null constraint', true],
     [409, "23505", "duplicate key value violates unique constraint", true],
     [403, "42501", 'new row violates row-level security policy for table "products"', true],
+    [403, "42501", "not_allowed", true],
     [403, "42501", "suspended", false],
     [403, "42501", "not_owner", false],
     [401, "PGRST301", "JWT expired", false],

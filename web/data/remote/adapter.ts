@@ -47,11 +47,12 @@ export class RemoteFailure extends Error {
 /**
  * Whether a refusal was caused by rows of the request rather than by the request: a column the
  * backend does not know, a value it cannot read, a failed check or key, a row naming a business
- * the caller may not write. Refusals of the caller (a suspended business, not the owner, an
+ * the caller may not write, a row a helper's rights forbid. Refusals of the caller (a suspended business, not the owner, an
  * expired session), failures of the backend and of the network are not.
  */
 export function refusalBelongsToRows(status: number, code: string, message: string): boolean {
-  if (status === 403) return code === "42501" && /row-level security/.test(message);
+  // A helper's missing right is judged row by row (one sale left owed, one product edit).
+  if (status === 403) return code === "42501" && (/row-level security/.test(message) || message === "not_allowed");
   if (status !== 400 && status !== 409) return false;
   return code === "PGRST204" || code === "42703" || /^2[23][0-9A-Z]{3}$/.test(code);
 }

@@ -4,6 +4,17 @@ import { RemoteFailure, type Remote } from "../remote/adapter";
 export const PUSH_BATCH = 200;
 
 /**
+ * The tables in the order they are sent: the synchronised order, except that a sale's payments
+ * go before the sale, so that the backend sees what was paid when it judges whether a helper
+ * who may not sell on credit left the sale owed.
+ */
+export const pushOrder: readonly SyncTable[] = (() => {
+  const order: SyncTable[] = syncTables.filter((t) => t !== "payments");
+  order.splice(order.indexOf("sales"), 0, "payments");
+  return order;
+})();
+
+/**
  * Requests a table may spend, beyond its batches, on narrowing refused batches down to the
  * rows the backend refuses. One bad row among 200 takes about 16; a batch in which every row
  * is refused would take 399, so past this the rest stays queued for the next push.
@@ -55,7 +66,7 @@ async function sendNarrowing(remote: Remote, table: SyncTable, rows: SyncRecord[
 }
 
 /**
- * Sends the current row of every record the outbox names, table by table in push order, and
+ * Sends the current row of every record the outbox names, table by table in `pushOrder`, and
  * clears the outbox rows it read, except those of tables that failed and of records the
  * backend refused. A failure of `businesses` stops the push and keeps the whole outbox: the
  * backend would refuse the shop's other rows until it knows the business.
@@ -78,7 +89,7 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
   const result: PushResult = { pushed: 0, failed: [] };
   const failedTables = new Set<SyncTable>();
   const refusedIds = new Map<SyncTable, Set<string>>();
-  for (const table of syncTables) {
+  for (const table of pushOrder) {
     const ids = idsByTable.get(table);
     if (!ids) continue;
     // Rows as they stand now: several changes of a record since the last push travel as one.
