@@ -7,7 +7,9 @@ export function whatsappLink(phone: string | null | undefined, text: string, cou
   return `https://wa.me/${digits ?? ""}?text=${encodeURIComponent(text)}`;
 }
 
+/** An SMS ready to send; without a number the phone's messages app asks whom to send it to. */
 export function smsLink(phone: string | null | undefined, text: string, country?: CountryArg): string {
   const digits = phone ? normalizePhone(phone, country) : null;
-  return `sms:+${digits ?? ""}?body=${encodeURIComponent(text)}`;
+  // "sms:+?body=…" is no address at all: messages apps refuse it rather than ask for one.
+  return `sms:${digits ? `+${digits}` : ""}?body=${encodeURIComponent(text)}`;
 }

@@ -20,7 +20,7 @@ import { rightNames, rightsOf, type Right, type Rights } from "../../data/rights
 import { requestSync } from "../../data/scheduler/run";
 import { helperDisplayName, HELPER_NAME_MAX, removeHelper, saveHelper } from "../../data/team";
 import { useT } from "../../lib/i18n/useT";
-import { whatsappLink } from "../../lib/region/messaging";
+import { smsLink, whatsappLink } from "../../lib/region/messaging";
 import { AppLink } from "../app-link";
 import { Button, ConfirmSheet, Field, Sheet, StatusPill, SwitchRow, toast } from "../kit";
 import { PageHeader } from "../page-header";
@@ -170,9 +170,14 @@ function OwnerTeam() {
             {code}
           </p>
           <p className="team-note">{t("inviteCodeHint")}</p>
-          <a href={whatsappLink("", t("inviteMessage", { business: business?.name ?? "", code }))} target="_blank" rel="noreferrer">
-            {t("sendWhatsapp")}
-          </a>
+          <div className="team-send">
+            <a className="btn btn-secondary" href={whatsappLink("", t("inviteMessage", { business: business?.name ?? "", code }))} target="_blank" rel="noreferrer">
+              {t("sendWhatsapp")}
+            </a>
+            <a className="btn btn-secondary" href={smsLink("", t("inviteMessage", { business: business?.name ?? "", code }))}>
+              {t("sendSms")}
+            </a>
+          </div>
         </div>
       )}
       <h2>{t("teamMembers")}</h2>
