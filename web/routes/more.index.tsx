@@ -1,15 +1,13 @@
 // The More tab: every tool this person may open, grouped as the menu defines them, with a search.
-// The account row leads to the backup screen; the device settings, policy links and the version
-// block come with the More page's own settings section.
+// Below them the account row, this device's settings, the policy links and the version block.
 import { useMemo, useState } from "react";
-import { ShieldCheck } from "lucide-react";
-import { useAccount } from "../data/account";
 import { useT } from "../lib/i18n/useT";
 import { AppLink } from "../ui/app-link";
 import { menuEntryHref, menuGroups, searchMenu, visibleMenuEntries, type MenuEntry } from "../ui/frame/menu";
 import { useMenuContext } from "../ui/frame/menu-context";
 import { useMenuLabels } from "../ui/frame/menu-labels";
 import { RowLink, RowList, SearchBox, useWideScreen } from "../ui/kit";
+import { MoreSettings } from "../ui/more/MoreSettings";
 import { PageHeader } from "../ui/page-header";
 
 function Tile({ entry, label }: { entry: MenuEntry; label: string }) {
@@ -46,7 +44,6 @@ export default function MorePage() {
   const labels = useMenuLabels();
   const wide = useWideScreen();
   const ctx = useMenuContext();
-  const account = useAccount();
   const [query, setQuery] = useState("");
   const entries = useMemo(() => (ctx ? visibleMenuEntries(ctx) : null), [ctx]);
   const groupLabel = (e: MenuEntry) => t(menuGroups.find((g) => g.id === e.group)?.labelKey ?? "");
@@ -91,14 +88,7 @@ export default function MorePage() {
           );
         })
       )}
-      {!found && (
-        <section className="menu-group" aria-label={t("menuGroupSettings")}>
-          <h2 className="menu-group-title">{t("menuGroupSettings")}</h2>
-          <RowList>
-            <RowLink to="/more/account" icon={ShieldCheck} title={t("backupAndSync")} subtitle={account?.email || t("notBackedUp")} />
-          </RowList>
-        </section>
-      )}
+      {!found && <MoreSettings />}
     </section>
   );
 }

@@ -1,0 +1,6 @@
+// The business details page.
+import { BusinessDetailsScreen } from "../ui/business/BusinessDetailsScreen";
+
+export default function BusinessDetailsPage() {
+  return <BusinessDetailsScreen />;
+}

@@ -1,0 +1,131 @@
+// The backup screen: without an account, the way to create one or sign in again; with one, the
+// state of the backup, a button to back up now and signing out on this device.
+import { useState } from "react";
+import { linkMembership, needsSignInAgain, signOutHere, useAccount } from "../../data/account";
+import { useBusiness, useMeta, useOnline, useOutboxCount, useRole } from "../../data/live";
+import { useRemoteConfig } from "../../data/remote-config";
+import { LAST_SYNCED_KEY, requestSync } from "../../data/scheduler";
+import { SUSPENDED, useSyncStatus } from "../../data/scheduler/status";
+import { formatDateTime } from "../../lib/i18n/format";
+import { useLanguage } from "../../lib/i18n/store";
+import { useT } from "../../lib/i18n/useT";
+import { currentDeviceKind } from "../../lib/setup/device";
+import { isInstalledApp } from "../../native/host";
+import { AccountForm } from "../account";
+import { Button, PageSkeleton, StatusPill, toast, type Tone } from "../kit";
+import { PageHeader } from "../page-header";
+import "./backup.css";
+
+function messageOf(e: unknown): string {
+  return e instanceof Error ? e.message : String(e);
+}
+
+function NoAccount() {
+  const t = useT();
+  const business = useBusiness();
+  const role = useRole();
+  const signedOut = needsSignInAgain();
+  const owner = role === "owner";
+  const setUpBy = business?.settings?.set_up_by;
+  const ownerEmail = owner ? (business?.settings?.owner?.email ?? "") : "";
+
+  const signedIn = async () => {
+    try {
+      await linkMembership();
+      await requestSync();
+      toast.success(t("signedIn"));
+    } catch (e) {
+      toast.error(messageOf(e));
+    }
+  };
+
+  return (
+    <>
+      {owner && setUpBy?.role === "helper" && !signedOut && (
+        <p className="notice" role="note">
+          {t("setUpByHelperNote", { helper: setUpBy.name, owner: business?.settings?.owner?.name || t("roleOwner") })}
+        </p>
+      )}
+      <p className="backup-intro">{signedOut ? t("backupSignedOut") : ownerEmail ? t("accountIntroEmail", { email: ownerEmail }) : t("accountIntro")}</p>
+      <AccountForm initialMode={signedOut ? "signin" : "signup"} initialEmail={ownerEmail} onSignedIn={() => void signedIn()} />
+    </>
+  );
+}
+
+function SignedIn({ email }: { email: string }) {
+  const t = useT();
+  const language = useLanguage();
+  const online = useOnline();
+  const { status, error } = useSyncStatus();
+  const waiting = useOutboxCount() ?? 0;
+  const lastSynced = useMeta<number>(LAST_SYNCED_KEY);
+  const config = useRemoteConfig();
+  const [leaving, setLeaving] = useState(false);
+  const suspended = !!config?.suspended || error === SUSPENDED;
+
+  const [label, tone]: [string, Tone] =
+    status === "syncing"
+      ? [t("syncing"), "neutral"]
+      : status === "error"
+        ? [t("syncFailed"), "bad"]
+        : waiting > 0
+          ? [t("syncPending", { count: waiting }), "warn"]
+          : [t("syncDone"), "good"];
+
+  const signOut = async () => {
+    setLeaving(true);
+    try {
+      await signOutHere();
+      toast.success(t("signedOut"));
+    } catch (e) {
+      toast.error(messageOf(e));
+    } finally {
+      setLeaving(false);
+    }
+  };
+
+  return (
+    <>
+      <p className="backup-account">{t("signedInAs", { email })}</p>
+      <div className="card backup-status">
+        <div className="backup-status-row">
+          <span className="label">{t("syncStatus")}</span>
+          <span data-testid="backup-state">
+            <StatusPill tone={tone}>{label}</StatusPill>
+          </span>
+        </div>
+        {status === "error" && !suspended && error && (
+          <p className="field-error" role="alert">
+            {error}
+          </p>
+        )}
+        {typeof lastSynced === "number" && <p className="hint">{t("lastSynced", { when: formatDateTime(lastSynced, language) })}</p>}
+        {!online && <p className="hint">{t("syncWhenOnline")}</p>}
+        <Button disabled={!online || status === "syncing"} onClick={() => void requestSync().catch(() => {})}>
+          {t("syncNow")}
+        </Button>
+      </div>
+      <div className="backup-leave">
+        <Button kind="secondary" disabled={leaving} onClick={() => void signOut()}>
+          {t("signOut")}
+        </Button>
+        <p className="hint">{t("signOutHint")}</p>
+      </div>
+      {currentDeviceKind() === "ios" && !isInstalledApp() && <p className="notice">{t("iosAccountNote")}</p>}
+    </>
+  );
+}
+
+export function BackupScreen() {
+  const t = useT();
+  const business = useBusiness();
+  const role = useRole();
+  const account = useAccount();
+  const known = business !== undefined && role !== undefined;
+  return (
+    <section className="page backup-page">
+      <PageHeader title={t("backupAndSync")} back="/more" />
+      {!known ? <PageSkeleton /> : account ? <SignedIn email={account.email} /> : <NoAccount />}
+    </section>
+  );
+}
