@@ -1,9 +1,14 @@
 // The product search of the stock list with 20,000 products, in Debian's Chromium: the time
 // from a typed letter to the updated list on the page (median over every keystroke of several
 // typed queries), beside the raw indexed lookup of the same query in IndexedDB.
+// On the built interface (WWW= names another build than native-www); the shop is seeded and the
+// raw lookups are timed by web/ui/testing/stock-seed.ts, served beside it on the same origin.
+import { execSync } from "node:child_process";
 import fs from "node:fs";
 import { launchChromium } from "../tests/e2e/lib/chromium";
-import { startHarnessServer } from "../web/data/testing/dev-server";
+import { removeTempDirs } from "../tests/e2e/lib/paths";
+import { interfaceWithSeed } from "../tests/e2e/lib/seeded-interface";
+import { serveBuiltInterface } from "../tests/e2e/lib/static-server";
 
 const PRODUCTS = Number(process.env.PRODUCTS ?? 20_000);
 const ROUNDS = Number(process.env.ROUNDS ?? 5);
@@ -11,57 +16,30 @@ const TARGET_MS = 20;
 const RATIO_TARGET = 2;
 const QUERIES = ["sugar", "maize flour", "soap 800", "616100001234", "zz"];
 
-const harness = await startHarnessServer();
+const load = () => execSync("uptime").toString().trim().replace(/^.*load average: /, "load ");
+const root = await interfaceWithSeed("stock-seed", process.env.WWW);
+const server = await serveBuiltInterface(root);
 const { context, userDataDir } = await launchChromium({ viewport: { width: 420, height: 900 } });
 try {
   const page = context.pages()[0] ?? (await context.newPage());
   // tsx keeps function names through a helper that the page does not have.
   await page.addInitScript("window.__name = (f) => f;");
-  await page.goto(harness.harnessUrl.replace("/data/testing/harness.html", "/ui/stock/testing/harness.html"));
-  await page.waitForFunction(() => window.tellimoroShopReady === true);
+  page.on("pageerror", (e) => console.error("page error:", e));
+  await page.goto(`${server.url}/__seed/stock-seed.html?products=${PRODUCTS}`);
+  await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
+  const seeded = await page.waitForFunction(() => window.stockSeeded, undefined, { timeout: 300_000, polling: 200 }).then((h) => h.jsonValue());
+  if (seeded !== true) throw new Error(String(seeded));
+  const floorLoad = load();
+  const floor = (await page.evaluate(([q, r]) => window.stockFloor!(q as string[], r as number), [QUERIES, ROUNDS] as const)) as { median: number; found: number };
 
-  await page.evaluate(async (count) => {
-    const { business, db, writer } = window.tellimoroShop;
-    await business.createBusiness({
-      name: "Bench Wholesale",
-      phone: "",
-      industry: "wholesale",
-      language: "en",
-      owner: { name: "Bench", whatsapp: "254711000222", email: "" },
-      country: "KE",
-    });
-    const words = ["Sugar", "Maize flour", "Rice", "Soap", "Cooking oil", "Salt", "Tea leaves", "Milk", "Bread", "Soda", "Biscuits", "Matches"];
-    const sizes = ["250g", "500g", "800g", "1kg", "2kg", "5kg", "500ml", "1 litre"];
-    const ctx = await writer.writeContext();
-    const rows = [];
-    for (let i = 0; i < count; i++) {
-      rows.push({
-        ...writer.baseFields(ctx),
-        name: `${words[i % words.length]} ${sizes[(i * 7) % sizes.length]} ${String(i).padStart(5, "0")}`,
-        barcode: `6161${String(i).padStart(8, "0")}`,
-        base_unit: "pc",
-        sell_price: 100 + (i % 50),
-        cost_price: 80,
-        low_stock_level: 5,
-        track_stock: true,
-        units: i % 3 === 0 ? [{ name: "carton", factor: 24, price: 2400, barcode: `7161${String(i).padStart(8, "0")}` }] : [],
-        level_prices: {},
-        track_expiry: false,
-        tax_code: "",
-        category: words[i % words.length],
-      });
-    }
-    // Seeded straight into the table: the benchmark is about reading, not the outbox.
-    await db.currentDb().products.bulkPut(rows);
-  }, PRODUCTS);
-
-  await page.evaluate(() => window.tellimoroShop.navigate("/stock"));
+  await page.goto(`${server.url}/stock`);
   await page.getByRole("searchbox").waitFor();
   await page.locator(".row-link").first().waitFor();
 
+  await page.waitForTimeout(1000);
+  const searchLoad = load();
   const result = await page.evaluate(
     async ([queries, rounds]) => {
-      const { db } = window.tellimoroShop;
       const input = document.querySelector<HTMLInputElement>('input[type="search"]')!;
       const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
       const frame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
@@ -74,9 +52,7 @@ try {
         return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
       };
       const page: number[] = [];
-      const raw: number[] = [];
       let shown = 0;
-      let found = 0;
       for (let round = 0; round < rounds; round++) {
         for (const query of queries as string[]) {
           for (let n = 1; n <= query.length; n++) {
@@ -91,32 +67,25 @@ try {
             if (/^[a-z ]+$/.test(typed) && first && !first.toLowerCase().includes(typed)) throw new Error(`the list did not follow "${typed}": ${first}`);
             shown += document.querySelectorAll(".row-link").length;
             await frame();
-            // The same query as an indexed lookup: names starting with it, or that barcode.
-            const t1 = performance.now();
-            const d = db.currentDb();
-            const [byName, byCode] = await Promise.all([
-              d.products.where("name").startsWithIgnoreCase(typed).limit(40).toArray(),
-              d.products.where("barcode").equals(typed).toArray(),
-            ]);
-            raw.push(performance.now() - t1);
-            found += byName.length + byCode.length;
           }
           type("");
           await frame();
         }
       }
-      return { keystrokes: page.length, pageMs: median(page), rawMs: median(raw), pageMax: Math.max(...page), shown, found };
+      return { keystrokes: page.length, pageMs: median(page), pageMax: Math.max(...page), shown };
     },
     [QUERIES, ROUNDS] as const,
   );
+  const rawMs = floor.median;
 
-  console.log(`product search, ${PRODUCTS} products, ${result.keystrokes} keystrokes (${QUERIES.map((q) => JSON.stringify(q)).join(", ")} × ${ROUNDS})`);
-  console.log(`  stock list search, keystroke to updated list  median ${result.pageMs.toFixed(2)} ms  (max ${result.pageMax.toFixed(2)} ms, target under ${TARGET_MS} ms)${result.pageMs < TARGET_MS ? "" : "  ABOVE TARGET"}`);
-  console.log(`  raw indexed lookup (name prefix + barcode)   median ${result.rawMs.toFixed(2)} ms`);
-  const ratio = result.pageMs / result.rawMs;
+  console.log(`product search (built interface), ${PRODUCTS} products, ${result.keystrokes} keystrokes (${QUERIES.map((q) => JSON.stringify(q)).join(", ")} × ${ROUNDS})`);
+  console.log(`  stock list search, keystroke to updated list  median ${result.pageMs.toFixed(2)} ms  (max ${result.pageMax.toFixed(2)} ms, target under ${TARGET_MS} ms; ${searchLoad})${result.pageMs < TARGET_MS ? "" : "  ABOVE TARGET"}`);
+  console.log(`  raw indexed lookup (name prefix + barcode)   median ${rawMs.toFixed(2)} ms  (${floorLoad})`);
+  const ratio = result.pageMs / rawMs;
   console.log(`  ratio                                        ${ratio.toFixed(2)}x (target at most ${RATIO_TARGET}x)${ratio <= RATIO_TARGET ? "" : "  ABOVE TARGET"}`);
 } finally {
   await context.close();
-  await harness.close();
+  await server.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
+  removeTempDirs();
 }

@@ -2,13 +2,16 @@
 // screen: the time from a keyboard-wedge burst to its line in the cart, and from F9 to the saved
 // moment (medians over 50 tries each), beside the indexed IndexedDB lookup of the barcode and the
 // sale's write alone; then a cold start of the till (to a scan shown, and to the customers'
-// balances) beside bare getAll reads of the products and sales stores.
+// balances) beside bare getAll reads of the products and sales stores. On the built interface
+// (WWW= names another build than native-www); the shop is seeded and the yardsticks are timed by
+// web/ui/testing/till-seed.ts, served beside it on the same origin.
+import { execSync } from "node:child_process";
 import fs from "node:fs";
 import type { Page } from "playwright-core";
 import { launchChromium } from "../tests/e2e/lib/chromium";
-import { startHarnessServer } from "../web/data/testing/dev-server";
-import { seedShop } from "../tests/e2e/sale-shop";
-import { seedBusyYear } from "./busy-year";
+import { removeTempDirs } from "../tests/e2e/lib/paths";
+import { interfaceWithSeed } from "../tests/e2e/lib/seeded-interface";
+import { serveBuiltInterface } from "../tests/e2e/lib/static-server";
 
 const PRODUCTS = Number(process.env.PRODUCTS ?? 20_000);
 const TRIES = Number(process.env.TRIES ?? 50);
@@ -62,15 +65,23 @@ async function openTill(page: Page, origin: string): Promise<void> {
   await page.evaluate(() => (window as any).tillDriver.quiet());
 }
 
-const harness = await startHarnessServer();
-const origin = new URL(harness.harnessUrl).origin;
+const load = () => execSync("uptime").toString().trim().replace(/^.*load average: /, "load ");
+
+const root = await interfaceWithSeed("till-seed", process.env.WWW);
+const server = await serveBuiltInterface(root);
+const origin = server.url;
 const { context, userDataDir } = await launchChromium({ viewport: { width: 1280, height: 800 } });
 try {
   // tsx keeps function names through a helper that the page does not have.
   await context.addInitScript("window.__name = (f) => f;");
-  const { page } = await seedShop(context, origin, { bulk: PRODUCTS - 3 });
+  const page = await context.newPage();
+  page.on("pageerror", (e) => console.error("page error:", e));
   const t0 = performance.now();
-  const history = HISTORY > 0 ? await seedBusyYear(page, HISTORY) : null;
+  await page.goto(`${origin}/__seed/till-seed.html?products=${PRODUCTS}&history=${HISTORY}`);
+  await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
+  const seeded = await page.waitForFunction(() => window.tillSeeded, undefined, { timeout: 900_000, polling: 500 }).then((h) => h.jsonValue());
+  if (typeof seeded === "string") throw new Error(seeded);
+  const history = seeded.history;
   if (history) console.log(`seeded a busy year (${Object.entries(history).map(([k, v]) => `${v.toLocaleString("en")} ${k}`).join(", ")}) in ${((performance.now() - t0) / 1000).toFixed(1)} s`);
 
   // Distinct products spread over the catalogue.
@@ -80,6 +91,7 @@ try {
 
   // Scans pile up in one cart, one new line each.
   await openTill(page, origin);
+  const scanLoad = load();
   const scanMs = (await page.evaluate(
     async ({ codes, names }) => {
       const d = (window as any).tillDriver;
@@ -92,6 +104,7 @@ try {
 
   // Each save is a till of one line, which clears itself after the save.
   await openTill(page, origin);
+  const saveLoad = load();
   const saveMs = (await page.evaluate(
     async ({ codes, names }) => {
       const d = (window as any).tillDriver;
@@ -109,96 +122,52 @@ try {
   )) as number;
 
   // A cold start: the till opened afresh on the same shop, timed from the page's start until a
-  // scan shows its line (the figures were kept a few seconds after the last sale).
+  // scan shows its line (the figures were kept a few seconds after the last sale); the
+  // balances' time is the live data's own mark of their first value.
   await page.waitForTimeout(5000);
   const coldCode = codes[TRIES * 2];
   const coldName = `Item ${String(Number(coldCode) - 900000000).padStart(5, "0")}`;
-  await page.goto(`${origin}/sales/new`);
+  const coldLoad = load();
+  await page.goto(`${origin}/sales/new`, { waitUntil: "commit" });
   const cold = (await page.evaluate(
     async ({ code, name, driver }) => {
-      // The application's own live data (the dev server hands out one module per page).
-      const load = new Function("p", "return import(p)") as (p: string) => Promise<any>;
-      const live = await load("/data/live.ts");
-      let balancesAt = 0;
-      let kept = false;
       const ready = () => document.querySelector("[data-page=sale][data-ready]") && document.querySelector(".till-tile");
-      while (!ready() || !balancesAt) {
-        if (!balancesAt && live.liveBalances().state.value !== undefined) {
-          balancesAt = performance.now();
-          kept = live.liveBalances().kept;
-        }
-        await new Promise((r) => setTimeout(r, 2));
-      }
+      const mark = () => performance.getEntriesByName("live:useBalances")[0] as PerformanceMark | undefined;
+      while (!ready() || !mark()) await new Promise((r) => setTimeout(r, 2));
       (0, eval)(driver);
       await (window as any).tillDriver.scan(code, name);
-      return { scanAt: performance.now(), balancesAt, kept };
+      const m = mark()!;
+      return { scanAt: performance.now(), balancesAt: m.startTime, kept: Boolean((m.detail as { kept?: boolean } | null)?.kept) };
     },
     { code: coldCode, name: coldName, driver: TILL_DRIVER },
   )) as { scanAt: number; balancesAt: number; kept: boolean };
 
-  // Bare reads of the same stores, in a fresh page of the same database.
-  await page.goto(harness.harnessUrl);
-  await page.waitForFunction(() => window.tellimoroDataReady === true);
-  const bare = (await page.evaluate(async () => {
-    const load = new Function("p", "return import(p)") as (p: string) => Promise<any>;
-    const { currentDb } = await load("/data/db.ts");
-    await currentDb().open();
-    const idb = currentDb().backendDB() as IDBDatabase;
-    const time = (store: string) =>
-      new Promise<number>((resolve, reject) => {
-        const t = performance.now();
-        const req = idb.transaction(store, "readonly").objectStore(store).getAll();
-        req.onsuccess = () => resolve(performance.now() - t);
-        req.onerror = () => reject(req.error);
-      });
-    return { salesMs: await time("sales"), productsMs: await time("products") };
-  })) as { salesMs: number; productsMs: number };
+  // Bare reads of the same stores, in a fresh page of the same database; then the same work
+  // without the screen: the indexed lookup of a barcode, and makeSale of a one-line cash sale.
+  await page.goto(`${origin}/__seed/till-seed.html`);
+  await page.waitForFunction(() => window.tillSeeded);
+  const bare = (await page.evaluate(() => window.bareReads!())) as { salesMs: number; productsMs: number };
+  await page.goto(`${origin}/__seed/till-seed.html`);
+  await page.waitForFunction(() => window.tillSeeded);
+  const floorLoad = load();
+  const db = (await page.evaluate(({ codes, tries }) => window.tillFloor!(codes, tries), { codes, tries: TRIES })) as { lookup: number; write: number };
 
-  // The same work without the screen, on the harness page of the same database: the indexed
-  // lookup of a barcode, and makeSale of the same one-line cash sale.
-  await page.goto(harness.harnessUrl);
-  await page.waitForFunction(() => window.tellimoroDataReady === true);
-  const db = (await page.evaluate(
-    async ({ codes, tries }) => {
-      const load = new Function("p", "return import(p)") as (p: string) => Promise<any>;
-      const { currentDb } = await load("/data/db.ts");
-      const { makeSale } = await load("/lib/selling/index.ts");
-      const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-      const lookupMs: number[] = [];
-      for (let i = 0; i < tries; i++) {
-        const t0 = performance.now();
-        await currentDb().products.where("barcode").equals(codes[i]).first();
-        lookupMs.push(performance.now() - t0);
-      }
-      const writeMs: number[] = [];
-      for (let i = 0; i < tries; i++) {
-        const product = await currentDb().products.where("barcode").equals(codes[tries + i]).first();
-        const line = { product_id: product.id, name: product.name, unit: "pc", factor: 1, qty: 1, price: product.sell_price, line_total: product.sell_price };
-        const t0 = performance.now();
-        await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line], paid: line.price, method: "cash" });
-        writeMs.push(performance.now() - t0);
-      }
-      return { lookup: median(lookupMs), write: median(writeMs) };
-    },
-    { codes, tries: TRIES },
-  )) as { lookup: number; write: number };
-
-  const row = (label: string, ms: number, base: number, baseLabel: string, under: number) => {
+  const row = (label: string, ms: number, base: number, baseLabel: string, under: number, at: string) => {
     const ratio = ms / base;
     const flags = [ratio <= RATIO_TARGET ? "" : `above ${RATIO_TARGET}x`, ms < under ? "" : `not under ${under} ms`].filter(Boolean);
     console.log(
-      `  ${label.padEnd(26)} median ${ms.toFixed(2).padStart(7)} ms   ${baseLabel.padEnd(24)} median ${base.toFixed(2).padStart(6)} ms   ratio ${ratio.toFixed(2)}x${flags.length ? `  ${flags.join(", ").toUpperCase()}` : ""}`,
+      `  ${label.padEnd(26)} median ${ms.toFixed(2).padStart(7)} ms   ${baseLabel.padEnd(24)} median ${base.toFixed(2).padStart(6)} ms   ratio ${ratio.toFixed(2)}x  (${at})${flags.length ? `  ${flags.join(", ").toUpperCase()}` : ""}`,
     );
   };
   console.log(
-    `sale screen, ${PRODUCTS} products${history ? " and a busy year of history" : ""}, wide till, ${TRIES} tries each ` +
-      `(targets: a scan under ${FRAME_MS} ms, F9 at most ${RATIO_TARGET}x makeSale and under ${SAVE_MS} ms)`,
+    `sale screen (built interface), ${PRODUCTS} products${history ? " and a busy year of history" : ""}, wide till, ${TRIES} tries each ` +
+      `(targets: a scan under ${FRAME_MS} ms, F9 at most ${RATIO_TARGET}x makeSale and under ${SAVE_MS} ms); yardsticks timed at ${floorLoad}`,
   );
-  row("wedge burst to line shown", scanMs, db.lookup, "indexed barcode lookup", FRAME_MS);
-  row("F9 to saved moment", saveMs, db.write, "makeSale write alone", SAVE_MS);
+  row("wedge burst to line shown", scanMs, db.lookup, "indexed barcode lookup", FRAME_MS, scanLoad);
+  row("F9 to saved moment", saveMs, db.write, "makeSale write alone", SAVE_MS, saveLoad);
   const coldRatio = cold.scanAt / bare.productsMs;
   console.log(
-    `  cold start to a scan shown ${cold.scanAt.toFixed(0).padStart(7)} ms   bare getAll of products ${bare.productsMs.toFixed(0).padStart(7)} ms   ratio ${coldRatio.toFixed(2)}x (target at most 1.5x; from the page's start)${coldRatio <= 1.5 ? "" : "  ABOVE TARGET"}`,
+    `  cold start to a scan shown ${cold.scanAt.toFixed(0).padStart(7)} ms   bare getAll of products ${bare.productsMs.toFixed(0).padStart(7)} ms   ratio ${coldRatio.toFixed(2)}x (target at most 1.5x; from the page's start; ${coldLoad})${coldRatio <= 1.5 ? "" : "  ABOVE TARGET"}`,
   );
   console.log(
     `  balances at that start     ${cold.balancesAt.toFixed(0).padStart(7)} ms   bare getAll of sales    ${bare.salesMs.toFixed(0).padStart(7)} ms   ` +
@@ -206,6 +175,7 @@ try {
   );
 } finally {
   await context.close();
-  await harness.close();
+  await server.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
+  removeTempDirs();
 }

@@ -5,10 +5,10 @@ import path from "node:path";
 import { build } from "vite";
 import { repoRoot, tempDir, wwwDir } from "./paths";
 
-/** A copy of native-www with web/ui/testing/<seed>.html built under /__seed/. */
-export async function interfaceWithSeed(seed: string): Promise<string> {
+/** A copy of native-www (or another build of the interface) with web/ui/testing/<seed>.html built under /__seed/. */
+export async function interfaceWithSeed(seed: string, from = wwwDir): Promise<string> {
   const dir = tempDir("seeded-www");
-  fs.cpSync(wwwDir, dir, { recursive: true });
+  fs.cpSync(from, dir, { recursive: true });
   await build({
     root: path.join(repoRoot, "web/ui/testing"),
     base: "/__seed/",
