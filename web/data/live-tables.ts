@@ -66,13 +66,29 @@ export abstract class LiveValue<T> {
   }
   /** The value came from the device's kept figures and the tables are not loaded yet. */
   kept = false;
+  /** Its name in the store, once it has one. */
+  name = "";
+  private shown = false;
 
   /** A value kept from an earlier start, shown until the tables are loaded. */
   start(value: T): void {
     if (this.state.value !== undefined || this.state.failed) return;
     this.state = { value, failed: false, error: undefined };
     this.kept = true;
+    this.markShown();
     this.tell();
+  }
+
+  // A user-timing mark when the first value is there, so that the time a start takes to show a
+  // figure can be read off the page (benchmarks, the browser's performance panel).
+  private markShown(): void {
+    if (this.shown || !this.name) return;
+    this.shown = true;
+    try {
+      performance.mark(`live:${this.name}`, { detail: { kept: this.kept } });
+    } catch {
+      // Marks are a help for measuring only.
+    }
   }
 
   subscribe(listener: Listener): () => void {
@@ -109,6 +125,7 @@ export abstract class LiveValue<T> {
     }
     if (value === prev.value && !prev.failed) return false;
     this.state = { value, failed: false, error: undefined };
+    this.markShown();
     return true;
   }
 
@@ -201,10 +218,16 @@ export class TableCache {
     readonly name: SyncTable,
   ) {}
 
+  /** Asks for the rows; the store reads its tables one at a time, in its own order. */
   load(): void {
     if (this.loading || this.ready) return;
     this.loading = true;
     this.failed = false;
+    this.store.queueRead(this);
+  }
+
+  /** Reads the rows now; for the store, which calls `done` once they are in (or failed). */
+  read(done: () => void): void {
     const db = this.store.db;
     db.syncTable(this.name)
       .toArray()
@@ -214,6 +237,7 @@ export class TableCache {
           this.rows = new Map(rows.map((r) => [r.id, r]));
           this.loading = false;
           this.ready = true;
+          done();
           this.store.loaded(this);
         },
         (error) => {
@@ -221,11 +245,19 @@ export class TableCache {
           this.loading = false;
           this.failed = true;
           this.error = error;
+          done();
           this.store.loaded(this);
         },
       );
   }
 }
+
+/**
+ * Tables of a shop's history, which grow with every sale: read after the others a screen asked
+ * for, once the screen has drawn what those gave it. What needs all of history at start (the
+ * balances, stock levels) is shown from the figures kept on the device meanwhile.
+ */
+const HISTORY_TABLES: ReadonlySet<SyncTable> = new Set<SyncTable>(["sales", "payments", "returns", "stock_movements", "purchases", "activity_log"]);
 
 interface Pending {
   rows: Map<string, SyncRecord | null>;
@@ -244,6 +276,10 @@ export class LiveStore {
   private readonly stops: (() => void)[] = [];
   /** Flushes so far; for tests and benchmarks. */
   flushes = 0;
+  // Whole-table reads, one at a time: reads made side by side share the database's one
+  // thread and the page's, so the table a screen shows first would come last.
+  private readonly reads: TableCache[] = [];
+  private reading = false;
   /** Marks of the committed changes heard (web/data/live-changes.ts). */
   readonly marks = new Set<string>();
   /** Called after a flush that changed any value; the figures' keeper listens. */
@@ -269,6 +305,7 @@ export class LiveStore {
     let v = this.named.get(name) as V | undefined;
     if (!v) {
       v = make(this);
+      v.name = name;
       this.named.set(name, v);
     }
     return v;
@@ -292,6 +329,40 @@ export class LiveStore {
       if (value.refresh(null)) value.tell();
     }
     for (const name of value.tables) this.table(name).load();
+  }
+
+  /** A table waits for its turn to be read. */
+  queueRead(table: TableCache): void {
+    if (!this.reads.includes(table)) this.reads.push(table);
+    this.nextRead();
+  }
+
+  private nextRead(): void {
+    if (this.reading || this.closed || this.reads.length === 0) return;
+    let i = this.reads.findIndex((t) => !HISTORY_TABLES.has(t.name));
+    const history = i < 0;
+    if (history) i = 0;
+    const [table] = this.reads.splice(i, 1);
+    this.reading = true;
+    const done = () => {
+      this.reading = false;
+      this.nextRead();
+    };
+    if (!history) {
+      table.read(done);
+      return;
+    }
+    // After the frame that shows what the tables read so far gave (a hidden page, which draws
+    // none, a moment later).
+    let started = false;
+    const go = () => {
+      if (started || this.closed) return;
+      started = true;
+      table.read(done);
+    };
+    const raf = (globalThis as { requestAnimationFrame?: (f: () => void) => number }).requestAnimationFrame;
+    if (raf) raf(() => setTimeout(go, 0));
+    setTimeout(go, raf ? 100 : 0);
   }
 
   /** A table finished loading (or failed): values built on it are made and told. */
