@@ -129,8 +129,16 @@ export function quickPickProducts<P extends { id: string }>(sales: SoldLike[], e
     if (sale.kind !== "sale" || sale.status !== "open") continue;
     for (const line of sale.items ?? []) if (line.product_id) counts.set(line.product_id, (counts.get(line.product_id) ?? 0) + 1);
   }
-  const scored = entries.map((entry, i) => ({ entry, i, score: counts.get(entry.id) ?? 0 }));
-  const hot = scored.filter((s) => s.score > 0).sort((a, b) => b.score - a.score || a.i - b.i);
-  const rest = scored.filter((s) => s.score <= 0);
-  return [...hot, ...rest].slice(0, limit).map((s) => s.entry);
+  // The most sold first, then the rest in list order: only as far into the list as needed.
+  const hot: { entry: P; i: number; score: number }[] = [];
+  if (counts.size) {
+    for (let i = 0; i < entries.length; i++) {
+      const score = counts.get(entries[i].id);
+      if (score) hot.push({ entry: entries[i], i, score });
+    }
+    hot.sort((a, b) => b.score - a.score || a.i - b.i);
+  }
+  const picks = hot.slice(0, limit).map((s) => s.entry);
+  for (let i = 0; i < entries.length && picks.length < limit; i++) if (!counts.get(entries[i].id)) picks.push(entries[i]);
+  return picks;
 }
