@@ -1,9 +1,11 @@
 import { StrictMode, useEffect } from "react";
-import { createRoot } from "react-dom/client";
+import { createRoot, hydrateRoot } from "react-dom/client";
 import { RouterProvider } from "react-router/dom";
 import { Toaster } from "sonner";
+import { loadDictionary } from "./lib/i18n/dictionaries";
 import { languageReady } from "./lib/i18n/store";
 import { pathClass, prepareRoot, startRoot } from "./native/start";
+import { landingLanguage } from "./ui/paths";
 import { preloadAppGate } from "./ui/RootLayout";
 import { createAppRouter } from "./ui/router";
 import "./styles/app.css";
@@ -25,12 +27,35 @@ function Root() {
   );
 }
 
+// A landing page drawn at build time is hydrated once its route is ready; served for any other
+// path, the drawing goes and the page is drawn afresh.
+const container = document.getElementById("root")!;
+const drawnFor = container.getAttribute("data-prerendered");
+const here = startPath.replace(/\/+$/, "") || "/";
+if (drawnFor !== null && drawnFor !== here) {
+  container.replaceChildren();
+  container.removeAttribute("data-prerendered");
+}
+const routerReady = new Promise<void>((resolve) => {
+  if (router.state.initialized) return resolve();
+  const stop = router.subscribe((state) => {
+    if (!state.initialized) return;
+    stop();
+    resolve();
+  });
+});
+const pageLanguage = landingLanguage(startPath);
+
 // The chosen language's texts come in a chunk of their own; the first drawing waits for them
-// rather than flash English.
-void languageReady().then(() =>
-  createRoot(document.getElementById("root")!).render(
+// rather than flash English. A landing page draws in its own language whatever was chosen.
+void Promise.all([languageReady(), pageLanguage ? loadDictionary(pageLanguage).catch(() => {}) : null]).then(async () => {
+  const app = (
     <StrictMode>
       <Root />
-    </StrictMode>,
-  ),
-);
+    </StrictMode>
+  );
+  if (drawnFor === here) {
+    await routerReady;
+    hydrateRoot(container, app);
+  } else createRoot(container).render(app);
+});

@@ -5,6 +5,7 @@ import { fileURLToPath } from "node:url";
 import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 import { bundleInfoFrom, type BundleInfo } from "./native/bundle-info";
+import { sitePages } from "./site/prerender/plugin";
 
 const root = fileURLToPath(new URL(".", import.meta.url));
 
@@ -38,6 +39,8 @@ function precacheList(): Plugin {
   return {
     name: "tellimoro-precache-list",
     apply: "build",
+    // After the site pages, which write the landing pages' own files.
+    enforce: "post",
     configResolved(config) {
       publicDir = config.publicDir;
     },
@@ -66,7 +69,7 @@ function precacheList(): Plugin {
 export default defineConfig({
   root,
   base: "/",
-  plugins: [react(), bundleJson(), precacheList()],
+  plugins: [react(), bundleJson(), sitePages(), precacheList()],
   build: {
     outDir: fileURLToPath(new URL("../native-www", import.meta.url)),
     emptyOutDir: true,

@@ -52,7 +52,9 @@ async function page(request) {
     if (response.ok) void refresh();
     return response;
   } catch (error) {
-    const kept = (await fromCache(SHELL)) ?? (await fromCache("/"));
+    // A landing page has its own drawn file (/sw is sw.html); every other page the shell.
+    const own = new URL(request.url).pathname.replace(/\/+$/, "");
+    const kept = (own ? await fromCache(`${own}.html`) : undefined) ?? (await fromCache(SHELL)) ?? (await fromCache("/"));
     if (kept) return kept;
     throw error;
   }

@@ -141,6 +141,12 @@ export function applyHeadTags(tags: Omit<HeadTags, "title">, head: HTMLHeadEleme
   const replaced: { el: Element; content: string | null }[] = [];
   for (const m of tags.meta) {
     const existing = head.querySelector(`meta[${m.key}="${m.id}"]`);
+    if (existing?.hasAttribute(MARK)) {
+      // Written by the build for this page: this page's own from now on.
+      existing.setAttribute("content", m.content);
+      added.push(existing);
+      continue;
+    }
     if (existing) {
       // The root head's own entries (description, og:title …) are taken over and given back.
       replaced.push({ el: existing, content: existing.getAttribute("content") });
@@ -155,6 +161,13 @@ export function applyHeadTags(tags: Omit<HeadTags, "title">, head: HTMLHeadEleme
     added.push(el);
   }
   for (const l of tags.links) {
+    const drawn = [...head.querySelectorAll(`link[${MARK}][rel="${l.rel}"]`)].find(
+      (el) => el.getAttribute("href") === l.href && (el.getAttribute("hreflang") ?? undefined) === l.hreflang && !added.includes(el),
+    );
+    if (drawn) {
+      added.push(drawn);
+      continue;
+    }
     const el = head.ownerDocument.createElement("link");
     el.setAttribute("rel", l.rel);
     if (l.hreflang) el.setAttribute("hreflang", l.hreflang);

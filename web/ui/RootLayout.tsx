@@ -38,10 +38,11 @@ function AdminConsole() {
 }
 
 function SitePage() {
-  // The prerendered shell holds none of a site page's content: cover it until the page is up.
+  // The bare shell holds none of a site page's content: cover it until the page is up. A page
+  // drawn at build time has no such mark and is hydrated as it stands.
   const [mounted, setMounted] = useState(false);
   useEffect(() => setMounted(true), []);
-  const shell = document.documentElement.hasAttribute("data-shell");
+  const shell = typeof document !== "undefined" && document.documentElement.hasAttribute("data-shell");
   return (
     <>
       <Outlet />

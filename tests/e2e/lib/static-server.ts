@@ -23,6 +23,9 @@ export async function serveBuiltInterface(root = wwwDir): Promise<{ url: string;
   const server = http.createServer((req, res) => {
     const pathname = decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname);
     let file = path.normalize(path.join(root, pathname));
+    // A page with a file of its own (the landing pages: /sw is sw.html) is served from it.
+    const own = `${file.replace(/[\\/]+$/, "")}.html`;
+    if (pathname !== "/" && own.startsWith(root) && fs.existsSync(own)) file = own;
     if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       file = path.join(root, "index.html");
     }

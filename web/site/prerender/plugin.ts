@@ -1,0 +1,130 @@
+// The build's site pages: each landing page drawn into its own copy of index.html (index.html
+// itself for "/", sw.html, fr.html and pt.html for the others), the search engines'
+// verification tags in the root head, and the URL-submission key file. A page drawn for one
+// path and served for another (index.html is every other path's shell too) puts the bare shell
+// back before the body is read, so no landing text or link shows or stays there.
+import { createServer, type Plugin } from "vite";
+import type { OutputAsset, OutputBundle, OutputChunk } from "rollup";
+import type { HeadTags } from "../meta";
+import type { PrerenderedPage } from "./render";
+
+const escapeText = (s: string) => s.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+const escapeAttr = (s: string) => escapeText(s).replace(/"/g, "&quot;");
+
+/** The root head's verification tags, for the deployment's values that are set. */
+export function verificationTags(google: string, bing: string): string {
+  const tags: string[] = [];
+  if (google) tags.push(`<meta name="google-site-verification" content="${escapeAttr(google)}" />`);
+  if (bing) tags.push(`<meta name="msvalidate.01" content="${escapeAttr(bing)}" />`);
+  return tags.join("\n    ");
+}
+
+/** The URL-submission key: 32 lower-case hexadecimal digits, or none. */
+export function submissionKeyFile(key: string): { fileName: string; source: string } | null {
+  if (!key) return null;
+  if (!/^[0-9a-f]{32}$/.test(key)) throw new Error("VITE_URL_SUBMISSION_KEY must be 32 lower-case hexadecimal digits");
+  return { fileName: `${key}.txt`, source: key };
+}
+
+/** Restores the bare shell when the file is served for a path other than its own. */
+function otherPathScript(path: string): string {
+  return (
+    "<script>(function(){var p=location.pathname.replace(/\\/+$/,\"\")||\"/\";" +
+    `if(p===${JSON.stringify(path)})return;` +
+    'var d=document,r=d.documentElement;r.setAttribute("data-shell","");r.setAttribute("data-other-page","");' +
+    'd.querySelectorAll("[data-site-head]").forEach(function(e){e.remove()});' +
+    'd.querySelectorAll("[data-root-content]").forEach(function(e){var v=e.getAttribute("data-root-content");if(e.tagName==="TITLE")e.textContent=v;else e.setAttribute("content",v)});' +
+    "})();</script>\n    <style>html[data-other-page] #root[data-prerendered]{display:none}</style>"
+  );
+}
+
+/** One landing page's file from the built shell: its head, its drawn body, its styles. */
+export function pageHtml(shell: string, page: { path: string; language: string; html: string; head: HeadTags }, styles: string[], scripts: string[]): string {
+  let out = shell.replace(/<html([^>]*)>/, (_whole, attrs: string) => `<html${attrs.replace(/\s+data-shell\b/, "").replace(/lang="[^"]*"/, `lang="${page.language}"`)}>`);
+  out = out.replace(/<title>([^<]*)<\/title>/, (_w, old: string) => `<title data-root-content="${escapeAttr(old)}">${escapeText(page.head.title)}</title>`);
+  const added: string[] = [];
+  for (const m of page.head.meta) {
+    const found = new RegExp(`<meta ${m.key}="${m.id.replace(/[.:]/g, "\\$&")}" content="([^"]*)"\\s*/?>`);
+    if (found.test(out)) {
+      out = out.replace(found, (_w, old: string) => `<meta ${m.key}="${m.id}" content="${escapeAttr(m.content)}" data-root-content="${old}" />`);
+    } else {
+      added.push(`<meta ${m.key}="${m.id}" content="${escapeAttr(m.content)}" data-site-head />`);
+    }
+  }
+  for (const l of page.head.links) {
+    const lang = l.hreflang ? ` hreflang="${escapeAttr(l.hreflang)}"` : "";
+    added.push(`<link rel="${l.rel}"${lang} href="${escapeAttr(l.href)}" data-site-head />`);
+  }
+  for (const href of styles.filter((h) => !shell.includes(`"${h}"`))) added.push(`<link rel="stylesheet" href="${href}" data-site-head />`);
+  for (const href of scripts) added.push(`<link rel="modulepreload" href="${href}" data-site-head />`);
+  out = out.replace("</head>", `  ${added.join("\n    ")}\n    ${otherPathScript(page.path)}\n  </head>`);
+  out = out.replace(/<div id="root"><\/div>/, `<div id="root" data-prerendered="${page.path}">${page.html}</div>`);
+  return out;
+}
+
+/** The code and styles a route's module needs at once, found from its chunk in the bundle. */
+function routeFiles(bundle: OutputBundle, module: string): { styles: string[]; scripts: string[] } {
+  const chunks = Object.values(bundle).filter((o): o is OutputChunk => o.type === "chunk");
+  const start = chunks.find((c) => c.facadeModuleId?.replace(/\\/g, "/").endsWith(module));
+  const styles = new Set<string>();
+  const scripts = new Set<string>();
+  const walk = (chunk: OutputChunk | undefined) => {
+    if (!chunk || scripts.has(chunk.fileName)) return;
+    if (!chunk.isEntry) scripts.add(chunk.fileName);
+    for (const css of (chunk as OutputChunk & { viteMetadata?: { importedCss: Set<string> } }).viteMetadata?.importedCss ?? []) styles.add(css);
+    for (const name of chunk.imports) walk(chunks.find((c) => c.fileName === name));
+  };
+  walk(start);
+  return { styles: [...styles].map((f) => `/${f}`), scripts: [...scripts].map((f) => `/${f}`) };
+}
+
+export function sitePages(): Plugin {
+  let root = "";
+  let mode = "production";
+  let env: Record<string, string> = {};
+  return {
+    name: "tellimoro-site-pages",
+    apply: "build",
+    enforce: "post",
+    configResolved(config) {
+      root = config.root;
+      mode = config.mode;
+      env = config.env as Record<string, string>;
+    },
+    async generateBundle(_options, bundle) {
+      const index = bundle["index.html"] as OutputAsset | undefined;
+      if (!index) return;
+      let shell = String(index.source);
+      const verification = verificationTags(env.VITE_GOOGLE_VERIFICATION ?? "", env.VITE_BING_VERIFICATION ?? "");
+      if (verification) shell = shell.replace("</head>", `  ${verification}\n  </head>`);
+      // The agents' search endpoint and documentation live on the deployment's own site.
+      const site = (env.VITE_SITE_URL ?? "").replace(/\/+$/, "");
+      if (site) shell = shell.replace(/content="https:\/\/tellimoro\.com(\/\.well-known\/search\?q=\{query\}|\/llms\.txt)"/g, (_w, rest: string) => `content="${escapeAttr(site + rest)}"`);
+
+      const key = submissionKeyFile(env.VITE_URL_SUBMISSION_KEY ?? "");
+      if (key) this.emitFile({ type: "asset", ...key });
+
+      const server = await createServer({
+        configFile: false,
+        root,
+        mode,
+        appType: "custom",
+        logLevel: "error",
+        server: { middlewareMode: true, hmr: false, ws: false },
+      });
+      let pages: PrerenderedPage[];
+      try {
+        const mod = (await server.ssrLoadModule("/site/prerender/render.tsx")) as typeof import("./render");
+        pages = await mod.renderLandingPages();
+      } finally {
+        await server.close();
+      }
+      for (const page of pages) {
+        const { styles, scripts } = routeFiles(bundle, `/routes/${page.path === "/" ? "index" : page.path.slice(1)}.tsx`);
+        const html = pageHtml(shell, page, styles, scripts);
+        if (page.path === "/") index.source = html;
+        else this.emitFile({ type: "asset", fileName: `${page.path.slice(1)}.html`, source: html });
+      }
+    },
+  };
+}
