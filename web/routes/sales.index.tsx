@@ -1,14 +1,10 @@
-// The sales list until it lands: its title and the way to a new sale.
-import { Plus } from "lucide-react";
-import { useT } from "../lib/i18n/useT";
-import { FloatingAction, PageHeader } from "../ui/page-header";
+// The sales list at /sales; on the desk the frame's sales table takes its place.
+import { useContext } from "react";
+import { HeaderFrameContext } from "../ui/page-header";
+import { SalesList } from "../ui/sales/SalesList";
 
 export default function SalesPage() {
-  const t = useT();
-  return (
-    <section className="page">
-      <PageHeader title={t("navSales")} />
-      <FloatingAction to="/sales/new" label={t("newSale")} icon={Plus} />
-    </section>
-  );
+  const frame = useContext(HeaderFrameContext);
+  if (frame?.desk) return null;
+  return <SalesList />;
 }

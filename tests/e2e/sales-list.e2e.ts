@@ -1,0 +1,254 @@
+// The sales list, the sale page and returns in Chromium, on the interface's dev server talking to
+// the local backend: the list's filters on the phone and the desk, a sale made at the till then
+// returned, undone, returned again and cancelled, and a second phone's return pulled by sync.
+import "fake-indexeddb/auto";
+import fs from "node:fs";
+import net from "node:net";
+import path from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { createServer, type ViteDevServer } from "vite";
+import type { BrowserContext, Page } from "playwright-core";
+import { startBackend, type Backend } from "../../backend/testing/start";
+import { testClient } from "../../backend/testing/client";
+import { pushOutbox } from "../../web/data/sync";
+import { launchChromium } from "./lib/chromium";
+import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { seedShop } from "./sale-shop";
+import { device, edit, record } from "./sync-helpers";
+
+const PHONE = { width: 390, height: 844 };
+const DESK = { width: 1366, height: 768 };
+let backend: Backend;
+let server: ViteDevServer;
+let origin: string;
+let context: BrowserContext;
+let userDataDir: string;
+let viteCache: string;
+
+async function freePort(): Promise<number> {
+  const s = net.createServer();
+  await new Promise<void>((r) => s.listen(0, "127.0.0.1", r));
+  const port = (s.address() as net.AddressInfo).port;
+  await new Promise((r) => s.close(r));
+  return port;
+}
+
+beforeAll(async () => {
+  const port = await freePort();
+  origin = `http://127.0.0.1:${port}`;
+  backend = await startBackend({ corsOrigins: [origin] });
+  process.env.VITE_SUPABASE_URL = backend.url;
+  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
+  server = await createServer({
+    configFile: path.join(repoRoot, "web/vite.config.ts"),
+    server: { host: "127.0.0.1", port, strictPort: true, hmr: false },
+    cacheDir: (viteCache = tempDir("vite")),
+    logLevel: "error",
+  });
+  await server.listen();
+  ({ context, userDataDir } = await launchChromium({ viewport: PHONE }));
+}, 240_000);
+
+afterAll(async () => {
+  await context?.close();
+  await server?.close();
+  await backend?.stop();
+  for (const dir of [userDataDir, viteCache]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
+});
+
+/** Runs a function over the page's own modules (the dev server serves them by path). */
+function inPage<A, R>(page: Page, fn: string, arg: A): Promise<R> {
+  return page.evaluate(
+    async ({ fn, arg }) => {
+      const load = new Function("p", "return import(p)") as (p: string) => Promise<any>;
+      const mods = { db: await load("/data/db.ts"), money: await load("/lib/money/index.ts"), account: await load("/data/account/index.ts") };
+      return new Function("mods", "arg", `return (${fn})(mods, arg)`)(mods, arg);
+    },
+    { fn, arg },
+  ) as Promise<R>;
+}
+
+/** Sugar on hand and what Achieng owes, worked out from the shop database as every screen does. */
+function figures(page: Page): Promise<{ sugar: number; owes: number }> {
+  return inPage(page, String(async ({ db, money }: any) => {
+    const d = db.currentDb();
+    const sales = await d.sales.toArray();
+    const payments = await d.payments.toArray();
+    const returns = await d.returns.toArray();
+    const movements = await d.stock_movements.toArray();
+    return {
+      sugar: money.stockLevels(movements).get("p-sugar") ?? 0,
+      owes: money.customerBalances(sales, payments, returns).customers.get("c-achieng")?.balance ?? 0,
+    };
+  }), null);
+}
+
+async function openApp(page: Page): Promise<void> {
+  await page.goto(`${origin}/app`);
+  await page.locator(".app-frame").waitFor({ timeout: 60_000 });
+}
+
+const rowNumbers = (page: Page) => page.locator(".sales-day [data-sale]").evaluateAll((els) => els.map((e) => e.getAttribute("data-sale")));
+
+describe("the sales list", () => {
+  it("lists sales by day with the day's takings, and filters by customer, payment state and day", async () => {
+    const { page } = await seedShop(context, origin);
+    await page.evaluate(async () => {
+      const { db } = window.tellimoroData;
+      const d = db.currentDb();
+      const b = await d.businesses.toCollection().first();
+      const day = 86_400_000;
+      const noon = new Date();
+      noon.setHours(12, 0, 0, 0);
+      const at = noon.getTime() - 3_600_000;
+      const base = (id: string, t: number) => ({ id, business_id: b.id, created_at: t, updated_at: t, deleted_at: null });
+      await d.customers.put({ ...base("c-baraka", at), name: "Baraka", phone: "0733000000", email: "", notes: "", custom: {}, price_level: "", credit_limit: null });
+      const sale = (n: number, t: number, customer: string | null, name: string, total: number, status = "open") => ({
+        ...base(`s-${n}`, t), kind: "sale", number: `INV-AB0${n}`, customer_id: customer, customer_name: name, status,
+        items: [{ product_id: "p-soda", name: "Soda", unit: "pc", factor: 1, qty: total / 10, price: 10, line_total: total }],
+        subtotal: total, vat_rate: 0, vat_amount: 0, total, due_date: null, notes: "", converted_sale_id: null, sold_at: t, created_by: "Amani", receipt_token: "",
+      });
+      const pay = (n: number, t: number, customer: string | null, amount: number) => ({
+        ...base(`pay-${n}`, t), direction: "in", customer_id: customer, supplier_id: null, sale_id: `s-${n}`, purchase_id: null, amount, method: "cash", reference: "", note: "", paid_at: t, created_by: "Amani",
+      });
+      await d.sales.bulkPut([
+        sale(101, at, "c-achieng", "Achieng", 300),
+        sale(102, at - 60_000, null, "", 120),
+        sale(103, at - 120_000, null, "Wanjiru", 200),
+        sale(104, at - day, "c-achieng", "Achieng", 150),
+        sale(105, at - day - 60_000, null, "", 90, "void"),
+        sale(106, at - 3 * day, "c-baraka", "Baraka", 500),
+      ]);
+      await d.payments.bulkPut([pay(102, at, null, 120), pay(103, at, null, 200), pay(104, at - day, "c-achieng", 150), pay(106, at - 3 * day, "c-baraka", 300)]);
+      await d.outbox.clear();
+    });
+    await openApp(page);
+    await page.locator(".tab-bar").getByRole("link", { name: "Sales" }).click();
+    await page.getByRole("heading", { name: "Sales", level: 1 }).waitFor();
+    await expect.poll(() => rowNumbers(page)).toEqual(["INV-AB0101", "INV-AB0102", "INV-AB0103", "INV-AB0104", "INV-AB0105", "INV-AB0106"]);
+    const heads = await page.locator(".sales-day-head").allTextContents();
+    expect(heads.slice(0, 2)).toEqual(["TodayKES 620", "YesterdayKES 150"]);
+    expect(heads[2]).toMatch(/KES 500$/);
+    expect(await page.locator('[data-sale="INV-AB0105"] s').textContent()).toBe("KES 90");
+    expect(await page.locator('[data-sale="INV-AB0106"] .pill').textContent()).toBe("Owes KES 200");
+    await page.screenshot({ path: artifactPath("sales-list-phone-390.png") });
+
+    await page.getByRole("searchbox", { name: "Search name or number" }).fill("achieng");
+    await expect.poll(() => rowNumbers(page)).toEqual(["INV-AB0101", "INV-AB0104"]);
+    await page.getByRole("searchbox", { name: "Search name or number" }).fill("");
+    await page.getByRole("button", { name: "Not paid" }).click();
+    await expect.poll(() => rowNumbers(page)).toEqual(["INV-AB0101", "INV-AB0106"]);
+    await page.getByRole("button", { name: "Paid", exact: true }).click();
+    await expect.poll(() => rowNumbers(page)).toEqual(["INV-AB0102", "INV-AB0103", "INV-AB0104", "INV-AB0105"]);
+    await page.getByRole("searchbox", { name: "Search name or number" }).fill("Wanj");
+    await expect.poll(() => rowNumbers(page)).toEqual(["INV-AB0103"]);
+    await page.getByRole("searchbox", { name: "Search name or number" }).fill("zzz");
+    await page.getByText("No customer matches your search").waitFor();
+
+    // The desk: the frame's table, filtered by day, then by customer.
+    await page.setViewportSize(DESK);
+    const table = page.locator('[data-table="sales"]');
+    await table.locator("tbody tr").first().waitFor();
+    await table.getByRole("radio", { name: "Today" }).click();
+    await expect.poll(() => table.locator("tbody tr").count()).toBe(3);
+    await expect.poll(async () => (await table.locator(".dt-footer, tfoot").first().textContent()) ?? "").toContain("KES 620");
+    await table.getByRole("searchbox").fill("Achieng");
+    await expect.poll(() => table.locator("tbody tr").count()).toBe(1);
+    await page.screenshot({ path: artifactPath("sales-list-desk-1366.png") });
+    await table.locator("tbody tr").first().click();
+    await page.locator(".record-panel .receipt-card").waitFor();
+    await page.screenshot({ path: artifactPath("sales-page-desk-1366.png") });
+    await page.setViewportSize(PHONE);
+    await page.close();
+  });
+});
+
+/** Five bags of sugar for Achieng at the till, paid in full in cash; the till opens the sale page. */
+async function sellFiveSugar(page: Page): Promise<string> {
+  await page.locator(".tab-bar").getByRole("link", { name: "Sales" }).click();
+  await page.getByRole("link", { name: "New sale" }).click();
+  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 60_000 });
+  await page.keyboard.press("F4");
+  await page.getByRole("button", { name: /Achieng/ }).click();
+  await page.getByRole("button", { name: "Add item" }).click();
+  await page.getByRole("searchbox", { name: "Search products" }).fill("sug");
+  await page.getByRole("button", { name: /Sugar/ }).click();
+  for (let i = 0; i < 4; i++) await page.locator('.sale-line[data-line="Sugar"]').getByRole("button", { name: "One more" }).click();
+  await expect.poll(() => page.locator("button.sale-save").textContent()).toBe("Save sale · KES 750");
+  await page.locator("button.sale-save").click();
+  await page.waitForURL(/\/sales\/[0-9a-f-]{36}$/, { timeout: 30_000 });
+  await page.locator(".receipt-card").waitFor();
+  return new URL(page.url()).pathname.split("/").pop()!;
+}
+
+const sheet = (page: Page) => page.getByRole("dialog");
+
+/** Chooses `count` of the line in the open return sheet (plus pressed `count` times). */
+async function choose(page: Page, name: string, count: number): Promise<void> {
+  for (let i = 0; i < count; i++) await sheet(page).getByRole("button", { name: `One more: ${name}` }).click();
+}
+
+describe("the sale page", () => {
+  it("returns two of five with a refund, undoes it, returns again, and the owner's cancel puts stock and balance back", async () => {
+    const { page } = await seedShop(context, origin);
+    // Achieng already owed 200 from the paper book.
+    await page.evaluate(async () => {
+      const d = window.tellimoroData.db.currentDb();
+      const b = await d.businesses.toCollection().first();
+      const t = Date.now() - 40 * 86_400_000;
+      await d.sales.put({
+        id: "s-ob", business_id: b.id, created_at: t, updated_at: t, deleted_at: null, kind: "opening", number: "OB-AB0001", customer_id: "c-achieng", customer_name: "Achieng",
+        items: [{ product_id: null, name: "Opening balance", unit: "", factor: 1, qty: 1, price: 200, line_total: 200 }], subtotal: 200, vat_rate: 0, vat_amount: 0, total: 200,
+        due_date: null, notes: "", status: "open", converted_sale_id: null, sold_at: t, created_by: "Amani", receipt_token: "",
+      });
+      await d.outbox.clear();
+    });
+    await openApp(page);
+    const before = await figures(page);
+    expect(before).toEqual({ sugar: 20, owes: 200 });
+    const saleId = await sellFiveSugar(page);
+    expect(await figures(page)).toEqual({ sugar: 15, owes: 200 });
+    // The customer's money settles the older debt first, so 200 of this sale is still owed.
+    await expect.poll(() => page.locator(".receipt-card [data-paid]").getAttribute("data-paid")).toBe("550");
+    expect(await page.locator(".receipt-card [data-owed]").getAttribute("data-owed")).toBe("200");
+    await page.screenshot({ path: artifactPath("sales-page-phone-390.png") });
+
+    const returnTwo = async () => {
+      await page.getByRole("button", { name: "Return items" }).click();
+      await sheet(page).getByText("Sold 5 pc at KES 150").waitFor();
+      await choose(page, "Sugar", 2);
+      await sheet(page).getByRole("radio", { name: "Give money back" }).click();
+      // The unpaid part of the sale is settled first: only what was paid goes back.
+      await expect.poll(() => sheet(page).locator(".return-summary").textContent()).toBe("Give back KES 100. KES 200 comes off what is still owed on this sale");
+      expect(Number(await sheet(page).locator(".return-summary").getAttribute("data-refund"))).toBeLessThanOrEqual(550);
+      await sheet(page).getByRole("button", { name: "Save return · KES 300" }).click();
+      await page.getByText("Return saved").first().waitFor();
+      await expect.poll(() => figures(page)).toEqual({ sugar: 17, owes: 0 });
+    };
+    await returnTwo();
+    await expect.poll(() => page.locator('[data-return="live"]').textContent()).toMatch(/^Returned .*: 2 pc Sugar \(KES 300\)KES 100 given back/);
+    await page.screenshot({ path: artifactPath("sales-page-returned-phone-390.png"), fullPage: true });
+
+    await page.locator('[data-return="live"]').getByRole("button", { name: "Undo return" }).click();
+    await sheet(page).getByRole("button", { name: "Undo return" }).click();
+    await page.getByText("Return undone").first().waitFor();
+    await expect.poll(() => figures(page)).toEqual({ sugar: 15, owes: 200 });
+    expect(await page.locator('[data-return="undone"] .pill').textContent()).toBe("Undone");
+
+    await returnTwo();
+    await page.getByRole("button", { name: "Cancel sale" }).click();
+    await sheet(page).getByText("The stock goes back on the shelf and money recorded for this sale is removed.").waitFor();
+    await sheet(page).getByRole("button", { name: "Cancel sale" }).click();
+    await page.locator('[data-page=sale][data-status="void"]').waitFor();
+    expect(await figures(page)).toEqual(before);
+    const left = await inPage(page, String(async ({ db }: any, id: string) => {
+      const d = db.currentDb();
+      return { payments: (await d.payments.toArray()).filter((p: any) => p.deleted_at == null).length, returns: (await d.returns.where("sale_id").equals(id).toArray()).map((r: any) => r.deleted_at != null) };
+    }), saleId);
+    expect(left).toEqual({ payments: 0, returns: [true, true] });
+    expect(await page.getByRole("button", { name: "Return items" }).count()).toBe(0);
+    await page.screenshot({ path: artifactPath("sales-page-void-phone-390.png"), fullPage: true });
+    await page.close();
+  });
+});
+

@@ -1,0 +1,138 @@
+// The return sheet: how many of each line come back, how the money is settled, and why.
+import { useState } from "react";
+import { Minus, Plus } from "lucide-react";
+import { useT } from "../../lib/i18n/useT";
+import { formatAmount, formatMoney, roundQuantity, type SalePaymentState } from "../../lib/money";
+import { mobileMoneyLabel } from "../../lib/region";
+import { returnChoices, returnedLine, returnTotal, sellingErrorKey, settleReturn, type Settle } from "../../lib/sales";
+import { recordReturn } from "../../lib/selling";
+import type { Sale, SaleReturn } from "../../lib/selling/types";
+import { Button, ChoiceGroup, Field, Sheet, toast } from "../kit";
+
+type Method = "cash" | "mpesa" | "bank";
+
+export function ReturnSheet(props: { sale: Sale; returns: SaleReturn[]; state: SalePaymentState; currency?: string; open: boolean; onOpenChange: (open: boolean) => void }) {
+  const t = useT();
+  const { sale, state } = props;
+  const money = (x: number) => formatMoney(x, props.currency);
+  const [chosen, setChosen] = useState<number[]>([]);
+  const [how, setHow] = useState<Settle>("credit");
+  const [method, setMethod] = useState<Method>("cash");
+  const [reason, setReason] = useState("");
+  const [error, setError] = useState("");
+  const [busy, setBusy] = useState(false);
+
+  const choices = returnChoices(sale, props.returns);
+  // A return pulled from another phone while the sheet is open lowers what is left at once.
+  const qty = choices.map((c, i) => Math.min(chosen[i] ?? 0, c.remaining));
+  const valued = choices.map((c, i) => returnedLine(c, qty[i]));
+  const lines = valued.filter((l) => l.qty > 0);
+  const total = returnTotal(lines);
+  const settle = settleReturn({ total, paid: state.paid, outstanding: state.outstanding, hasCustomer: Boolean(sale.customer_id), chosen: how });
+  const summary = t(settle.summary.key, { amount: money(settle.summary.amount), rest: money(settle.summary.rest ?? 0) });
+
+  const step = (i: number, by: number) => {
+    setError("");
+    setChosen((old) => {
+      const next = choices.map((_, k) => Math.min(old[k] ?? 0, choices[k].remaining));
+      next[i] = roundQuantity(Math.min(Math.max(next[i] + by, 0), choices[i].remaining));
+      return next;
+    });
+  };
+
+  const close = (open: boolean) => {
+    if (!open) {
+      setChosen([]);
+      setReason("");
+      setError("");
+      setHow("credit");
+      setMethod("cash");
+    }
+    props.onOpenChange(open);
+  };
+
+  const save = async () => {
+    if (lines.length === 0) {
+      setError(t("returnPickItems"));
+      return;
+    }
+    setBusy(true);
+    try {
+      await recordReturn({ sale_id: sale.id, items: lines, refund: settle.refund, refund_method: settle.refund > 0 ? method : null, note: reason });
+      toast.success(t("returnSaved"));
+      close(false);
+    } catch (e) {
+      const { key, vars } = sellingErrorKey(e);
+      setError(t(key, vars));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <Sheet open={props.open} onOpenChange={close} title={t("returnItems")} description={t("returnHint")}>
+      <div className="return-sheet">
+        <ul className="return-lines">
+          {choices.map((c, i) => (
+            <li key={i} className="return-line" data-line={c.line.name} data-remaining={c.remaining}>
+              <div className="return-line-text">
+                <strong>{c.line.name}</strong>
+                <span className="hint">{t("returnSold", { qty: formatAmount(c.line.qty), unit: c.line.unit, price: money(c.unitPrice) })}</span>
+                {c.already > 0 ? <span className="hint">{t("returnAlready", { qty: formatAmount(c.already), unit: c.line.unit })}</span> : null}
+              </div>
+              <div className="return-stepper">
+                <button type="button" className="step-button" aria-label={`${t("lineLess")}: ${c.line.name}`} disabled={qty[i] <= 0} onClick={() => step(i, -1)}>
+                  <Minus aria-hidden="true" />
+                </button>
+                <span className="step-count" data-qty={qty[i]}>
+                  {formatAmount(qty[i])}
+                </span>
+                <button type="button" className="step-button" aria-label={`${t("lineMore")}: ${c.line.name}`} disabled={qty[i] >= c.remaining} onClick={() => step(i, 1)}>
+                  <Plus aria-hidden="true" />
+                </button>
+              </div>
+              <span className="return-line-value">{money(valued[i].line_total)}</span>
+            </li>
+          ))}
+        </ul>
+        {settle.choose ? (
+          <ChoiceGroup
+            label={t("returnHow")}
+            options={[
+              { value: "credit" as const, label: t("returnCredit") },
+              { value: "refund" as const, label: t("returnRefund") },
+            ]}
+            value={how}
+            onChange={setHow}
+          />
+        ) : null}
+        {settle.showMethod ? (
+          <ChoiceGroup
+            label={t("method")}
+            options={[
+              { value: "cash" as const, label: t("methodCash") },
+              { value: "mpesa" as const, label: mobileMoneyLabel(t) },
+              { value: "bank" as const, label: t("methodBank") },
+            ]}
+            value={method}
+            onChange={setMethod}
+          />
+        ) : null}
+        <p className="return-summary" data-refund={settle.refund}>
+          {summary}
+        </p>
+        <Field label={t("returnReason")} value={reason} onChange={setReason} optional />
+        {error ? (
+          <p className="form-error" role="alert">
+            {error}
+          </p>
+        ) : null}
+        <div className="sheet-actions">
+          <Button disabled={busy} onClick={() => void save()}>
+            {`${t("returnSave")} · ${money(total)}`}
+          </Button>
+        </div>
+      </div>
+    </Sheet>
+  );
+}

@@ -1,0 +1,121 @@
+// The sale page: the receipt card, the sale's payments and what can be done next. Everything is
+// read through the shared live lists, so a return or payment pulled from another phone shows at
+// once and the return sheet counts it before offering more.
+import { useMemo, useState } from "react";
+import { useBalances, useBusiness, useCancelledPayments, useCustomers, usePayments, useReturns, useRole, useSales, useUndoneReturns } from "../../data/live";
+import { useT } from "../../lib/i18n/useT";
+import { formatMoney, salePaymentState, type ReturnLike } from "../../lib/money";
+import { sellingErrorKey } from "../../lib/sales";
+import { undoReturn, voidSale } from "../../lib/selling";
+import type { Payment, Sale, SaleReturn } from "../../lib/selling/types";
+import { documentLabel, type ReceiptData } from "../../printing/receipt-lines";
+import { ConfirmSheet, EmptyState, PageSkeleton, RowList, toast } from "../kit";
+import { PageHeader } from "../page-header";
+import { PaymentRow } from "../customers/PaymentRow";
+import { ReturnSheet } from "./ReturnSheet";
+import { SaleActions } from "./SaleActions";
+import { SaleCard } from "./SaleCard";
+import "./sales.css";
+
+const byTimeDesc = (field: "paid_at" | "returned_at") => (a: Record<string, unknown>, b: Record<string, unknown>) => Number(b[field]) - Number(a[field]);
+
+export function SalePage({ id, send }: { id: string; send: boolean }) {
+  const t = useT();
+  const sales = useSales() as Sale[] | undefined;
+  const business = useBusiness();
+  const balances = useBalances();
+  const returns = useReturns() as SaleReturn[] | undefined;
+  const undone = useUndoneReturns() as SaleReturn[] | undefined;
+  const payments = usePayments() as Payment[] | undefined;
+  const cancelled = useCancelledPayments() as Payment[] | undefined;
+  const customers = useCustomers() as { id: string; phone?: string }[] | undefined;
+  const role = useRole();
+  const [returning, setReturning] = useState(false);
+  const [cancelling, setCancelling] = useState(false);
+  const [undoing, setUndoing] = useState<SaleReturn | null>(null);
+
+  const sale = useMemo(() => sales?.find((s) => s.id === id), [sales, id]);
+  const saleReturns = useMemo(() => (returns ? returns.filter((r) => r.sale_id === id) : undefined), [returns, id]);
+  const shownReturns = useMemo(
+    () => (saleReturns && undone ? [...saleReturns, ...undone.filter((r) => r.sale_id === id)].sort(byTimeDesc("returned_at") as never) : []),
+    [saleReturns, undone, id],
+  );
+  const salePayments = useMemo(
+    () =>
+      payments && cancelled
+        ? [...payments, ...cancelled].filter((p) => p.sale_id === id && p.direction === "in").sort(byTimeDesc("paid_at") as never)
+        : [],
+    [payments, cancelled, id],
+  );
+
+  if (sales === undefined || business === undefined || !balances || !returns) return <PageSkeleton />;
+  if (!sale || !business)
+    return (
+      <section className="page sale-page">
+        <PageHeader title={t("navSales")} back="/sales" />
+        <EmptyState title={t("notFound")} />
+      </section>
+    );
+
+  const state = salePaymentState(balances, returns as ReturnLike[])(sale);
+  const data: ReceiptData = { business: business as ReceiptData["business"], sale: sale as unknown as ReceiptData["sale"], paid: state.paid, outstanding: state.outstanding };
+  const owner = role === "owner";
+  const money = (x: number) => formatMoney(x, business.currency);
+  const phone = sale.customer_id ? (customers?.find((c) => c.id === sale.customer_id)?.phone ?? "") : "";
+  const quote = sale.kind === "quote";
+
+  return (
+    <section className="page sale-page" data-page="sale" data-status={sale.status}>
+      <PageHeader title={`${documentLabel(data, t)} ${sale.number}`} back="/sales" />
+      <SaleCard data={data} sale={sale} state={state} returns={shownReturns} onUndo={owner ? setUndoing : undefined} />
+
+      {sale.kind === "sale" && salePayments.length > 0 ? (
+        <section className="sale-payments no-print" aria-labelledby="sale-payments-title">
+          <h2 id="sale-payments-title">{t("payListTitle")}</h2>
+          <RowList label={t("payListTitle")}>
+            {salePayments.map((p) => (
+              <PaymentRow key={p.id} payment={p} title={t("payment")} money={money} mayFix={owner && sale.status === "open"} sign="" />
+            ))}
+          </RowList>
+        </section>
+      ) : null}
+
+      <SaleActions sale={sale} data={data} state={state} owner={owner} phone={phone} send={send} onReturn={() => setReturning(true)} onCancel={() => setCancelling(true)} />
+
+      {owner && saleReturns ? <ReturnSheet sale={sale} returns={saleReturns} state={state} currency={business.currency} open={returning} onOpenChange={setReturning} /> : null}
+      <ConfirmSheet
+        open={cancelling}
+        onOpenChange={setCancelling}
+        title={t(quote ? "cancelQuote" : "cancelSale")}
+        body={t(quote ? "cancelQuoteBody" : "cancelSaleBody")}
+        confirmLabel={t(quote ? "cancelQuote" : "cancelSale")}
+        onConfirm={async () => {
+          try {
+            await voidSale(sale.id);
+            toast.success(t("saved"));
+          } catch (e) {
+            const { key, vars } = sellingErrorKey(e);
+            toast.error(t(key, vars));
+          }
+        }}
+      />
+      <ConfirmSheet
+        open={undoing !== null}
+        onOpenChange={(o) => !o && setUndoing(null)}
+        title={t("retUndo")}
+        body={t("retUndoBody")}
+        confirmLabel={t("retUndo")}
+        onConfirm={async () => {
+          if (!undoing) return;
+          try {
+            await undoReturn(undoing.id);
+            toast.success(t("retUndone"));
+          } catch (e) {
+            const { key, vars } = sellingErrorKey(e);
+            toast.error(t(key, vars));
+          }
+        }}
+      />
+    </section>
+  );
+}
