@@ -7,7 +7,7 @@ import { updateSettings } from "./business";
 import { currentDb, setMeta } from "./db";
 import { addProducts, deleteProduct, saveProduct } from "../lib/products/records";
 import { deleteExpense, saveExpense } from "../lib/expenses/records";
-import { editQuote, makeSale } from "../lib/selling";
+import { editQuote, makeSale, type SaleLine } from "../lib/selling";
 import { customer, openShop } from "../lib/selling/testing/fixture";
 import { NOT_ALLOWED } from "./right-check";
 
@@ -55,12 +55,12 @@ describe("rights where records are written", () => {
       units: [{ name: "box", factor: 10, price: 1800, barcode: "" }],
       level_prices: { wholesale: { pc: 180 } },
     });
-    const at = (price: number, unit = "pc") => ({ ...tray, unit, price, line_total: price });
-    const sell = (line: typeof tray, extra: object = {}) =>
+    const at = (price: number, unit = "pc"): SaleLine => ({ ...tray, unit, price, line_total: price });
+    const sell = (line: SaleLine, extra: object = {}) =>
       makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line], paid: line.line_total, method: "cash", ...extra });
     await asHelper(undefined);
     // The unit's price, its level price and a hand-typed item pass; another price does not.
-    for (const line of [at(200), at(180), at(1800, "box"), { ...at(55), product_id: null, name: "Bag" }]) {
+    for (const line of [at(200), at(180), at(1800, "box"), { ...at(55), product_id: null, name: "Bag" } as SaleLine]) {
       expect((await sell(line)).total).toBe(line.line_total);
     }
     for (const line of [at(150), at(200, "box"), at(1800)]) await expect(sell(line)).rejects.toThrow(NOT_ALLOWED);

@@ -1,0 +1,6 @@
+// The Invite a shop page.
+import { InviteShopScreen } from "../ui/invite/InviteShopScreen";
+
+export default function InvitePage() {
+  return <InviteShopScreen />;
+}
