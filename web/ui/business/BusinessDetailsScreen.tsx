@@ -30,7 +30,15 @@ function DetailsForm({ business }: { business: Business }) {
   const [busy, setBusy] = useState(false);
   const [kindOpen, setKindOpen] = useState(false);
   const has = (f: DetailsField) => errors.includes(f);
-  const update = (patch: Partial<BusinessDetailsForm>) => setForm((f) => ({ ...f, ...patch }));
+  const update = (patch: Partial<BusinessDetailsForm>) => {
+    setForm((f) => ({ ...f, ...patch }));
+    // A field's error goes once the field is changed; the rest wait for the next save.
+    const changed: DetailsField[] = [];
+    if ("name" in patch) changed.push("businessName");
+    if ("vatRate" in patch) changed.push("vatRate");
+    if ("contact" in patch || "country" in patch) changed.push("name", "whatsapp", "email");
+    if (changed.length) setErrors((e) => e.filter((x) => !changed.includes(x)));
+  };
   const storedCountry = business.settings?.country || deviceCountry;
   const kenya = inCountryGate(form.country, "etims");
   const preset = industryPreset(business.preset);

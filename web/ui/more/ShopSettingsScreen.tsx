@@ -43,7 +43,11 @@ function SettingsForm({ business }: { business: Business }) {
   const [form, setForm] = useState<ShopSettingsForm>(() => shopSettingsForm(business));
   const [errors, setErrors] = useState<ShopSettingsError[]>([]);
   const [busy, setBusy] = useState(false);
-  const update = (patch: Partial<ShopSettingsForm>) => setForm((f) => ({ ...f, ...patch }));
+  const update = (patch: Partial<ShopSettingsForm>) => {
+    setForm((f) => ({ ...f, ...patch }));
+    // A field's error goes once the field is changed; the rest wait for the next save.
+    if ("levels" in patch || "reminderDays" in patch) setErrors((e) => e.filter((x) => !(x in patch)));
+  };
   const setLevel = (id: string, name: string) => update({ levels: form.levels.map((l) => (l.id === id ? { ...l, name } : l)) });
 
   const save = async () => {
