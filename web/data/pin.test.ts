@@ -12,13 +12,18 @@ import {
   pinWaitUntil,
   RELOCK_AFTER_MS,
   resetPinLockForTests,
+  biometricReady,
+  fingerprintConfirm,
+  fingerprintStatus,
   setBiometricUnlock,
   setPin,
   startPinLock,
   tryPin,
+  unlockWithBiometric,
   unlockWithPin,
   waitAfter,
 } from "./pin";
+import { resetAbilitiesForTests } from "../native/abilities";
 import { installMemoryStorage } from "./testing/memory-storage";
 import { resetDataForTests } from "./testing/reset";
 import { resetViewSessionForTests } from "./view-session";
@@ -142,5 +147,74 @@ describe("wrong tries", () => {
     expect(await pinWaitUntil(t0 + 30_000)).toBe(t0 + 90_000);
     expect(await tryPin("1234", t0 + 90_000)).toBe("ok");
     expect(await getMeta("pin_tries")).toBeUndefined();
+  });
+});
+
+// The mobile shell is a program of its own; its plugin is stood in for by what it answers.
+function mobileShell(answers: { list?: string[]; status?: unknown; confirm?: unknown; throws?: boolean }): string[] {
+  const asked: string[] = [];
+  const answer = (value: unknown) => (answers.throws ? Promise.reject(new Error("plugin gone")) : Promise.resolve(value));
+  (globalThis as { Capacitor?: unknown }).Capacitor = {
+    isNativePlatform: () => true,
+    Plugins: {
+      ZembroNative: {
+        abilities: () => Promise.resolve({ level: 2, list: answers.list ?? ["biometric"] }),
+        biometricStatus: () => answer(answers.status),
+        biometricConfirm: (o: unknown) => {
+          asked.push(JSON.stringify(o));
+          return answer(answers.confirm);
+        },
+      },
+    },
+  };
+  resetAbilitiesForTests();
+  return asked;
+}
+
+describe("fingerprint unlock", () => {
+  beforeEach(() => () => {
+    delete (globalThis as { Capacitor?: unknown }).Capacitor;
+    resetAbilitiesForTests();
+  });
+
+  it.each([
+    ["no biometric ability", { list: ["print"], status: { ready: true } }, "unavailable"],
+    ["ready", { status: { ready: true } }, "ready"],
+    ["nothing enrolled", { status: { ready: false, reason: "none_enrolled" } }, "none_enrolled"],
+    ["another reason", { status: { ready: false, reason: "locked_out" } }, "unavailable"],
+    ["a failing plugin", { throws: true }, "unavailable"],
+  ])("status with %s is %s", async (_name, answers, status) => {
+    mobileShell(answers);
+    expect(await fingerprintStatus()).toBe(status);
+  });
+
+  it("is unavailable outside the mobile shell, so the desktop never offers it", async () => {
+    resetAbilitiesForTests();
+    expect(await fingerprintStatus()).toBe("unavailable");
+  });
+
+  it("unlocks only when switched on, ready and confirmed", async () => {
+    await setPin("2580");
+    await startPinLock();
+    expect(lockedNow()).toBe(true);
+    const asked = mobileShell({ status: { ready: true }, confirm: { ok: false, reason: "cancelled" } });
+    // Off: the prompt is never opened.
+    expect(await unlockWithBiometric("Unlock Tellimoro", "Use PIN")).toBe(false);
+    expect(asked).toEqual([]);
+    await setBiometricUnlock(true);
+    expect(await biometricReady()).toBe(true);
+    expect(await fingerprintConfirm("Unlock Tellimoro", "Use PIN")).toBe("cancelled");
+    expect(await unlockWithBiometric("Unlock Tellimoro", "Use PIN")).toBe(false);
+    expect(lockedNow()).toBe(true);
+    mobileShell({ status: { ready: true }, confirm: { ok: true } });
+    expect(await unlockWithBiometric("Unlock Tellimoro", "Use PIN")).toBe(true);
+    expect(lockedNow()).toBe(false);
+    expect(asked[0]).toBe(JSON.stringify({ title: "Unlock Tellimoro", cancel: "Use PIN" }));
+    mobileShell({ status: { ready: false, reason: "none_enrolled" }, confirm: { ok: true } });
+    expect(await biometricReady()).toBe(false);
+    mobileShell({ throws: true });
+    expect(await fingerprintConfirm("t", "c")).toBe("error");
+    mobileShell({ confirm: {} });
+    expect(await fingerprintConfirm("t", "c")).toBe("error");
   });
 });
