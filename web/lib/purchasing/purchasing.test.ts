@@ -12,7 +12,8 @@ import type { Product } from "../products/types";
 import { applyLineEdit, checkPurchase, expiryFromDate, newPurchaseLine, unitCost } from "./lines";
 import { savePurchase, voidPurchase } from "./purchases";
 import { deleteSupplier, filterSuppliers, saveSupplier, supplierHistory } from "./suppliers";
-import type { PurchaseInput, PurchaseLine } from "./types";
+import type { Payment, StockMovement } from "../selling/types";
+import type { Purchase, PurchaseInput, PurchaseLine } from "./types";
 
 const DAY1 = new Date(2026, 2, 3, 9, 0, 0).getTime();
 const DAY2 = new Date(2026, 2, 4, 9, 0, 0).getTime();
@@ -39,9 +40,9 @@ const input = (over: Partial<PurchaseInput>): PurchaseInput => ({
 const all = async () => {
   const d = currentDb();
   return {
-    purchases: await d.purchases.toArray(),
-    movements: await d.stock_movements.toArray(),
-    payments: await d.payments.toArray(),
+    purchases: (await d.purchases.toArray()) as Purchase[],
+    movements: (await d.stock_movements.toArray()) as StockMovement[],
+    payments: (await d.payments.toArray()) as Payment[],
     products: new Map((await d.products.toArray()).map((p) => [p.id, p as Product])),
     outbox: await d.outbox.count(),
   };
