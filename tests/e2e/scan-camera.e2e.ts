@@ -1,14 +1,14 @@
-// The camera scanner in Chromium: the fake camera films a drawn EAN-13 and the till adds the
-// product that carries it.
+// The camera scanner in Chromium against the built interface: the fake camera films a drawn
+// EAN-13, and the till, its product picker and the stock list find the product that carries it.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import path from "node:path";
-import type { BrowserContext } from "playwright-core";
+import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
 import { tempDir } from "./lib/paths";
-import { startHarnessServer } from "../../web/data/testing/dev-server";
+import { interfaceWithSeed } from "./lib/seeded-interface";
+import { serveBuiltInterface } from "./lib/static-server";
 import { barRuns, ean13CheckDigit, ean13Modules } from "../../web/printing/barcodes";
-import { seedShop } from "./sale-shop";
 
 const W = 640;
 const H = 480;
@@ -29,7 +29,8 @@ function barcodeVideo(code: string, file: string): void {
 const FIRST12 = "600100100001";
 const CODE = FIRST12 + ean13CheckDigit(FIRST12);
 
-let harness: Awaited<ReturnType<typeof startHarnessServer>>;
+let server: { url: string; close: () => Promise<void> };
+let root: string;
 let context: BrowserContext;
 let userDataDir: string;
 let origin: string;
@@ -38,35 +39,68 @@ const dir = tempDir("fake-camera");
 beforeAll(async () => {
   const video = path.join(dir, "ean13.y4m");
   barcodeVideo(CODE, video);
-  harness = await startHarnessServer();
-  origin = new URL(harness.harnessUrl).origin;
+  root = await interfaceWithSeed("scan-seed");
+  server = await serveBuiltInterface(root);
+  origin = server.url;
   ({ context, userDataDir } = await launchChromium({
     viewport: { width: 390, height: 844 },
     args: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream", `--use-file-for-fake-video-capture=${video}`],
   }));
+  const page = await context.newPage();
+  await page.goto(`${origin}/__seed/scan-seed.html?juice=${CODE}`);
+  await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
+  const seeded = await page.waitForFunction(() => window.scanSeeded).then((h) => h.jsonValue());
+  expect(seeded).not.toMatch(/^failed/);
+  await page.close();
 });
 
 afterAll(async () => {
   await context?.close();
-  await harness?.close();
-  for (const d of [userDataDir, dir]) if (d) fs.rmSync(d, { recursive: true, force: true });
+  await server?.close();
+  for (const d of [userDataDir, dir, root]) if (d) fs.rmSync(d, { recursive: true, force: true });
 });
+
+/** A page of the shop, whose product "Juice" carries the filmed code. */
+async function shopWithJuice(): Promise<Page> {
+  const page = await context.newPage();
+  page.on("pageerror", (e) => console.error("page error:", e));
+  return page;
+}
+
+const lines = (page: Page) => page.locator(".sale-line").evaluateAll((els) => els.map((e) => e.getAttribute("data-line")));
 
 describe("camera scanning", () => {
   it("reads the filmed EAN-13 and adds its product to the sale", async () => {
-    const { page } = await seedShop(context, origin);
-    await page.evaluate(async (code) => {
-      const d = window.tellimoroData.db.currentDb();
-      const soda = (await d.products.get("p-soda"))!;
-      await d.products.put({ ...soda, id: "p-juice", name: "Juice", barcode: code, sell_price: 90 });
-    }, CODE);
+    const page = await shopWithJuice();
     await page.goto(`${origin}/sales/new`);
     await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
     await page.getByRole("button", { name: "Scan barcode" }).first().click();
     await page.getByRole("dialog", { name: "Scan barcode" }).waitFor();
-    await expect.poll(() => page.locator(".sale-line").evaluateAll((els) => els.map((e) => e.getAttribute("data-line"))), { timeout: 20_000 }).toEqual(["Juice"]);
+    await expect.poll(() => lines(page), { timeout: 20_000 }).toEqual(["Juice"]);
     await expect.poll(() => page.getByRole("dialog", { name: "Scan barcode" }).count()).toBe(0);
     expect(await page.locator("button.sale-save").textContent()).toBe("Save sale · KES 90");
+    await page.close();
+  });
+
+  it("adds the filmed product from the product picker's scan button", async () => {
+    const page = await shopWithJuice();
+    await page.goto(`${origin}/sales/new`);
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+    await page.getByRole("button", { name: "Add item" }).click();
+    const picker = page.getByRole("dialog", { name: "Choose a product" });
+    await picker.getByRole("button", { name: "Scan barcode" }).click();
+    await expect.poll(() => lines(page), { timeout: 20_000 }).toEqual(["Juice"]);
+    await expect.poll(() => page.getByRole("dialog").count()).toBe(0);
+    await page.close();
+  });
+
+  it("opens the filmed product from the stock list's scan button", async () => {
+    const page = await shopWithJuice();
+    await page.goto(`${origin}/stock`);
+    await page.getByRole("searchbox", { name: "Search products" }).waitFor({ timeout: 30_000 });
+    await page.getByRole("button", { name: "Scan barcode" }).click();
+    await page.waitForURL(/\/stock\/p-juice$/, { timeout: 20_000 });
+    await page.getByRole("heading", { name: "Juice" }).waitFor();
     await page.close();
   });
 });

@@ -1,23 +1,25 @@
 // The stock list: every live product with its price and, for counted ones, its stock on hand.
-import { useContext, useMemo, useState } from "react";
+import { memo, useContext, useMemo, useState } from "react";
 import { Plus } from "lucide-react";
-import { useSearchParams } from "react-router";
+import { useNavigate, useSearchParams } from "react-router";
 import { listShopDbs } from "../data/db";
 import { useBusiness, useMayDo, useProducts, useRole, useStockLevels } from "../data/live";
 import { useFeature, useToolOn } from "../data/remote-config";
 import { moduleOn } from "../lib/industries";
 import { useT } from "../lib/i18n/useT";
-import { formatAmount, formatMoney, isLowStock, quantityText } from "../lib/money";
+import { findByBarcode, formatAmount, formatMoney, isLowStock, quantityText } from "../lib/money";
 import { hasStarterList, type Product } from "../lib/products";
 import { groupStock, groupVariantRows, stockListRows, type ListRow } from "../lib/stock";
-import { ButtonLink, ChipRow, EmptyState, LinkChip, ListSkeleton, RowLink, RowList, SearchBox, ShowMore, StatusPill, ToggleChip, useWindowedRows } from "../ui/kit";
+import { ButtonLink, ChipRow, EmptyState, LinkChip, ListSkeleton, RowLink, RowList, SearchBox, ShowMore, StatusPill, ToggleChip, toast, useWindowedRows } from "../ui/kit";
 import { FloatingAction, HeaderFrameContext, PageHeader } from "../ui/page-header";
+import { BarcodeScanner, ScanButton } from "../ui/scanning";
 import { alertText } from "../ui/stock/tones";
 import "../ui/stock/stock.css";
 
 const STARTER_BELOW = 30;
 
-function ProductRow({ product, onHand, currency, title }: { product: Product; onHand: number; currency?: string; title?: string }) {
+// A typed letter mostly keeps the rows on screen: those are not drawn again.
+const ProductRow = memo(function ProductRow({ product, onHand, currency, title }: { product: Product; onHand: number; currency?: string; title?: string }) {
   const t = useT();
   const counted = Boolean(product.track_stock);
   let sub = `${formatMoney(product.sell_price, currency)} / ${product.base_unit}`;
@@ -39,6 +41,18 @@ function ProductRow({ product, onHand, currency, title }: { product: Product; on
       }
     />
   );
+});
+
+// One list row per product object for as long as the live data keeps the object, so a typed
+// letter makes no new row for every product it matches.
+const productRows = new WeakMap<Product, ListRow>();
+function productRow(product: Product): ListRow {
+  let row = productRows.get(product);
+  if (!row) {
+    row = { kind: "product", product };
+    productRows.set(product, row);
+  }
+  return row;
 }
 
 function GroupRow({ row, levels, currency }: { row: Extract<ListRow, { kind: "group" }>; levels: Map<string, number>; currency?: string }) {
@@ -81,6 +95,8 @@ function StockList() {
   const [params, setParams] = useSearchParams();
   const low = params.get("low") === "true";
   const [search, setSearch] = useState("");
+  const [scanOpen, setScanOpen] = useState(false);
+  const navigate = useNavigate();
   const products = useProducts() as Product[] | undefined;
   const levels = useStockLevels();
   const business = useBusiness();
@@ -101,7 +117,7 @@ function StockList() {
   const rows = useMemo(() => (products && levels ? stockListRows(products, levels, { search, low }) : undefined), [products, levels, search, low]);
   const grouped = variants && !search.trim() && !low;
   const listRows = useMemo<ListRow[] | undefined>(
-    () => (rows ? (grouped ? groupVariantRows(rows) : rows.map((product) => ({ kind: "product" as const, product }))) : undefined),
+    () => (rows ? (grouped ? groupVariantRows(rows) : rows.map(productRow)) : undefined),
     [rows, grouped],
   );
   const windowed = useWindowedRows(listRows, `${search.trim().toLowerCase()}|${low}|${grouped}`);
@@ -110,6 +126,7 @@ function StockList() {
   const lowCount = useMemo(() => (products && levels ? products.filter((p) => isLowStock(p, levels.get(p.id) ?? 0)).length : 0), [products, levels]);
   const starterOn = owner && features.starter && !!business && hasStarterList(business.preset);
   const hasProducts = (products?.length ?? 0) > 0;
+  const anyExpiry = useMemo(() => products?.some((p) => p.track_expiry) ?? false, [products]);
 
   const setLow = (on: boolean) =>
     setParams(
@@ -127,7 +144,10 @@ function StockList() {
       <PageHeader title={t("headStock")} />
       {hasProducts && (
         <>
-          <SearchBox placeholder={t("searchProducts")} value={search} onChange={setSearch} scanBox />
+          <div className="scan-field">
+            <SearchBox placeholder={t("searchProducts")} value={search} onChange={setSearch} scanBox />
+            <ScanButton onPress={() => setScanOpen(true)} />
+          </div>
           <ChipRow label={t("stockActions")}>
             {stockOn && (
               <ToggleChip pressed={low} onChange={setLow}>
@@ -147,7 +167,7 @@ function StockList() {
                 <LinkChip to="/stock/suppliers">{t("suppliers")}</LinkChip>
               </>
             )}
-            {owner && features.expiry && business && moduleOn(business, "expiry") && products?.some((p) => p.track_expiry) && (
+            {owner && features.expiry && business && moduleOn(business, "expiry") && anyExpiry && (
               <LinkChip to="/stock/expiry">{t("expiryTitle")}</LinkChip>
             )}
             {serials && <LinkChip to="/stock/serials">{t("serLookup")}</LinkChip>}
@@ -193,6 +213,15 @@ function StockList() {
         </>
       )}
       {mayAdd && <FloatingAction to="/stock/new" icon={Plus} label={t("addProduct")} />}
+      <BarcodeScanner
+        open={scanOpen}
+        onOpenChange={setScanOpen}
+        onDetected={(code) => {
+          const hit = findByBarcode(products ?? [], code);
+          if (hit) navigate(`/stock/${hit.product.id}`);
+          else toast.error(t("barcodeNotFound", { code }));
+        }}
+      />
     </section>
   );
 }

@@ -456,7 +456,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const title = editing ? t("quoteEdit") : kind === "quote" ? t("newQuote") : t("newSale");
   const saveLabel = creditWarned && error && "key" in error && error.key === "creditOverWarn" ? t("creditSaveAnyway") : t(editing ? "quoteSaveChanges" : kind === "quote" ? "saveQuote" : "saveSale");
   const editing_line = editIndex != null ? lines[editIndex] ?? null : null;
-  const quickPicks = useMemo(() => quickPickProducts(sales ?? [], products ?? [], Date.now()), [sales, products]);
+  // Shown on the phone's till only; the wide till has its shelf.
+  const quickPicks = useMemo(() => (wide ? [] : quickPickProducts(sales ?? [], products ?? [], Date.now())), [wide, sales, products]);
 
   const cartBlock = (
     <ul className="sale-lines" aria-label={t("items")}>
@@ -652,6 +653,11 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
         onPick={(p) => {
           add(p);
           setPickerOpen(false);
+        }}
+        onScan={() => {
+          // The camera sheet takes the picker's place; its code goes to the cart like a pick.
+          setPickerOpen(false);
+          setScanOpen(true);
         }}
       />
       <CustomerPicker

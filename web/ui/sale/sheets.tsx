@@ -4,6 +4,7 @@ import { Button, Field, SearchBox, Sheet, ChoiceGroup, useWindowedRows, ShowMore
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney, levelPrice, parseAmount, productUnits, quantityText, roundMoney } from "../../lib/money";
 import { searchProducts } from "../../lib/products/search";
+import { ScanButton } from "../scanning";
 import type { Product } from "../../lib/products/types";
 import {
   discountOff,
@@ -24,6 +25,8 @@ export function ProductPicker(props: {
   level: string;
   currency: string;
   onPick: (product: CartProduct) => void;
+  /** Opens the camera for a code, looked up among every product the picker lists. */
+  onScan: () => void;
 }) {
   const t = useT();
   const [query, setQuery] = useState("");
@@ -31,7 +34,10 @@ export function ProductPicker(props: {
   const windowed = useWindowedRows(shown, query);
   return (
     <Sheet open={props.open} onOpenChange={props.onOpenChange} title={t("chooseProduct")}>
-      <SearchBox placeholder={t("searchProducts")} value={query} onChange={setQuery} autoFocus />
+      <div className="scan-field">
+        <SearchBox placeholder={t("searchProducts")} value={query} onChange={setQuery} autoFocus />
+        <ScanButton onPress={props.onScan} />
+      </div>
       {props.products.length === 0 ? (
         <EmptyState title={t("noProducts")} hint={t("noProductsHint")} />
       ) : (
