@@ -158,6 +158,13 @@ describe("the sales list", () => {
     await table.locator("tbody tr").first().click();
     await page.locator(".record-panel .receipt-card").waitFor();
     await page.screenshot({ path: artifactPath("sales-page-desk-1366.png") });
+    // Nothing was paid on it, so the return only comes off the debt: no choice, no money back.
+    await page.locator(".record-panel").getByRole("button", { name: "Return items" }).click();
+    await choose(page, "Soda", 1);
+    await expect.poll(() => sheet(page).locator(".return-summary").textContent()).toBe("KES 10 comes off what the customer owes");
+    expect(await sheet(page).getByRole("radio", { name: "Give money back" }).count()).toBe(0);
+    await page.screenshot({ path: artifactPath("sales-return-sheet-desk-1366.png") });
+    await page.keyboard.press("Escape");
     await page.setViewportSize(PHONE);
     await page.close();
   });
@@ -248,6 +255,72 @@ describe("the sale page", () => {
     expect(left).toEqual({ payments: 0, returns: [true, true] });
     expect(await page.getByRole("button", { name: "Return items" }).count()).toBe(0);
     await page.screenshot({ path: artifactPath("sales-page-void-phone-390.png"), fullPage: true });
+    await page.close();
+  });
+});
+
+describe("a return from another phone", () => {
+  it("is pulled by sync and counted before the sheet allows a new return, whose refund stays within what was paid", async () => {
+    const { page, shop } = await seedShop(context, origin);
+    const email = `returns-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
+    const password = "duka-la-amani-1";
+    // The seeded shop goes to the backend with the first sync once the owner has an account.
+    await inPage(page, String(async ({ db, account }: any, a: { email: string; password: string }) => {
+      const d = db.currentDb();
+      const rows: { table: string; record_id: string; at: number }[] = [];
+      for (const table of ["businesses", "products", "stock_movements", "customers"])
+        for (const id of await d.table(table).toCollection().primaryKeys()) rows.push({ table, record_id: id, at: Date.now() });
+      await d.outbox.bulkAdd(rows);
+      if ((await account.signUp(a.email, a.password)) !== "signed-in") throw new Error("not signed in");
+    }), { email, password });
+    await openApp(page);
+    await expect.poll(async () => (await backend.sql("SELECT id FROM customers WHERE business_id = $1", [shop.businessId])).length, { timeout: 60_000 }).toBe(1);
+    const saleId = await sellFiveSugar(page);
+    await expect.poll(async () => (await backend.sql("SELECT id FROM sales WHERE id = $1", [saleId])).length, { timeout: 60_000 }).toBe(1);
+
+    // The second phone: the same owner's account, the shop pulled, two bags come back there.
+    const client = testClient(backend.url, backend.anonKey);
+    const { data, error } = await client.auth.signInWithPassword({ email, password });
+    expect(error).toBeNull();
+    const other = await device(client, data.user!.id, shop.businessId);
+    const { pullAll } = await import("../../web/data/sync");
+    await pullAll(other.remote, shop.businessId, other.db);
+    const sale = (await other.db.sales.get(saleId)) as Record<string, any>;
+    const line = sale.items[0];
+    const ret = record(shop.businessId, {
+      sale_id: saleId, customer_id: shop.customerId, sale_number: sale.number, items: [{ ...line, qty: 2, line_total: 300 }], total: 300, refund: 0,
+      refund_method: null, note: "", returned_at: Date.now(), created_by: "Juma",
+    });
+    await edit(other.db, "returns", ret);
+    await edit(other.db, "stock_movements", record(shop.businessId, { product_id: shop.products.sugar, qty: 2, reason: "return", ref_id: ret.id, note: sale.number, moved_at: Date.now(), expires_at: null, batch: "", created_by: "Juma" }));
+    expect((await pushOutbox(other.remote, other.db)).failed).toEqual([]);
+
+    // This phone's next sync pulls it: the card lists it and the sheet leaves three to return.
+    await page.reload();
+    await page.locator('[data-return="live"]').waitFor({ timeout: 60_000 });
+    // That return was taken off what Achieng owes: she now has 300 in hand.
+    expect(await figures(page)).toEqual({ sugar: 17, owes: -300 });
+    await page.getByRole("button", { name: "Return items" }).click();
+    await sheet(page).getByText("2 pc already returned").waitFor();
+    await choose(page, "Sugar", 3);
+    expect(await sheet(page).getByRole("button", { name: "One more: Sugar" }).isDisabled()).toBe(true);
+    await sheet(page).getByRole("radio", { name: "Give money back" }).click();
+    const paid = Number(await page.locator(".receipt-card [data-paid]").getAttribute("data-paid"));
+    expect(paid).toBe(450);
+    await expect.poll(() => sheet(page).locator(".return-summary").textContent()).toBe("Give back KES 450");
+    expect(Number(await sheet(page).locator(".return-summary").getAttribute("data-refund"))).toBeLessThanOrEqual(paid);
+    await page.screenshot({ path: artifactPath("sales-return-sheet-phone-390.png") });
+    await sheet(page).getByRole("button", { name: "Save return · KES 450" }).click();
+    await page.getByText("Return saved").first().waitFor();
+    await expect.poll(() => figures(page)).toEqual({ sugar: 20, owes: -300 });
+    const refunds = await inPage(page, String(async ({ db }: any) => (await db.currentDb().payments.toArray()).filter((p: any) => p.direction === "out").map((p: any) => p.amount)), null);
+    expect(refunds).toEqual([450]);
+
+    // Nothing is left to return, and the backend gets this phone's return too.
+    await page.getByRole("button", { name: "Return items" }).click();
+    await expect.poll(() => sheet(page).locator('[data-line="Sugar"]').getAttribute("data-remaining")).toBe("0");
+    expect(await sheet(page).getByRole("button", { name: "One more: Sugar" }).isDisabled()).toBe(true);
+    await expect.poll(async () => (await backend.sql("SELECT id FROM returns WHERE sale_id = $1", [saleId])).length, { timeout: 60_000 }).toBe(2);
     await page.close();
   });
 });
