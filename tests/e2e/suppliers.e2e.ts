@@ -115,6 +115,7 @@ describe.each([
     await editor.getByLabel("Quantity bought (carton)").fill("2");
     await editor.getByLabel(/Expiry date/).fill("2027-03-31");
     await editor.getByLabel(/Batch/).fill("B-0425");
+    await shot(page, "line-editor");
     await editor.getByRole("button", { name: "Done" }).click();
     await editor.waitFor({ state: "detached" });
     await expect.poll(() => page.locator(".purchase-line").textContent()).toMatch(/^Fresh Milk 500ml2 carton × KES 540 · expires .*2027KES 1,080/);
@@ -156,6 +157,75 @@ describe.each([
     const payments = await rows<{ amount: number; deleted_at: number | null }>(page, "payments");
     expect(payments.map((p) => [p.amount, p.deleted_at])).toEqual([[600, null]]);
     await shot(page, "cancelled");
+    expect(errors).toEqual([]);
+  });
+});
+
+describe("a purchase another phone already cancelled", () => {
+  it("says so instead of Saved and takes no stock off twice; paying the supplier lowers what is owed", async () => {
+    const errors: string[] = [];
+    const page = await shopAt(390, 844, errors);
+    // A purchase of 12 packets synchronised from another phone, open when the page reads it.
+    await page.evaluate(async () => {
+      const now = Date.now();
+      const business = await new Promise<string>((resolve) => {
+        const open = indexedDB.open("pembrix");
+        open.onsuccess = () => {
+          const get = open.result.transaction("meta").objectStore("meta").get("business_id");
+          get.onsuccess = () => (open.result.close(), resolve(get.result.value));
+        };
+      });
+      const base = (id: string) => ({ id, business_id: business, created_at: now, updated_at: now, deleted_at: null });
+      const put = (store: string, row: object) =>
+        new Promise<void>((resolve, reject) => {
+          const open = indexedDB.open("pembrix");
+          open.onsuccess = () => {
+            const tx = open.result.transaction(store, "readwrite");
+            tx.objectStore(store).put(row);
+            tx.oncomplete = () => (open.result.close(), resolve());
+            tx.onerror = () => reject(tx.error);
+          };
+        });
+      const item = { product_id: "p-milk", name: "Fresh Milk 500ml", unit: "carton", factor: 12, qty: 1, cost: 540, line_total: 540 };
+      await put("purchases", { ...base("pur-other"), supplier_id: "s-brookside", supplier_name: "Brookside Dairy", reference: "INV-9", items: [item], total: 540, notes: "", status: "open", purchased_at: now, created_by: "Baraka" });
+      await put("stock_movements", { ...base("m-other"), product_id: "p-milk", qty: 12, reason: "purchase", ref_id: "pur-other", note: "INV-9", moved_at: now, created_by: "Baraka", expires_at: null, batch: "" });
+    });
+    await page.goto(`${server.url}/stock/suppliers/s-brookside`);
+    await page.getByRole("heading", { name: "Brookside Dairy" }).waitFor({ timeout: 30_000 });
+    await expect.poll(() => page.locator("[data-owed]").getAttribute("data-owed")).toBe("540");
+
+    await page.getByRole("button", { name: "Pay supplier" }).click();
+    const sheet = page.getByRole("dialog", { name: "Pay supplier" });
+    await sheet.getByRole("button", { name: "Full amount: KES 540" }).waitFor();
+    await sheet.getByLabel("Amount (KES)").fill("200");
+    await sheet.getByRole("button", { name: "Save" }).click();
+    await page.getByText("Payment saved").waitFor();
+    await expect.poll(() => page.locator("[data-owed]").getAttribute("data-owed")).toBe("340");
+    await page.locator(".payment-row").getByText("Payment to supplier").waitFor();
+
+    await page.locator(".purchase-row").getByRole("button", { name: "Cancel this purchase" }).click();
+    const confirm = page.getByRole("dialog", { name: "Cancel this purchase" });
+    await confirm.waitFor();
+    // Meanwhile the other phone's cancellation arrives.
+    await page.evaluate(
+      () =>
+        new Promise<void>((resolve) => {
+          const open = indexedDB.open("pembrix");
+          open.onsuccess = () => {
+            const tx = open.result.transaction("purchases", "readwrite");
+            const store = tx.objectStore("purchases");
+            const get = store.get("pur-other");
+            get.onsuccess = () => store.put({ ...get.result, status: "void", updated_at: Date.now() });
+            tx.oncomplete = () => (open.result.close(), resolve());
+          };
+        }),
+    );
+    await confirm.getByRole("button", { name: "Cancel this purchase" }).click();
+    await page.getByText("This purchase was already cancelled.").waitFor();
+    await confirm.waitFor({ state: "detached" });
+    await page.waitForTimeout(400);
+    await page.screenshot({ path: artifactPath("suppliers-phone-already-cancelled.png") });
+    expect(await milkStock(page)).toBe(18);
     expect(errors).toEqual([]);
   });
 });
