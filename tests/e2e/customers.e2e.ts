@@ -82,6 +82,7 @@ describe("customers, debts and statements", () => {
     const page = await seededPage();
     await page.goto(`${origin}/app`);
     await openCustomerFromTabs(page);
+    await page.waitForTimeout(500);
     await page.screenshot({ path: artifactPath("customers-phone-empty-account.png"), fullPage: true });
 
     // 3 bread at 65 = 195, then 2 sodas at 60 = 120: 315 on credit.
@@ -119,6 +120,8 @@ describe("customers, debts and statements", () => {
     await page.getByRole("link", { name: /Achieng/ }).click();
     await page.getByRole("link", { name: "View statement" }).click();
     await page.getByRole("heading", { name: "Statement", exact: true }).waitFor();
+    // The page's entrance transition ends before the picture is taken.
+    await page.waitForTimeout(500);
     const entries = await page.locator(".statement-entry").evaluateAll((els) =>
       els.map((e) => [e.querySelector(".statement-label")?.textContent, e.querySelector(".statement-amount")?.textContent, e.querySelector(".statement-balance")?.textContent]),
     );
@@ -154,7 +157,8 @@ describe("customers, debts and statements", () => {
     expect(await page.locator(".record-panel [data-balance]").getAttribute("data-balance")).toBe("215");
     await page.screenshot({ path: artifactPath("customers-desk-record.png") });
     await page.locator(".record-panel").getByRole("link", { name: "View statement" }).click();
-    await page.locator(".statement-card").waitFor();
+    await page.locator(".desk-page .statement-card").waitFor();
+    await page.waitForTimeout(500);
     await page.screenshot({ path: artifactPath("customers-desk-statement.png") });
     await page.close();
   });
