@@ -171,13 +171,31 @@ export class View extends LiveValue<SyncRecord[]> {
 /** A sorted list without `out` (objects in it) and with `ins`, as a new array. */
 export function patchSorted<T>(list: T[], out: T[], ins: T[], order: (a: T, b: T) => number): T[] {
   if (out.length + ins.length <= 64) {
-    const next = list.slice();
+    // Positions found by binary search in the list as it stands, then one copying pass: a
+    // splice into a list of a year's sales costs far more than the copy (V8 leaves its fast
+    // path for long arrays).
+    const gone: number[] = [];
     for (const r of out) {
-      let i = lowerBound(next, r, order);
-      if (next[i] !== r) i = next.indexOf(r);
-      if (i >= 0) next.splice(i, 1);
+      let i = lowerBound(list, r, order);
+      if (list[i] !== r) i = list.indexOf(r);
+      if (i >= 0) gone.push(i);
     }
-    for (const r of ins) next.splice(lowerBound(next, r, order), 0, r);
+    gone.sort((a, b) => a - b);
+    const added = ins.map((r) => ({ r, at: lowerBound(list, r, order) })).sort((a, b) => a.at - b.at || order(a.r, b.r));
+    const next: T[] = new Array(list.length - gone.length + added.length);
+    let k = 0;
+    let g = 0;
+    let a = 0;
+    for (let i = 0; i < list.length; i++) {
+      while (a < added.length && added[a].at === i) next[k++] = added[a++].r;
+      if (g < gone.length && gone[g] === i) {
+        while (g < gone.length && gone[g] === i) g++;
+        continue;
+      }
+      next[k++] = list[i];
+    }
+    while (a < added.length) next[k++] = added[a++].r;
+    next.length = k;
     return next;
   }
   const gone = new Set(out);
