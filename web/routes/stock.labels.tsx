@@ -218,7 +218,7 @@ function Labels() {
               </Button>
             </div>
           ))}
-          <Button kind="secondary" onClick={() => setChosen([])}>
+          <Button kind="secondary" className="label-clear" onClick={() => setChosen([])}>
             {t("lblClear")}
           </Button>
         </>
