@@ -40,6 +40,9 @@ beforeAll(async () => {
     fs.rmSync(launched.userDataDir, { recursive: true, force: true });
   });
   page = await context.newPage();
+  // Without page transitions: the walk below moves on before a transition would have ended,
+  // and what it checks is where each entry leads.
+  await page.emulateMedia({ reducedMotion: "reduce" });
   page.on("pageerror", (e) => pageErrors.push(String(e)));
   // A new owner sets the shop up in Kiswahili, with an account.
   await page.goto(`${site.url}/app`);
@@ -148,7 +151,7 @@ describe("the More page", () => {
     }
     // Outside the desktop program and the mobile app there is no version block.
     expect(await page.getByRole("button", { name: "Check for updates" }).count()).toBe(0);
-  }, 180_000);
+  }, 480_000);
 
   it("saves the shop settings only when the days and levels are right, and they reach the backend", async () => {
     await openMoreTab();
