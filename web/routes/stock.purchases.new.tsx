@@ -1,7 +1,7 @@
 // The purchase screen: who it was bought from, the items with their costs (and expiry for goods
 // that expire), and how much was paid now. Saving brings the stock in.
-import { useState } from "react";
-import { Plus } from "lucide-react";
+import { useRef, useState } from "react";
+import { Camera, Plus } from "lucide-react";
 import { useNavigate, useSearchParams } from "react-router";
 import { useBusiness, useProducts, useStockLevels, useSuppliers } from "../data/live";
 import { useFeature } from "../data/remote-config";
@@ -9,16 +9,19 @@ import { moduleOn } from "../lib/industries";
 import { useT } from "../lib/i18n/useT";
 import { formatMoney } from "../lib/money";
 import type { Product } from "../lib/products";
-import { checkPurchase, linesTotal, newPurchaseLine, savePurchase, type PaymentMode, type PurchaseLine, type Supplier } from "../lib/purchasing";
+import { checkPurchase, linesTotal, newPurchaseLine, savePurchase, type BillReading, type PaymentMode, type PurchaseLine, type Supplier } from "../lib/purchasing";
 import { mobileMoneyLabel } from "../lib/region";
 import { Button, ChoiceGroup, Field, PageSkeleton, toast } from "../ui/kit";
 import { PageGateView } from "../ui/page-gate";
 import { PageHeader } from "../ui/page-header";
+import { useBillReader } from "../ui/suppliers/bill-photo";
 import { useSuppliersGate } from "../ui/suppliers/gate";
+import { InvoiceCheckSheet } from "../ui/suppliers/InvoiceCheckSheet";
 import { LineEditor } from "../ui/suppliers/LineEditor";
 import { PurchaseProductPicker, SupplierChooser } from "../ui/suppliers/PickSheets";
 import { PurchaseLines } from "../ui/suppliers/PurchaseLines";
 import "../ui/scanning/scanning.css";
+import "../ui/stock/stock.css";
 import "../ui/suppliers/suppliers.css";
 
 type Method = "cash" | "mpesa" | "bank";
@@ -56,6 +59,10 @@ function PurchasePage() {
   const [method, setMethod] = useState<Method>("cash");
   const [error, setError] = useState("");
   const [busy, setBusy] = useState(false);
+  const photoBills = useFeature("photo_bills");
+  const reader = useBillReader();
+  const photoInput = useRef<HTMLInputElement>(null);
+  const [reading, setReading] = useState<BillReading | null>(null);
 
   if (suppliers === undefined || products === undefined) return <PageSkeleton />;
   const currency = business?.currency;
@@ -90,6 +97,25 @@ function PurchasePage() {
   return (
     <section className="page buying-page purchase-page">
       <PageHeader title={t("recordPurchase")} back="/stock" />
+      {photoBills && reader && (
+        <>
+          <Button kind="secondary" onClick={() => photoInput.current?.click()}>
+            <Camera aria-hidden="true" /> {t("billReadInvoice")}
+          </Button>
+          <input
+            ref={photoInput}
+            type="file"
+            accept="image/*"
+            capture="environment"
+            hidden
+            onChange={(e) => {
+              const photo = e.target.files?.[0];
+              e.target.value = "";
+              if (photo) reader(photo).then(setReading, (err) => toast.error(err instanceof Error ? err.message : String(err)));
+            }}
+          />
+        </>
+      )}
 
       <h2>{t("supplier")}</h2>
       <div className="buying-section">
@@ -161,6 +187,20 @@ function PurchasePage() {
           setPicking(false);
           setLines((ls) => [...ls, newPurchaseLine(p)]);
           setEditing(lines.length);
+        }}
+      />
+      <InvoiceCheckSheet
+        reading={reading}
+        onClose={() => setReading(null)}
+        products={products}
+        suppliers={suppliers}
+        stock={stock}
+        money={money}
+        onAdd={(add) => {
+          setLines((ls) => [...ls, ...add.lines]);
+          if (!reference.trim() && add.reference) setReference(add.reference);
+          if (!supplier && add.supplier) setChosen({ id: add.supplier.id, name: add.supplier.name });
+          setReading(null);
         }}
       />
       <LineEditor

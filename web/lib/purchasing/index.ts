@@ -4,3 +4,4 @@ export { PurchaseError } from "./errors";
 export { saveSupplier, deleteSupplier, filterSuppliers, supplierHistory, type HistoryEntry } from "./suppliers";
 export { savePurchase, voidPurchase } from "./purchases";
 export * from "./lines";
+export * from "./bill-match";
