@@ -70,6 +70,7 @@ const DRIVER = String.raw`
     (await waitFor(() => document.querySelector('a[href="/more"]'), "the link to all tools")).click();
     const line = await waitFor(() => document.querySelector(".version-line"), "the version block");
     await waitFor(() => !line.textContent.includes("…"), "the program's version");
+    line.scrollIntoView({ block: "center" });
     await sleep(500);
     await report("more", { line: line.textContent });
     for (let i = 0; i < 5; i++) {

@@ -1,7 +1,7 @@
 // The backup screen: without an account, the way to create one or sign in again; with one, the
 // state of the backup, a button to back up now and signing out on this device.
-import { useState } from "react";
-import { linkMembership, needsSignInAgain, signOutHere, useAccount } from "../../data/account";
+import { useEffect, useState } from "react";
+import { initAuth, linkMembership, needsSignInAgain, signOutHere, useAccount } from "../../data/account";
 import { useBusiness, useMeta, useOnline, useOutboxCount, useRole } from "../../data/live";
 import { useRemoteConfig } from "../../data/remote-config";
 import { LAST_SYNCED_KEY, requestSync } from "../../data/scheduler";
@@ -121,7 +121,17 @@ export function BackupScreen() {
   const business = useBusiness();
   const role = useRole();
   const account = useAccount();
-  const known = business !== undefined && role !== undefined;
+  // The form's mode (sign in again or create) is chosen when it is first drawn: wait for the
+  // restored session. initAuth is the start-up's own promise, made once per page.
+  const [restored, setRestored] = useState(false);
+  useEffect(() => {
+    let live = true;
+    void initAuth().finally(() => live && setRestored(true));
+    return () => {
+      live = false;
+    };
+  }, []);
+  const known = business !== undefined && role !== undefined && restored;
   return (
     <section className="page backup-page">
       <PageHeader title={t("backupAndSync")} back="/more" />
