@@ -91,7 +91,10 @@ async function setPinAndLock(page: Page, pin: string): Promise<void> {
 async function shot(page: Page, name: string): Promise<void> {
   for (const [size, viewport] of [["phone", PHONE], ["desk", DESK]] as const) {
     await page.setViewportSize(viewport);
-    await page.waitForTimeout(400);
+    // The desk frame is loaded when the window first grows wide; the page comes back inside it.
+    await page.waitForFunction((desk) => document.documentElement.classList.contains("desk") === desk || !document.querySelector(".app-frame, .desk-main, .phone-frame"), size === "desk");
+    await page.locator("h1, h2").first().waitFor({ state: "visible", timeout: 30_000 });
+    await page.waitForTimeout(600);
     await page.screenshot({ path: artifactPath(`${name}-${size}.png`), fullPage: true });
   }
   await page.setViewportSize(PHONE);

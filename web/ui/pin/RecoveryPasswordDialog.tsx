@@ -94,7 +94,7 @@ export function RecoveryPasswordDialog() {
   const on = useRecoveryMode();
   if (!on) return null;
   return (
-    <Dialog open onOpenChange={(open) => !open && endRecovery()} title={t("recTitle")}>
+    <Dialog open className="pin-recovery" onOpenChange={(open) => !open && endRecovery()} title={t("recTitle")}>
       <RecoveryForm />
     </Dialog>
   );
