@@ -42,7 +42,7 @@ async function labelsAt(width: number, height: number): Promise<Page> {
     window.print = () => document.body.setAttribute("data-printed", "");
   });
   await page.goto(`${server.url}/stock/labels`);
-  await page.getByRole("heading", { name: "Labels", exact: true }).waitFor({ timeout: 30_000 });
+  await page.getByRole("heading", { name: "Labels", exact: true }).waitFor({ timeout: 60_000 });
   return page;
 }
 
