@@ -1,7 +1,14 @@
-// The landing page's own copy, one record per language with the same keys.
+// The landing page's own copy, one record per language with the same keys: the head, header,
+// hero, downloads, closing and footer here, the other sections in copy/<language>.ts.
+import { enDemo, enSections } from "./copy/en";
+import { frDemo, frSections } from "./copy/fr";
+import { ptDemo, ptSections } from "./copy/pt";
+import { swDemo, swSections } from "./copy/sw";
+import type { LandingDemoData, LandingSections } from "./copy/types";
+
 export type LandingLanguage = "en" | "sw" | "fr" | "pt";
 
-export interface LandingCopy {
+export interface LandingCopy extends LandingSections {
   meta: { title: string; description: string };
   nav: { how: string; features: string; business: string; faq: string; openApp: string; start: string; getApp: string; menu: string; otherLanguage: string };
   hero: { eyebrow: string; title: [string, string]; lead: string; points: string[] };
@@ -27,7 +34,9 @@ export interface LandingCopy {
   footer: { whatsapp: string; partners: string; guides: string; blog: string; tools: string };
 }
 
-export const landingCopy: Record<LandingLanguage, LandingCopy> = {
+type LandingHeadCopy = Omit<LandingCopy, keyof LandingSections>;
+
+const headCopy: Record<LandingLanguage, LandingHeadCopy> = {
   en: {
     meta: {
       title: "Tellimoro | One app to run any small business in Africa",
@@ -221,3 +230,12 @@ export const landingCopy: Record<LandingLanguage, LandingCopy> = {
     footer: { whatsapp: "Fale connosco no WhatsApp", partners: "Programa de parceiros", guides: "Guias", blog: "Blogue", tools: "Ferramentas grátis" },
   },
 };
+
+export const landingCopy: Record<LandingLanguage, LandingCopy> = {
+  en: { ...headCopy.en, ...enSections },
+  sw: { ...headCopy.sw, ...swSections },
+  fr: { ...headCopy.fr, ...frSections },
+  pt: { ...headCopy.pt, ...ptSections },
+};
+
+export const landingDemoData: Record<LandingLanguage, LandingDemoData> = { en: enDemo, sw: swDemo, fr: frDemo, pt: ptDemo };

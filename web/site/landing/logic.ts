@@ -3,7 +3,9 @@
 import { countryList } from "../../lib/region/countries";
 import { siteConfig, type SiteConfig } from "../config";
 import { NO_INDEX_ROBOTS, OG_IMAGE, organizationJsonLd, type HeadLink, type HeadMeta, type HeadTags } from "../meta";
-import { landingCopy, type LandingLanguage } from "./copy";
+import { industryText, type IndustryId, type IndustryPreset, type ModuleId } from "../../lib/industries/presets";
+import { landingCopy, landingDemoData, type LandingLanguage } from "./copy";
+import type { CounterRowId } from "./copy/types";
 
 export const landingLanguages: LandingLanguage[] = ["en", "sw", "fr", "pt"];
 export const landingPathOf: Record<LandingLanguage, string> = { en: "/", sw: "/sw", fr: "/fr", pt: "/pt" };
@@ -154,15 +156,124 @@ export async function downloadApk(onProgress: (percent: number) => void, downloa
 
 /** An amount of the sample shop in the page's currency: KES 18,400; XOF 92,000. */
 export function demoMoney(amount: number, language: LandingLanguage): string {
-  const { currency, factor } = landingDemoMoney[language];
+  const { currency, factor } = landingDemoData[language];
   let value = amount * factor;
   value = factor === 1 ? Math.round(value) : Math.round(value / 50) * 50;
   return `${currency} ${String(value).replace(/\B(?=(\d{3})+(?!\d))/g, ",")}`;
 }
 
-const landingDemoMoney: Record<LandingLanguage, { currency: string; factor: number }> = {
-  en: { currency: "KES", factor: 1 },
-  sw: { currency: "KES", factor: 1 },
-  fr: { currency: "XOF", factor: 5 },
-  pt: { currency: "MZN", factor: 0.5 },
+export interface DemoBusiness {
+  name: string;
+  initials: string;
+  sales: number;
+  count: number;
+  owed: number;
+}
+
+const business = (name: string, initials: string, sales: number, count: number, owed: number): DemoBusiness => ({ name, initials, sales, count, owed });
+
+/** The counter demonstration's made-up business of each kind. */
+export const landingDemoBusinesses: Record<IndustryId, DemoBusiness> = {
+  retail: business("Baraka Shop", "BS", 18400, 47, 3950),
+  wholesale: business("Mwangi Wholesalers", "MW", 148500, 23, 86400),
+  salon: business("Glow Beauty Salon", "GB", 9800, 14, 2300),
+  clothes: business("Zawadi Fashions", "ZF", 21400, 11, 6500),
+  electronics: business("Kilele Electronics", "KE", 64000, 7, 18000),
+  hardware: business("Imara Hardware", "IH", 97300, 19, 54200),
+  chemist: business("Afya Chemist", "AC", 17650, 31, 1900),
+  dental: business("Tabasamu Dental", "TD", 38500, 9, 12000),
+  food: business("Mama Oliech Kitchen", "MO", 26300, 58, 1450),
+  bar: business("Jirani Bar", "JB", 48700, 96, 7800),
+  water: business("Safi Water Refill", "SW", 8900, 44, 3100),
+  delivery: business("Haraka Deliveries", "HD", 4600, 17, 1200),
+  manufacturer: business("Jua Kali Works", "JK", 73500, 12, 41000),
+  market: business("Soko Fresh", "SF", 6750, 39, 2150),
+  repairs: business("Fundi Joe Repairs", "FJ", 5200, 6, 3800),
+  services: business("Nuru Services", "NS", 12000, 4, 9500),
+  custom: business("", "TL", 15200, 21, 4700),
 };
+
+/** Initials of a name: the first letters of its first two words, upper case. */
+export const initialsOf = (name: string) =>
+  name
+    .split(/\s+/)
+    .filter(Boolean)
+    .slice(0, 2)
+    .map((w) => w[0].toUpperCase())
+    .join("");
+
+/** The business the counter shows: French and Portuguese shops are the page's own sample shop. */
+export function counterBusiness(industry: IndustryId, language: LandingLanguage): { name: string; initials: string } {
+  if (industry === "retail" && (language === "fr" || language === "pt")) {
+    const shop = landingDemoData[language].shop;
+    return { name: shop, initials: initialsOf(shop) };
+  }
+  const b = landingDemoBusinesses[industry];
+  return { name: b.name || landingCopy[language].counter.yourBusiness, initials: b.initials };
+}
+
+// The kinds whose customers keep the business's bottles (water refill).
+const COUNTS_CONTAINERS = new Set<IndustryId>(["water"]);
+
+export type IndustryChip = { kind: "module"; module: ModuleId } | { kind: "containers" } | { kind: "wording"; wording: "services" | "menu" } | { kind: "price"; name: string } | { kind: "simple" } | { kind: "custom" };
+
+/** What a kind of business gets switched on, as the industry card's chips (at most four). */
+export function industryChips(preset: IndustryPreset, language: LandingLanguage, max = 4): IndustryChip[] {
+  if (preset.id === "custom") return [{ kind: "custom" }];
+  const on = (m: ModuleId) => preset.modules[m];
+  const chips: IndustryChip[] = [];
+  for (const m of ["bookings", "deliveries", "staff", "serials", "variants", "production"] as const) {
+    if (!on(m)) continue;
+    chips.push({ kind: "module", module: m });
+    if (m === "deliveries" && COUNTS_CONTAINERS.has(preset.id)) chips.push({ kind: "containers" });
+  }
+  if (preset.wording !== "goods") chips.push({ kind: "wording", wording: preset.wording });
+  for (const level of preset.price_levels) chips.push({ kind: "price", name: industryText(level, language) });
+  for (const m of ["barcode", "expiry", "quotes", "suppliers", "stock"] as const) if (on(m)) chips.push({ kind: "module", module: m });
+  if (!chips.length) chips.push({ kind: "simple" });
+  return chips.slice(0, max);
+}
+
+export function chipLabel(chip: IndustryChip, language: LandingLanguage): string {
+  const copy = landingCopy[language].industries;
+  switch (chip.kind) {
+    case "module":
+      return copy.modules[chip.module];
+    case "containers":
+      return copy.containers;
+    case "wording":
+      return copy.wording[chip.wording];
+    case "price":
+      return copy.priceLevel.replace("{name}", chip.name);
+    case "simple":
+      return copy.simple;
+    case "custom":
+      return copy.custom;
+  }
+}
+
+export interface CounterRow {
+  id: CounterRowId;
+  value: number;
+  money: boolean;
+}
+
+const COUNTER_ROWS: { id: CounterRowId; module: ModuleId | null; value: number; money?: boolean }[] = [
+  { id: "bookings", module: "bookings", value: 6 },
+  { id: "deliveries", module: "deliveries", value: 4 },
+  { id: "production", module: "production", value: 120 },
+  { id: "staff", module: "staff", value: 4350, money: true },
+  { id: "serials", module: "serials", value: 5 },
+  { id: "variants", module: "variants", value: 48 },
+  { id: "expiry", module: "expiry", value: 2 },
+  { id: "low", module: "stock", value: 3 },
+  { id: "quotes", module: "quotes", value: 2 },
+  { id: "customers", module: null, value: 38 },
+];
+
+/** The counter's rows for a kind of business: those of its switched-on modules, customers always. */
+export function counterRows(preset: IndustryPreset, max = 3): CounterRow[] {
+  return COUNTER_ROWS.filter((r) => r.module === null || preset.modules[r.module])
+    .slice(0, max)
+    .map((r) => ({ id: r.id, value: r.value, money: r.money === true }));
+}

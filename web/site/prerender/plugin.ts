@@ -4,7 +4,7 @@
 // path and served for another (index.html is every other path's shell too) puts the bare shell
 // back before the body is read, so no landing text or link shows or stays there.
 import { createServer, type Plugin } from "vite";
-import type { OutputAsset, OutputBundle, OutputChunk } from "rollup";
+import type { Rollup } from "vite";
 import type { HeadTags } from "../meta";
 import type { PrerenderedPage } from "./render";
 
@@ -39,7 +39,7 @@ function otherPathScript(path: string): string {
 }
 
 /** One landing page's file from the built shell: its head, its drawn body, its styles. */
-export function pageHtml(shell: string, page: { path: string; language: string; html: string; head: HeadTags }, styles: string[], scripts: string[]): string {
+export function pageHtml(shell: string, page: { path: string; language: string; html: string; head: HeadTags }, styles: string[], css: (href: string) => string | null): string {
   let out = shell.replace(/<html([^>]*)>/, (_whole, attrs: string) => `<html${attrs.replace(/\s+data-shell\b/, "").replace(/lang="[^"]*"/, `lang="${page.language}"`)}>`);
   out = out.replace(/<title>([^<]*)<\/title>/, (_w, old: string) => `<title data-root-content="${escapeAttr(old)}">${escapeText(page.head.title)}</title>`);
   const added: string[] = [];
@@ -55,27 +55,45 @@ export function pageHtml(shell: string, page: { path: string; language: string; 
     const lang = l.hreflang ? ` hreflang="${escapeAttr(l.hreflang)}"` : "";
     added.push(`<link rel="${l.rel}"${lang} href="${escapeAttr(l.href)}" data-site-head />`);
   }
-  for (const href of styles.filter((h) => !shell.includes(`"${h}"`))) added.push(`<link rel="stylesheet" href="${href}" data-site-head />`);
-  for (const href of scripts) added.push(`<link rel="modulepreload" href="${href}" data-site-head />`);
+  // Styles are written into the page: a stylesheet to fetch holds the first paint back.
+  const inline = (href: string) => {
+    const text = css(href);
+    return text === null ? null : `<style data-href="${href}">${text.replace(/<\/style/gi, "<\\/style")}</style>`;
+  };
+  out = out.replace(/<link rel="stylesheet" crossorigin href="([^"]+)">/g, (whole, href: string) => inline(href) ?? whole);
+  for (const href of styles.filter((h) => !shell.includes(`"${h}"`))) added.push(inline(href) ?? `<link rel="stylesheet" href="${href}" data-site-head />`);
   out = out.replace("</head>", `  ${added.join("\n    ")}\n    ${otherPathScript(page.path)}\n  </head>`);
   out = out.replace(/<div id="root"><\/div>/, `<div id="root" data-prerendered="${page.path}">${page.html}</div>`);
+  // The drawn page is shown before the code runs: a module script in the head would run as soon
+  // as it arrives, before the first paint. Served for another path the code starts at once.
+  const entry = /\s*<script type="module" crossorigin src="([^"]+)"><\/script>/.exec(out);
+  if (entry) {
+    out = out.replace(entry[0], "");
+    const loader =
+      "<script>(function(){var done=false;function go(){if(done)return;done=true;" +
+      `var s=document.createElement("script");s.type="module";s.crossOrigin="";s.src=${JSON.stringify(entry[1])};document.head.appendChild(s)}` +
+      `var p=location.pathname.replace(/\\/+$/,"")||"/";if(p!==${JSON.stringify(page.path)})return go();` +
+      "requestAnimationFrame(function(){setTimeout(go,0)});setTimeout(go,250)})();</script>";
+    out = out.replace("</body>", `  ${loader}\n  </body>`);
+  }
   return out;
 }
 
-/** The code and styles a route's module needs at once, found from its chunk in the bundle. */
-function routeFiles(bundle: OutputBundle, module: string): { styles: string[]; scripts: string[] } {
-  const chunks = Object.values(bundle).filter((o): o is OutputChunk => o.type === "chunk");
+/** The styles a route's module needs at once, found from its chunk in the bundle. (Its code is
+ * not preloaded: fetching it competes with the first paint, which matters more here.) */
+function routeStyles(bundle: Rollup.OutputBundle, module: string): string[] {
+  const chunks = Object.values(bundle).filter((o): o is Rollup.OutputChunk => o.type === "chunk");
   const start = chunks.find((c) => c.facadeModuleId?.replace(/\\/g, "/").endsWith(module));
   const styles = new Set<string>();
-  const scripts = new Set<string>();
-  const walk = (chunk: OutputChunk | undefined) => {
-    if (!chunk || scripts.has(chunk.fileName)) return;
-    if (!chunk.isEntry) scripts.add(chunk.fileName);
-    for (const css of (chunk as OutputChunk & { viteMetadata?: { importedCss: Set<string> } }).viteMetadata?.importedCss ?? []) styles.add(css);
+  const seen = new Set<string>();
+  const walk = (chunk: Rollup.OutputChunk | undefined) => {
+    if (!chunk || seen.has(chunk.fileName)) return;
+    seen.add(chunk.fileName);
+    for (const css of (chunk as Rollup.OutputChunk & { viteMetadata?: { importedCss: Set<string> } }).viteMetadata?.importedCss ?? []) styles.add(css);
     for (const name of chunk.imports) walk(chunks.find((c) => c.fileName === name));
   };
   walk(start);
-  return { styles: [...styles].map((f) => `/${f}`), scripts: [...scripts].map((f) => `/${f}`) };
+  return [...styles].map((f) => `/${f}`);
 }
 
 export function sitePages(): Plugin {
@@ -92,7 +110,7 @@ export function sitePages(): Plugin {
       env = config.env as Record<string, string>;
     },
     async generateBundle(_options, bundle) {
-      const index = bundle["index.html"] as OutputAsset | undefined;
+      const index = bundle["index.html"] as Rollup.OutputAsset | undefined;
       if (!index) return;
       let shell = String(index.source);
       const verification = verificationTags(env.VITE_GOOGLE_VERIFICATION ?? "", env.VITE_BING_VERIFICATION ?? "");
@@ -120,8 +138,12 @@ export function sitePages(): Plugin {
         await server.close();
       }
       for (const page of pages) {
-        const { styles, scripts } = routeFiles(bundle, `/routes/${page.path === "/" ? "index" : page.path.slice(1)}.tsx`);
-        const html = pageHtml(shell, page, styles, scripts);
+        const styles = routeStyles(bundle, `/routes/${page.path === "/" ? "index" : page.path.slice(1)}.tsx`);
+        const css = (href: string) => {
+          const asset = bundle[href.slice(1)];
+          return asset?.type === "asset" ? String(asset.source) : null;
+        };
+        const html = pageHtml(shell, page, styles, css);
         if (page.path === "/") index.source = html;
         else this.emitFile({ type: "asset", fileName: `${page.path.slice(1)}.html`, source: html });
       }
