@@ -50,15 +50,19 @@ const titleOf = (entry: RouteEntry) => routeHead(entry.head, "en").title;
 
 describe("route table", () => {
   it("opens every route with its title in the head and no error", async () => {
-    const { page: first, errors } = await openPage();
+    const { page: first, errors: before } = await openPage();
     const failures: string[] = [];
+    const errors: string[] = [...before];
     // Four tabs share the table: each route is a full page load with its own splash.
     const tabs = [first, ...(await Promise.all([1, 2, 3].map(() => context.newPage())))];
-    for (const tab of tabs.slice(1)) tab.on("pageerror", (e) => errors.push(String(e)));
+    const opened = tabs.map(() => "");
+    first.removeAllListeners("pageerror");
+    tabs.forEach((tab, i) => tab.on("pageerror", (e) => errors.push(`${opened[i]}: ${e.stack ?? e}`)));
     const queue = [...routeTable];
     await Promise.all(
-      tabs.map(async (page) => {
+      tabs.map(async (page, tab) => {
         for (let entry = queue.shift(); entry; entry = queue.shift()) {
+          opened[tab] = entry.path;
           const target = entry.redirectsTo ? byPath.get(entry.redirectsTo)! : entry;
           const want = titleOf(target);
           await page.goto(server.url + concrete(entry.path));

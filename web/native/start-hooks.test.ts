@@ -13,4 +13,23 @@ describe("start hooks", () => {
     expect(loadRemoteConfig).toHaveBeenCalledTimes(1);
     expect(loadRemoteConfig).toHaveBeenCalledWith();
   });
+
+  // Their code is fetched on demand, which fails when the page is left meanwhile: the failure
+  // is logged, never an unhandled rejection of the page (which would also fail this file).
+  it.each([
+    ["startPinLock", "../data/pin", "PIN lock"],
+    ["startSyncScheduler", "../data/scheduler/run", "sync scheduler"],
+  ] as const)("%s logs a module that cannot be fetched", async (hook, module, label) => {
+    vi.doMock(module, () => {
+      throw new Error("Failed to fetch dynamically imported module");
+    });
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    try {
+      startHooks[hook]();
+      await vi.waitFor(() => expect(logged).toHaveBeenCalledWith(label, expect.any(Error)));
+    } finally {
+      vi.doUnmock(module);
+      logged.mockRestore();
+    }
+  });
 });

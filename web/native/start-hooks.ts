@@ -27,6 +27,15 @@ export interface StartHooks {
   openFromNotification(): void;
 }
 
+/**
+ * A start job nobody waits for. Its code is fetched on demand, and that fetch fails when the page
+ * is left while it is under way (or the network drops): the failure is logged, never left as an
+ * unhandled rejection of the page.
+ */
+function detached(what: string, job: () => Promise<unknown>): void {
+  job().catch((error) => console.error(what, error));
+}
+
 export const startHooks: StartHooks = {
   prefetchAppGate() {},
   // The theme itself is applied by the root layout as it mounts.
@@ -43,11 +52,11 @@ export const startHooks: StartHooks = {
         (error) => console.error("remote configuration", error),
       ),
   startPinLock() {
-    void import("../data/pin").then((pin) => pin.startPinLock());
+    detached("PIN lock", () => import("../data/pin").then((pin) => pin.startPinLock()));
   },
   initAuth: () => import("../data/account/session").then((account) => account.initAuth()),
   startSyncScheduler() {
-    void import("../data/scheduler/run").then((scheduler) => scheduler.startSyncScheduler());
+    detached("sync scheduler", () => import("../data/scheduler/run").then((scheduler) => scheduler.startSyncScheduler()));
   },
   startUpdates() {
     void startUpdates();
