@@ -241,6 +241,13 @@ describe("the lock's ways back in, and inviting", () => {
     const sms = await owner.getByRole("link", { name: "Send by SMS" }).getAttribute("href");
     expect(sms).toMatch(/^sms:\?body=/);
     expect(decodeURIComponent(sms!)).toContain(`enter this code: ${code}`);
-    await shot(owner, "team-invite");
+    await owner.screenshot({ path: artifactPath("team-invite-phone.png"), fullPage: true });
+    // The desk frame draws the page afresh; a new code is asked for there.
+    await owner.setViewportSize(DESK);
+    await owner.waitForFunction(() => document.documentElement.classList.contains("desk"));
+    await owner.getByRole("button", { name: "Invite a helper" }).click({ timeout: 30_000 });
+    await owner.getByTestId("invite-code").waitFor({ timeout: 30_000 });
+    await owner.screenshot({ path: artifactPath("team-invite-desk.png"), fullPage: true });
+    await owner.setViewportSize(PHONE);
   }, 60_000);
 });
