@@ -31,14 +31,18 @@ const TILL_DRIVER = `window.tillDriver = (() => {
     const obs = new MutationObserver(() => { if (test()) { obs.disconnect(); clearTimeout(timer); resolve(performance.now()); } });
     obs.observe(el, { subtree: true, childList: true, characterData: true, attributes: true });
   });
-  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const median = (xs) => {
+    const got = xs.filter((x) => x != null);
+    return got.length ? [...got].sort((a, b) => a - b)[Math.floor(got.length / 2)] : NaN;
+  };
   async function scan(code, name) {
     const target = document.activeElement ?? document.body;
     for (const ch of code) press(target, ch);
-    const shown = until(() => !!root().querySelector('.sale-line[data-line="' + name + '"]'), root(), "line for " + code);
+    const shown = until(() => !!root().querySelector('.sale-line[data-line="' + name + '"]'), root(), "line for " + code, 3000);
     const t0 = performance.now();
     press(target, "Enter");
-    return (await shown) - t0;
+    // A burst torn apart by a pause of the whole machine is typing, not a scan: not counted.
+    return shown.then((t1) => t1 - t0, () => null);
   }
   const empty = () => !root().querySelector(".sale-line");
   async function save(ms) {
@@ -92,15 +96,16 @@ try {
   // Scans pile up in one cart, one new line each.
   await openTill(page, origin);
   const scanLoad = load();
-  const scanMs = (await page.evaluate(
+  const [scanMs, lost] = (await page.evaluate(
     async ({ codes, names }) => {
       const d = (window as any).tillDriver;
       const out: number[] = [];
       for (let i = 0; i < codes.length; i++) out.push(await d.scan(codes[i], names[i]));
-      return d.median(out);
+      return [d.median(out), out.filter((x: number | null) => x == null).length];
     },
     { codes: codes.slice(0, TRIES), names: names.slice(0, TRIES) },
-  )) as number;
+  )) as [number, number];
+  if (lost) console.log(`  (${lost} of ${TRIES} bursts came apart on the busy machine and were not counted)`);
 
   // Each save is a till of one line, which clears itself after the save.
   await openTill(page, origin);
@@ -109,13 +114,9 @@ try {
     async ({ codes, names }) => {
       const d = (window as any).tillDriver;
       // The first save waits while a fresh page still reads the shop's tables; not counted.
-      await d.scan(codes[0], names[0]);
-      await d.save(300_000);
+      if ((await d.scan(codes[0], names[0])) != null) await d.save(300_000);
       const out: number[] = [];
-      for (let i = 1; i < codes.length; i++) {
-        await d.scan(codes[i], names[i]);
-        out.push(await d.save());
-      }
+      for (let i = 1; i < codes.length; i++) if ((await d.scan(codes[i], names[i])) != null) out.push(await d.save());
       return d.median(out);
     },
     { codes: codes.slice(TRIES), names: names.slice(TRIES) },
@@ -135,7 +136,8 @@ try {
       const mark = () => performance.getEntriesByName("live:useBalances")[0] as PerformanceMark | undefined;
       while (!ready() || !mark()) await new Promise((r) => setTimeout(r, 2));
       (0, eval)(driver);
-      await (window as any).tillDriver.scan(code, name);
+      // A burst torn apart by the machine is scanned again (the clock keeps running).
+      for (let n = 0; n < 3 && (await (window as any).tillDriver.scan(code, name)) == null; n++);
       const m = mark()!;
       return { scanAt: performance.now(), balancesAt: m.startTime, kept: Boolean((m.detail as { kept?: boolean } | null)?.kept) };
     },

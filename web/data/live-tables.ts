@@ -47,7 +47,21 @@ const LOADING: LiveState<never> = { value: undefined, failed: false, error: unde
 
 /** What readers subscribe to: a view or a derived figure. */
 export abstract class LiveValue<T> {
-  state: LiveState<T> = LOADING;
+  protected current: LiveState<T> = LOADING;
+  /** What readers see; a value that put off its work (a view nobody shows) does it now. */
+  get state(): LiveState<T> {
+    this.fresh();
+    return this.current;
+  }
+  set state(state: LiveState<T>) {
+    this.current = state;
+  }
+  /** Brings a value that put off its work up to date. */
+  protected fresh(): void {}
+  /** Whether it has a value, without bringing it up to date. */
+  hasValue(): boolean {
+    return this.current.value !== undefined;
+  }
   readonly listeners = new Set<Listener>();
   constructor(protected readonly store: LiveStore) {}
 
@@ -72,8 +86,8 @@ export abstract class LiveValue<T> {
 
   /** A value kept from an earlier start, shown until the tables are loaded. */
   start(value: T): void {
-    if (this.state.value !== undefined || this.state.failed) return;
-    this.state = { value, failed: false, error: undefined };
+    if (this.current.value !== undefined || this.current.failed) return;
+    this.current = { value, failed: false, error: undefined };
     this.kept = true;
     this.markShown();
     this.tell();
@@ -103,13 +117,13 @@ export abstract class LiveValue<T> {
   refresh(diffs: Diffs | null): boolean {
     const failed = this.tables.map((t) => this.store.table(t)).find((t) => t.failed);
     if (failed) {
-      if (this.state.failed && this.state.error === failed.error) return false;
-      this.state = { value: this.state.value, failed: true, error: failed.error };
+      if (this.current.failed && this.current.error === failed.error) return false;
+      this.current = { value: this.current.value, failed: true, error: failed.error };
       return true;
     }
     if (!this.tables.every((t) => this.store.table(t).ready)) return false;
-    if (this.inputs.some((v) => v.state.value === undefined)) return false;
-    const prev = this.state;
+    if (this.inputs.some((v) => !v.hasValue())) return false;
+    const prev = this.current;
     let value: T;
     if (this.kept && prev.value !== undefined) {
       // The kept value is current as of the start; changes since then come as diffs.
@@ -124,7 +138,7 @@ export abstract class LiveValue<T> {
       value = this.update(prev.value, diffs);
     }
     if (value === prev.value && !prev.failed) return false;
-    this.state = { value, failed: false, error: undefined };
+    this.current = { value, failed: false, error: undefined };
     this.markShown();
     return true;
   }
@@ -150,13 +164,28 @@ export class View extends LiveValue<SyncRecord[]> {
     this.order = thenById(order);
   }
 
+  // A list no screen shows (the year's payments behind the balances, say) is not copied at
+  // every save: it is put together again from the table when it is next read.
+  private stale = false;
+
   protected build(): SyncRecord[] {
+    this.stale = false;
     const list: SyncRecord[] = [];
     for (const row of this.store.table(this.table).rows.values()) if (this.keep(row)) list.push(row);
     return list.sort(this.order);
   }
 
+  protected fresh(): void {
+    if (!this.stale || this.current.failed || !this.store.table(this.table).ready) return;
+    this.current = { value: this.build(), failed: false, error: undefined };
+  }
+
   protected update(list: SyncRecord[], diffs: Diffs): SyncRecord[] {
+    if (this.stale) return list;
+    if (this.listeners.size === 0) {
+      if (diffs.get(this.table)?.length) this.stale = true;
+      return list;
+    }
     const out: SyncRecord[] = [];
     const ins: SyncRecord[] = [];
     for (const d of diffs.get(this.table) ?? []) {
@@ -182,32 +211,31 @@ export function patchSorted<T>(list: T[], out: T[], ins: T[], order: (a: T, b: T
     }
     gone.sort((a, b) => a - b);
     const added = ins.map((r) => ({ r, at: lowerBound(list, r, order) })).sort((a, b) => a.at - b.at || order(a.r, b.r));
-    const next: T[] = new Array(list.length - gone.length + added.length);
-    let k = 0;
+    // Grown by push: V8 keeps an array made as `new Array(n)` of a year's length as a slow
+    // dictionary, and every later read of it slow too.
+    const next: T[] = [];
     let g = 0;
     let a = 0;
     for (let i = 0; i < list.length; i++) {
-      while (a < added.length && added[a].at === i) next[k++] = added[a++].r;
+      while (a < added.length && added[a].at === i) next.push(added[a++].r);
       if (g < gone.length && gone[g] === i) {
         while (g < gone.length && gone[g] === i) g++;
         continue;
       }
-      next[k++] = list[i];
+      next.push(list[i]);
     }
-    while (a < added.length) next[k++] = added[a++].r;
-    next.length = k;
+    while (a < added.length) next.push(added[a++].r);
     return next;
   }
   const gone = new Set(out);
   const kept = gone.size ? list.filter((r) => !gone.has(r)) : list;
   const added = ins.slice().sort(order);
-  const next: T[] = new Array(kept.length + added.length);
+  const next: T[] = [];
   let i = 0;
   let j = 0;
-  let k = 0;
-  while (i < kept.length && j < added.length) next[k++] = order(added[j], kept[i]) < 0 ? added[j++] : kept[i++];
-  while (i < kept.length) next[k++] = kept[i++];
-  while (j < added.length) next[k++] = added[j++];
+  while (i < kept.length && j < added.length) next.push(order(added[j], kept[i]) < 0 ? added[j++] : kept[i++]);
+  while (i < kept.length) next.push(kept[i++]);
+  while (j < added.length) next.push(added[j++]);
   return next;
 }
 

@@ -4,7 +4,7 @@ import { Component, createElement, type ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setAccountUserId } from "./account-hook";
 import { currentDb, setMeta } from "./db";
-import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useMayDo, useRole, useSales, useStockLevels } from "./live";
+import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useMayDo, useMovements, useRole, useSales, useStockLevels } from "./live";
 import { resetDataForTests } from "./testing/reset";
 import { baseFields, putRecord, softDelete, writeContext } from "./writer";
 
@@ -92,6 +92,23 @@ describe("shared live queries", () => {
     expect(b.result.current).toBe(firstLevels);
     await save("stock_movements", { product_id: "p1", qty: -2 });
     await waitFor(() => expect(a.result.current?.get("p1")).toBe(3));
+  });
+
+  it("show a list that no screen showed while it changed as it stands when a screen opens", async () => {
+    // The movements list is read behind the stock levels only, and not kept up to date meanwhile.
+    await save("stock_movements", { id: "m1", product_id: "p1", qty: 5 });
+    const levels = renderHook(() => useStockLevels());
+    await waitFor(() => expect(levels.result.current?.get("p1")).toBe(5));
+    const m2 = await save("stock_movements", { id: "m2", product_id: "p1", qty: 4 });
+    await waitFor(() => expect(levels.result.current?.get("p1")).toBe(9));
+    await act(async () => {
+      await softDelete("stock_movements", "m1", Date.now());
+    });
+    await waitFor(() => expect(levels.result.current?.get("p1")).toBe(4));
+    const list = renderHook(() => useMovements());
+    expect(list.result.current?.map((m) => m.id)).toEqual([m2.id]);
+    await save("stock_movements", { id: "m3", product_id: "p2", qty: 1 });
+    await waitFor(() => expect(list.result.current?.map((m) => m.id)).toEqual(["m2", "m3"]));
   });
 });
 
