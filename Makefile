@@ -98,6 +98,12 @@ bench-sale: setup
 bench-search: setup
 	@npx tsx scripts/bench-search.ts
 
+# The customer list's search (keystroke to rows drawn) and a customer's page (tap to balance drawn)
+# over 5,000 customers, 100,000 sales and 150,000 payments in Chromium, beside the indexed lookups.
+.PHONY: bench-customers
+bench-customers: setup
+	@npx tsx scripts/bench-customers.ts
+
 # Raw bytes of the scripts the first page (the language screen) loads, from the built interface.
 .PHONY: bench-first-page
 bench-first-page: web

@@ -17,7 +17,6 @@ import {
   useMeta,
   useProducts,
   useRole,
-  useSales,
   useStockLevels,
   useUserName,
 } from "../../data/live";
@@ -73,8 +72,10 @@ import {
 } from "../../lib/sale-screen";
 import { afterSale } from "./after-save";
 import { PaymentBlock, type PaymentState } from "./PaymentBlock";
-import { CustomerPicker, DiscountSheet, LineSheet, OtherItemSheet, ProductPicker, type CustomerRow } from "./sheets";
+import { CustomerPicker } from "../customers/CustomerPicker";
+import { DiscountSheet, LineSheet, OtherItemSheet, ProductPicker, type CustomerRow } from "./sheets";
 import { TillShelf } from "./TillShelf";
+import { hasSoldBefore, useSalesIf } from "./sales-if";
 import { GiftCardSheet, type AppliedCard } from "./GiftCardSheet";
 import "./sale.css";
 
@@ -109,7 +110,6 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const userId = useAccountUserId();
   const products = useProducts() as CartProduct[] | undefined;
   const customers = useCustomers() as CustomerRow[] | undefined;
-  const sales = useSales() as Sale[] | undefined;
   const appointments = useAppointments();
   const deliveries = useDeliveries();
   const stock = useStockLevels();
@@ -132,6 +132,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const staffOn = useToolOn("staff");
   const deliveriesOn = useToolOn("deliveries");
   const serialsOn = useToolOn("serials");
+  const sales = useSalesIf(!wide || Boolean(search.quote || search.edit) || serialsOn) as Sale[] | undefined;
 
   const isOwner = role === "owner";
   const { kind, editing } = saleMode(search, quotesOn, isOwner);
@@ -355,7 +356,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
         navigate(`/sales/${quote.id}`, { replace: true });
         return;
       }
-      const firstSale = isSale && !(sales ?? []).some((s) => s.kind === "sale");
+      const firstSale = isSale && (sales ? !sales.some((s) => s.kind === "sale") : hasSoldBefore() === false);
       const linesOnScreen = lines;
       const chosenOff = saleOff;
       const sale = await makeSale({
@@ -663,7 +664,6 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       <CustomerPicker
         open={customerOpen}
         onOpenChange={setCustomerOpen}
-        customers={customers ?? []}
         onPick={(id) => {
           setCustomerId(id);
           setWalkInName("");

@@ -235,43 +235,6 @@ export interface CustomerRow {
   email?: string;
 }
 
-export function CustomerPicker(props: {
-  open: boolean;
-  onOpenChange: (open: boolean) => void;
-  customers: CustomerRow[];
-  onPick: (id: string | null) => void;
-}) {
-  const t = useT();
-  const [query, setQuery] = useState("");
-  const key = query.trim().toLowerCase();
-  const shown = useMemo(
-    () => (key ? props.customers.filter((c) => c.name.toLowerCase().includes(key) || String(c.phone ?? "").includes(key)) : props.customers),
-    [props.customers, key],
-  );
-  const windowed = useWindowedRows(shown, key);
-  return (
-    <Sheet open={props.open} onOpenChange={props.onOpenChange} title={t("chooseCustomer")}>
-      <SearchBox placeholder={t("searchCustomers")} value={query} onChange={setQuery} autoFocus />
-      <ul className="sale-pick-list">
-        <li>
-          <button type="button" className="sale-pick-row" onClick={() => props.onPick(null)}>
-            <span className="sale-pick-name">{t("walkIn")}</span>
-          </button>
-        </li>
-        {windowed.visible.map((c) => (
-          <li key={c.id}>
-            <button type="button" className="sale-pick-row" onClick={() => props.onPick(c.id)}>
-              <span className="sale-pick-name">{c.name}</span>
-              <span className="hint">{c.phone}</span>
-            </button>
-          </li>
-        ))}
-      </ul>
-      <ShowMore windowed={windowed} />
-    </Sheet>
-  );
-}
-
 export function OtherItemSheet(props: { open: boolean; onOpenChange: (open: boolean) => void; onAdd: (name: string, price: number) => boolean }) {
   const t = useT();
   const [name, setName] = useState("");
