@@ -191,26 +191,50 @@ describe("the More page", () => {
     await page.getByText("Enter a rate from 0 to 100").waitFor();
     expect(await page.evaluate(() => document.activeElement?.getAttribute("aria-invalid"))).toBe("true");
 
-    await context.setOffline(true);
-    await page.getByLabel("Business name").fill("Duka la Zawadi");
-    await page.getByLabel("VAT rate (%)").fill("8");
-    await page.getByLabel(/^KRA PIN/).fill("p051234567x");
-    await page.getByRole("button", { name: "Add a field" }).click();
-    await page.getByLabel("Field name").last().fill("Car plate");
-    await shot("more-business-phone");
-    await page.getByRole("button", { name: "Save", exact: true }).click();
-    await page.waitForURL((u) => u.pathname.replace(/\/$/, "") === "/more");
+    // A new kind applies at once and draws the form again: the unsaved VAT switch goes with it.
+    await page.getByRole("button", { name: "Change", exact: true }).click();
+    await page.getByRole("radio", { name: /Salon, barber and beauty/ }).click();
+    await page.getByText("Switch to Salon, barber and beauty?").waitFor();
+    await shot("more-business-kind-phone");
+    await page.getByRole("dialog").getByRole("button", { name: "Change", exact: true }).click();
+    await page.getByText("Now set up as Salon, barber and beauty").waitFor();
+    await expect
+      .poll(async () => (await backend.sql<{ preset: string }>("SELECT preset FROM businesses WHERE id = $1", [businessId]))[0]?.preset, { timeout: 30_000 })
+      .toBe("salon");
+    expect(await page.getByRole("switch", { name: /Charge VAT/ }).getAttribute("aria-checked")).toBe("false");
 
+    // Everything sent first, so that no run is under way when the network goes.
+    await openMoreTab();
     await page.getByRole("link", { name: /Backup and sync/ }).click();
-    await page.getByText(`Signed in as ${email}`).waitFor();
+    await page.waitForURL((u) => u.pathname === "/more/account");
     const state = page.getByTestId("backup-state");
-    await expect.poll(() => state.textContent()).toMatch(/^\d+ changes? waiting to be sent$/);
-    expect(Number((await state.textContent())!.split(" ")[0])).toBeGreaterThan(0);
-    await page.getByText("Changes will be sent when the network returns.").waitFor();
-    expect(await page.getByRole("button", { name: "Back up now" }).isDisabled()).toBe(true);
-    await shot("more-backup-waiting-phone");
+    await expect.poll(() => state.textContent(), { timeout: 30_000 }).toBe("Everything is backed up");
 
-    await context.setOffline(false);
+    await context.setOffline(true);
+    try {
+      await page.locator("[data-back-arrow]").first().click();
+      await page.locator('[data-menu-entry][href="/more/business"]').click();
+      await page.getByRole("heading", { name: "Business details" }).waitFor();
+      await page.getByRole("switch", { name: /Charge VAT/ }).click();
+      await page.getByLabel("Business name").fill("Duka la Zawadi");
+      await page.getByLabel("VAT rate (%)").fill("8");
+      await page.getByLabel(/^KRA PIN/).fill("p051234567x");
+      await page.getByRole("button", { name: "Add a field" }).click();
+      await page.getByLabel("Field name").last().fill("Car plate");
+      await shot("more-business-phone");
+      await page.getByRole("button", { name: "Save", exact: true }).click();
+      await page.waitForURL((u) => u.pathname.replace(/\/$/, "") === "/more");
+
+      await page.getByRole("link", { name: /Backup and sync/ }).click();
+      await page.getByText(`Signed in as ${email}`).waitFor();
+      await expect.poll(() => state.textContent()).toMatch(/^\d+ changes? waiting to be sent$/);
+      expect(Number((await state.textContent())!.split(" ")[0])).toBeGreaterThan(0);
+      await page.getByText("Changes will be sent when the network returns.").waitFor();
+      expect(await page.getByRole("button", { name: "Back up now" }).isDisabled()).toBe(true);
+      await shot("more-backup-waiting-phone");
+    } finally {
+      await context.setOffline(false);
+    }
     await page.getByRole("button", { name: "Back up now" }).click({ timeout: 10_000 }).catch(() => {});
     await expect.poll(() => state.textContent(), { timeout: 30_000 }).toBe("Everything is backed up");
     await page.getByText(/^Last backed up: /).waitFor();
@@ -219,7 +243,7 @@ describe("the More page", () => {
     expect(Number(row.vat_rate)).toBe(8);
     expect(row.customer_fields).toEqual(expect.arrayContaining([expect.objectContaining({ label: "Car plate" })]));
     await shot("more-backup-done-phone");
-  }, 90_000);
+  }, 180_000);
 
   it("draws the same screens on the desk", async () => {
     await page.setViewportSize({ width: 1366, height: 768 });

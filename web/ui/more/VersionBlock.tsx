@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 import { useT } from "../../lib/i18n/useT";
 import { isDesktopShell } from "../../native/host";
-import { appBuild, bundleInfo, checkForUpdate, reloadToUpdate, useUpdateState } from "../../native/update";
+import { appBuild, bundleInfo, checkForUpdate, getUpdateState, reloadToUpdate, useUpdateState } from "../../native/update";
 import { Button, toast } from "../kit";
 import { countTap, type TapCount } from "./taps";
 
@@ -37,7 +37,8 @@ export function VersionBlock() {
     setChecking(true);
     try {
       const result = await checkForUpdate(true);
-      if (result.startsWith("downloaded")) return;
+      // A downloaded bundle brings its own reload offer.
+      if (result.startsWith("downloaded") || getUpdateState().pending) return;
       if (result === "offline") toast.error(t("appUpdateOffline"));
       else if (result.startsWith("failed")) toast.error(t("appUpdateFailed"));
       else toast.success(t("appUpToDate"));
