@@ -1,5 +1,7 @@
-// Draws the installable app's icons and the site icon into web/public, with Debian's Chromium:
-//   npx tsx scripts/make-icons.ts
+// Draws the installable app's icons, the site icon and the social-preview picture into
+// web/public, with Debian's Chromium:
+//   npx tsx scripts/make-icons.ts          (everything)
+//   npx tsx scripts/make-icons.ts --og     (the social-preview picture only)
 // The files are committed; run this again only when the artwork below changes.
 import fs from "node:fs";
 import path from "node:path";
@@ -87,6 +89,15 @@ function ico(pngs: Array<{ px: number; data: Buffer }>): Buffer {
   return Buffer.concat([header, ...pngs.map((p) => p.data)]);
 }
 
+/** The social-preview picture, 1200 x 630: the mark, the name and what the app does. */
+function socialPreview(): string {
+  return `<html><body style="margin:0"><div id="og" style="width:1200px;height:630px;box-sizing:border-box;padding:96px 104px;background:${DARK};color:#eef2fb;font-family:sans-serif;display:flex;flex-direction:column;justify-content:center;gap:36px">
+    <div style="display:flex;align-items:center;gap:28px;font-size:84px;font-weight:800">${svg("app", 132)}<span>Telli<span style="color:#6fa0ff">moro</span></span></div>
+    <div style="font-size:50px;font-weight:700;line-height:1.2">Run your business from your phone.<br><span style="color:#6fa0ff">Whatever you sell.</span></div>
+    <div style="font-size:30px;color:#aeb9d6">Sales, deni, stock and receipts. Works with no network.</div>
+  </div></body></html>`;
+}
+
 async function main(): Promise<void> {
   const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", args: ["--no-sandbox", "--disable-gpu"] });
   try {
@@ -96,6 +107,11 @@ async function main(): Promise<void> {
       await page.setContent(`<html><body style="margin:0;background:transparent">${svg(kind, px)}</body></html>`);
       return page.locator("svg").screenshot({ omitBackground: true, type: "png" });
     };
+    fs.mkdirSync(path.join(out, "og"), { recursive: true });
+    await page.setViewportSize({ width: 1200, height: 630 });
+    await page.setContent(socialPreview());
+    fs.writeFileSync(path.join(out, "og/tellimoro.png"), await page.locator("#og").screenshot({ type: "png" }));
+    if (process.argv.includes("--og")) return;
     fs.mkdirSync(path.join(out, "icons"), { recursive: true });
     for (const p of pictures) fs.writeFileSync(path.join(out, p.file), await draw(p.kind, p.px));
     const small = [];

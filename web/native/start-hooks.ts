@@ -3,6 +3,7 @@
 // in the interface yet (manifest links, usage reports, the mobile
 // shell's own bridge) do nothing until they land, when their line becomes a call into them.
 // The start-up order in start.ts stays as it is.
+import { applyIdentity, identityFor } from "../site/identity";
 import { listenForInstall } from "../site/install";
 import { startUpdates } from "./update";
 
@@ -42,7 +43,9 @@ export const startHooks: StartHooks = {
   applyThemeAndInstallEvents() {
     listenForInstall();
   },
-  setManifestLinks() {},
+  setManifestLinks(admin) {
+    applyIdentity(identityFor(admin ? "/admin" : "/app"));
+  },
   startUsageReports: () => null,
   loadRemoteConfig: () =>
     import("../data/remote-config")

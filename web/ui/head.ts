@@ -2,6 +2,7 @@
 // index.html carries. Applied by the root layout on every change of page or language.
 import { useEffect, useSyncExternalStore } from "react";
 import { translate } from "../lib/i18n/translate";
+import { applyIdentity, identityFor } from "../site/identity";
 import type { RouteHead } from "./route-table";
 
 export interface PageHead {
@@ -82,29 +83,9 @@ export function usePageHead(head: Partial<PageHead> | null): void {
 
 // ---- the two sets of home-screen links: the shop's and the admin console's ----
 
-const SETS = {
-  app: { manifest: "/manifest.webmanifest", icon: "/icons/apple-touch-icon.png", title: "Tellimoro" },
-  admin: { manifest: "/admin.webmanifest", icon: "/icons/admin-apple-touch-icon.png", title: "TL Admin" },
-};
-
-/** Leaves exactly one manifest, touch icon and home-screen title: those of the current set. */
+/** Leaves the manifest, touch icon and home-screen title of the current app: the console's or the shop's. */
 export function syncHeadSet(admin: boolean): void {
-  const set = admin ? SETS.admin : SETS.app;
-  const head = document.head;
-  const one = (selector: string, make: () => HTMLElement, fill: (el: HTMLElement) => void) => {
-    const found = [...head.querySelectorAll<HTMLElement>(selector)];
-    const keep = found[0] ?? head.appendChild(make());
-    for (const extra of found.slice(1)) extra.remove();
-    fill(keep);
-  };
-  const link = (rel: string) => () => Object.assign(document.createElement("link"), { rel });
-  one('link[rel="manifest"]', link("manifest"), (el) => el.setAttribute("href", set.manifest));
-  one('link[rel="apple-touch-icon"]', link("apple-touch-icon"), (el) => el.setAttribute("href", set.icon));
-  one(
-    'meta[name="apple-mobile-web-app-title"]',
-    () => Object.assign(document.createElement("meta"), { name: "apple-mobile-web-app-title" }),
-    (el) => el.setAttribute("content", set.title),
-  );
+  applyIdentity(identityFor(admin ? "/admin" : "/app"));
 }
 
 /** Inside the mobile shell the page must not draw under the system bars. */

@@ -6,7 +6,7 @@ import { translate } from "../../lib/i18n/translate";
 import { setTheme, useTheme, type ThemeChoice } from "../../ui/theme";
 import { LogoMark, Wordmark } from "../brand";
 import { siteConfig } from "../config";
-import { guidePath, guidesIn } from "../guides";
+import { guidePath, guidesIn } from "../content-index";
 import { GetAppButton, scrollToGetApp, StartButton } from "./Buttons";
 import { landingCopy, type LandingLanguage } from "./copy";
 import { landingLanguages, landingPathOf, languageNames, type Platform } from "./logic";
