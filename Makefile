@@ -83,14 +83,20 @@ bench-sync: setup
 
 # The stock list's product search over 20,000 products in Chromium, beside the raw indexed lookup.
 .PHONY: bench-products
-bench-products: setup
+bench-products: web
 	@npx tsx scripts/bench-products.ts
 
 # The till with 20,000 products: wedge scan to line shown and F9 to saved moment, beside the
-# database lookup and write alone (TRIES=50 by default).
+# database lookup and write alone (TRIES=50 by default), on the built interface.
 .PHONY: bench-sale
-bench-sale: setup
+bench-sale: web
 	@npx tsx scripts/bench-sale.ts
+
+# The till's cold start on a busy year's shop in the desktop program's WebKitGTK view, beside
+# bare getAll reads of the products and sales stores there (RUNS=3 starts by default).
+.PHONY: bench-desktop-till
+bench-desktop-till: web native
+	@npx tsx scripts/bench-desktop-till.ts
 
 # The desk's search (Ctrl+K) over 5,000 customers, 20,000 products and 100,000 sales in Chromium,
 # keystroke to results drawn, beside the indexed lookups of the same queries.
