@@ -35,7 +35,7 @@ export interface MetaEntry {
   value: unknown;
 }
 
-/** The synchronised tables, in push order. */
+/** The synchronised tables, in pull order; the push sends payments ahead of sales (`pushOrder`). */
 export const syncTables = [
   "businesses",
   "customers",
