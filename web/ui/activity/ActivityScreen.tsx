@@ -60,7 +60,7 @@ const timeFormat = new Intl.DateTimeFormat("en-GB", { hour: "2-digit", minute: "
 
 function FilterSelect({ id, label, value, onChange, options }: { id: string; label: string; value: string; onChange: (v: string) => void; options: { value: string; label: string }[] }) {
   return (
-    <div className="field activity-filter">
+    <div className="field">
       <label htmlFor={id}>{label}</label>
       <div className="input-wrap">
         <select id={id} value={value} onChange={(e) => onChange(e.target.value)}>
@@ -136,7 +136,7 @@ export function ActivityScreen() {
   const gate = pageGate({ role, ownerOnly: true, partOn: on });
   if (gate !== "open" && gate !== "loading") return <PageGateView gate={gate} title={t("otActTitle")} back="/more" />;
   return (
-    <section className="page activity-page">
+    <section className="page">
       <PageHeader title={t("otActTitle")} back="/more" />
       <p className="hint">{t("otActHint")}</p>
       {gate === "loading" || entries === undefined ? (
