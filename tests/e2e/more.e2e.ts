@@ -251,7 +251,8 @@ describe("the More page", () => {
     await page.getByRole("heading", { name: "All tools" }).waitFor({ timeout: 30_000 });
     await shot("more-desk");
     for (const [href, title, name] of [
-      ["/more/settings", "Shop settings", "more-settings-desk"],
+      // A salon's words since the kind changed: its shop is a business.
+      ["/more/settings", "Business settings", "more-settings-desk"],
       ["/more/business", "Business details", "more-business-desk"],
       ["/more/account", "Backup and sync", "more-backup-desk"],
       ["/more/phone-check", "Phone check", "more-phone-check-desk"],
