@@ -7,7 +7,7 @@ import { installMemoryStorage } from "../../data/testing/memory-storage";
 import { resetDataForTests } from "../../data/testing/reset";
 import { writeContext, writeTransaction } from "../../data/writer";
 import { setLanguage } from "../i18n";
-import { logActivity, translateForLog } from "./index";
+import { logActivity, summaryMoney, translateForLog } from "./index";
 
 beforeEach(async () => {
   await resetDataForTests();
@@ -45,5 +45,10 @@ describe("activity entries", () => {
     ).rejects.toThrow("the change failed");
     expect(await currentDb().activity_log.count()).toBe(0);
     expect(await currentDb().outbox.count()).toBe(0);
+  });
+
+  it("write amounts in the business's currency, whatever country the phone is set to", async () => {
+    await currentDb().businesses.put({ id: "biz", business_id: "biz", created_at: 1, updated_at: 1, deleted_at: null, name: "Duka", currency: "UGX" } as never);
+    expect((await summaryMoney())(1200)).toBe("UGX 1,200");
   });
 });

@@ -1,5 +1,7 @@
+import { currentBusiness } from "../../data/business";
 import { baseFields, putRecord, type WriteContext } from "../../data/writer";
 import { getActiveIndustry, getStoredLanguage, translate, type TranslateVars } from "../i18n";
+import { formatMoney } from "../money";
 
 export type ActivityTarget =
   | "sale"
@@ -57,4 +59,13 @@ export async function logActivity(ctx: WriteContext, input: ActivityInput): Prom
  */
 export function translateForLog(key: string, vars?: TranslateVars): string {
   return translate(getStoredLanguage() ?? "en", key, vars, getActiveIndustry());
+}
+
+/**
+ * Amounts for summaries, in the business's own currency: a helper's phone set to another
+ * country still writes the shop's money as the shop counts it.
+ */
+export async function summaryMoney(): Promise<(amount: number) => string> {
+  const currency = (await currentBusiness())?.currency;
+  return (amount) => formatMoney(amount, currency);
 }

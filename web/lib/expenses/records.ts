@@ -3,8 +3,8 @@
 import { currentDb } from "../../data/db";
 import { requireRight } from "../../data/right-check";
 import { baseFields, putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
-import { logActivity, translateForLog } from "../activity";
-import { formatMoney, roundMoney } from "../money";
+import { logActivity, summaryMoney, translateForLog } from "../activity";
+import { roundMoney } from "../money";
 
 export type ExpenseMethod = "cash" | "mpesa" | "bank";
 
@@ -62,7 +62,7 @@ export async function deleteExpense(id: string): Promise<void> {
       action: "expense_delete",
       target_type: "expense",
       target_id: id,
-      summary: translateForLog("otLogExpenseDelete", { amount: formatMoney(expense.amount) }),
+      summary: translateForLog("otLogExpenseDelete", { amount: (await summaryMoney())(expense.amount) }),
       details: {
         amount: expense.amount,
         category: expense.category,

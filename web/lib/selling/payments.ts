@@ -1,7 +1,7 @@
 import { currentDb } from "../../data/db";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
-import { logActivity, translateForLog } from "../activity";
-import { formatMoney, roundMoney } from "../money";
+import { logActivity, summaryMoney, translateForLog } from "../activity";
+import { roundMoney } from "../money";
 import { PAYMENT_GONE, PAYMENT_NOT_POSITIVE, SellingError } from "./errors";
 import { cardBalance, cardPayments, loadLiveCard } from "./gift-card";
 import { extendNote } from "./lines";
@@ -75,7 +75,7 @@ export async function cancelPayment(id: string, reason = ""): Promise<void> {
       target_type: "payment",
       target_id: payment.id,
       summary: translateForLog(payment.direction === "out" ? "otLogPaymentOutDelete" : "otLogPaymentInDelete", {
-        amount: formatMoney(payment.amount),
+        amount: (await summaryMoney())(payment.amount),
       }),
       details: {
         amount: payment.amount,
@@ -167,7 +167,7 @@ export async function editPayment(id: string, entry: PaymentEntry): Promise<stri
       action: "payment_edit",
       target_type: "payment",
       target_id: replacement.id,
-      summary: translateForLog("otLogPaymentEdit", { before: formatMoney(old.amount), after: formatMoney(amount) }),
+      summary: translateForLog("otLogPaymentEdit", { before: (await summaryMoney())(old.amount), after: (await summaryMoney())(amount) }),
       details: {
         replaced: old.id,
         before: { amount: old.amount, method: old.method, reference: old.reference },

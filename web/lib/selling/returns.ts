@@ -1,10 +1,9 @@
 import { currentDb } from "../../data/db";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
-import { logActivity, translateForLog } from "../activity";
+import { logActivity, summaryMoney, translateForLog } from "../activity";
 import {
   customerBalances,
   effectiveUnitPrice,
-  formatMoney,
   isGiftCardSale,
   lineKey,
   lineTotal,
@@ -163,7 +162,8 @@ export async function recordReturn(request: ReturnRequest): Promise<SaleReturn> 
     }
 
     const customer = sale.customer_id ? await db.customers.get(sale.customer_id) : undefined;
-    const amounts = { number: sale.number, amount: formatMoney(total), refund: formatMoney(refund) };
+    const money = await summaryMoney();
+    const amounts = { number: sale.number, amount: money(total), refund: money(refund) };
     await logActivity(ctx, {
       action: refund > 0 ? "refund" : "return",
       target_type: "return",
@@ -192,7 +192,7 @@ export async function undoReturnInside(ctx: WriteContext, ret: SaleReturn, reaso
     action: "return",
     target_type: "return",
     target_id: ret.id,
-    summary: translateForLog("otLogReturnUndone", { number: ret.sale_number, amount: formatMoney(ret.total) }),
+    summary: translateForLog("otLogReturnUndone", { number: ret.sale_number, amount: (await summaryMoney())(ret.total) }),
     details: {
       sale_id: ret.sale_id,
       number: ret.sale_number,

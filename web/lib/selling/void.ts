@@ -1,7 +1,7 @@
 import { currentDb } from "../../data/db";
 import { putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
-import { logActivity, translateForLog } from "../activity";
-import { formatMoney, isGiftCardSale } from "../money";
+import { logActivity, summaryMoney, translateForLog } from "../activity";
+import { isGiftCardSale } from "../money";
 import { GIFT_CARD_SPENT } from "./errors";
 import { cardPayments, netCardPayments } from "./gift-card";
 import { undoReturnInside } from "./returns";
@@ -32,7 +32,7 @@ export async function voidSale(id: string): Promise<void> {
       target_id: sale.id,
       summary: translateForLog(sale.kind === "quote" ? "otLogQuoteVoid" : "otLogSaleVoid", {
         number: sale.number,
-        amount: formatMoney(sale.total),
+        amount: (await summaryMoney())(sale.total),
       }),
       details: {
         number: sale.number,
