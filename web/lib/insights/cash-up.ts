@@ -58,3 +58,43 @@ export function cashUpExpectation(day: number, person: string, float: number, pa
     layaway: roundMoney(layaway),
   };
 }
+
+export interface CashUpRecord {
+  id: string;
+  day: number;
+  person: string;
+  opening_float: number;
+  counted_cash: number;
+  counted_mpesa: number | null;
+  note: string;
+  closed_at: number;
+  created_by: string;
+  deleted_at?: number | null;
+}
+
+export interface CashUpCheck {
+  cashUp: CashUpRecord;
+  expected: CashUpExpectation;
+  cashDifference: number;
+  /** Null when mobile money was not counted. */
+  mpesaDifference: number | null;
+}
+
+export function cashUpCheck(cashUp: CashUpRecord, payments: CashPayment[], expenses: CashExpense[]): CashUpCheck {
+  const expected = cashUpExpectation(cashUp.day, cashUp.person, cashUp.opening_float, payments, expenses);
+  return {
+    cashUp,
+    expected,
+    cashDifference: roundMoney(cashUp.counted_cash - expected.cash),
+    mpesaDifference: cashUp.counted_mpesa == null ? null : roundMoney(cashUp.counted_mpesa - expected.mpesa),
+  };
+}
+
+/** Everyone who recorded a live payment or expense that day, in plain text order. */
+export function cashUpPeople(day: number, payments: CashPayment[], expenses: CashExpense[]): string[] {
+  const end = day + DAY_MS;
+  const people = new Set<string>();
+  for (const p of payments) if (p.deleted_at == null && p.paid_at >= day && p.paid_at < end) people.add(p.created_by ?? "");
+  for (const e of expenses) if (e.deleted_at == null && e.spent_at >= day && e.spent_at < end) people.add(e.created_by ?? "");
+  return [...people].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
+}
