@@ -1,0 +1,79 @@
+import { describe, expect, it } from "vitest";
+import { findProductByName, looksBinary, parseListLine, parsePriceList } from "./price-list";
+
+const item = (name: string, price: number | null, category = "") => ({ name, price, category });
+
+describe("parseListLine", () => {
+  it.each([
+    ["Sugar 1kg 180", "Sugar 1kg", 180],
+    ["Bread 65/=", "Bread", 65],
+    ["Soda @ 50 bob", "Soda", 50],
+    ["Ksh 120 - Rice 1kg", "Rice 1kg", 120],
+    ["Eggs (tray) 450 each", "Eggs (tray)", 450],
+    ["1. Bread 65", "Bread", 65],
+    ["- Bread 65", "Bread", 65],
+    ["• *Chapati* - Ksh. 20", "Chapati", 20],
+    ["Rice 1,000", "Rice", 1000],
+    ["Milk (Ksh 60)", "Milk", 60],
+    ["Maziwa 60 kila pakiti.", "Maziwa", 60],
+    ["Cement 750.50 per bag", "Cement", 750.5],
+    ["Tank 20000000", "Tank 20000000", null],
+    ["Omo", "Omo", null],
+    ["Fruits:", "Fruits", null],
+  ])("%s", (line, name, price) => {
+    expect(parseListLine(line)).toEqual({ name, price });
+  });
+
+  it("gives nothing for a line without letters", () => {
+    expect(parseListLine("----- 200")).toBeNull();
+  });
+});
+
+describe("parsePriceList", () => {
+  it.each<[string, string, ReturnType<typeof item>[]]>([
+    ["a capital heading groups what follows", "DRINKS\nSoda 50\nJuice 80", [item("Soda", 50, "Drinks"), item("Juice", 80, "Drinks")]],
+    ["a colon heading directly above a priced line", "Fruits:\nOrange 20", [item("Orange", 20, "Fruits")]],
+    ["a colon line above a priceless line is an item", "Fruits:\nMango\nOrange 20", [item("Fruits", null), item("Mango", null), item("Orange", 20)]],
+    ["a line standing apart after a blank line heads the rest", "Soda 50\n\nVegetables\nKale 20\n\n\nTomato 10", [item("Soda", 50), item("Kale", 20, "Vegetables"), item("Tomato", 10, "Vegetables")]],
+    ["a heading line at the bottom is an item", "Soda 50\n\nEXTRAS", [item("Soda", 50), item("EXTRAS", null)]],
+    ["stacked headings: the lower one wins", "SHOP:\nDRINKS:\nSoda 50", [item("Soda", 50, "Drinks")]],
+    ["repeats are dropped, the first wins", "1. Bread 65\n- Bread 65\nbread 70\nMilk 60", [item("Bread", 65), item("Milk", 60)]],
+    ["a thousands group keeps commas from splitting", "Sugar, white 180\nSalt, fine 30\nRice 1,000", [item("Sugar, white", 180), item("Salt, fine", 30), item("Rice", 1000)]],
+    ["CR line ends and a byte-order mark", "\uFEFFTea 10\r\nCoffee\u00A020\rCake 30", [item("Tea", 10), item("Coffee", 20), item("Cake", 30)]],
+    ["CSV with a Swahili header", "Jina,Bei,Aina\nSukari,180,VYAKULA\nChai,\"1,20\",Vinywaji", [item("Sukari", 180, "Vyakula"), item("Chai", 120, "Vinywaji")]],
+    ["the same CSV without a header", "Sukari,180,VYAKULA\nChai,120,Vinywaji", [item("Sukari", 180), item("Chai", 120)]],
+    ["a table heading row without a price", "DRINKS\nSoda;50\nJuice;Ksh 80\nSNACKS\nCrisps;30", [item("Soda", 50, "Drinks"), item("Juice", 80, "Drinks"), item("Crisps", 30, "Snacks")]],
+    ["tab separated with a priceless row", "Item\tPrice\nSoap\t45/=\nBrush\t", [item("Soap", 45), item("Brush", null)]],
+    ["a price column that is not first", "Price,Product\n50,Soda\n80,Juice", [item("Soda", 50), item("Juice", 80)]],
+    ["quoted cells with doubled quotes", 'Name;Price\n"Nails 2"" box";120\n"A; B";5', [item("Nails 2 box", 120), item("A; B", 5)]],
+  ])("%s", (_label, text, items) => {
+    expect(parsePriceList(text)).toEqual(items);
+  });
+
+  it("keeps the first 500 distinct names", () => {
+    const text = Array.from({ length: 600 }, (_, i) => `Item ${i} ${i + 1}`).join("\n");
+    const items = parsePriceList(text);
+    expect(items).toHaveLength(500);
+    expect(items[499]).toEqual(item("Item 499", 500));
+    expect(parsePriceList(text, 10_000)).toHaveLength(600);
+  });
+});
+
+describe("looksBinary and findProductByName", () => {
+  it.each([
+    ["PK\u0003\u0004rest", true],
+    ["%PDF-1.4", true],
+    ["ÿØÿà", true],
+    ["Soda\u0000 50", true],
+    ["Soda 50", false],
+  ])("%j", (text, binary) => expect(looksBinary(text)).toBe(binary));
+
+  it("matches live products by normalised name", () => {
+    const products = [
+      { id: "a", name: "Sugar  1kg", deleted_at: 5 },
+      { id: "b", name: " sugar 1KG", deleted_at: null },
+    ];
+    expect(findProductByName(products, "Sugar 1kg")?.id).toBe("b");
+    expect(findProductByName(products, "Salt")).toBeUndefined();
+  });
+});
