@@ -1,6 +1,7 @@
 // The product's mark: a blue rounded square with a white shop front under a scalloped awning
 // and a mango tick, drawn on a 48 × 48 grid so it stays sharp at any size.
 import { siteConfig } from "./config";
+import "./brand.css";
 
 export function LogoMark({ size = 32, animated = false }: { size?: number; animated?: boolean }) {
   const stroke = size < 36 ? 4 : size < 56 ? 3.4 : 3;

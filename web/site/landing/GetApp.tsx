@@ -8,6 +8,9 @@ import { promptInstall, useInstallPromptState } from "../install";
 import { landingCopy, type LandingLanguage } from "./copy";
 import { androidDownload, downloadApk, shownMb, windowsDownload, type Platform } from "./logic";
 
+const cardClass = (mine: boolean) => (mine ? "lp-card lp-mine" : "lp-card");
+const buttonClass = (strong: boolean) => (strong ? "lp-button lp-strong" : "lp-button");
+
 export const fill = (text: string, values: Record<string, string | number>) =>
   text.replace(/\{(\w+)\}/g, (whole, key: string) => (key in values ? String(values[key]) : whole));
 
@@ -31,7 +34,7 @@ function AndroidButton({ language, strong }: { language: LandingLanguage; strong
   };
   return (
     <>
-      <a href={androidDownload.path} download={androidDownload.fileName} className={strong ? "lp-button lp-strong" : "lp-button"} onClick={click}>
+      <a href={androidDownload.path} download={androidDownload.fileName} className={buttonClass(strong)} onClick={click}>
         <DownloadIcon size={18} aria-hidden="true" />
         {state.kind === "busy" ? fill(copy.downloading, { percent: state.percent }) : copy.button}
       </a>
@@ -58,10 +61,13 @@ function Steps({ steps }: { steps: string[] }) {
 export function PlatformCards({ language, platform }: { language: LandingLanguage; platform: Platform | null }) {
   const copy = landingCopy[language].getApp;
   const install = useInstallPromptState();
+  const onWindows = platform === "windows";
+  const onAndroid = platform === "android";
+  const onIos = platform === "ios";
   const [installing, setInstalling] = useState(false);
   const cards: Record<"android" | "ios" | "other", ReactElement | null> = {
     android: androidDownload.path ? (
-      <li key="android" className={platform === "android" ? "lp-card lp-mine" : "lp-card"}>
+      <li key="android" className={cardClass(onAndroid)}>
         <h3>{copy.android.name}</h3>
         <AndroidButton language={language} strong={platform !== "ios" && platform !== "windows"} />
         <Steps steps={copy.android.steps} />
@@ -70,7 +76,7 @@ export function PlatformCards({ language, platform }: { language: LandingLanguag
       </li>
     ) : null,
     ios: (
-      <li key="ios" className={platform === "ios" ? "lp-card lp-mine" : "lp-card"}>
+      <li key="ios" className={cardClass(onIos)}>
         <h3>{copy.ios.name}</h3>
         <p>{copy.ios.lead}</p>
         <Steps steps={copy.ios.steps} />
@@ -78,7 +84,7 @@ export function PlatformCards({ language, platform }: { language: LandingLanguag
       </li>
     ),
     other: (
-      <li key="other" className={platform === "windows" ? "lp-card lp-mine" : "lp-card"}>
+      <li key="other" className={cardClass(onWindows)}>
         <h3>{copy.other.name}</h3>
         <p>{copy.other.lead}</p>
         {windowsDownload.path ? (
@@ -86,7 +92,7 @@ export function PlatformCards({ language, platform }: { language: LandingLanguag
             <a
               href={windowsDownload.path}
               download={windowsDownload.fileName}
-              className={platform === "windows" ? "lp-button lp-strong" : "lp-button"}
+              className={buttonClass(onWindows)}
               onClick={() => trackAction("get:windows")}
             >
               <DownloadIcon size={18} aria-hidden="true" />
@@ -105,7 +111,7 @@ export function PlatformCards({ language, platform }: { language: LandingLanguag
             {install === "ready" ? (
               <button
                 type="button"
-                className={platform === "windows" && !windowsDownload.path ? "lp-button lp-strong" : "lp-button"}
+                className={buttonClass(onWindows && !windowsDownload.path)}
                 disabled={installing}
                 onClick={() => {
                   trackAction("get:browser-install");

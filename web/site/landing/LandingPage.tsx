@@ -63,7 +63,7 @@ export function LandingPage({ language }: { language: LandingLanguage }) {
   }, [language]);
 
   return (
-    <div className="lp">
+    <div className="lp" data-running={running ? "" : undefined}>
       <header className="lp-header">
         <a href={landingPathOf[language]} className="lp-brand">
           <LogoMark size={32} />
