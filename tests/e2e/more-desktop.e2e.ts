@@ -129,13 +129,17 @@ describe.skipIf(!cupsAvailable())("the More page in the desktop program", () => 
       req.on("end", async () => {
         const name = (req.url ?? "").replace(/^\/at\//, "");
         seen.push({ name, body: body ? JSON.parse(body) : {} });
-        res.writeHead(200, { "access-control-allow-origin": "*", "content-type": "text/plain" });
-        res.end("go");
+        // The picture first, once the window has drawn the page; the driver waits for the answer.
         try {
-          if (run && (name === "more" || name === "error")) screenshotDesktop(run, artifactPath(`more-desktop-${name}.png`));
+          if (run && (name === "more" || name === "error")) {
+            await new Promise((r) => setTimeout(r, 1500));
+            screenshotDesktop(run, artifactPath(`more-desktop-${name}.png`));
+          }
         } catch (e) {
           seen.push({ name: "test-error", body: { message: String(e) } });
         }
+        res.writeHead(200, { "access-control-allow-origin": "*", "content-type": "text/plain" });
+        res.end("go");
         if (name === "printed" || name === "error") finished(null);
       });
     });
