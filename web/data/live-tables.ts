@@ -272,31 +272,50 @@ export class TableCache {
     this.store.queueRead(this);
   }
 
-  /** Reads the rows now; for the store, which calls `done` once they are in (or failed). */
+  /**
+   * Reads the rows now, in pieces in key order; for the store, which is called `done` once
+   * they are in (or failed). Between two pieces the store may read a table a screen waits for:
+   * a year of sales read in one go would hold every other read of the database (and the
+   * page, while it is unpacked) until its end. Changes committed meanwhile are applied once
+   * the table has loaded, so rows read before or after them come out the same.
+   */
   read(done: () => void): void {
-    const db = this.store.db;
-    db.syncTable(this.name)
-      .toArray()
-      .then(
-        (rows) => {
+    const table = this.store.db.syncTable(this.name);
+    const rows = new Map<string, SyncRecord>();
+    const failed = (error: unknown) => {
+      if (this.store.closed) return;
+      this.loading = false;
+      this.failed = true;
+      this.error = error;
+      done();
+      this.store.loaded(this);
+    };
+    const piece = (after: string | undefined) => {
+      const query = after === undefined ? table.orderBy(":id") : table.where(":id").above(after);
+      query
+        .limit(READ_PIECE)
+        .toArray()
+        .then((part) => {
           if (this.store.closed) return;
-          this.rows = new Map(rows.map((r) => [r.id, r]));
+          for (const r of part) rows.set(r.id, r);
+          if (part.length === READ_PIECE) {
+            const last = part[part.length - 1].id;
+            this.store.between(() => piece(last));
+            return;
+          }
+          this.rows = rows;
           this.loading = false;
           this.ready = true;
           done();
           this.store.loaded(this);
-        },
-        (error) => {
-          if (this.store.closed) return;
-          this.loading = false;
-          this.failed = true;
-          this.error = error;
-          done();
-          this.store.loaded(this);
-        },
-      );
+        }, failed);
+    };
+    piece(undefined);
   }
 }
+
+/** Rows per read of a table's pieces. */
+const READ_PIECE = 5000;
 
 /**
  * Tables of a shop's history, which grow with every sale: read after the others a screen asked
@@ -375,6 +394,18 @@ export class LiveStore {
       if (value.refresh(null)) value.tell();
     }
     for (const name of value.tables) this.table(name).load();
+  }
+
+  /** Between two pieces of a table's read: the tables screens wait for go first. */
+  between(go: () => void): void {
+    if (this.closed) return;
+    const i = this.reads.findIndex((t) => !HISTORY_TABLES.has(t.name));
+    if (i < 0) {
+      go();
+      return;
+    }
+    const [table] = this.reads.splice(i, 1);
+    table.read(() => this.between(go));
   }
 
   /** A table waits for its turn to be read. */

@@ -94,6 +94,19 @@ describe("shared live queries", () => {
     await waitFor(() => expect(a.result.current?.get("p1")).toBe(3));
   });
 
+  it("read a long table in pieces, in key order, with a change made meanwhile", async () => {
+    const rows = Array.from({ length: 12_345 }, (_, i) => ({
+      id: `m${String(i).padStart(6, "0")}`, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, product_id: `p${i % 7}`, qty: 1,
+    }));
+    await currentDb().stock_movements.bulkPut(rows as never);
+    const list = renderHook(() => useMovements());
+    const levels = renderHook(() => useStockLevels());
+    await save("stock_movements", { id: "n1", product_id: "p0", qty: 100 });
+    await waitFor(() => expect(list.result.current?.length).toBe(12_346), { timeout: 10_000 });
+    expect(list.result.current!.map((m) => m.id)).toEqual([...rows.map((r) => r.id), "n1"]);
+    expect(levels.result.current?.get("p0")).toBe(1764 + 100);
+  });
+
   it("show a list that no screen showed while it changed as it stands when a screen opens", async () => {
     // The movements list is read behind the stock levels only, and not kept up to date meanwhile.
     await save("stock_movements", { id: "m1", product_id: "p1", qty: 5 });
