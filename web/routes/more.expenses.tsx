@@ -1,0 +1,6 @@
+// The expenses page.
+import { ExpensesScreen } from "../ui/expenses/ExpensesScreen";
+
+export default function ExpensesPage() {
+  return <ExpensesScreen />;
+}

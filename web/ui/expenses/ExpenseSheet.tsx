@@ -1,0 +1,106 @@
+// Adding or changing an expense. Opened from the expenses list and from other screens.
+import { useState } from "react";
+import { useBusiness } from "../../data/live";
+import { expenseCategories, expenseCategoryLabel } from "../../lib/expenses/categories";
+import { deleteExpense, saveExpense, type Expense, type ExpenseMethod } from "../../lib/expenses/records";
+import { useT } from "../../lib/i18n/useT";
+import { parseAmount } from "../../lib/money";
+import { mobileMoneyLabel } from "../../lib/region";
+import { Button, ChoiceGroup, ConfirmSheet, Field, Sheet, toast } from "../kit";
+
+const pad = (n: number) => String(n).padStart(2, "0");
+const dateText = (time: number) => {
+  const d = new Date(time);
+  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+};
+const sameDay = (a: number, b: number) => dateText(a) === dateText(b);
+
+/** The moment to store for the chosen date: now (or the kept time) today, local noon on any other day. */
+export function expenseTime(chosen: string, now: number, editing?: Pick<Expense, "spent_at">): number {
+  const [y, m, d] = chosen.split("-").map(Number);
+  if (!y || !m || !d || chosen === dateText(now)) return editing && sameDay(editing.spent_at, now) ? editing.spent_at : now;
+  return new Date(y, m - 1, d, 12).getTime();
+}
+
+export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose: () => void }) {
+  const t = useT();
+  const business = useBusiness();
+  const [category, setCategory] = useState<string>(expense ? (expenseCategories as readonly string[]).includes(expense.category) ? expense.category : "other" : "transport");
+  const [amount, setAmount] = useState(expense ? String(expense.amount) : "");
+  const [method, setMethod] = useState<ExpenseMethod>(expense?.method ?? "cash");
+  const [date, setDate] = useState(dateText(expense?.spent_at ?? Date.now()));
+  const [note, setNote] = useState(expense?.note ?? "");
+  const [error, setError] = useState("");
+  const [confirm, setConfirm] = useState(false);
+  const [busy, setBusy] = useState(false);
+
+  const save = async () => {
+    const value = parseAmount(amount);
+    if (!Number.isFinite(value) || value <= 0) {
+      setError(t("amountRequired"));
+      return;
+    }
+    setError("");
+    setBusy(true);
+    try {
+      await saveExpense({ category, amount: value, method, note, spent_at: expenseTime(date, Date.now(), expense) }, expense?.id);
+      toast.success(t("saved"));
+      if (!expense) {
+        setAmount("");
+        setNote("");
+      }
+      onClose();
+    } catch (e) {
+      toast.error(e instanceof Error ? e.message : String(e));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const remove = async () => {
+    try {
+      await deleteExpense(expense!.id);
+      toast.success(t("deleted"));
+      onClose();
+    } catch (e) {
+      toast.error(e instanceof Error ? e.message : String(e));
+    }
+  };
+
+  return (
+    <Sheet open onOpenChange={(open) => !open && onClose()} title={expense ? t("expenseEdit") : t("expenseAdd")} description={t("savesToPhone")}>
+      <div className="expense-sheet">
+        <ChoiceGroup
+          label={t("expenseCategory")}
+          options={expenseCategories.map((c) => ({ value: c, label: t(expenseCategoryLabel(c)) }))}
+          value={category}
+          onChange={setCategory}
+        />
+        <Field label={`${t("amount")} (${business?.currency ?? "KES"})`} inputMode="decimal" value={amount} onChange={setAmount} error={error || undefined} />
+        <ChoiceGroup<ExpenseMethod>
+          label={t("paymentMethod")}
+          options={[
+            { value: "cash", label: t("methodCash") },
+            { value: "mpesa", label: mobileMoneyLabel(t) },
+            { value: "bank", label: t("methodBank") },
+          ]}
+          value={method}
+          onChange={setMethod}
+        />
+        <Field label={t("expenseDate")} type="date" value={date} onChange={setDate} />
+        <Field label={t("notes")} optional value={note} onChange={setNote} maxLength={200} />
+        <Button onClick={save} disabled={busy}>
+          {t("save")}
+        </Button>
+        {expense && (
+          <Button kind="danger" onClick={() => setConfirm(true)}>
+            {t("delete")}
+          </Button>
+        )}
+      </div>
+      {expense && (
+        <ConfirmSheet open={confirm} onOpenChange={setConfirm} title={t("expenseDeleteTitle")} body={t("deleteConfirmBody")} confirmLabel={t("delete")} onConfirm={remove} />
+      )}
+    </Sheet>
+  );
+}
