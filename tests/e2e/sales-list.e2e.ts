@@ -96,7 +96,7 @@ describe("the sales list", () => {
     await page.evaluate(async () => {
       const { db } = window.tellimoroData;
       const d = db.currentDb();
-      const b = await d.businesses.toCollection().first();
+      const b = (await d.businesses.toCollection().first())!;
       const day = 86_400_000;
       const noon = new Date();
       noon.setHours(12, 0, 0, 0);
@@ -201,7 +201,7 @@ describe("the sale page", () => {
     // Achieng already owed 200 from the paper book.
     await page.evaluate(async () => {
       const d = window.tellimoroData.db.currentDb();
-      const b = await d.businesses.toCollection().first();
+      const b = (await d.businesses.toCollection().first())!;
       const t = Date.now() - 40 * 86_400_000;
       await d.sales.put({
         id: "s-ob", business_id: b.id, created_at: t, updated_at: t, deleted_at: null, kind: "opening", number: "OB-AB0001", customer_id: "c-achieng", customer_name: "Achieng",

@@ -32,22 +32,22 @@ export interface ListQuery {
   outstanding: (sale: Sale) => number;
 }
 
-/** The records of the kind that match, in the order given; opening balances are in neither kind. */
-export function listSales(sales: readonly Sale[], q: ListQuery): Sale[] {
+function matcher(q: ListQuery): (sale: Sale) => boolean {
   const query = q.query.trim().toLowerCase();
   const filter = q.kind === "sale" ? q.filter : "all";
-  const out: Sale[] = [];
-  for (let i = 0; i < sales.length; i++) {
-    const sale = sales[i];
-    if (sale.kind !== q.kind) continue;
-    if (filter !== "all" && isOwing(sale, q.outstanding(sale)) !== (filter === "owing")) continue;
-    if (query && !textOf(sale).includes(query)) continue;
-    out.push(sale);
-  }
-  return out;
+  return (sale) => {
+    if (sale.kind !== q.kind) return false;
+    if (filter !== "all" && isOwing(sale, q.outstanding(sale)) !== (filter === "owing")) return false;
+    return !query || textOf(sale).includes(query);
+  };
 }
 
-/** How many records of the kind there are; search and filter show only above 5. */
+/** Every record of the kind that matches, in the order given; opening balances are in neither kind. */
+export function listSales(sales: readonly Sale[], q: ListQuery): Sale[] {
+  return sales.filter(matcher(q));
+}
+
+/** How many records of the kind there are, counting no further than `enough`. */
 export function countKind(sales: readonly Sale[], kind: ListKind, enough = 6): number {
   let n = 0;
   for (let i = 0; i < sales.length && n < enough; i++) if (sales[i].kind === kind) n++;
@@ -58,30 +58,50 @@ export interface DayGroup {
   /** Local midnight of the day. */
   day: number;
   rows: Sale[];
-  /** The day's real sales among all the rows listed, not only those drawn yet. */
+  /** The day's real sales among all the matching rows, not only those drawn yet. */
   total: number;
 }
 
+export interface SalesPage {
+  groups: DayGroup[];
+  /** Rows drawn. */
+  shown: number;
+  /** More rows match beyond those drawn. */
+  more: boolean;
+}
+
 /**
- * The drawn rows under their day headings. Totals take every listed row of those days, which
- * (newest first) are the rows just past the drawn ones up to the end of the last drawn day.
+ * The first `drawn` matching rows under their day headings. The list comes newest first, so the
+ * walk stops once the last drawn day is over: a keystroke costs the rows it shows, not the
+ * shop's history (only a search that matches little walks far). Day totals take every matching
+ * row of their day, drawn or not.
  */
-export function groupByDay(listed: readonly Sale[], drawn: number): DayGroup[] {
+export function salesPage(sales: readonly Sale[], q: ListQuery, drawn: number): SalesPage {
+  const matches = matcher(q);
   const groups: DayGroup[] = [];
   let current: DayGroup | undefined;
   let dayEnd = -Infinity;
-  for (let i = 0; i < listed.length; i++) {
-    const sale = listed[i];
+  let shown = 0;
+  let more = false;
+  for (let i = 0; i < sales.length; i++) {
+    const sale = sales[i];
+    if (!matches(sale)) continue;
     const t = sale.sold_at;
     if (!current || t < current.day || t >= dayEnd) {
-      if (i >= drawn) break;
+      if (shown >= drawn) {
+        more = true;
+        break;
+      }
       const day = startOfDay(t);
       current = { day, rows: [], total: 0 };
       dayEnd = startOfDay(day + 36 * 3_600_000);
       groups.push(current);
     }
-    if (i < drawn) current.rows.push(sale);
+    if (shown < drawn) {
+      current.rows.push(sale);
+      shown++;
+    } else more = true;
     if (isRealSale(sale)) current.total = roundMoney(current.total + sale.total);
   }
-  return groups;
+  return { groups, shown, more };
 }

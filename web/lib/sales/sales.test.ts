@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { customerBalances, salePaymentState, startOfDay } from "../money";
 import type { Sale, SaleLine, SaleReturn } from "../selling/types";
-import { groupByDay, listSales, returnChoices, returnedLine, returnTotal, settleReturn } from "./index";
+import { listSales, salesPage, returnChoices, returnedLine, returnTotal, settleReturn } from "./index";
 import { sellingErrorKey } from "./errors";
 import { RETURN_NEEDS_OPEN_SALE, SellingError } from "../selling/errors";
 
@@ -45,15 +45,19 @@ describe("the sales list", () => {
     expect(listSales(all, { ...q, outstanding })).toEqual(expected);
   });
 
-  it("heads each day with its real sales' total over every listed row of that day, drawn or not", () => {
-    const listed = listSales(all, { kind: "sale", query: "", filter: "all", outstanding });
+  it("heads each day with its real sales' total over every matching row of that day, drawn or not", () => {
+    const q = { kind: "sale", query: "", filter: "all", outstanding } as const;
     // Only the first row is drawn: today's heading still counts both of today's sales.
-    expect(groupByDay(listed, 1).map((g) => [g.day, g.rows.length, g.total])).toEqual([[startOfDay(NOW), 1, 420]]);
+    expect(salesPage(all, q, 1)).toMatchObject({ shown: 1, more: true, groups: [{ day: startOfDay(NOW), total: 420 }] });
+    expect(salesPage(all, q, 2)).toMatchObject({ shown: 2, more: true });
     // Yesterday's gift card and void sale are listed but not counted.
-    expect(groupByDay(listed, 40).map((g) => [g.day, g.rows.map((r) => r.id), g.total])).toEqual([
+    const page = salesPage(all, q, 40);
+    expect(page.more).toBe(false);
+    expect(page.groups.map((g) => [g.day, g.rows.map((r) => r.id), g.total])).toEqual([
       [startOfDay(NOW), [owing.id, paid.id], 420],
       [startOfDay(NOW - 26 * HOUR), [gift.id, voided.id], 0],
     ]);
+    expect(salesPage(all, { ...q, filter: "owing" }, 40).groups.map((g) => [g.rows.length, g.total])).toEqual([[1, 300]]);
   });
 });
 

@@ -9,9 +9,9 @@ import { moduleOn } from "../../lib/industries";
 import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney, salePaymentState, type ReturnLike } from "../../lib/money";
-import { countKind, groupByDay, listSales, type ListKind, type PayFilter } from "../../lib/sales";
+import { countKind, salesPage, type ListKind, type PayFilter } from "../../lib/sales";
 import type { Sale } from "../../lib/selling/types";
-import { ChipRow, ChoiceGroup, EmptyState, ListSkeleton, RowList, SearchBox, ShowMore, ToggleChip, useWindowedRows } from "../kit";
+import { ChipRow, ChoiceGroup, EmptyState, ListSkeleton, RowList, SearchBox, ShowMore, ToggleChip, WINDOW_ROWS, type Windowed } from "../kit";
 import { FloatingAction, PageHeader } from "../page-header";
 import { dayHeading } from "./dates";
 import { SaleRow } from "./SaleRow";
@@ -37,12 +37,19 @@ export function SalesList() {
   const many = sales ? countKind(sales, kind, SHOW_TOOLS_ABOVE + 1) > SHOW_TOOLS_ABOVE : false;
   const shownQuery = many ? query : "";
   const shownFilter: PayFilter = many && kind === "sale" ? filter : "all";
-  const listed = useMemo(
-    () => (sales && state ? listSales(sales, { kind, query: shownQuery, filter: shownFilter, outstanding: (s) => state(s).outstanding }) : undefined),
-    [sales, state, kind, shownQuery, shownFilter],
+  // Rows come 40 at a time; the window starts again when tab, search or filter change.
+  const windowKey = `${kind}|${shownQuery.trim().toLowerCase()}|${shownFilter}`;
+  const [win, setWin] = useState({ key: windowKey, count: WINDOW_ROWS });
+  const count = win.key === windowKey ? win.count : WINDOW_ROWS;
+  const page = useMemo(
+    () => (sales && state ? salesPage(sales, { kind, query: shownQuery, filter: shownFilter, outstanding: (s) => state(s).outstanding }, count) : undefined),
+    [sales, state, kind, shownQuery, shownFilter, count],
   );
-  const windowed = useWindowedRows(listed, `${kind}|${shownQuery.trim().toLowerCase()}|${shownFilter}`);
-  const groups = useMemo(() => (listed ? groupByDay(listed, windowed.visible.length) : []), [listed, windowed.visible.length]);
+  const windowed: Windowed<unknown> = {
+    visible: new Array(page?.shown ?? 0),
+    hasMore: page?.more ?? false,
+    showMore: () => setWin({ key: windowKey, count: count + WINDOW_ROWS }),
+  };
 
   const setTab = (next: ListKind) =>
     setParams(
@@ -80,7 +87,7 @@ export function SalesList() {
         </ChipRow>
       ) : null}
 
-      {listed === undefined || !state ? (
+      {page === undefined || !state ? (
         <ListSkeleton />
       ) : noneOfKind ? (
         kind === "quote" ? (
@@ -88,11 +95,11 @@ export function SalesList() {
         ) : (
           <EmptyState title={t("noSales")} hint={t("noSalesHint")} />
         )
-      ) : listed.length === 0 ? (
+      ) : page.shown === 0 ? (
         <EmptyState title={t("noResults")} />
       ) : (
         <div className="sales-days">
-          {groups.map((g) => (
+          {page.groups.map((g) => (
             <section key={g.day} className="sales-day" data-day={g.day}>
               <h2 className="sales-day-head">
                 <span>{dayHeading(g.day, Date.now(), t, language)}</span>
