@@ -79,12 +79,15 @@ describe("the labels page", () => {
     await page.getByRole("searchbox", { name: "Search products" }).fill("bre");
     await page.getByRole("button", { name: "Bread", exact: true }).click();
     await page.getByText("2 products, 4 labels").waitFor();
-    await page.getByText("1 sheet. Print at 100% (actual size).").waitFor();
-    expect(await page.locator(".label-sheet-preview .label-cell:has(.label-price)").count()).toBe(4);
-    await page.screenshot({ path: artifactPath("labels-desk-1366.png"), fullPage: true });
     await page.getByRole("radio", { name: "Receipt printer" }).click();
     await page.getByText("No receipt printer is set up on this phone.").waitFor();
     expect(await page.getByRole("button", { name: "Print 4 labels" }).isDisabled()).toBe(true);
+    await page.getByRole("radio", { name: "A4 sticker sheet" }).click();
+    await page.getByText("1 sheet. Print at 100% (actual size).").waitFor();
+    expect(await page.locator(".label-sheet-preview .label-cell:has(.label-price)").count()).toBe(4);
     expect(pageErrors).toEqual([]);
+    // Last: a full-page picture resizes the view for a moment, which can pass the desk's width
+    // and draw the page anew.
+    await page.screenshot({ path: artifactPath("labels-desk-1366.png"), fullPage: true });
   });
 });
