@@ -30,6 +30,10 @@ export default function CustomerPage() {
   const { loaded, customer, balance, timeline, history, due } = useCustomerAccount(id);
   const [editing, setEditing] = useState(false);
   const [receiving, setReceiving] = useState(false);
+  // The sheets are made when first asked for: opening the page stays quick.
+  const [made, setMade] = useState({ edit: false, receive: false });
+  const openEdit = () => (setMade((m) => ({ ...m, edit: true })), setEditing(true));
+  const openReceive = () => (setMade((m) => ({ ...m, receive: true })), setReceiving(true));
 
   if (!loaded || business === undefined) return <PageSkeleton />;
   if (!customer)
@@ -52,7 +56,7 @@ export default function CustomerPage() {
         title={customer.name}
         back="/customers"
         action={
-          <Button kind="secondary" className="btn-small" title={t("editCustomer")} onClick={() => setEditing(true)}>
+          <Button kind="secondary" className="btn-small" title={t("editCustomer")} onClick={openEdit}>
             <Pencil aria-hidden="true" /> {t("edit")}
           </Button>
         }
@@ -68,7 +72,7 @@ export default function CustomerPage() {
       </div>
 
       <AccountTiles customer={customer} balance={balance} owner={owner} levelName={level?.name} money={money} />
-      <AccountActions customer={customer} onReceive={() => setReceiving(true)} />
+      <AccountActions customer={customer} onReceive={openReceive} />
 
       {balance > 0 && <ReminderCard customer={customer} text={reminderText(customer, shop, balance, due, t, language)} />}
 
@@ -88,15 +92,17 @@ export default function CustomerPage() {
 
       <CustomerHistory customerId={customer.id} items={history} money={money} owner={owner} />
 
-      <CustomerForm open={editing} onOpenChange={setEditing} record={customer} onDeleted={() => navigate("/customers", { replace: true })} />
-      <ReceivePaymentSheet
-        open={receiving}
-        onOpenChange={setReceiving}
-        title={t("receivePayment")}
-        owed={Math.max(balance, 0)}
-        scanToPay
-        onSave={(entry) => recordCustomerPayment(customer.id, entry)}
-      />
+      {made.edit && <CustomerForm open={editing} onOpenChange={setEditing} record={customer} onDeleted={() => navigate("/customers", { replace: true })} />}
+      {made.receive && (
+        <ReceivePaymentSheet
+          open={receiving}
+          onOpenChange={setReceiving}
+          title={t("receivePayment")}
+          owed={Math.max(balance, 0)}
+          scanToPay
+          onSave={(entry) => recordCustomerPayment(customer.id, entry)}
+        />
+      )}
     </section>
   );
 }

@@ -35,6 +35,9 @@ export function PaymentRow({ payment, title, money, mayFix, sign = "\u2212" }: P
   const t = useT();
   const language = useLanguage();
   const [fixing, setFixing] = useState(false);
+  // A history holds many rows: their sheets are made the first time one is opened, not with
+  // every row.
+  const [used, setUsed] = useState(false);
   const [correcting, setCorrecting] = useState(false);
   const [cancelling, setCancelling] = useState(false);
   const cancelled = payment.deleted_at != null;
@@ -62,9 +65,48 @@ export function PaymentRow({ payment, title, money, mayFix, sign = "\u2212" }: P
     );
   return (
     <>
-      <button type="button" className="row-link payment-row" data-payment={payment.id} onClick={() => setFixing(true)}>
+      <button type="button" className="row-link payment-row" data-payment={payment.id} onClick={() => (setUsed(true), setFixing(true))}>
         {content}
       </button>
+      {used && (
+        <FixSheets
+          payment={payment}
+          money={money}
+          fixing={fixing}
+          setFixing={setFixing}
+          correcting={correcting}
+          setCorrecting={setCorrecting}
+          cancelling={cancelling}
+          setCancelling={setCancelling}
+        />
+      )}
+    </>
+  );
+}
+
+function FixSheets({
+  payment,
+  money,
+  fixing,
+  setFixing,
+  correcting,
+  setCorrecting,
+  cancelling,
+  setCancelling,
+}: {
+  payment: Payment;
+  money: (x: number) => string;
+  fixing: boolean;
+  setFixing: (open: boolean) => void;
+  correcting: boolean;
+  setCorrecting: (open: boolean) => void;
+  cancelling: boolean;
+  setCancelling: (open: boolean) => void;
+}) {
+  const t = useT();
+  const language = useLanguage();
+  return (
+    <>
       <Sheet open={fixing} onOpenChange={setFixing} title={t("payFixTitle")} description={t("payFixHint")}>
         <dl className="payment-facts">
           <dt>{t("amount")}</dt>
