@@ -9,7 +9,7 @@ import { pathKind, pathLanguage } from "./paths";
 import type { RouteHandle } from "./router";
 import { Splash } from "./splash";
 import { startTheme } from "./theme";
-import { notePlace, watchHistoryTransitions } from "./transitions";
+import { guardViewTransitions, notePlace, watchHistoryTransitions } from "./transitions";
 
 let gateModule: Promise<typeof import("./ShopApplication")> | null = null;
 /** Starts fetching the app gate's code (application and admin paths do this at start). */
@@ -60,6 +60,7 @@ export function RootLayout() {
   useEffect(() => {
     startTheme();
     fitViewport(isMobileShell());
+    guardViewTransitions();
     watchHistoryTransitions();
   }, []);
   useEffect(() => syncHeadSet(admin), [admin]);

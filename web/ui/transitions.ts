@@ -18,6 +18,32 @@ function historyIndex(state: unknown): number {
   return typeof idx === "number" ? idx : 0;
 }
 
+// A view transition is only decoration: the browser skips one when another navigation comes first
+// (AbortError) or the page is hidden or left meanwhile (InvalidStateError), and the router drops
+// the transition object, so those rejections would reach the page as unhandled errors. Every
+// transition gets handlers on its promises; a real failure is still logged.
+const expectedSkip = (error: unknown) => error instanceof DOMException && (error.name === "AbortError" || error.name === "InvalidStateError");
+let guarded = false;
+export function guardViewTransitions(doc: Document = document): void {
+  if (guarded || typeof doc.startViewTransition !== "function") return;
+  guarded = true;
+  const start = doc.startViewTransition.bind(doc) as (arg?: unknown) => ViewTransition;
+  doc.startViewTransition = ((arg?: unknown) => {
+    const transition = start(arg);
+    for (const done of [transition.ready, transition.updateCallbackDone, transition.finished]) {
+      done?.catch((error: unknown) => {
+        if (!expectedSkip(error)) console.error("view transition", error);
+      });
+    }
+    return transition;
+  }) as Document["startViewTransition"];
+}
+
+/** For tests: the next guardViewTransitions call wraps again. */
+export function resetTransitionGuardForTests(): void {
+  guarded = false;
+}
+
 let watching = false;
 let placeNoted: (() => void) | null = null;
 /** Back and forward: the direction comes from the history index. */
