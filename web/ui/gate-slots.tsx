@@ -35,13 +35,8 @@ export function GateOverlay(): ReactNode {
 /** The new-password dialog while a recovery link is handled. */
 export { RecoveryPasswordDialog } from "./pin/RecoveryPasswordDialog";
 
-/**
- * Debt reminder notifications of the mobile shell: `reminderPlan` scheduled 2 s after its
- * inputs settle, once the due-reminder counts and the shell's notification calls exist.
- */
-export function ReminderNotifications(): ReactNode {
-  return null;
-}
+/** Debt reminder notifications of the mobile shell (nothing elsewhere). */
+export { ReminderNotifications } from "./reminders/ReminderNotifications";
 
 /** What the mobile shell shares into the app (text, pictures); nothing outside that shell yet. */
 export function ShareReceiver(): ReactNode {

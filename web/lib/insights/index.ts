@@ -5,3 +5,4 @@ export * from "./reorder";
 export * from "./expiry";
 export * from "./figures";
 export * from "./series";
+export * from "./log-reminder";

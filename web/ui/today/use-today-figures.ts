@@ -1,0 +1,165 @@
+// The Today figures, from the shared live lists. The lists are kept newest first, so today's
+// sales and the day series are read from the front and stop at the first older record; the
+// figures over all of history (who owes, stock on hand) come from the kept balances and levels.
+import { useMemo } from "react";
+import { useAccount } from "../../data/account";
+import {
+  useAppointments,
+  useBalances,
+  useBusiness,
+  useCashUps,
+  useCustomers,
+  useDeliveries,
+  useMpesaInbox,
+  useProducts,
+  useReturns,
+  useRole,
+  useSales,
+  useStockLevels,
+  useUserName,
+} from "../../data/live";
+import { useFeature, useToolOn } from "../../data/remote-config";
+import type { SyncRecord } from "../../data/db";
+import { liveStore } from "../../data/live-tables";
+import { useLanguage } from "../../lib/i18n/store";
+import { moduleOn } from "../../lib/industries";
+import { expiringSoon, salesSeries, type DayPoint, DAY_MS } from "../../lib/insights";
+import { formatMoney, isLowStock, isRealSale, roundMoney, startOfDay, type SaleLike } from "../../lib/money";
+import { useDueReminders } from "../reminders/use-due-reminders";
+import { useExpiryBatches } from "./use-expiry";
+import { useNow } from "./use-now";
+
+export { useNow };
+
+/** Real sales since `since` less the returns made since then; the lists newest first. */
+function sinceMidnight(sales: SyncRecord[], returns: SyncRecord[], since: number): { total: number; count: number } {
+  let total = 0;
+  let count = 0;
+  for (const s of sales) {
+    if ((s.sold_at as number) < since) break;
+    if (isRealSale(s as unknown as SaleLike)) {
+      total += s.total as number;
+      count += 1;
+    }
+  }
+  for (const r of returns) {
+    if (((r.returned_at as number) ?? 0) < since) break;
+    total -= r.total as number;
+  }
+  return { total: roundMoney(total), count };
+}
+
+export interface TodayFigures {
+  now: number;
+  today: number;
+  todayTotal: number | undefined;
+  todayCount: number | undefined;
+  week: DayPoint[] | undefined;
+  due: { overdue: number; dueThisWeek: number } | undefined;
+  owed: number | undefined;
+  lowCount: number;
+  expiring: number;
+  toDeliver: number;
+  bookedToday: SyncRecord[];
+  nextBooking: SyncRecord | undefined;
+  reminders: number;
+  waiting: number;
+  showCashUp: boolean;
+  owner: boolean;
+  customerCount: number;
+  stockOn: boolean;
+  features: { reminders: boolean; summary: boolean; mpesaInbox: boolean; deliveries: boolean; bookings: boolean; cashUp: boolean; expiry: boolean };
+  business: ReturnType<typeof useBusiness>;
+  role: ReturnType<typeof useRole>;
+  account: ReturnType<typeof useAccount>;
+  money: (x: number) => string;
+  language: string;
+}
+
+export function useTodayFigures(days = 7): TodayFigures {
+  const now = useNow();
+  const today = startOfDay(now);
+  const business = useBusiness();
+  const role = useRole();
+  const account = useAccount();
+  const language = useLanguage();
+  const userName = useUserName();
+  const sales = useSales();
+  const returns = useReturns();
+  const balances = useBalances();
+  const products = useProducts();
+  const levels = useStockLevels();
+  const customers = useCustomers();
+  const cashUps = useCashUps();
+  const deliveries = useDeliveries();
+  const appointments = useAppointments();
+  const inbox = useMpesaInbox();
+  const features = {
+    reminders: useFeature("auto_reminders"),
+    summary: useFeature("owner_summary"),
+    mpesaInbox: useFeature("mpesa_inbox"),
+    deliveries: useToolOn("deliveries"),
+    bookings: useToolOn("bookings"),
+    cashUp: useFeature("cash_up"),
+    expiry: useFeature("expiry_tracking") && !!business && moduleOn(business, "expiry"),
+  };
+  const stockOn = business ? moduleOn(business, "stock") : false;
+  const reminders = useDueReminders();
+  const batches = useExpiryBatches(features.expiry);
+
+  const day = useMemo(() => (sales && returns ? sinceMidnight(sales, returns, today) : undefined), [sales, returns, today]);
+  const week = useMemo(() => (sales ? salesSeries(sales as unknown as SaleLike[], now, days) : undefined), [sales, now, days]);
+  const due = useMemo(() => {
+    if (!balances) return undefined;
+    const rows = salesById(sales);
+    let overdue = 0;
+    let dueThisWeek = 0;
+    for (const [id, owed] of balances.outstanding) {
+      const dueDate = rows?.get(id)?.due_date as number | null | undefined;
+      if (!owed || dueDate == null) continue;
+      if (dueDate < now) overdue += owed;
+      else if (dueDate <= now + 7 * DAY_MS) dueThisWeek += owed;
+    }
+    return { overdue: roundMoney(overdue), dueThisWeek: roundMoney(dueThisWeek) };
+  }, [balances, sales, now]);
+  const lowCount = useMemo(() => (products && levels ? products.filter((p) => isLowStock(p as never, levels.get(p.id) ?? 0)).length : 0), [products, levels]);
+  const bookedToday = useMemo(
+    () => (appointments ?? []).filter((a) => a.status === "booked" && (a.starts_at as number) >= today && (a.starts_at as number) < today + DAY_MS),
+    [appointments, today],
+  );
+  const cashedUp = cashUps?.some((c) => c.day === today && c.person === userName);
+  const currency = business?.currency as string | undefined;
+
+  return {
+    now,
+    today,
+    todayTotal: day?.total,
+    todayCount: day?.count,
+    week,
+    due,
+    owed: balances?.totalOwed,
+    lowCount,
+    expiring: features.expiry && batches ? expiringSoon(batches, now, 14).length : 0,
+    toDeliver: (deliveries ?? []).filter((d) => d.status === "pending" || d.status === "out").length,
+    bookedToday,
+    nextBooking: bookedToday.find((a) => (a.starts_at as number) >= now),
+    reminders: reminders?.length ?? 0,
+    waiting: features.mpesaInbox ? (inbox ?? []).filter((m) => !m.payment_id).length : 0,
+    showCashUp: features.cashUp && cashUps !== undefined && !cashedUp && new Date(now).getHours() >= 17,
+    owner: role === "owner",
+    customerCount: customers?.length ?? 0,
+    stockOn,
+    features,
+    business,
+    role,
+    account,
+    money: (x: number) => formatMoney(x, currency),
+    language,
+  };
+}
+
+// The table's rows by id, as the live store holds them; deleted rows are in it too, and carry no
+// outstanding amount.
+function salesById(sales: SyncRecord[] | undefined): Map<string, SyncRecord> | undefined {
+  return sales ? liveStore().table("sales").rows : undefined;
+}
