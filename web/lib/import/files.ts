@@ -2,7 +2,7 @@
 // owner sees and checks the same text whichever way the list arrived. What the bytes hold is
 // decided from the bytes: a file renamed to .csv, or a picture saved as .xlsx, is named for what
 // it is and nothing is read from it.
-import { looksBinary } from "./price-list";
+import { looksBinary, splitListRow } from "./price-list";
 
 /** What a file holds, judged from its first bytes. */
 export type FileContent = "text" | "workbook" | "old-workbook" | "pdf" | "picture";
@@ -67,13 +67,30 @@ export async function workbookText(bytes: Uint8Array): Promise<string> {
   const sheet = book.worksheets.find((s) => s.actualRowCount > 0);
   if (!sheet) return "";
   const width = sheet.columnCount;
-  const lines: string[] = [];
+  const rows: string[][] = [];
   sheet.eachRow((row) => {
     const cells: string[] = [];
-    for (let c = 1; c <= width; c++) cells.push(cellText(row.getCell(c).text ?? ""));
-    lines.push(cells.join("\t"));
+    for (let c = 1; c <= width; c++) cells.push(row.getCell(c).text ?? "");
+    rows.push(cells);
   });
-  return lines.join("\n");
+  return tabLines(rows);
+}
+
+function tabLines(rows: string[][]): string {
+  const width = Math.max(0, ...rows.map((r) => r.length));
+  return rows.map((r) => Array.from({ length: width }, (_, i) => cellText(r[i] ?? "")).join("\t")).join("\n");
+}
+
+/**
+ * A CSV file's rows as tab-separated lines. Its name says the commas are columns, so a price
+ * of 100 after a name ending in a digit ("Soda 500,100") is not taken for a thousands group as
+ * it would be in pasted text. Spreadsheets set to a comma for decimals write ";" instead.
+ */
+export function csvText(text: string): string {
+  const lines = text.replace(/^\uFEFF/, "").split(/\r\n|\r|\n/).filter((l) => l.trim() !== "");
+  const first = lines[0] ?? "";
+  const delimiter = (first.match(/;/g)?.length ?? 0) > (first.match(/,/g)?.length ?? 0) ? ";" : ",";
+  return tabLines(lines.map((l) => splitListRow(l, delimiter)));
 }
 
 function extensionOf(name: string): string {
@@ -93,6 +110,7 @@ export async function readListFile(name: string, bytes: Uint8Array): Promise<str
   let text: string;
   try {
     text = content === "workbook" ? await workbookText(bytes) : decodeText(bytes);
+    if (content === "text" && extension === "csv" && !looksBinary(text)) text = csvText(text);
   } catch {
     throw new ListFileError("unreadable", content, extension);
   }

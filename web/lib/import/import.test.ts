@@ -74,6 +74,15 @@ describe("list files", () => {
     ]);
   });
 
+  it("reads a CSV file by its commas even where pasted text would see a thousands group", async () => {
+    const text = await readListFile("list.csv", new TextEncoder().encode("Soda 500,100\nMilk 250;x,60\n"));
+    expect(parsePriceList(text)).toEqual([
+      { name: "Soda 500", price: 100, category: "" },
+      { name: "Milk 250;x", price: 60, category: "" },
+    ]);
+    expect(parsePriceList("Soda 500,100\nMilk 250,60")[0]).toEqual({ name: "Soda", price: 500100, category: "" });
+  });
+
   it("reads Windows-1252 text that is not UTF-8", () => {
     expect(decodeText(new Uint8Array([0x43, 0x61, 0x66, 0xe9, 0x20, 0x35, 0x30]))).toBe("Café 50");
   });
