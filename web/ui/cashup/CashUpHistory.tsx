@@ -92,7 +92,7 @@ export function CashUpHistory({ momo }: { momo: string }) {
         <EmptyState title={t("cashUpNone")} />
       ) : (
         days.map((d) => (
-          <div key={d.day} className="cashup-day">
+          <div key={d.day}>
             <h3 className="cashup-day-title">{formatDate(d.day, language)}</h3>
             <ul className="cashup-counts">
               {d.checks.map((c) => (

@@ -75,7 +75,7 @@ function CountForm({ owner }: { owner: boolean }) {
   return (
     <form className="cashup-form" onSubmit={save} noValidate>
       <h2 className="cashup-heading">{t("cashUpToday", { date: formatDate(today, language) })}</h2>
-      {mine && <p className="hint cashup-done">{t("cashUpAlreadyDone", { time: formatDateTime(mine.closed_at, language), amount: money(mine.counted_cash) })}</p>}
+      {mine && <p className="hint">{t("cashUpAlreadyDone", { time: formatDateTime(mine.closed_at, language), amount: money(mine.counted_cash) })}</p>}
       <Field label={t("cashUpFloat")} optional hint={t("cashUpFloatHint")} inputMode="decimal" value={float} onChange={setFloat} />
       <Field label={t("cashUpCountedCash")} inputMode="decimal" value={cash} onChange={setCash} error={error || undefined} />
       <Field label={t("cashUpCountedMpesa")} optional hint={t("cashUpCountedMpesaHint")} inputMode="decimal" value={mpesa} onChange={setMpesa} />
