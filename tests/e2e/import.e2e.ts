@@ -1,0 +1,136 @@
+// The list import in Chromium against the built interface: an owner reaches it from the Stock
+// page (phone) or the menu (desk), imports a CSV of 2,000 rows with the progress showing, and a
+// second import of the same file finds every row already there and writes nothing. A picture
+// renamed to .csv is named for what it is and leaves the list alone.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import fs from "node:fs";
+import type { BrowserContext, Page } from "playwright-core";
+import { launchChromium } from "./lib/chromium";
+import { artifactPath } from "./lib/paths";
+import { interfaceWithSeed } from "./lib/seeded-interface";
+import { serveBuiltInterface } from "./lib/static-server";
+
+let server: { url: string; close: () => Promise<void> };
+let root: string;
+const contexts: { context: BrowserContext; userDataDir: string }[] = [];
+const pageErrors: string[] = [];
+
+const ROWS = 2000;
+const csv = Buffer.from(
+  ["Product,Price,Category", ...Array.from({ length: ROWS }, (_, i) => `Item ${String(i).padStart(4, "0")},${(i % 97) + 10},${i < 1000 ? "FOOD" : "Drinks"}`)].join("\r\n"),
+);
+
+beforeAll(async () => {
+  root = await interfaceWithSeed("import-seed");
+  server = await serveBuiltInterface(root);
+});
+
+afterAll(async () => {
+  for (const c of contexts) {
+    await c.context.close();
+    fs.rmSync(c.userDataDir, { recursive: true, force: true });
+  }
+  await server?.close();
+  if (root) fs.rmSync(root, { recursive: true, force: true });
+});
+
+async function shopAt(width: number, height: number): Promise<Page> {
+  const c = await launchChromium({ viewport: { width, height } });
+  contexts.push(c);
+  const page = await c.context.newPage();
+  page.on("pageerror", (e) => pageErrors.push(String(e)));
+  await page.goto(`${server.url}/__seed/import-seed.html`);
+  await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
+  const seeded = await page.waitForFunction(() => window.importSeeded).then((h) => h.jsonValue());
+  expect(seeded).not.toMatch(/^failed/);
+  await page.goto(`${server.url}/app`);
+  await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: 30_000 });
+  return page;
+}
+
+/** The phone through its Stock tab and the page's chip; the desk through its menu. */
+async function openImport(page: Page): Promise<void> {
+  if (await page.locator(".desk-frame").count()) {
+    const closed = page.locator('[data-desk-group][aria-expanded="false"]');
+    while ((await closed.count()) > 0) await closed.first().click();
+  } else {
+    await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
+    await page.waitForURL(/\/stock\/?$/);
+  }
+  await page.locator('a[href="/stock/import"]').first().click();
+  await page.waitForURL(/\/stock\/import$/);
+}
+
+const counts = (page: Page) =>
+  page.evaluate(
+    () =>
+      new Promise<{ products: number; outbox: number }>((resolve, reject) => {
+        const open = indexedDB.open("pembrix");
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const tx = open.result.transaction(["products", "outbox"]);
+          const products = tx.objectStore("products").count();
+          const outbox = tx.objectStore("outbox").count();
+          tx.oncomplete = () => {
+            resolve({ products: products.result, outbox: outbox.result });
+            open.result.close();
+          };
+        };
+      }),
+  );
+
+async function chooseFile(page: Page, name: string, buffer: Buffer, mimeType = "text/csv") {
+  await page.locator('input[type="file"]').setInputFiles({ name, mimeType, buffer });
+}
+
+describe("list import", () => {
+  it.each([
+    [390, 844],
+    [1366, 768],
+  ])("at %i x %i imports 2,000 rows with progress, and a second import changes nothing", async (width, height) => {
+    const page = await shopAt(width, height);
+    await openImport(page);
+    await page.screenshot({ path: artifactPath(`import-${width}-entry.png`) });
+
+    await chooseFile(page, "prices.csv", csv);
+    await expect.poll(() => page.getByLabel("Your list").inputValue()).toContain("Item 1999\t");
+    await page.getByRole("button", { name: "Check the list" }).click();
+    await expect.poll(() => page.getByText(`${ROWS} items found`).count(), { timeout: 20_000 }).toBe(1);
+    expect(await page.locator(".import-section").first().textContent()).toBe("Food");
+    await page.screenshot({ path: artifactPath(`import-${width}-check.png`) });
+
+    // Every progress text the page shows, kept as it appears.
+    await page.evaluate(() => {
+      const seen: string[] = ((window as unknown as { progressSeen: string[] }).progressSeen = []);
+      new MutationObserver(() => {
+        const text = document.querySelector(".import-progress [role=status]")?.textContent;
+        if (text && seen.at(-1) !== text) seen.push(text);
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
+    await page.getByRole("button", { name: `Add ${ROWS}` }).click();
+    await page.waitForURL(/\/stock\/?$/, { timeout: 60_000 });
+    const seen = await page.evaluate(() => (window as unknown as { progressSeen: string[] }).progressSeen);
+    expect(seen.length).toBeGreaterThan(2);
+    expect(seen).toContain(`Adding 250 of ${ROWS}…`);
+    const after = await counts(page);
+    expect(after.products).toBe(ROWS);
+
+    await openImport(page);
+    await chooseFile(page, "prices.csv", csv);
+    await page.getByRole("button", { name: "Check the list" }).click();
+    await expect.poll(() => page.getByText(`${ROWS} items found`).count(), { timeout: 20_000 }).toBe(1);
+    expect(await page.getByText("Already in your list").count()).toBe(40);
+    expect(await page.getByRole("button", { name: "Add 0" }).isDisabled()).toBe(true);
+    await page.screenshot({ path: artifactPath(`import-${width}-again.png`) });
+    expect(await counts(page)).toEqual(after);
+
+    await page.getByRole("button", { name: "Change the list" }).click();
+    await chooseFile(page, "photo.csv", Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]));
+    await expect.poll(() => page.getByRole("alert").textContent()).toBe(
+      "“photo.csv” is not what its name says: it holds a picture. Nothing was read. Save it again as CSV or Excel (.xlsx), or paste the list here.",
+    );
+    await page.screenshot({ path: artifactPath(`import-${width}-mismatch.png`) });
+    expect(await counts(page)).toEqual(after);
+    expect(pageErrors).toEqual([]);
+  });
+});
