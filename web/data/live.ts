@@ -4,6 +4,7 @@ import type { customerBalances, stockLevels, supplierBalances } from "../lib/mon
 import { useAccountUserId } from "./account-hook";
 import { currentBusiness, type Business } from "./business";
 import { currentDb, getMeta, type SyncRecord, type SyncTable } from "./db";
+import { CustomerRecordsValue, NO_RECORDS, type CustomerRecords } from "./live-customer";
 import { BalancesValue, StockLevelsValue, SupplierBalancesValue } from "./live-derived";
 import { FigureKeeper } from "./live-persist";
 import { LiveValue, View, liveStore, resetLiveStoreForTests, type LiveStore, type Order } from "./live-tables";
@@ -207,6 +208,14 @@ class EtimsBySale extends LiveValue<Map<string, SyncRecord>> {
 }
 
 export const useEtimsInvoices = () => useLive(liveStore().value("useEtimsInvoices", (store) => new EtimsBySale(store, liveView("etimsInvoices"))));
+
+/** One customer's sales, payments (cancelled ones too) and returns; undefined while loading. */
+export function useCustomerRecords(customerId: string): CustomerRecords | undefined {
+  const all = useLive(
+    liveStore().value("useCustomerRecords", (store) => new CustomerRecordsValue(store, liveView("useSales"), liveView("usePayments"), liveView("useReturns"))),
+  );
+  return all === undefined ? undefined : (all.get(customerId) ?? NO_RECORDS);
+}
 
 async function businessOrNull(): Promise<Business | null> {
   return (await currentBusiness()) ?? null;

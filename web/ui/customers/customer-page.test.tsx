@@ -71,6 +71,20 @@ describe("the customer page", () => {
     expect(screen.queryByText("WhatsApp")).toBeNull();
   });
 
+  it("follows a payment taken and one cancelled while the page is open", async () => {
+    await shop("owner");
+    await currentDb().sales.put(sale("s1", 300, 10));
+    open("/customers/c1");
+    await screen.findByText("Owes you");
+    const { recordCustomerPayment, cancelPayment } = await import("../../lib/selling");
+    const paid = await recordCustomerPayment("c1", { amount: 120, method: "cash" });
+    await waitFor(() => expect(document.querySelector("[data-balance]")?.textContent).toBe("KES 180"));
+    expect(document.querySelectorAll(".payment-row")).toHaveLength(1);
+    await cancelPayment(paid.id, "typed twice");
+    await waitFor(() => expect(document.querySelector("[data-balance]")?.textContent).toBe("KES 300"));
+    expect(document.querySelector(".payment-row.is-cancelled")?.textContent).toContain("typed twice");
+  });
+
   it("marks a balance past the credit limit for the owner only", async () => {
     await shop("owner");
     await currentDb().sales.put(sale("s1", 600, 10));

@@ -1,23 +1,26 @@
-// One customer's account from the shared live lists: the record, the balance kept by the live
-// balances, the timeline and the history. Worked out again only when those lists change.
+// One customer's account: the record, the balance kept by the live balances, and the timeline
+// and history from that customer's own records (kept per customer by the live data), worked out
+// again only when they change.
 import { useMemo } from "react";
-import { useBalances, useCancelledPayments, useCustomers, usePayments, useReturns, useSales } from "../../data/live";
+import { useBalances, useCustomerRecords, useCustomers } from "../../data/live";
 import { customerHistory, customerTimeline, earliestDue, type Customer } from "../../lib/customers";
 import type { Payment, Sale, SaleReturn } from "../../lib/selling";
 
+const NONE: never[] = [];
+
 export function useCustomerAccount(id: string) {
   const customers = useCustomers() as Customer[] | undefined;
-  const sales = useSales() as Sale[] | undefined;
-  const payments = usePayments() as Payment[] | undefined;
-  const cancelled = useCancelledPayments() as Payment[] | undefined;
-  const returns = useReturns() as SaleReturn[] | undefined;
+  const records = useCustomerRecords(id);
   const balances = useBalances();
   const customer = useMemo(() => customers?.find((c) => c.id === id), [customers, id]);
-  const loaded = customers !== undefined && sales !== undefined && payments !== undefined && cancelled !== undefined && returns !== undefined && balances !== undefined;
+  const loaded = customers !== undefined && records !== undefined && balances !== undefined;
+  const sales = (records?.sales ?? NONE) as Sale[];
+  const payments = (records?.payments ?? NONE) as Payment[];
+  const returns = (records?.returns ?? NONE) as SaleReturn[];
 
-  const timeline = useMemo(() => (loaded ? customerTimeline(id, sales!, payments!, returns!) : []), [loaded, id, sales, payments, returns]);
-  const history = useMemo(() => (loaded ? customerHistory(id, sales!, payments!, cancelled!) : []), [loaded, id, sales, payments, cancelled]);
+  const timeline = useMemo(() => customerTimeline(id, sales, payments, returns), [id, sales, payments, returns]);
+  const history = useMemo(() => customerHistory(id, sales, payments, NONE), [id, sales, payments]);
   const balance = balances?.customers.get(id)?.balance ?? 0;
-  const due = useMemo(() => (loaded && balance > 0 ? earliestDue(id, sales!, balances!.outstanding) : null), [loaded, balance, id, sales, balances]);
+  const due = useMemo(() => (balance > 0 && balances ? earliestDue(id, sales, balances.outstanding) : null), [balance, id, sales, balances]);
   return { loaded, customer, balance, timeline, history, due };
 }
