@@ -7,6 +7,7 @@ import { AuthService } from "./auth/service";
 import { resolveCaller } from "./caller";
 import { Database } from "./db";
 import { Functions } from "./functions";
+import { handleMail, MAIL_PATH } from "./mail-provider";
 import { header, HttpError, sendJson } from "./http";
 import { RestApi } from "./rest/handler";
 import type { GatewaySettings } from "./settings";
@@ -81,6 +82,8 @@ export async function startGateway(settings: GatewaySettings, listen: ListenOpti
       await auth.handle(req, res, route, url);
     } else if (p.startsWith("/storage/v1/object/public/")) {
       await servePublicObject(res, method, settings.storageDir, p.slice("/storage/v1/object/public/".length));
+    } else if (p === MAIL_PATH) {
+      await handleMail(req, res, settings.secretKey, settings.outboxDir);
     } else if (p.startsWith("/functions/v1/")) {
       await resolveCaller(req, settings);
       await functions.handle(req, res, p.slice("/functions/v1/".length), settings.publicUrl, cors);
@@ -128,6 +131,9 @@ export async function startGateway(settings: GatewaySettings, listen: ListenOpti
   if (!settings.publicUrl) settings.publicUrl = `http://127.0.0.1:${port}`;
   if (!settings.siteUrl) settings.siteUrl = settings.publicUrl;
   functions = new Functions(settings.functionsDir, {
+    // E-mail from server functions goes to the outbox unless another provider is set.
+    EMAIL_PROVIDER: `${settings.publicUrl}${MAIL_PATH}`,
+    EMAIL_PROVIDER_KEY: settings.secretKey,
     ...settings.functionEnv,
     SUPABASE_URL: settings.publicUrl,
     SUPABASE_ANON_KEY: settings.publishableKey,
