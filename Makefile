@@ -119,3 +119,9 @@ bench-first-page: web
 .PHONY: bench-landing
 bench-landing: web
 	@npx tsx scripts/bench-landing.ts
+
+# The Today screen on a busy year's shop in Chromium: navigation to its figures drawn, and a new
+# sale to the figures updated (medians beside their targets).
+.PHONY: bench-today
+bench-today: web
+	@npx tsx scripts/bench-today.ts

@@ -65,7 +65,7 @@ describe("Today screen", () => {
     await expect.poll(() => text(page, '[data-tile="owed"] .tile-value')).toBe("KES 200");
     expect(await text(page, '[data-tile="overdue"] .tile-value')).toBe("KES 200");
     expect(await text(page, '[data-tile="week"] .tile-value')).toBe("KES 0");
-    expect(await text(page, '[data-tile="low"] .tile-value')).toBe("1 product running low");
+    expect(await text(page, '[data-tile="low"] .tile-label')).toBe("1 product running low");
     await expect.poll(() => page.locator('[data-card="reminders"]').innerText()).toBe("1 customer to remind today");
     expect(await page.locator('[data-card="backup"]').count()).toBe(1);
     await page.waitForTimeout(700);
@@ -77,6 +77,8 @@ describe("Today screen", () => {
     const card = page.locator('.reminder-card[data-customer="Baraka"]');
     await expect.poll(() => card.count(), { timeout: 20_000 }).toBe(1);
     expect(await card.innerText()).toContain("1 day late");
+    await page.locator(".reminders-page").waitFor();
+    await page.waitForTimeout(700);
     expect(await card.locator("a.btn-primary").getAttribute("href")).toMatch(/^https:\/\/wa\.me\/254712000111\?text=Hello%20Baraka/);
     await page.screenshot({ path: artifactPath("today-390-reminders.png"), fullPage: true });
     await card.getByRole("button", { name: "Reminded another way" }).click();

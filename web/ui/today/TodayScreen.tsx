@@ -18,7 +18,7 @@ export function TodayScreen() {
   const lowTile =
     f.stockOn && f.lowCount > 0 ? (
       <Link to="/stock?low=true" className="today-tile-link" data-tile="low">
-        <StatTile label={t("dkRunningLow")} value={t("lowStockCount", { count: f.lowCount })} tone="warn" />
+        <StatTile label={t("lowStockCount", { count: f.lowCount })} value={String(f.lowCount)} tone="warn" />
       </Link>
     ) : null;
   return (
