@@ -1,57 +1,17 @@
 // The end-of-day cash-up and the expenses list in Chromium against the built interface, on a
 // day of cash and M-Pesa sales, a cash refund, a cash expense and a cash supplier payment.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import fs from "node:fs";
-import type { BrowserContext, Page } from "playwright-core";
-import { launchChromium } from "./lib/chromium";
+import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
-import { interfaceWithSeed } from "./lib/seeded-interface";
-import { serveBuiltInterface } from "./lib/static-server";
+import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
 
-let server: { url: string; close: () => Promise<void> };
-let root: string;
-const contexts: { context: BrowserContext; userDataDir: string }[] = [];
-const pageErrors: string[] = [];
+let shop: SeededShop;
 
 beforeAll(async () => {
-  root = await interfaceWithSeed("cashup-seed");
-  server = await serveBuiltInterface(root);
+  shop = await seededShop("cashup-seed", "cashUpSeeded");
 });
 
-afterAll(async () => {
-  for (const c of contexts) {
-    await c.context.close();
-    fs.rmSync(c.userDataDir, { recursive: true, force: true });
-  }
-  await server?.close();
-  if (root) fs.rmSync(root, { recursive: true, force: true });
-});
-
-async function shopAt(width: number, height: number): Promise<Page> {
-  const c = await launchChromium({ viewport: { width, height } });
-  contexts.push(c);
-  const page = await c.context.newPage();
-  page.on("pageerror", (e) => pageErrors.push(String(e)));
-  await page.goto(`${server.url}/__seed/cashup-seed.html`);
-  await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
-  const seeded = await page.waitForFunction(() => window.cashUpSeeded).then((h) => h.jsonValue());
-  expect(seeded).not.toMatch(/^failed/);
-  await page.goto(`${server.url}/app`);
-  await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: 30_000 });
-  return page;
-}
-
-/** Through the app's own links: the phone's More tab and its tile, or the desk's menu group. */
-async function open(page: Page, path: string): Promise<void> {
-  if (await page.locator(".desk-frame").count()) {
-    const closed = page.locator('[data-desk-group][aria-expanded="false"]');
-    while ((await closed.count()) > 0) await closed.first().click();
-  } else {
-    await page.locator('a[href="/more"], a[href="/more/"]').first().click();
-  }
-  await page.locator(`a[href="${path}"]`).first().click();
-  await page.waitForURL((url) => url.pathname === path);
-}
+afterAll(() => shop?.close());
 
 const tileValue = (page: Page, label: string) => page.locator(".tile", { hasText: label }).locator(".tile-value").textContent();
 
@@ -60,8 +20,8 @@ describe("cash-up", () => {
     [390, 844],
     [1366, 768],
   ])("at %i x %i expects float + cash in − out − spent, shows the difference, and a recount edits the first count", async (width, height) => {
-    const page = await shopAt(width, height);
-    await open(page, "/more/cashup");
+    const page = await shop.open(width, height);
+    await openFromMenu(page, "/more/cashup");
     await page.getByLabel(/^Opening float/).fill("200");
     // 200 + (300 + 120) − (60 refunded + 100 to the supplier) − 50 spent
     await expect.poll(() => tileValue(page, "Expected cash"), { timeout: 20_000 }).toBe("KES 410");
@@ -100,8 +60,8 @@ describe("expenses", () => {
     [390, 844],
     [1366, 768],
   ])("at %i x %i lists the day's expense with the month's total, adds one and deletes it", async (width, height) => {
-    const page = await shopAt(width, height);
-    await open(page, "/more/expenses");
+    const page = await shop.open(width, height);
+    await openFromMenu(page, "/more/expenses");
     const rows = page.locator(".expense-row");
     await expect.poll(() => rows.count(), { timeout: 20_000 }).toBe(1);
     expect(await rows.first().textContent()).toMatch(/^Transport · boda to the wholesaler.*Cash · Amani.*KES 50$/);
@@ -121,6 +81,6 @@ describe("expenses", () => {
     await page.getByRole("button", { name: "Delete" }).first().click();
     await page.getByRole("dialog", { name: "Delete this expense?" }).getByRole("button", { name: "Delete" }).click();
     await expect.poll(() => rows.count()).toBe(1);
-    expect(pageErrors).toEqual([]);
+    expect(shop.pageErrors).toEqual([]);
   });
 });
