@@ -55,6 +55,11 @@ bench-writer: setup
 bench-install: native
 	@$(BUILD)/src/ota/install_bench
 
+# Importing 20,000 rows in Chromium: reading beside splitting the lines, writing beside bare puts (ROWS=, RUNS=).
+.PHONY: bench-import
+bench-import: setup
+	@npx tsx scripts/bench-import.ts
+
 bench-receipts: setup
 	node scripts/bench-receipts.mjs
 
