@@ -25,12 +25,17 @@ const PRICE_FIRST = new RegExp(String.raw`^(?:${CUR}\s*(${NUM})|(${NUM})\s*(?:\/
 const PRICE_CELL = new RegExp(String.raw`^(?:${CUR}\s*)?(${NUM})\s*(?:\/=|\/-)?$`, "iu");
 const BULLET = /^\s*(?:[-•·–—>▪■□●○✓✔]+|\d{1,3}[.)])\s+/u;
 
+const MARKS = /[*_~`"“”]/;
+const MARKS_ALL = /[*_~`"“”]/g;
+const MAY_BULLET = /^[\s\-•·–—>▪■□●○✓✔\d]/u;
+const LOOSE_SPACE = /[^\S ]| {2}/;
+
+// Each test before its replace: a sheet of thousands of cells mostly needs none of them.
 export function cleanListText(text: string): string {
-  return text
-    .replace(/[*_~`"“”]/g, "")
-    .replace(BULLET, "")
-    .replace(/\s+/g, " ")
-    .trim();
+  let s = MARKS.test(text) ? text.replace(MARKS_ALL, "") : text;
+  if (MAY_BULLET.test(s)) s = s.replace(BULLET, "");
+  if (LOOSE_SPACE.test(s)) s = s.replace(/\s+/g, " ");
+  return s.trim();
 }
 
 export function trimListName(text: string): string {
@@ -90,6 +95,7 @@ export function detectListDelimiter(lines: string[]): ListDelimiter {
 
 /** Splits one row at the delimiter outside double quotes; "" inside quotes is one quote. */
 export function splitListRow(line: string, delimiter: string): string[] {
+  if (!line.includes('"')) return line.split(delimiter).map((c) => c.trim());
   const cells: string[] = [];
   let cell = "";
   let quoted = false;
