@@ -133,4 +133,26 @@ describe("list import", () => {
     expect(await counts(page)).toEqual(after);
     expect(pageErrors).toEqual([]);
   });
+
+  it.each([
+    [390, 844],
+    [1366, 768],
+  ])("at %i x %i reaches the paper book from the menu, which asks for backup before reading", async (width, height) => {
+    const page = await shopAt(width, height);
+    if (await page.locator(".desk-frame").count()) {
+      const closed = page.locator('[data-desk-group][aria-expanded="false"]');
+      while ((await closed.count()) > 0) await closed.first().click();
+    } else {
+      await page.locator('a[href="/more"], a[href="/more/"]').first().click();
+    }
+    await page.locator('a[href="/more/import"]').first().click();
+    await page.waitForURL(/\/more\/import$/);
+    await expect.poll(() => page.getByRole("alert").textContent(), { timeout: 20_000 }).toBe(
+      "Turn on backup (More › Backup and sync) to use this. Reading needs the server.",
+    );
+    await page.getByRole("radio", { name: "Products and prices" }).click();
+    expect(await page.getByRole("radio", { name: "Products and prices" }).getAttribute("aria-checked")).toBe("true");
+    await page.screenshot({ path: artifactPath(`import-${width}-paper-book.png`) });
+    expect(pageErrors).toEqual([]);
+  });
 });
