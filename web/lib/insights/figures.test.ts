@@ -100,3 +100,22 @@ describe("reorder and expiry", () => {
     expect(expiringSoon(batches, may - 10 * DAY_MS, 14).map((b) => b.batch)).toEqual(["A"]);
   });
 });
+
+describe("day summary text", () => {
+  it("writes the day's lines, leaving out what is 0, with one line per cash-up short", async () => {
+    const { daySummaryText } = await import(".");
+    const { translate } = await import("../i18n/translate");
+    const f = daySummary(DAY, DAY + DAY_MS, sales, payments, expenses, returns);
+    const text = daySummaryText({ name: "Duka", currency: "KES" }, DAY, { ...f, credit: 0 }, { owed: 454, overdue: 0, lowStock: 1, expiring: 0, shortages: [{ name: "Juma", amount: 50 }] }, (k, v) => translate("en", k, v), "en");
+    expect(text.split("\n")).toEqual([
+      "*Duka · Mar 10, 2026*",
+      "Sales: KES 1,034 (2)",
+      "Received: cash KES 580, M-Pesa KES 500, bank KES 0",
+      "Returns: KES 116",
+      "Expenses: KES 200",
+      "Customers owe: KES 454 (overdue KES 0)",
+      "1 product running low",
+      "Cash-up short: Juma KES 50",
+    ]);
+  });
+});

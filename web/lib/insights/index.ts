@@ -6,3 +6,4 @@ export * from "./expiry";
 export * from "./figures";
 export * from "./series";
 export * from "./log-reminder";
+export * from "./summary-text";
