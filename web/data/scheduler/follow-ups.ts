@@ -3,7 +3,9 @@
 // answers that it did nothing.
 
 /** Sends the digital receipts waiting on this device. */
-export async function sendQueuedReceipts(): Promise<void> {}
+export async function sendQueuedReceipts(): Promise<void> {
+  await (await import("../../printing/digital-receipts")).sendQueuedReceipts();
+}
 
 /** Claims a referral or representative code kept from an invite link; the code when claimed. */
 export async function claimPendingCode(): Promise<string | null> {
