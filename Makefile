@@ -115,6 +115,13 @@ bench-search: setup
 bench-customers: setup
 	@npx tsx scripts/bench-customers.ts
 
+# The phone's sales list over a busy year (100,000 sales, 150,000 payments) in Chromium, on the
+# built interface: a search keystroke or filter change to the updated list, beside the indexed
+# lookup of the same step.
+.PHONY: bench-sales-list
+bench-sales-list: web
+	@npx tsx scripts/bench-sales-list.ts
+
 # Raw bytes of the scripts the first page (the language screen) loads, from the built interface.
 .PHONY: bench-first-page
 bench-first-page: web
