@@ -62,7 +62,7 @@ export default function PaperBookPage() {
     <section className="page import-page">
       <PageHeader title={t("impTitle")} back="/more" />
       <ChoiceGroup
-        label={t("impTitle")}
+        label={<span className="sr-only">{t("impTitle")}</span>}
         value={kind}
         onChange={setKind}
         options={[
