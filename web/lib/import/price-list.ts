@@ -162,9 +162,10 @@ export function readListRows(rows: string[][]): ListItem[] {
   }
   let heading = "";
   for (const row of table) {
-    const nameCell = row.find((c) => hasLetter(c) && priceCell(c) == null);
+    const prices = row.map(priceCell);
+    const nameCell = row.find((c, i) => prices[i] == null && hasLetter(c));
     if (nameCell == null) continue;
-    const price = row.map(priceCell).find((p) => p != null) ?? null;
+    const price = prices.find((p) => p != null) ?? null;
     if (price == null && row.filter((c) => c !== "").length === 1) {
       const line = parseListLine(nameCell);
       if (!line) continue;
@@ -218,7 +219,8 @@ export function distinctItems(items: ListItem[], limit: number): ListItem[] {
 
 /** Splits text into lines the way every list reader here does. */
 export function listLines(text: string): string[] {
-  return text.replace(/^\uFEFF/, "").split(/\r\n|\r|\n/).map((l) => l.replace(/\u00A0/g, " "));
+  const plain = text.replace(/^\uFEFF/, "");
+  return (plain.includes("\u00A0") ? plain.replace(/\u00A0/g, " ") : plain).split(/\r\n|\r|\n/);
 }
 
 export function parsePriceList(text: string, limit = LIST_LIMIT): ListItem[] {
