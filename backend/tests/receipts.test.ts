@@ -102,7 +102,8 @@ describe("receipts function", () => {
 
   it("lets a token read one receipt and nothing else", async () => {
     const anonymous = anonClient();
-    expect((await anonymous.rpc("get_receipt", { p_token: token })).data).toMatchObject({ sale: { number: "INV-RC0001" } });
+    // The shop's country comes along, for the tax number's label; a shop without one names none.
+    expect((await anonymous.rpc("get_receipt", { p_token: token })).data).toMatchObject({ business: { name: "Duka la Mama", country: null }, sale: { number: "INV-RC0001" } });
     for (const t of [token.slice(0, 19), token.toLowerCase(), `${token}%`, "%", "_".repeat(20)]) {
       expect((await anonymous.rpc("get_receipt", { p_token: t })).data, t).toBeNull();
     }

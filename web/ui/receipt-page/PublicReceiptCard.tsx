@@ -1,0 +1,68 @@
+// The receipt a customer opens from a receipt link: the shop, the document, the lines and the
+// totals, in the page's own language.
+import { formatDateTime } from "../../lib/i18n";
+import { formatAmount, formatMoney } from "../../lib/money";
+import { itemExtraLines, type ReceiptSaleLine } from "../../printing/receipt-lines";
+import { publicReceiptFigures, type PublicReceipt } from "../../printing/public-receipt";
+
+type Translate = (key: string, vars?: Record<string, string | number>) => string;
+
+const MINUS = "\u2212";
+
+function Row({ label, value, strong }: { label: string; value: string; strong?: boolean }) {
+  return (
+    <div className={`pubr-row${strong ? " pubr-row-total" : ""}`}>
+      <span>{label}</span>
+      <span className="pubr-figure">{value}</span>
+    </div>
+  );
+}
+
+export function PublicReceiptCard({ receipt, t, language }: { receipt: PublicReceipt; t: Translate; language: string }) {
+  const { business, sale } = receipt;
+  const f = publicReceiptFigures(receipt);
+  const money = (x: number) => formatMoney(x, f.currency);
+  const items = (Array.isArray(sale.items) ? sale.items : []) as unknown as ReceiptSaleLine[];
+  const vat = sale.vat_amount ?? 0;
+  return (
+    <article className="card pubr-card" data-testid="public-receipt">
+      <header className="pubr-shop">
+        <strong className="pubr-shop-name">{business.name}</strong>
+        {business.phone ? <span>{business.phone}</span> : null}
+        {business.address ? <span>{business.address}</span> : null}
+        {business.kra_pin ? <span>{`${t(f.taxLabel)}: ${business.kra_pin}`}</span> : null}
+      </header>
+      <div className="pubr-doc">
+        <strong>{`${t(f.document)} ${sale.number}`}</strong>
+        <span>{formatDateTime(sale.sold_at, language)}</span>
+        {sale.customer_name ? <span>{`${t("customer")}: ${sale.customer_name}`}</span> : null}
+        {sale.status === "void" ? <strong className="pubr-void">{t("statusVoid")}</strong> : null}
+      </div>
+      <ul className="pubr-items">
+        {items.map((item, i) => (
+          <li key={i} className="pubr-item">
+            <div className="pubr-item-what">
+              <span className="pubr-item-name">{item.name}</span>
+              <span className="pubr-muted">{`${formatAmount(item.qty)} ${item.unit} \u00d7 ${formatAmount(item.price)}`}</span>
+              {(item.discount ?? 0) > 0 ? <span className="pubr-muted">{`${t("discReceiptLine")} ${MINUS}${formatAmount(item.discount ?? 0)}`}</span> : null}
+              {itemExtraLines(item, t, language).map((line, j) => (
+                <span key={j} className="pubr-muted">{line}</span>
+              ))}
+            </div>
+            <span className="pubr-figure">{formatAmount(item.line_total)}</span>
+          </li>
+        ))}
+      </ul>
+      <div className="pubr-totals">
+        {f.saleDiscount > 0 ? <Row label={t("discReceiptSale")} value={`${MINUS}${money(f.saleDiscount)}`} /> : null}
+        {vat > 0 ? <Row label={t("subtotal")} value={money(sale.subtotal ?? 0)} /> : null}
+        {vat > 0 ? <Row label={`${t("vat")} ${formatAmount(sale.vat_rate ?? 0)}%`} value={money(vat)} /> : null}
+        <Row label={t("total")} value={money(sale.total)} strong />
+        {(receipt.returned ?? 0) > 0 ? <Row label={t("pubReturned")} value={`${MINUS}${money(receipt.returned)}`} /> : null}
+        {f.showsPaid ? <Row label={t("pubPaidAtSale")} value={money(f.paidAtSale)} /> : null}
+      </div>
+      {f.onCredit ? <p className="pubr-note">{t("pubCreditNote")}</p> : null}
+      {business.receipt_footer ? <p className="pubr-footer">{business.receipt_footer}</p> : null}
+    </article>
+  );
+}
