@@ -109,6 +109,7 @@ function StockList() {
     suppliers: useFeature("suppliers"),
     expiry: useFeature("expiry_tracking"),
     starter: useFeature("starter_products"),
+    stocktake: useFeature("stocktake"),
   };
   const serials = useToolOn("serials");
   const production = useToolOn("production");
@@ -160,6 +161,7 @@ function StockList() {
               </LinkChip>
             )}
             {stockOn && <LinkChip to="/stock/inventory">{t("invButton")}</LinkChip>}
+            {stockOn && features.stocktake && <LinkChip to="/stock/stocktake">{t("menuStocktake")}</LinkChip>}
             {owner && features.multiShop && stockOn && listShopDbs().length > 1 && <LinkChip to="/stock/transfer">{t("trfChip")}</LinkChip>}
             {owner && features.suppliers && business && moduleOn(business, "suppliers") && (
               <>
