@@ -64,8 +64,8 @@ export default function PublicReceiptPage() {
         </Button>
       </div>
       {state.kind === "loading" ? <p className="pubr-state" aria-busy="true">…</p> : null}
-      {state.kind === "missing" ? <p className="card pubr-state" role="status">{t("pubMissing")}</p> : null}
-      {state.kind === "error" ? <p className="card pubr-state" role="alert">{t("pubError")}</p> : null}
+      {state.kind === "missing" ? <p className="pubr-state pubr-message" role="status">{t("pubMissing")}</p> : null}
+      {state.kind === "error" ? <p className="pubr-state pubr-message" role="alert">{t("pubError")}</p> : null}
       {state.kind === "ready" ? (
         <>
           <PublicReceiptCard receipt={state.receipt} t={t} language={language} />

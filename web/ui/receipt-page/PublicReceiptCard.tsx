@@ -25,7 +25,7 @@ export function PublicReceiptCard({ receipt, t, language }: { receipt: PublicRec
   const items = (Array.isArray(sale.items) ? sale.items : []) as unknown as ReceiptSaleLine[];
   const vat = sale.vat_amount ?? 0;
   return (
-    <article className="card pubr-card" data-testid="public-receipt">
+    <article className="pubr-card" data-testid="public-receipt">
       <header className="pubr-shop">
         <strong className="pubr-shop-name">{business.name}</strong>
         {business.phone ? <span>{business.phone}</span> : null}

@@ -1,0 +1,93 @@
+// The public receipt page in Chromium against the local backend: a sale's receipt link opens in a
+// fresh profile with the sale's lines and totals, in English or Kiswahili; a guessed token shows
+// the missing message and a backend that does not answer shows the error message.
+import fs from "node:fs";
+import path from "node:path";
+import { randomUUID } from "node:crypto";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { build } from "vite";
+import type { Page } from "playwright-core";
+import { startBackend, type Backend } from "../../backend/testing/start";
+import { launchChromium } from "./lib/chromium";
+import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { serveBuiltInterface } from "./lib/static-server";
+import { businessRow, record, signUp } from "./sync-helpers";
+
+const cleanups: Array<() => Promise<unknown> | unknown> = [];
+let backend: Backend;
+let site: { url: string; close: () => Promise<void> };
+const token = "Pub23456789abcdefghj";
+
+beforeAll(async () => {
+  const www = tempDir("receipt-www");
+  cleanups.push(() => fs.rmSync(www, { recursive: true, force: true }));
+  site = await serveBuiltInterface(www);
+  cleanups.push(() => site.close());
+  backend = await startBackend({ corsOrigins: [site.url] });
+  cleanups.push(() => backend.stop());
+  process.env.VITE_SUPABASE_URL = backend.url;
+  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
+  await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+
+  const owner = await signUp(backend, "receipt-page");
+  const shop = randomUUID();
+  const biz = businessRow(shop, { name: "Duka la Mama Amina", phone: "0712 345 678", address: "Moi Avenue, Nairobi", kra_pin: "P051234567X", currency: "KES", receipt_footer: "Asante kwa kununua!", settings: { country: "KE" } });
+  expect((await owner.client.from("businesses").upsert([biz])).error).toBeNull();
+  const sale = record(shop, {
+    number: "INV-AB0042", kind: "sale", status: "open", sold_at: Date.UTC(2026, 11, 14, 9, 30), customer_name: "Wanjiku",
+    items: [
+      { name: "Sugar 2 kg", qty: 2, unit: "pc", price: 300, line_total: 600 },
+      { name: "Cooking oil 1 L", qty: 1, unit: "pc", price: 450, discount: 50, line_total: 400 },
+    ],
+    subtotal: 1000, total: 1000, receipt_token: token,
+  });
+  expect((await owner.client.from("sales").upsert([sale])).error).toBeNull();
+  expect((await owner.client.from("payments").upsert([record(shop, { direction: "in", sale_id: sale.id, amount: 500, method: "cash" })])).error).toBeNull();
+  expect((await owner.client.from("returns").upsert([record(shop, { sale_id: sale.id, total: 200 })])).error).toBeNull();
+}, 180_000);
+
+afterAll(async () => {
+  for (const c of cleanups.reverse()) await c();
+});
+
+async function freshPage(viewport: { width: number; height: number }): Promise<Page> {
+  const { context, userDataDir } = await launchChromium({ viewport });
+  cleanups.push(async () => {
+    await context.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  });
+  return context.newPage();
+}
+
+describe("public receipt page", () => {
+  it("shows the sale's lines and totals from its link, in either language, at both sizes", async () => {
+    for (const [name, viewport] of [["phone", { width: 390, height: 844 }], ["desk", { width: 1366, height: 768 }]] as const) {
+      const page = await freshPage(viewport);
+      await page.goto(`${site.url}/r/${token}`);
+      const card = page.getByTestId("public-receipt");
+      await card.waitFor({ timeout: 20_000 });
+      for (const text of ["Duka la Mama Amina", "KRA PIN: P051234567X", "Invoice INV-AB0042", "Customer: Wanjiku", "Sugar 2 kg", "2 pc × 300", "Discount −50", "Returned", "Paid at the time of sale", "Part of this sale was on credit. Ask the shop for your current balance.", "Asante kwa kununua!"]) {
+        await expect(card.getByText(text, { exact: true }).first().isVisible(), text).resolves.toBe(true);
+      }
+      const rows = await card.locator(".pubr-row").allInnerTexts();
+      expect(rows.map((r) => r.replace(/\s+/g, " ").trim())).toEqual(["Total KES 1,000", "Returned −KES 200", "Paid at the time of sale KES 500"]);
+      expect(await page.title()).toContain("Receipt");
+      await page.screenshot({ path: artifactPath(`receipt-page-${name}.png`), fullPage: true });
+      if (name === "phone") {
+        await page.getByRole("button", { name: "Kiswahili" }).click();
+        await card.getByText("Kilicholipwa wakati wa mauzo").waitFor();
+        await page.screenshot({ path: artifactPath("receipt-page-phone-sw.png"), fullPage: true });
+      }
+    }
+  });
+
+  it("says so when the link is wrong or the backend cannot be reached", async () => {
+    const page = await freshPage({ width: 390, height: 844 });
+    await page.goto(`${site.url}/r/Guess23456789abcdefg`);
+    await page.getByText("This receipt could not be found. Ask the shop to send it again.").waitFor({ timeout: 20_000 });
+    await page.route("**/rest/v1/rpc/get_receipt", (route) => route.abort());
+    await page.goto(`${site.url}/r/${token}`);
+    await page.getByText("Could not load the receipt. Check your internet and try again.").waitFor({ timeout: 20_000 });
+    await page.screenshot({ path: artifactPath("receipt-page-error.png") });
+  });
+});
