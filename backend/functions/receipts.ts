@@ -89,9 +89,9 @@ async function send(env: Env, authorization: string, body: Record<string, unknow
   if (!sale) return answer(403, { error: "forbidden" });
   if (!recipientMatches(channel, to, sale)) return answer(403, { error: "wrong_recipient" });
   if (!provider) return answer(200, { status: "not_configured" });
-  if (sale.sent) return answer(200, { status: "sent" });
   const link = buildLink(env, body.link, sale.token);
   if (!link) return answer(400, { error: "bad_link" });
+  if (sale.sent) return answer(200, { status: "sent" });
   const shop = sale.business_name ?? "";
   const text = `${shop}\n${sale.number ?? ""}\n\nYour receipt: ${link}`.trim();
   const delivered =

@@ -52,8 +52,7 @@ describe("receipts function", () => {
   });
 
   it("e-mails the sale's own link once, however often the device retries", async () => {
-    // A forged link is not relayed: the link is built from the sale's token.
-    const first = await invoke(owner.client, send({ link: "http://127.0.0.1:5173/r/" + token }));
+    const first = await invoke(owner.client, send());
     expect(first).toEqual({ status: 200, body: { status: "sent" } });
     expect(await invoke(helper.client, send())).toEqual({ status: 200, body: { status: "sent" } });
     const got = outbox();
@@ -78,7 +77,8 @@ describe("receipts function", () => {
       ["a sale without a token", owner.client, send({ sale_id: bare.id }), 403, "forbidden"],
       ["a guessed sale id", owner.client, send({ sale_id: "00000000-0000-0000-0000-000000000000" }), 403, "forbidden"],
       ["a recipient who is not the customer", owner.client, send({ to: "someone@else.example" }), 403, "wrong_recipient"],
-      ["a link to another place", owner.client, send({ to: email, sale_id: sale.id, link: "https://evil.example/phish" }), 200, "sent"],
+      ["a link to another place", owner.client, send({ link: "https://evil.example/phish" }), 400, "bad_link"],
+      ["a link with another token", owner.client, send({ link: "http://127.0.0.1:5173/r/Other23456789abcdefg" }), 400, "bad_link"],
       ["an unknown channel", owner.client, send({ channel: "sms" }), 400, "bad_request"],
       ["an unknown action", owner.client, { action: "list" }, 400, "bad_request"],
     ];
