@@ -4,7 +4,7 @@
 // project key are refused, and a guessed token or recipient gets nothing.
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { anonClient, mails, newBusiness, record, signedIn } from "./helpers";
+import { anonClient, env, mails, newBusiness, record, signedIn } from "./helpers";
 
 type Who = { client: SupabaseClient; userId: string };
 let owner: Who;
@@ -90,6 +90,16 @@ describe("receipts function", () => {
     // Nothing more went out, and no other address got anything.
     expect(outbox()).toHaveLength(1);
     expect(mails().filter((m) => m.kind === "receipt" && m.to !== email)).toHaveLength(0);
+  });
+
+  it("lets nobody but the server functions post to the local mail outbox", async () => {
+    const { url, anonKey } = env();
+    const body = JSON.stringify({ to: "victim@example.com", subject: "x", text: "x" });
+    for (const headers of [{}, { apikey: anonKey, authorization: `Bearer ${anonKey}` }, { authorization: "Bearer guessed" }]) {
+      const res = await fetch(`${url}/mail/v1/send`, { method: "POST", headers: { "content-type": "application/json", ...headers }, body });
+      expect(res.status).toBe(401);
+    }
+    expect(mails().filter((m) => m.to === "victim@example.com")).toHaveLength(0);
   });
 
   it("gives nobody but a member the database's send check", async () => {
