@@ -27,6 +27,7 @@ try {
   if (seeded !== "ok") throw new Error(String(seeded));
 
   const page = await context.newPage();
+  page.setDefaultTimeout(120_000);
   page.on("pageerror", (e) => console.error("page error:", e));
   const coldStart = Date.now();
   await page.goto(`${server.url}/app`);
@@ -37,8 +38,8 @@ try {
   // Arrivals from another page through the desk menu's Today link.
   const opens: number[] = [];
   for (let i = 0; i < ROUNDS; i++) {
-    await page.locator('.desk-frame a[href="/customers"]').first().click();
-    await page.waitForURL(/\/customers$/);
+    await page.evaluate(() => document.querySelector<HTMLAnchorElement>('.desk-frame a[href="/customers"]')!.click());
+    await page.waitForURL(/\/customers/);
     await page.waitForTimeout(300);
     const ms = await page.evaluate(
       () =>
@@ -56,6 +57,7 @@ try {
         }),
     );
     opens.push(ms);
+    console.log(`  arrival ${i + 1}: ${ms.toFixed(1)} ms`);
   }
 
   // A sale in the second tab, until Today's figure has moved by its amount.
@@ -79,6 +81,7 @@ try {
     );
     const committed = await seedPage.evaluate((p) => window.todaySale!(p), price);
     updates.push((await waiting) - committed);
+    console.log(`  sale ${i + 1}: ${updates[i].toFixed(1)} ms`);
     await page.waitForTimeout(300);
   }
 
