@@ -95,7 +95,8 @@ describe("receipts function", () => {
   it("lets nobody but the server functions post to the local mail outbox", async () => {
     const { url, anonKey } = env();
     const body = JSON.stringify({ to: "victim@example.com", subject: "x", text: "x" });
-    for (const headers of [{}, { apikey: anonKey, authorization: `Bearer ${anonKey}` }, { authorization: "Bearer guessed" }]) {
+    const callers: Record<string, string>[] = [{}, { apikey: anonKey, authorization: `Bearer ${anonKey}` }, { authorization: "Bearer guessed" }];
+    for (const headers of callers) {
       const res = await fetch(`${url}/mail/v1/send`, { method: "POST", headers: { "content-type": "application/json", ...headers }, body });
       expect(res.status).toBe(401);
     }
