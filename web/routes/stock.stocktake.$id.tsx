@@ -1,6 +1,6 @@
 // One stocktake: counting with progress and the owner's review while open; the result after.
 import { useMemo, useState } from "react";
-import { useParams } from "react-router";
+import { useParams, useSearchParams } from "react-router";
 import { useBusiness, useMovements, useProducts, usePurchases, useRole, useSuppliers, useUserName } from "../data/live";
 import { useLanguage } from "../lib/i18n/store";
 import { useT } from "../lib/i18n/useT";
@@ -50,8 +50,20 @@ function StocktakeView({ row }: { row: Stocktake }) {
   const movements = useMovements() as StockMovement[] | undefined;
   const rows = useStocktakeCounts(row.id);
   const currency = useBusiness()?.currency;
-  const [tab, setTab] = useState<"count" | "diff">("count");
-  const [uncounted, setUncounted] = useState<Uncounted>("leave");
+  // The tab and the uncounted choice live in the address, so a page drawn again (or the back
+  // button from another page) keeps what the owner chose.
+  const [params, setParams] = useSearchParams();
+  const tab = params.get("tab") === "diff" ? "diff" : "count";
+  const uncounted: Uncounted = params.get("uncounted") === "zero" ? "zero" : "leave";
+  const setParam = (key: string, value: string, fallback: string) =>
+    setParams((p) => {
+      const next = new URLSearchParams(p);
+      if (value === fallback) next.delete(key);
+      else next.set(key, value);
+      return next;
+    }, { replace: true });
+  const setTab = (v: "count" | "diff") => setParam("tab", v, "count");
+  const setUncounted = (v: Uncounted) => setParam("uncounted", v, "leave");
   const [openId, setOpenId] = useState<string | null>(null);
   const [cancelling, setCancelling] = useState(false);
 
