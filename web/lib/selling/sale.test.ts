@@ -157,12 +157,22 @@ describe("makeSale", () => {
     expect(await dump()).toEqual({});
   });
 
-  it("gives serial-numbered products their warranty, running over a short month", async () => {
+  it.each([
+    [new Date(2026, 0, 31, 10), 1, new Date(2026, 1, 28, 10)],
+    [new Date(2028, 0, 31, 10), 1, new Date(2028, 1, 29, 10)],
+    [new Date(2026, 2, 31, 10), 1, new Date(2026, 3, 30, 10)],
+    [new Date(2026, 7, 31, 10), 6, new Date(2027, 1, 28, 10)],
+    [new Date(2026, 4, 15, 8), 12, new Date(2027, 4, 15, 8)],
+  ])("adds months to %s: +%i is %s, a missing day kept to the month's last", (from, months, to) => {
+    expect(addMonths(from.getTime(), months)).toBe(to.getTime());
+  });
+
+  it("gives serial-numbered products their warranty, kept to the end of a short month", async () => {
     const phone = { product_id: "p-phone", name: "Phone", unit: "pc", factor: 1, qty: 1, price: 5000, line_total: 5000 };
     await makeSale(request({ items: [phone, tray] }));
     const [sale] = (await dump()).sales;
-    // 31 January plus one month: there is no 31 February, so 3 March.
-    expect(sale.items).toEqual([{ ...phone, warranty_until: new Date(2026, 2, 3, 10, 0, 0).getTime() }, tray]);
+    // 31 January plus one month: there is no 31 February, so its last day.
+    expect(sale.items).toEqual([{ ...phone, warranty_until: new Date(2026, 1, 28, 10, 0, 0).getTime() }, tray]);
     expect(addMonths(new Date(2026, 4, 15, 8).getTime(), 12)).toBe(new Date(2027, 4, 15, 8).getTime());
   });
 

@@ -41,10 +41,17 @@ export interface SaleRequest {
   activity?: (sale: Sale) => ActivityInput[];
 }
 
-/** The same day of the month `months` later, local time; a missing day runs into the next month. */
+/**
+ * The same day of the month `months` later, local time. A day the month lacks becomes its last
+ * day: a warranty bought on 31 January ends in February, not on 3 March.
+ */
 export function addMonths(t: number, months: number): number {
   const day = new Date(t);
+  const wanted = day.getDate();
+  day.setDate(1);
   day.setMonth(day.getMonth() + months);
+  const last = new Date(day.getFullYear(), day.getMonth() + 1, 0).getDate();
+  day.setDate(Math.min(wanted, last));
   return day.getTime();
 }
 
