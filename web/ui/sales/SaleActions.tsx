@@ -1,5 +1,6 @@
 // What can be done with a sale below its card: payments, sending, printing, returns, cancelling.
 import { useEffect, useState } from "react";
+import { useAccount } from "../../data/account/session";
 import { useFeature } from "../../data/remote-config";
 import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
@@ -8,6 +9,7 @@ import { whatsappLink } from "../../lib/region";
 import { recordSalePayment } from "../../lib/selling";
 import type { Sale } from "../../lib/selling/types";
 import { isDesktopShell } from "../../native";
+import { receiptLink } from "../../printing/digital-receipts";
 import { canPrint, printingOffered, printPage, printSale } from "../../printing/print";
 import { readPrinterSetting } from "../../printing/printer-setting";
 import { saleReceiptText, shareReceiptImage } from "../../printing/receipt-share";
@@ -47,7 +49,11 @@ export function SaleActions(props: SaleActionProps) {
   const returnsOn = useFeature("returns");
   const pictureOn = useFeature("receipt_picture");
   const printing = usePrinting();
+  const receiptsOn = useFeature("digital_receipts");
+  const account = useAccount();
   const [receiving, setReceiving] = useState(false);
+  const link = receiptsOn && account && sale.receipt_token ? receiptLink(sale.receipt_token) : "";
+  const message = saleReceiptText(data, t, language) + (link ? `\n\n${t("receiptLinkLine", { link })}` : "");
   const open = sale.status === "open";
   const quote = sale.kind === "quote";
 
@@ -59,6 +65,12 @@ export function SaleActions(props: SaleActionProps) {
     const printer = await readPrinterSetting().catch(() => undefined);
     if (isDesktopShell()) toast.error(t(printer ? "hwProblemUnreachable" : "hwDrawerNeedsPrinter"));
     else toast.error(printer ? `${t("prnFailed")} ${t("prnReconnect")}` : t("prnReconnect"));
+  };
+  const copyLink = () => {
+    // Where the clipboard is refused, the link itself is shown so that it can be copied by hand.
+    const shown = () => toast(link, { duration: 15_000 });
+    if (!navigator.clipboard?.writeText) return shown();
+    navigator.clipboard.writeText(link).then(() => toast.success(t("receiptLinkCopied")), shown);
   };
   const share = async () => {
     try {
@@ -84,9 +96,14 @@ export function SaleActions(props: SaleActionProps) {
         )
       ) : null}
       {props.send ? <p className="sale-send-prompt">{t("receiptSendPrompt")}</p> : null}
-      <a className={`btn ${props.send ? "btn-whatsapp" : "btn-secondary"}`} href={whatsappLink(props.phone, saleReceiptText(data, t, language))} target="_blank" rel="noopener noreferrer">
+      <a className={`btn ${props.send ? "btn-whatsapp" : "btn-secondary"}`} href={whatsappLink(props.phone, message)} target="_blank" rel="noopener noreferrer">
         {t("sendWhatsapp")}
       </a>
+      {link ? (
+        <Button kind="secondary" onClick={copyLink}>
+          {t("receiptCopyLink")}
+        </Button>
+      ) : null}
       {pictureOn ? (
         <Button kind="secondary" onClick={() => void share()}>
           {t("sharePicture")}
