@@ -34,6 +34,7 @@ describe("stocktake", () => {
     await reachStocktakes(page);
     await page.getByText("Shelf count").first().click();
     await expect.poll(() => page.getByText("1 of 2 counted").count(), { timeout: 20_000 }).toBe(1);
+    await page.waitForTimeout(600);
     await page.screenshot({ path: artifactPath(`stocktake-${width}-count.png`) });
 
     await page.locator('[data-product]', { hasText: "Soda" }).click();

@@ -1,0 +1,38 @@
+// The expiry list in Chromium against the built interface: reached from the Stock page (phone)
+// or the menu (desk), soonest first, expiring tonight as "0 days" and last night as "Expired".
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { artifactPath } from "./lib/paths";
+import { seededShop, type SeededShop } from "./lib/seeded-shop";
+
+let shop: SeededShop;
+
+beforeAll(async () => {
+  shop = await seededShop("expiry-seed", "expirySeeded");
+});
+
+afterAll(() => shop?.close());
+
+describe("expiry dates", () => {
+  it.each([
+    [390, 844],
+    [1366, 768],
+  ])("at %i x %i lists the batches by local days", async (width, height) => {
+    const page = await shop.open(width, height);
+    if (await page.locator(".desk-frame").count()) {
+      const closed = page.locator('[data-desk-group][aria-expanded="false"]');
+      while ((await closed.count()) > 0) await closed.first().click();
+    } else {
+      await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
+    }
+    await page.locator('a[href="/stock/expiry"]').first().click();
+    const rows = page.locator(".expiry-page .row-link");
+    await expect.poll(() => rows.count(), { timeout: 20_000 }).toBe(3);
+    expect(await rows.locator(".row-title").allTextContents()).toEqual(["Milk", "Yoghurt", "Cheese"]);
+    expect(await rows.locator(".row-trailing").allTextContents()).toEqual(["Expired", "0 days"]);
+    await page.waitForURL((url) => url.pathname === "/stock/expiry");
+    // Let the page's entrance finish, so the picture shows this page alone.
+    await page.waitForTimeout(600);
+    await page.screenshot({ path: artifactPath(`expiry-${width}.png`) });
+    expect(shop.pageErrors).toEqual([]);
+  });
+});
