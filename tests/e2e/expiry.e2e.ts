@@ -25,7 +25,7 @@ describe("expiry dates", () => {
       await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
     }
     await page.locator('a[href="/stock/expiry"]').first().click();
-    const rows = page.locator(".expiry-page .row-link");
+    const rows = page.locator("section.page .row-link");
     await expect.poll(() => rows.count(), { timeout: 20_000 }).toBe(3);
     expect(await rows.locator(".row-title").allTextContents()).toEqual(["Milk", "Yoghurt", "Cheese"]);
     expect(await rows.locator(".row-trailing").allTextContents()).toEqual(["Expired", "0 days"]);

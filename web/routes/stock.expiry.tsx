@@ -34,7 +34,7 @@ function ExpiryList() {
   const batches = useMemo(() => (products && movements && levels ? expiryBatches(products, movements, levels) : undefined), [products, movements, levels]);
   const now = Date.now();
   return (
-    <section className="page expiry-page">
+    <section className="page">
       <PageHeader title={t("expiryTitle")} back="/stock" />
       <p className="hint">{t("expiryHint")}</p>
       {batches === undefined ? (
