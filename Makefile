@@ -50,6 +50,10 @@ clean:
 bench-writer: setup
 	@npx tsx scripts/bench-writer.ts
 
+# Approving a stocktake of 5,000 counted products beside bare IndexedDB puts, in Chromium.
+bench-stocktake: setup
+	@npx tsx scripts/bench-stocktake.ts
+
 # Installing a 10 MB bundle of 2,000 files beside `unzip` of the same archive.
 .PHONY: bench-install
 bench-install: native
