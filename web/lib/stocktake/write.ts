@@ -89,8 +89,9 @@ export async function stocktakeDifferences(row: Stocktake, uncounted: ApproveOpt
   ]);
   const inScope = stocktakeProducts(products, purchases, row.scope);
   const latest = latestCounts(counts);
-  const ids = inScope.map((p) => p.id);
-  const movements = (await db.stock_movements.where("product_id").anyOf(ids).toArray()) as unknown as StockMovement[];
+  // One pass over the table: a lookup per product id costs far more on a shop of thousands.
+  const ids = new Set(inScope.map((p) => p.id));
+  const movements = ((await db.stock_movements.toArray()) as unknown as StockMovement[]).filter((m) => ids.has(m.product_id));
   return stocktakeLines(inScope, latest, expectedAtCount(movements, latest), uncounted);
 }
 
