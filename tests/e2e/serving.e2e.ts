@@ -5,9 +5,13 @@ import { startDesktop, type DesktopRun } from "./lib/desktop";
 import { tempDir, wwwDir } from "./lib/paths";
 
 // The scripts and style sheets that the built index.html names, as request URIs.
+/**
+ * The built files the page asks for: the script its loader adds and any linked style sheet. The
+ * styles the build writes into the page itself (marked data-href) are not fetched.
+ */
 function builtAssets(): string[] {
   const html = fs.readFileSync(path.join(wwwDir, "index.html"), "utf8");
-  const refs = [...html.matchAll(/<(?:script|link)\b[^>]*\b(?:src|href)="(\/assets\/[^"]+\.(?:js|css))"/g)].map((m) => m[1]);
+  const refs = [...html.matchAll(/(?<!data-)(?:src|href)="(\/assets\/[^"]+\.(?:js|css))"/g)].map((m) => m[1]);
   return refs.map((r) => `zembro://localhost${r}`);
 }
 
