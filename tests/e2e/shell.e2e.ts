@@ -162,7 +162,9 @@ describe("root layout", () => {
     expect(await page.getAttribute("html", "lang")).toBe("sw");
     await page.evaluate(() => localStorage.removeItem("pembrix.language"));
     await page.goto(`${server.url}/r/abc123`);
-    await expect.poll(() => page.locator("h1").textContent()).toBe("Receipt");
+    // The public receipt page itself, with its own language buttons, not the first-run picker.
+    await expect.poll(() => page.locator(".pubr-page").count(), { timeout: 20_000 }).toBe(1);
+    expect(await page.getByText("Choose your language").count()).toBe(0);
     expect(await page.locator(".splash").count()).toBe(0);
     await page.close();
   });
