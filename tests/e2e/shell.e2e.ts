@@ -134,17 +134,21 @@ describe("root layout", () => {
     const { page } = await openPage();
     // The page watches itself, so that a busy machine cannot make the check come too late.
     await page.addInitScript(() => {
-      const w = window as unknown as { titleWithSplash?: boolean };
+      const w = window as unknown as { titleWithSplash?: boolean; splashMs?: string | null };
       w.titleWithSplash = false;
+      w.splashMs = null;
       new MutationObserver(() => {
+        const splash = document.querySelector(".splash[data-splash-ms]");
+        if (splash && w.splashMs === null) w.splashMs = splash.getAttribute("data-splash-ms");
         if (document.querySelector(".splash") && document.querySelector(".page-title")) w.titleWithSplash = true;
-      }).observe(document, { subtree: true, childList: true });
+      }).observe(document, { subtree: true, childList: true, attributes: true });
     });
     for (const want of ["900", "250"]) {
       if (want === "900") await page.goto(`${server.url}/app`);
       else await page.reload();
       const splash = page.locator(".splash[data-splash-ms]");
-      expect(await splash.getAttribute("data-splash-ms", { timeout: 10_000 })).toBe(want);
+      // Read by the page as the splash appears: the short one may be gone before a poll comes.
+      await expect.poll(() => page.evaluate(() => (window as unknown as { splashMs?: string | null }).splashMs), { timeout: 10_000 }).toBe(want);
       await expect.poll(() => page.locator(".page-title").textContent()).toBe("Today");
       expect(await page.evaluate(() => (window as unknown as { titleWithSplash?: boolean }).titleWithSplash)).toBe(false);
       expect(await splash.count()).toBe(0);
