@@ -40,8 +40,9 @@ export default function ProductPage() {
 
   const owner = role === "owner";
   const counted = Boolean(product.track_stock);
-  const onHand = levels?.get(product.id) ?? 0;
-  const low = isLowStock(product, onHand);
+  // Until the stock levels are worked out the figure is not known: "0" would read as sold out.
+  const onHand = levels === undefined ? undefined : (levels.get(product.id) ?? 0);
+  const low = onHand !== undefined && isLowStock(product, onHand);
   const currency = business?.currency;
 
   return (
@@ -50,7 +51,11 @@ export default function ProductPage() {
       <div className="tiles">
         <StatTile label={t("sellPricePer", { unit: product.base_unit })} value={formatMoney(product.sell_price, currency)} />
         {counted && (
-          <StatTile label={t("inStock")} value={<span data-on-hand={onHand}>{quantityText(product, onHand)}</span>} tone={low ? "warn" : "neutral"} />
+          <StatTile
+            label={t("inStock")}
+            value={onHand === undefined ? <span aria-busy="true">…</span> : <span data-on-hand={onHand}>{quantityText(product, onHand)}</span>}
+            tone={low ? "warn" : "neutral"}
+          />
         )}
         {owner && product.cost_price > 0 && <StatTile label={t("costPricePer", { unit: product.base_unit })} value={formatMoney(product.cost_price, currency)} />}
       </div>
@@ -76,7 +81,11 @@ export default function ProductPage() {
       )}
 
       <div className="page-actions" style={actionColumn}>
-        {owner && counted && <Button onClick={() => setCounting(true)}>{t("countStock")}</Button>}
+        {owner && counted && (
+          <Button disabled={onHand === undefined} onClick={() => setCounting(true)}>
+            {t("countStock")}
+          </Button>
+        )}
         {mayEdit && (
           <Button kind="secondary" onClick={() => setEditing(true)}>
             {t("editProduct")}
@@ -86,7 +95,7 @@ export default function ProductPage() {
 
       {counted && <MovementHistory product={product} movements={movements ?? []} />}
 
-      {owner && counted && <CountSheet product={product} onHand={onHand} open={counting} onOpenChange={setCounting} />}
+      {owner && counted && onHand !== undefined && <CountSheet product={product} onHand={onHand} open={counting} onOpenChange={setCounting} />}
       {mayEdit && (
         <Sheet open={editing} onOpenChange={setEditing} title={t("editProduct")}>
           <ProductForm
