@@ -25,11 +25,11 @@ describe("expiry dates", () => {
       await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
     }
     await page.locator('a[href="/stock/expiry"]').first().click();
-    const rows = page.locator("section.page .row-link");
-    await expect.poll(() => rows.count(), { timeout: 20_000 }).toBe(3);
-    expect(await rows.locator(".row-title").allTextContents()).toEqual(["Milk", "Yoghurt", "Cheese"]);
-    expect(await rows.locator(".row-trailing").allTextContents()).toEqual(["Expired", "0 days"]);
+    // The stock list has rows of the same products (by name): read only once the expiry page is drawn.
     await page.waitForURL((url) => url.pathname === "/stock/expiry");
+    const rows = page.locator("section.page .row-link");
+    await expect.poll(() => rows.locator(".row-title").allTextContents(), { timeout: 20_000 }).toEqual(["Milk", "Yoghurt", "Cheese"]);
+    expect(await rows.locator(".row-trailing").allTextContents()).toEqual(["Expired", "0 days"]);
     // Let the page's entrance finish, so the picture shows this page alone.
     await page.waitForTimeout(600);
     await page.screenshot({ path: artifactPath(`expiry-${width}.png`) });
