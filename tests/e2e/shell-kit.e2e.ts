@@ -59,6 +59,8 @@ it("keeps a wide sheet open when its body is dragged, closes it with Escape; a p
   await wide.getByRole("button", { name: "Open sheet" }).click();
   await dialog(wide).waitFor();
   expect(await wide.locator(".sheet-dialog").count()).toBe(1);
+  // Measured mid-entrance on a busy machine, the drag could start outside the dialog.
+  await dialog(wide).evaluate((el) => Promise.all(el.getAnimations({ subtree: true }).map((a) => a.finished)));
   await drag(wide, ".sheet-body", 400);
   await wide.waitForTimeout(600); // a drawer that took the drag would be gone by now
   expect(await dialog(wide).isVisible()).toBe(true);
