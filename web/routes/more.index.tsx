@@ -3,17 +3,27 @@
 import { useMemo, useState } from "react";
 import { useT } from "../lib/i18n/useT";
 import { AppLink } from "../ui/app-link";
-import { menuEntryHref, menuGroups, searchMenu, visibleMenuEntries, type MenuEntry } from "../ui/frame/menu";
+import { menuEntryHref, menuGroups, searchMenu, visibleMenuEntries, type MenuEntry, type MenuGroup } from "../ui/frame/menu";
 import { useMenuContext } from "../ui/frame/menu-context";
 import { useMenuLabels } from "../ui/frame/menu-labels";
 import { RowLink, RowList, SearchBox, useWideScreen } from "../ui/kit";
 import { MoreSettings } from "../ui/more/MoreSettings";
 import { PageHeader } from "../ui/page-header";
 
+// Each group's icon colour (web/ui/frame/frame.css).
+const TONES: Record<MenuGroup, string> = {
+  reports: "menu-tone-reports",
+  selling: "menu-tone-selling",
+  stock: "menu-tone-stock",
+  people: "menu-tone-people",
+  money: "menu-tone-money",
+  shop: "menu-tone-shop",
+};
+
 function Tile({ entry, label }: { entry: MenuEntry; label: string }) {
   const Icon = entry.icon;
   return (
-    <AppLink to={menuEntryHref(entry)} className={`menu-tile menu-tone-${entry.group}`} data-menu-entry={entry.id}>
+    <AppLink to={menuEntryHref(entry)} className={`menu-tile ${TONES[entry.group]}`} data-menu-entry={entry.id}>
       <span className="menu-tile-icon" aria-hidden="true">
         <Icon />
       </span>
