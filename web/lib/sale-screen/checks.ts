@@ -1,7 +1,10 @@
 // The checks a save goes through, in order; the first that fails stops it with its message.
 import { creditOverLimit, parseAmount, roundMoney, type SaleLine } from "../money";
+import { normalizeSerial } from "../tracking/serials";
 import { helperDiscountCheck, stripLineOff, type CartLine, type DiscountChoice } from "./discounts";
 import type { CartProduct } from "./cart";
+
+export { normalizeSerial, soldSerials } from "../tracking/serials";
 
 export type PayMode = "full" | "part" | "credit";
 
@@ -63,10 +66,6 @@ export function badQuantityLine(lines: SaleLine[]): SaleLine | undefined {
 /** A price must be a number of 0 or more, or the total is NaN or lower than what was sold. */
 export function badPriceLine(lines: SaleLine[]): SaleLine | undefined {
   return lines.find((line) => !(typeof line.price === "number" && Number.isFinite(line.price) && line.price >= 0));
-}
-
-export function normalizeSerial(text: string): string {
-  return String(text ?? "").replace(/\s+/g, "").toUpperCase();
 }
 
 export function paidNow(mode: PayMode, paidText: string, toPay: number): number {
@@ -152,16 +151,6 @@ export function checkSave(input: SaveInput): SaveCheck {
 function discountRefusal(line: string, cap: number): Message {
   if (line) return { key: "discOverLimitOn", vars: { name: line, percent: cap } };
   return { key: "discOverLimitOn", vars: { percent: cap }, keyVars: { name: "discWholeSale" } };
-}
-
-/** The serial numbers on real sales, upper-cased, to refuse selling one twice. */
-export function soldSerials(sales: { kind: string; status: string; deleted_at?: number | null; items: SaleLine[] }[]): Set<string> {
-  const out = new Set<string>();
-  for (const sale of sales) {
-    if (sale.kind !== "sale" || sale.status !== "open" || sale.deleted_at != null) continue;
-    for (const line of sale.items ?? []) for (const s of line.serials ?? []) out.add(normalizeSerial(s));
-  }
-  return out;
 }
 
 /** What really went wrong with a gift card, as the message key to show. */

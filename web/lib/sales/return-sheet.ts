@@ -4,6 +4,7 @@
 import { effectiveUnitPrice, lineKey, lineTotal, refundCap, returnedQuantities, roundMoney, roundQuantity } from "../money";
 import type { ReturnLike } from "../money";
 import type { Sale, SaleLine } from "../selling/types";
+import { normalizeSerial, returnedSerials, serialCount, serialsComingBack } from "../tracking/serials";
 
 export interface ReturnChoice {
   line: SaleLine;
@@ -12,23 +13,37 @@ export interface ReturnChoice {
   remaining: number;
   /** What one unit was really charged, unrounded. */
   unitPrice: number;
+  /** The line's serial numbers that have not come back yet. */
+  serialsLeft: string[];
 }
 
 export function returnChoices(sale: Pick<Sale, "id" | "items" | "discount">, returns: ReturnLike[]): ReturnChoice[] {
   const returned = returnedQuantities(returns, sale.id);
+  const serialsBack = returnedSerials(returns).get(sale.id) ?? new Set<string>();
   return sale.items.map((line) => {
     const key = lineKey(line);
     const back = returned.get(key) ?? 0;
     const already = Math.min(back, Math.max(line.qty, 0));
     returned.set(key, roundQuantity(back - already));
-    return { line, already, remaining: roundQuantity(Math.max(line.qty - already, 0)), unitPrice: effectiveUnitPrice(line, sale) };
+    const serialsLeft = (line.serials ?? []).map(normalizeSerial).filter((s) => s && !serialsBack.has(s));
+    return { line, already, remaining: roundQuantity(Math.max(line.qty - already, 0)), unitPrice: effectiveUnitPrice(line, sale), serialsLeft };
   });
 }
 
-/** A line coming back: the sale line without its discount, valued at the price charged. */
-export function returnedLine(choice: ReturnChoice, qty: number): SaleLine {
-  const { discount: _discount, ...line } = choice.line;
-  return { ...line, qty, price: roundMoney(choice.unitPrice), line_total: lineTotal(qty, choice.unitPrice) };
+/**
+ * A line coming back: the sale line without its discount, valued at the price charged, naming
+ * only the serials of the units that come back (the picked ones first).
+ */
+export function returnedLine(choice: ReturnChoice, qty: number, picked?: string[]): SaleLine {
+  const { discount: _discount, serials: _serials, ...line } = choice.line;
+  const out: SaleLine = { ...line, qty, price: roundMoney(choice.unitPrice), line_total: lineTotal(qty, choice.unitPrice) };
+  if (choice.serialsLeft.length > 0) out.serials = serialsComingBack(choice.serialsLeft, new Set(), picked, serialCount(out));
+  return out;
+}
+
+/** Whether the sheet picks a line's units by their serial numbers (one number per unit). */
+export function picksBySerial(choice: ReturnChoice): boolean {
+  return choice.serialsLeft.length > 0 && (Number(choice.line.factor) || 1) === 1 && choice.serialsLeft.length === Math.round(choice.remaining);
 }
 
 export function returnTotal(lines: Pick<SaleLine, "line_total">[]): number {

@@ -216,3 +216,15 @@ describe("undoReturn", () => {
     expect(await dump()).toEqual(after);
   });
 });
+
+describe("returning serial-numbered goods", () => {
+  it("names only the units that come back, the picked ones first", async () => {
+    const phones = { product_id: "p-tray", name: "Phone", unit: "pc", factor: 1, qty: 3, price: 100, line_total: 300, serials: ["IM1", "IM2", "IM3"] };
+    const { sale } = await sell([phones], 300);
+    const first = await recordReturn({ sale_id: sale.id, items: [{ ...phones, qty: 1, serials: ["im3"] }] });
+    expect(first.items[0].serials).toEqual(["IM3"]);
+    // Nothing picked, or a number already back: the line's next units in order.
+    const second = await recordReturn({ sale_id: sale.id, items: [{ ...phones, qty: 1, serials: ["IM3"] }] });
+    expect(second.items[0].serials).toEqual(["IM1"]);
+  });
+});

@@ -14,6 +14,7 @@ import {
   roundQuantity,
 } from "../money";
 import { GIFT_CARD_NOT_RETURNABLE, RETURN_NEEDS_OPEN_SALE, SellingError } from "./errors";
+import { returnedSerials, serialCount, serialsComingBack } from "../tracking/serials";
 import { extendNote } from "./lines";
 import { paymentRecord } from "./payments";
 import { addStockMovement, trackedProductIds } from "./stock";
@@ -58,7 +59,8 @@ async function stillOwed(sale: Sale): Promise<number> {
  * never used, so a refund cannot grow with it. Lines of one key that the sale holds more than
  * once come back at their average charged price.
  */
-function returnedLines(sale: Sale, asked: SaleLine[]): SaleLine[] {
+function returnedLines(sale: Sale, asked: SaleLine[], earlier: SaleReturn[]): SaleLine[] {
+  const back = new Set(returnedSerials(earlier).get(sale.id));
   const byKey = new Map<string, SaleLine[]>();
   for (const line of sale.items) {
     const key = lineKey(line);
@@ -78,8 +80,15 @@ function returnedLines(sale: Sale, asked: SaleLine[]): SaleLine[] {
       }
       unit = qty > 0 ? charged / qty : 0;
     }
-    const { discount: _discount, ...kept } = sold[0];
-    return { ...kept, qty: line.qty, price: roundMoney(unit), line_total: lineTotal(line.qty, unit) };
+    const { discount: _discount, serials: _serials, ...kept } = sold[0];
+    const out: SaleLine = { ...kept, qty: line.qty, price: roundMoney(unit), line_total: lineTotal(line.qty, unit) };
+    // Only the units that come back are named, so those serials can be sold again.
+    const onSale = sold.flatMap((one) => one.serials ?? []);
+    if (onSale.length > 0) {
+      out.serials = serialsComingBack(onSale, back, line.serials, serialCount(line));
+      for (const s of out.serials) back.add(s);
+    }
+    return out;
   });
 }
 
@@ -110,7 +119,7 @@ export async function recordReturn(request: ReturnRequest): Promise<SaleReturn> 
       const left = roundQuantity((sold.get(key) ?? 0) - (returned.get(key) ?? 0));
       if (!(taken.get(key)! <= left)) throw new SellingError("more_than_sold", "sellReturnTooMany", { name: line.name });
     }
-    const lines = returnedLines(sale, asked);
+    const lines = returnedLines(sale, asked, earlier);
 
     // Rounding each return's lines to cents must not let several returns add up to more than
     // the sale was sold for.

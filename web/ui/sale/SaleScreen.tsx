@@ -24,7 +24,7 @@ import { useAccountUserId } from "../../data/account-hook";
 import { useFeature, useToolOn } from "../../data/remote-config";
 import { businessSetting } from "../../data/business";
 import { formatMoney, roundMoney } from "../../lib/money";
-import { editQuote, makeSale, type Sale } from "../../lib/selling";
+import { editQuote, makeSale, type Sale, type SaleReturn } from "../../lib/selling";
 import { printingOffered } from "../../printing/print";
 import { clearField, listenForWedgeScans } from "../../lib/scanning";
 import { BarcodeScanner, ScanButton } from "../scanning";
@@ -75,7 +75,7 @@ import { PaymentBlock, type PaymentState } from "./PaymentBlock";
 import { CustomerPicker } from "../customers/CustomerPicker";
 import { DiscountSheet, LineSheet, OtherItemSheet, ProductPicker, type CustomerRow } from "./sheets";
 import { TillShelf } from "./TillShelf";
-import { hasSoldBefore, useSalesIf } from "./sales-if";
+import { hasSoldBefore, useReturnsIf, useSalesIf } from "./sales-if";
 import { GiftCardSheet, type AppliedCard } from "./GiftCardSheet";
 import "./sale.css";
 
@@ -133,6 +133,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const deliveriesOn = useToolOn("deliveries");
   const serialsOn = useToolOn("serials");
   const sales = useSalesIf(!wide || Boolean(search.quote || search.edit) || serialsOn) as Sale[] | undefined;
+  const returns = useReturnsIf(serialsOn) as SaleReturn[] | undefined;
 
   const isOwner = role === "owner";
   const { kind, editing } = saleMode(search, quotesOn, isOwner);
@@ -326,7 +327,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       serialsOn,
       products: productMap,
       // Walks every sale, so only when serial numbers are checked at all.
-      soldSerials: serialsOn ? soldSerials(sales ?? []) : new Set<string>(),
+      soldSerials: serialsOn ? soldSerials(sales ?? [], returns ?? []) : new Set<string>(),
       deliveryOn: deliveriesOn && deliveryOn,
       deliveryPlace: delivery.place,
       formatMoney: money,

@@ -11,7 +11,16 @@ const NOT_READ: LiveState<SyncRecord[]> = { value: undefined, failed: false, err
 
 /** `useSales` when `wanted`, else undefined (and nothing kept up to date for this screen). */
 export function useSalesIf(wanted: boolean): SyncRecord[] | undefined {
-  const view = liveView("useSales");
+  return useViewIf("useSales", wanted);
+}
+
+/** `useReturns` when `wanted`: returned serial numbers can be sold again. */
+export function useReturnsIf(wanted: boolean): SyncRecord[] | undefined {
+  return useViewIf("useReturns", wanted);
+}
+
+function useViewIf(name: "useSales" | "useReturns", wanted: boolean): SyncRecord[] | undefined {
+  const view = liveView(name);
   const subscribe = useCallback((listener: () => void) => (wanted ? view.subscribe(listener) : () => {}), [view, wanted]);
   const read = useCallback(() => (wanted ? view.state : NOT_READ), [view, wanted]);
   const state = useSyncExternalStore(subscribe, read, read);

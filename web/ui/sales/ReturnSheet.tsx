@@ -4,10 +4,10 @@ import { Minus, Plus } from "lucide-react";
 import { useT } from "../../lib/i18n/useT";
 import { formatAmount, formatMoney, roundQuantity, type SalePaymentState } from "../../lib/money";
 import { mobileMoneyLabel } from "../../lib/region";
-import { returnChoices, returnedLine, returnTotal, sellingErrorKey, settleReturn, type Settle } from "../../lib/sales";
+import { picksBySerial, returnChoices, returnedLine, returnTotal, sellingErrorKey, settleReturn, type Settle } from "../../lib/sales";
 import { recordReturn } from "../../lib/selling";
 import type { Sale, SaleReturn } from "../../lib/selling/types";
-import { Button, ChoiceGroup, Field, Sheet, toast } from "../kit";
+import { Button, ChoiceGroup, Field, Sheet, ToggleChip, toast } from "../kit";
 
 type Method = "cash" | "mpesa" | "bank";
 
@@ -16,6 +16,8 @@ export function ReturnSheet(props: { sale: Sale; returns: SaleReturn[]; state: S
   const { sale, state } = props;
   const money = (x: number) => formatMoney(x, props.currency);
   const [chosen, setChosen] = useState<number[]>([]);
+  // Lines of serial-numbered goods come back by the numbers the customer brings.
+  const [picked, setPicked] = useState<Record<number, string[]>>({});
   const [how, setHow] = useState<Settle>("credit");
   const [method, setMethod] = useState<Method>("cash");
   const [reason, setReason] = useState("");
@@ -24,8 +26,10 @@ export function ReturnSheet(props: { sale: Sale; returns: SaleReturn[]; state: S
 
   const choices = returnChoices(sale, props.returns);
   // A return pulled from another phone while the sheet is open lowers what is left at once.
-  const qty = choices.map((c, i) => Math.min(chosen[i] ?? 0, c.remaining));
-  const valued = choices.map((c, i) => returnedLine(c, qty[i]));
+  const bySerial = choices.map(picksBySerial);
+  const pickedLeft = choices.map((c, i) => (picked[i] ?? []).filter((s) => c.serialsLeft.includes(s)));
+  const qty = choices.map((c, i) => (bySerial[i] ? pickedLeft[i].length : Math.min(chosen[i] ?? 0, c.remaining)));
+  const valued = choices.map((c, i) => returnedLine(c, qty[i], bySerial[i] ? pickedLeft[i] : undefined));
   const lines = valued.filter((l) => l.qty > 0);
   const total = returnTotal(lines);
   const settle = settleReturn({ total, paid: state.paid, outstanding: state.outstanding, hasCustomer: Boolean(sale.customer_id), chosen: how });
@@ -40,9 +44,18 @@ export function ReturnSheet(props: { sale: Sale; returns: SaleReturn[]; state: S
     });
   };
 
+  const toggleSerial = (i: number, serial: string, on: boolean) => {
+    setError("");
+    setPicked((old) => {
+      const now = (old[i] ?? []).filter((s) => s !== serial);
+      return { ...old, [i]: on ? [...now, serial] : now };
+    });
+  };
+
   const close = (open: boolean) => {
     if (!open) {
       setChosen([]);
+      setPicked({});
       setReason("");
       setError("");
       setHow("credit");
@@ -80,17 +93,27 @@ export function ReturnSheet(props: { sale: Sale; returns: SaleReturn[]; state: S
                 <span className="hint">{t("returnSold", { qty: formatAmount(c.line.qty), unit: c.line.unit, price: money(c.unitPrice) })}</span>
                 {c.already > 0 ? <span className="hint">{t("returnAlready", { qty: formatAmount(c.already), unit: c.line.unit })}</span> : null}
               </div>
-              <div className="return-stepper">
-                <button type="button" className="step-button" aria-label={`${t("lineLess")}: ${c.line.name}`} disabled={qty[i] <= 0} onClick={() => step(i, -1)}>
-                  <Minus aria-hidden="true" />
-                </button>
-                <span className="step-count" data-qty={qty[i]}>
-                  {formatAmount(qty[i])}
-                </span>
-                <button type="button" className="step-button" aria-label={`${t("lineMore")}: ${c.line.name}`} disabled={qty[i] >= c.remaining} onClick={() => step(i, 1)}>
-                  <Plus aria-hidden="true" />
-                </button>
-              </div>
+              {bySerial[i] ? (
+                <div className="chip-row return-serials" role="group" aria-label={`${t("returnSerials")}: ${c.line.name}`}>
+                  {c.serialsLeft.map((serial) => (
+                    <ToggleChip key={serial} pressed={pickedLeft[i].includes(serial)} onChange={(on) => toggleSerial(i, serial, on)}>
+                      {serial}
+                    </ToggleChip>
+                  ))}
+                </div>
+              ) : (
+                <div className="return-stepper">
+                  <button type="button" className="step-button" aria-label={`${t("lineLess")}: ${c.line.name}`} disabled={qty[i] <= 0} onClick={() => step(i, -1)}>
+                    <Minus aria-hidden="true" />
+                  </button>
+                  <span className="step-count" data-qty={qty[i]}>
+                    {formatAmount(qty[i])}
+                  </span>
+                  <button type="button" className="step-button" aria-label={`${t("lineMore")}: ${c.line.name}`} disabled={qty[i] >= c.remaining} onClick={() => step(i, 1)}>
+                    <Plus aria-hidden="true" />
+                  </button>
+                </div>
+              )}
               <span className="return-line-value">{money(valued[i].line_total)}</span>
             </li>
           ))}
