@@ -38,3 +38,26 @@ export function readSession(key: string): string | null {
     return null;
   }
 }
+
+/** True when the value reached storage. */
+export function writeSession(key: string, value: string): boolean {
+  try {
+    const s = store("sessionStorage");
+    if (!s) return false;
+    s.setItem(key, value);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export function removeStored(kind: "local" | "session", key: string): boolean {
+  try {
+    const s = store(kind === "local" ? "localStorage" : "sessionStorage");
+    if (!s) return false;
+    s.removeItem(key);
+    return true;
+  } catch {
+    return false;
+  }
+}

@@ -1,10 +1,11 @@
-// The start functions of the interface's other modules, in one place. Sign-in, the sync
-// scheduler, the remote configuration and the update client are called here; the modules not
-// in the interface yet (manifest links, usage reports, the mobile
-// shell's own bridge) do nothing until they land, when their line becomes a call into them.
-// The start-up order in start.ts stays as it is.
+// The start functions of the interface's other modules, in one place: sign-in, the sync
+// scheduler, the remote configuration, the update client, the usage reports and the mobile
+// shell's own bridge. The start-up order in start.ts stays as it is.
 import { applyIdentity, identityFor } from "../site/identity";
 import { listenForInstall } from "../site/install";
+import { hasAbility } from "./abilities";
+import { openFromNotification, startDeepLinks } from "./deep-links";
+import { backButtonAction, watchKeyboard } from "./system-keys";
 import { startUpdates } from "./update";
 
 export interface StartHooks {
@@ -64,10 +65,16 @@ export const startHooks: StartHooks = {
   startUpdates() {
     void startUpdates();
   },
-  backButtonAction() {},
-  watchKeyboard() {},
-  startDeepLinks() {},
-  openFromNotification() {},
+  backButtonAction,
+  watchKeyboard() {
+    watchKeyboard();
+  },
+  startDeepLinks() {
+    void startDeepLinks();
+  },
+  openFromNotification() {
+    void openFromNotification(() => hasAbility("notifications"));
+  },
 };
 
 /** The shop's business record once known (the live query of the current business); nothing until then. */

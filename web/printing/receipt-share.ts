@@ -1,5 +1,7 @@
 // A sale's receipt as a message text or a picture, and sharing or saving that picture.
 import { saveBlob } from "../native";
+import { isMobileShell } from "../native/host";
+import { shareFile } from "../native/share";
 import { buildReceiptLines, documentLabel, type ReceiptData, type Translate } from "./receipt-lines";
 import { drawReceiptImage } from "./receipt-image";
 import { receiptText } from "./receipt-text";
@@ -15,6 +17,8 @@ export function saleReceiptImage(data: ReceiptData, t: Translate, language: stri
 }
 
 export async function shareImageFile(image: Blob, fileName: string, title: string): Promise<ShareOutcome> {
+  // The phone's own share sheet: the page's web share is not offered inside the mobile shell.
+  if (isMobileShell()) return shareFile(image, fileName, title);
   const file = typeof File === "function" ? new File([image], fileName, { type: "image/png" }) : undefined;
   const nav = typeof navigator === "undefined" ? undefined : navigator;
   if (file && nav?.share && nav.canShare?.({ files: [file] })) {

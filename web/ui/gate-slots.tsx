@@ -38,7 +38,5 @@ export { RecoveryPasswordDialog } from "./pin/RecoveryPasswordDialog";
 /** Debt reminder notifications of the mobile shell (nothing elsewhere). */
 export { ReminderNotifications } from "./reminders/ReminderNotifications";
 
-/** What the mobile shell shares into the app (text, pictures); nothing outside that shell yet. */
-export function ShareReceiver(): ReactNode {
-  return null;
-}
+/** What the mobile shell shares into the app (text, pictures); nothing outside that shell. */
+export { ShareReceiver } from "./share/ShareReceiver";

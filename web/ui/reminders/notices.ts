@@ -1,19 +1,20 @@
-// The mobile shell's local notifications, for the debt reminders. Only the mobile shell can
-// show them; elsewhere every call answers "unsupported".
-import { callMobilePlugin } from "../../native/mobile";
+// The mobile shell's local notifications, for the debt reminders, through the shell's
+// notification bridge. Only the mobile shell can show them; elsewhere the permission reads
+// "unsupported" and nothing is scheduled.
+import { hasAbility } from "../../native/abilities";
 import { isMobileShell } from "../../native/host";
+import { callMobilePlugin } from "../../native/mobile";
+import { cancelNotifications, createNotificationChannel, notificationPermission, scheduleNotifications } from "../../native/notifications";
 import { REMINDER_CHANNEL, REMINDER_PAGE, type PlannedReminder } from "../reminder-plan";
-
-const PLUGIN = "LocalNotifications";
 
 export type NoticePermission = "granted" | "denied" | "prompt" | "unsupported";
 
 export async function noticePermission(ask = false): Promise<NoticePermission> {
-  if (!isMobileShell()) return "unsupported";
   try {
-    const answer = await callMobilePlugin<{ display?: string }>(PLUGIN, ask ? "requestPermissions" : "checkPermissions");
-    const display = answer?.display;
-    return display === "granted" || display === "denied" ? display : "prompt";
+    if (!isMobileShell() || !(await hasAbility("notifications"))) return "unsupported";
+    if (await notificationPermission(ask)) return "granted";
+    const answer = await callMobilePlugin<{ display?: string }>("LocalNotifications", "checkPermissions");
+    return answer?.display === "denied" ? "denied" : "prompt";
   } catch {
     return "unsupported";
   }
@@ -22,9 +23,8 @@ export async function noticePermission(ask = false): Promise<NoticePermission> {
 /** Cancels the ids first, then schedules the plan's notifications, whose tap opens the reminders page. */
 export async function applyReminderPlan(plan: { schedule: PlannedReminder[]; cancel: number[] }, title: string, body: (count: number) => string): Promise<void> {
   if (!isMobileShell()) return;
-  await callMobilePlugin(PLUGIN, "cancel", { notifications: plan.cancel.map((id) => ({ id })) }).catch(() => undefined);
+  await cancelNotifications(plan.cancel);
   if (plan.schedule.length === 0) return;
-  await callMobilePlugin(PLUGIN, "schedule", {
-    notifications: plan.schedule.map((s) => ({ id: s.id, title, body: body(s.count), channelId: REMINDER_CHANNEL, schedule: { at: new Date(s.at) }, extra: { url: REMINDER_PAGE } })),
-  });
+  await createNotificationChannel(REMINDER_CHANNEL, title, title);
+  await scheduleNotifications(plan.schedule.map((s) => ({ id: s.id, title, body: body(s.count), channel: REMINDER_CHANNEL, at: s.at, open: REMINDER_PAGE })));
 }
