@@ -1,0 +1,115 @@
+// What the photo reader and the assistants share: who may call, the shop's daily allowance, and
+// the one outside reading service, reached at the address of the `AI_PROVIDER` setting with the
+// `AI_PROVIDER_KEY` key. The key goes only to that address: it is never logged and never put in
+// an answer. Without an address the tools answer "not configured".
+
+export type Env = Record<string, string>;
+export type Tool = "photo" | "help" | "voice" | "message";
+
+const PROVIDER_TIMEOUT_MS = 60_000;
+
+export function answer(status: number, body: unknown): Response {
+  return Response.json(body, { status });
+}
+
+export function configured(env: Env): boolean {
+  return Boolean(env.AI_PROVIDER);
+}
+
+function count(value: string | undefined, fallback: number): number {
+  const n = Number(value);
+  return value !== undefined && value !== "" && Number.isInteger(n) && n >= 0 ? n : fallback;
+}
+
+/** Uses a day and tries a day for one shop and tool. */
+export function caps(env: Env, tool: Tool): { uses: number; tries: number } {
+  if (tool === "photo") return { uses: count(env.AI_PHOTO_DAY_CAP, 30), tries: count(env.AI_PHOTO_TRIES_DAY, 60) };
+  const uses = count(env.AI_TEXT_DAY_CAP, 50);
+  return { uses, tries: count(env.AI_TEXT_TRIES_DAY, uses * 2) };
+}
+
+/** The caller's own token, or null for none or a bare project key. */
+export function callerToken(request: Request, env: Env): string | null {
+  const authorization = request.headers.get("authorization") ?? "";
+  const bearer = authorization.replace(/^Bearer\s+/i, "");
+  if (!bearer || bearer === env.SUPABASE_ANON_KEY || bearer === env.SUPABASE_PUBLISHABLE_KEY) return null;
+  return authorization;
+}
+
+export async function readJson(request: Request): Promise<Record<string, unknown> | null> {
+  if (request.method !== "POST") return null;
+  try {
+    const body: unknown = await request.json();
+    return body && typeof body === "object" && !Array.isArray(body) ? (body as Record<string, unknown>) : null;
+  } catch {
+    return null;
+  }
+}
+
+async function rpc(env: Env, authorization: string, name: string, args: Record<string, unknown>): Promise<{ ok: boolean; status: number; data: unknown }> {
+  const res = await fetch(`${env.SUPABASE_URL}/rest/v1/rpc/${name}`, {
+    method: "POST",
+    headers: { apikey: env.SUPABASE_ANON_KEY, authorization, "content-type": "application/json" },
+    body: JSON.stringify(args),
+  });
+  const data: unknown = await res.json().catch(() => null);
+  return { ok: res.ok, status: res.status, data };
+}
+
+const REFUSALS: Record<string, [number, string]> = {
+  not_signed_in: [401, "not_signed_in"],
+  needs_account: [403, "needs_account"],
+  forbidden: [403, "forbidden"],
+  limit: [429, "limit"],
+  daily_limit: [429, "daily_limit"],
+};
+
+function refusal(code: unknown, tool: Tool): Response {
+  const [status, error] = REFUSALS[String(code)] ?? [502, "server_error"];
+  return answer(status, error === "limit" && tool === "photo" ? { error, detail: "photo" } : { error });
+}
+
+/** Starts one use: a refusal to answer at once, or the uses left once this one succeeds. */
+export async function begin(env: Env, authorization: string, business: string, tool: Tool): Promise<{ refused: Response } | { left: number }> {
+  const cap = caps(env, tool);
+  const res = await rpc(env, authorization, "ai_begin", { p_business: business, p_tool: tool, p_cap: cap.uses, p_tries_cap: cap.tries });
+  if (!res.ok) return { refused: refusal(res.status === 401 ? "not_signed_in" : "", tool) };
+  const data = (res.data ?? {}) as { error?: unknown; left?: unknown };
+  if (data.error !== undefined) return { refused: refusal(data.error, tool) };
+  return { left: typeof data.left === "number" ? data.left : 0 };
+}
+
+export async function done(env: Env, authorization: string, business: string, tool: Tool): Promise<void> {
+  await rpc(env, authorization, "ai_done", { p_business: business, p_tool: tool });
+}
+
+export async function usesLeft(env: Env, authorization: string, business: string, tool: Tool): Promise<{ refused: Response } | { left: number }> {
+  const res = await rpc(env, authorization, "ai_left", { p_business: business, p_tool: tool, p_cap: caps(env, tool).uses });
+  if (!res.ok) return { refused: refusal(res.status === 401 ? "not_signed_in" : "", tool) };
+  const data = (res.data ?? {}) as { error?: unknown; left?: unknown };
+  if (data.error !== undefined) return { refused: refusal(data.error, tool) };
+  return { left: typeof data.left === "number" ? data.left : 0 };
+}
+
+/**
+ * One request to the reading service: the task, how to do it, and its input. Answers the
+ * service's JSON object, or a failure to pass on: `busy` when it says so (429, 503, 529) or does
+ * not answer in time, `provider_failed` for anything else.
+ */
+export async function askProvider(env: Env, task: string, instructions: string, input: Record<string, unknown>): Promise<{ ok: true; data: Record<string, unknown> } | { ok: false; failure: Response }> {
+  const headers: Record<string, string> = { "content-type": "application/json" };
+  if (env.AI_PROVIDER_KEY) headers.authorization = `Bearer ${env.AI_PROVIDER_KEY}`;
+  let res: Response;
+  try {
+    res = await fetch(env.AI_PROVIDER, { method: "POST", headers, body: JSON.stringify({ task, instructions, input }), signal: AbortSignal.timeout(PROVIDER_TIMEOUT_MS) });
+  } catch (e) {
+    const timedOut = (e as Error)?.name === "TimeoutError";
+    return { ok: false, failure: answer(timedOut ? 503 : 502, { error: timedOut ? "busy" : "provider_failed" }) };
+  }
+  const data: unknown = await res.json().catch(() => null);
+  if (res.status === 429 || res.status === 503 || res.status === 529) return { ok: false, failure: answer(503, { error: "busy" }) };
+  if (!res.ok || !data || typeof data !== "object" || Array.isArray(data)) return { ok: false, failure: answer(502, { error: "provider_failed" }) };
+  return { ok: true, data: data as Record<string, unknown> };
+}
+
+export const text = (v: unknown, max: number): string | null => (typeof v === "string" && v.length <= max ? v : null);
