@@ -1,21 +1,75 @@
-// STAND-IN: the server's photo reader (`readPhoto` over the `daftari` server function) is not
-// built yet. Until it is, every photo is answered as "not switched on", so the paper-book page
-// says so and saves nothing. The work that builds the reader replaces this file.
+// A photo of a page of the shop's book, read by the server into debt or product rows. The rows
+// come from outside: each is checked and given its fields' types here, so that the review and
+// the writers only ever see names, numbers and flags.
+import { getMeta } from "../../data/db";
+import { photoStatus, readPhoto as readOnServer } from "../ai";
 
 export type PhotoKind = "debts" | "products";
 
-export interface PhotoAnswer {
-  status: "ok" | "not_configured";
-  readable?: boolean;
-  pages_left?: number | null;
-  rows?: unknown[];
+export interface DebtRow {
+  name: string;
+  phone: string;
+  amount: number;
+  note: string;
+  /** yyyy-mm-dd, or empty. */
+  date: string;
+  unsure: boolean;
 }
 
-export async function readPhoto(_kind: PhotoKind, _photo: Blob): Promise<PhotoAnswer> {
-  return { status: "not_configured" };
+export interface ProductPhotoRow {
+  name: string;
+  unit: string;
+  /** 0 when none was read. */
+  price: number;
+  qty: number;
+  unsure: boolean;
+}
+
+export interface PhotoAnswer {
+  status: string;
+  readable?: boolean;
+  pages_left?: number | null;
+  rows?: DebtRow[] | ProductPhotoRow[];
+}
+
+const str = (v: unknown, max = 200) => (typeof v === "string" ? v.trim().slice(0, max) : typeof v === "number" && Number.isFinite(v) ? String(v) : "");
+function num(v: unknown): number {
+  const n = typeof v === "number" ? v : typeof v === "string" ? Number(v.replace(/,/g, "").trim()) : NaN;
+  return Number.isFinite(n) && n > 0 && n <= 1e9 ? n : 0;
+}
+
+export function debtRows(raw: unknown): DebtRow[] {
+  if (!Array.isArray(raw)) return [];
+  return raw
+    .filter((r): r is Record<string, unknown> => !!r && typeof r === "object")
+    .map((r) => {
+      const date = str(r.date, 10);
+      return { name: str(r.name), phone: str(r.phone, 40), amount: num(r.amount), note: str(r.note), date: /^\d{4}-\d{2}-\d{2}$/.test(date) ? date : "", unsure: r.unsure === true };
+    })
+    .filter((r) => r.name || r.amount > 0);
+}
+
+export function productPhotoRows(raw: unknown): ProductPhotoRow[] {
+  if (!Array.isArray(raw)) return [];
+  return raw
+    .filter((r): r is Record<string, unknown> => !!r && typeof r === "object")
+    .map((r) => ({ name: str(r.name), unit: str(r.unit, 40), price: num(r.price), qty: num(r.qty), unsure: r.unsure === true }))
+    .filter((r) => r.name);
+}
+
+export async function readPhoto(kind: PhotoKind, photo: Blob): Promise<PhotoAnswer> {
+  const business = await getMeta<string>("business_id");
+  if (!business) return { status: "no_business" };
+  const answer = await readOnServer(business, kind, photo);
+  if (answer.status !== "ok") return { status: answer.status === "not_configured" ? "not_configured" : String(answer.status ?? "") };
+  const left = typeof answer.left === "number" ? answer.left : null;
+  if (answer.readable === false) return { status: "ok", readable: false, pages_left: left, rows: [] };
+  return { status: "ok", readable: true, pages_left: left, rows: kind === "debts" ? debtRows(answer.rows) : productPhotoRows(answer.rows) };
 }
 
 /** Photo pages the shop may still have read; null when the server does not say. */
 export async function photoPagesLeft(): Promise<number | null> {
-  return null;
+  const business = await getMeta<string>("business_id");
+  if (!business) return null;
+  return (await photoStatus(business)).left;
 }
