@@ -5,7 +5,7 @@ import { useToolOn } from "../data/remote-config";
 import { pageGate } from "../data/rights";
 import { useLanguage } from "../lib/i18n/store";
 import { useT } from "../lib/i18n/useT";
-import { formatDay } from "../lib/region/dates";
+import { formatDate } from "../lib/i18n/format";
 import { normalizeSerial, serialSearch, warrantyState, type SerialHit, type SerialSale } from "../lib/tracking/serials";
 import { EmptyState, ListSkeleton, RowLink, RowList, SearchBox, StatusPill } from "../ui/kit";
 import { PageGateView } from "../ui/page-gate";
@@ -61,7 +61,7 @@ function HitRow({ hit }: { hit: SerialHit }) {
   const t = useT();
   const language = useLanguage();
   const sale = hit.sale as SerialSale & { number?: string; customer_name?: string };
-  const sold = t("serSoldOn", { date: formatDay(sale.sold_at, language), customer: sale.customer_name || t("walkIn") });
+  const sold = t("serSoldOn", { date: formatDate(sale.sold_at, language), customer: sale.customer_name || t("walkIn") });
   const state = warrantyState(hit, Date.now());
   const badge =
     state.kind === "void" ? (
@@ -69,9 +69,9 @@ function HitRow({ hit }: { hit: SerialHit }) {
     ) : state.kind === "none" ? (
       <StatusPill>{t("serNoWarranty")}</StatusPill>
     ) : state.kind === "under" ? (
-      <StatusPill tone="good">{t("serUnderWarranty", { date: formatDay(state.until, language) })}</StatusPill>
+      <StatusPill tone="good">{t("serUnderWarranty", { date: formatDate(state.until, language) })}</StatusPill>
     ) : (
-      <StatusPill tone="warn">{t("serWarrantyEnded", { date: formatDay(state.until, language) })}</StatusPill>
+      <StatusPill tone="warn">{t("serWarrantyEnded", { date: formatDate(state.until, language) })}</StatusPill>
     );
   return (
     <RowLink
