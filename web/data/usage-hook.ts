@@ -1,7 +1,6 @@
-/**
- * Counts one action of the usage reports (for example "save:sales"). The usage reports put
- * their counter here; until they start (and whenever they are off) nothing happens.
- */
+import { trackAction } from "./usage/start";
+
+/** Counts one action of the usage reports (for example "save:sales"); nothing until they start, or while they are off. */
 export function countUsageAction(action: string): void {
-  void action;
+  trackAction(action);
 }

@@ -1,7 +1,10 @@
 // The start functions of the interface's other modules, in one place: sign-in, the sync
 // scheduler, the remote configuration, the update client, the usage reports and the mobile
 // shell's own bridge. The start-up order in start.ts stays as it is.
+import { reportError, startUsageReports } from "../data/usage/start";
 import { applyIdentity, identityFor } from "../site/identity";
+import { appRouter } from "../ui/app-router";
+import { setScreenErrorReporter } from "../ui/error-pages";
 import { listenForInstall } from "../site/install";
 import { hasAbility } from "./abilities";
 import { openFromNotification, startDeepLinks } from "./deep-links";
@@ -47,7 +50,10 @@ export const startHooks: StartHooks = {
   setManifestLinks(admin) {
     applyIdentity(identityFor(admin ? "/admin" : "/app"));
   },
-  startUsageReports: () => null,
+  startUsageReports() {
+    setScreenErrorReporter((error) => reportError(error, "screen"));
+    return startUsageReports(appRouter());
+  },
   loadRemoteConfig: () =>
     import("../data/remote-config")
       .then((config) => config.loadRemoteConfig())

@@ -2,6 +2,7 @@
 // before a page loads, unknown paths and failures end on their own pages.
 import { createBrowserRouter, redirect, replace, useLoaderData, type RouteObject } from "react-router";
 import { isInstalledApp } from "../native/host";
+import { setAppRouter } from "./app-router";
 import { NotFoundPage, RootErrorPage } from "./error-pages";
 import { pageLoader } from "./page-modules";
 import { RootLayout } from "./RootLayout";
@@ -61,7 +62,9 @@ export function buildRoutes(table: RouteEntry[] = routeTable): RouteObject[] {
 }
 
 export function createAppRouter() {
-  return createBrowserRouter(buildRoutes());
+  const router = createBrowserRouter(buildRoutes());
+  setAppRouter(router);
+  return router;
 }
 
 /** The current page's search parameters, typed and checked by its route. */

@@ -15,15 +15,18 @@ export class AnonymousCallError extends Error {
  * An RPC function called without a session: a plain POST with the publishable key, for calls
  * made before sign-in, on public pages and for usage reports. A status other than 2xx throws
  * an `AnonymousCallError` with `status`; callers turn it into their own text. Extra headers
- * (the usage report's bearer token) are added as given.
+ * (the usage report's bearer token) are added as given; keep-alive lets a call made as the page
+ * goes away still reach the backend.
  */
 export async function callAnonymousRpc<T = unknown>(
   name: string,
   args: Record<string, unknown> = {},
   headers: Record<string, string> = {},
+  keepAlive = false,
 ): Promise<T> {
   const response = await fetch(`${supabaseUrl()}/rest/v1/rpc/${encodeURIComponent(name)}`, {
     method: "POST",
+    keepalive: keepAlive,
     headers: { ...headers, apikey: supabasePublishableKey(), "content-type": "application/json" },
     body: JSON.stringify(args),
   });

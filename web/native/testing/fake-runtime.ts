@@ -23,7 +23,7 @@ export function installFakeRuntime(plugins: Record<string, Record<string, Op>>, 
         return Promise.resolve({ remove: () => listeners.splice(listeners.indexOf(entry), 1) });
       }) as Op,
     };
-    for (const [op, fn] of Object.entries(ops)) {
+    for (const [op, fn] of Object.entries(ops as Record<string, Op>)) {
       built[plugin][op] = vi.fn((options?: unknown) => {
         if (op !== "abilities") calls.push({ plugin, op, options });
         return Promise.resolve(fn(options));
