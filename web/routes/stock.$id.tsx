@@ -3,6 +3,7 @@
 import { useState } from "react";
 import { useNavigate, useParams } from "react-router";
 import { useBusiness, useMayDo, useMovements, useProducts, useRole, useStockLevels } from "../data/live";
+import { useToolOn } from "../data/remote-config";
 import { useT } from "../lib/i18n/useT";
 import { formatAmount, formatMoney, isLowStock, quantityText } from "../lib/money";
 import type { Product } from "../lib/products";
@@ -13,6 +14,8 @@ import { ProductForm } from "../ui/products/ProductForm";
 import { CountSheet } from "../ui/stock/CountSheet";
 import { MovementHistory } from "../ui/stock/MovementHistory";
 import { actionColumn, plainList, spreadRow } from "../ui/stock/layout";
+import { RecipePanel } from "../ui/production/RecipePanel";
+import { VariantPanel } from "../ui/variants/VariantPanel";
 import "../ui/stock/stock.css";
 
 export default function ProductPage() {
@@ -27,6 +30,8 @@ export default function ProductPage() {
   const mayEdit = useMayDo("products");
   const [counting, setCounting] = useState(false);
   const [editing, setEditing] = useState(false);
+  const variantsTool = useToolOn("variants");
+  const productionTool = useToolOn("production");
 
   if (products === undefined || business === undefined) return <PageSkeleton />;
   const product = products.find((p) => p.id === id);
@@ -92,6 +97,9 @@ export default function ProductPage() {
           </Button>
         )}
       </div>
+
+      {variantsTool && product.variant && <VariantPanel product={product} products={products} levels={levels} owner={owner} />}
+      {productionTool && owner && <RecipePanel product={product} products={products} levels={levels} currency={currency} />}
 
       {counted && <MovementHistory product={product} movements={movements ?? []} />}
 

@@ -30,7 +30,7 @@ beforeEach(async () => {
 });
 
 const products = async () => (await currentDb().products.toArray()) as Product[];
-const levels = async () => stockLevels(await currentDb().stock_movements.toArray());
+const levels = async () => stockLevels((await currentDb().stock_movements.toArray()) as never);
 const bread = async () => (await currentDb().products.get("bread")) as Product;
 
 describe("productionPlan", () => {

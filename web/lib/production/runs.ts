@@ -95,7 +95,7 @@ export async function voidProductionRun(runId: string): Promise<void> {
     const run = (await db.production_runs.get(runId)) as ProductionRun | undefined;
     if (!run || run.status === "void") return;
     await putRecord("production_runs", { ...run, status: "void", updated_at: ctx.now });
-    const moves = (await db.stock_movements.where("ref_id").equals(run.id).toArray()) as StockMovement[];
+    const moves = (await db.stock_movements.where("ref_id").equals(run.id).toArray()) as unknown as StockMovement[];
     for (const m of moves) {
       if (m.deleted_at != null || m.reason !== "production") continue;
       await addMovement(ctx, { product_id: m.product_id, qty: -m.qty, reason: "void", ref_id: run.id, note: run.product_name });

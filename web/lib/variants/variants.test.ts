@@ -99,6 +99,6 @@ describe("writing variants", () => {
     expect(large).toMatchObject({ name: "T-shirt L", sell_price: 800, barcode: "", variant: { group: made[0].variant!.group, base: "T-shirt", label: "L" } });
     expect(large.units).toEqual([{ name: "dozen", factor: 12, price: 9000, barcode: "" }]);
     expect(findByBarcode(all, "6162")?.product.id).toBe(ids[0]);
-    expect(stockLevels(await currentDb().stock_movements.toArray()).get(added)).toBe(2);
+    expect(stockLevels((await currentDb().stock_movements.toArray()) as never).get(added)).toBe(2);
   });
 });

@@ -18,6 +18,8 @@ import {
 import { listenForWedgeScans } from "../../lib/scanning";
 import { BarcodeScanner, ScanButton } from "../scanning";
 import { useProductRules } from "./shop-rules";
+import { createVariants } from "../../lib/variants";
+import { draftEntries, noVariants, VariantFields, type VariantDraft } from "../variants/VariantFields";
 import "./products.css";
 
 export interface ProductFormProps {
@@ -49,6 +51,9 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
   const [confirming, setConfirming] = useState(false);
   // The barcode field the camera fills: the base one or a unit's (by its place).
   const [scanInto, setScanInto] = useState<"base" | number | null>(null);
+  const [variants, setVariants] = useState<VariantDraft>(noVariants);
+  const [variantError, setVariantError] = useState(false);
+  const variantMode = !existing && rules.variantsTool && variants.on;
 
   const set = <K extends keyof ProductFormValues>(key: K, value: ProductFormValues[K]) => setValues((v) => ({ ...v, [key]: value }));
   const setUnit = (i: number, patch: Partial<UnitRow>) => setValues((v) => ({ ...v, units: v.units.map((u, j) => (j === i ? { ...u, ...patch } : u)) }));
@@ -56,7 +61,7 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
     setValues((v) => ({ ...v, levelPrices: { ...v.levelPrices, [level]: { ...(v.levelPrices[level] ?? {}), [unit]: text } } }));
 
   const unit = baseUnitName(values.baseUnit);
-  const showBarcode = rules.barcodeModule || values.barcode.trim() !== "";
+  const showBarcode = !variantMode && (rules.barcodeModule || values.barcode.trim() !== "");
   const showUnits = rules.kind.wording === "goods" || values.trackStock || values.units.length > 0;
   const formRef = useRef<HTMLFormElement>(null);
   const barcodeShown = useRef(showBarcode);
@@ -85,9 +90,17 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
       serialsTool: rules.serialsTool,
     });
     setErrors(result.errors);
-    if (!result.fields) return;
+    const entries = variantMode ? draftEntries(variants, Boolean(result.fields?.track_stock ?? values.trackStock)) : [];
+    setVariantError(variantMode && entries.length === 0);
+    if (!result.fields || (variantMode && entries.length === 0)) return;
     setBusy(true);
     try {
+      if (variantMode) {
+        const ids = await createVariants(result.fields, entries);
+        toast(t("varAdded", { count: ids.length }));
+        onSaved(ids[0]);
+        return;
+      }
       const id = await saveProduct(result.fields, product?.id ?? null, result.opening, result.openingExpiry);
       toast(t("saved"));
       onSaved(id);
@@ -140,13 +153,26 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
           <SwitchRow label={t("trackStock")} checked={values.trackStock} onChange={(on) => set("trackStock", on)} />
           {values.trackStock && (
             <div className="field-pair">
-              {!existing && (
+              {!existing && !variantMode && (
                 <Field label={t("openingStock", { unit })} value={values.opening} onChange={(v) => set("opening", v)} inputMode="decimal" name="opening" />
               )}
               <Field label={t("lowStockLevel")} value={values.low} onChange={(v) => set("low", v)} inputMode="decimal" name="low" />
             </div>
           )}
         </>
+      )}
+
+      {!existing && rules.variantsTool && (
+        <VariantFields
+          draft={variants}
+          onChange={(d) => {
+            setVariants(d);
+            setVariantError(false);
+          }}
+          unit={unit}
+          countsStock={rules.stockModule && values.trackStock}
+          error={variantError ? t("varNeedOne") : undefined}
+        />
       )}
 
       {rules.serialsTool && (

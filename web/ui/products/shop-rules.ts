@@ -12,6 +12,7 @@ export function useProductRules() {
   const levelsFeature = useFeature("price_levels");
   const etimsFeature = useFeature("etims");
   const serialsTool = useToolOn("serials");
+  const variantsTool = useToolOn("variants");
   // Taken as on while the business is still loading, so that the form does not jump.
   const stockModule = business ? moduleOn(business, "stock") : true;
   const expiryModule = business ? moduleOn(business, "expiry") : false;
@@ -28,6 +29,7 @@ export function useProductRules() {
     levels,
     taxShown: etimsFeature && business?.settings?.etims_on === true,
     serialsTool,
+    variantsTool,
     currency: business?.currency,
   };
 }
