@@ -15,6 +15,19 @@ export interface Caller {
   userId: string | null;
   /** The access token itself, when there is one. */
   token: string | null;
+  /** The request headers the database may read (`request.headers`), as PostgREST passes them. */
+  headers?: Record<string, string>;
+}
+
+/** The few request headers that functions read: who sent it, from where. */
+function requestHeaders(req: http.IncomingMessage): Record<string, string> {
+  const out: Record<string, string> = {};
+  const agent = header(req, "user-agent");
+  if (agent) out["user-agent"] = agent.slice(0, 400);
+  const forwarded = header(req, "x-forwarded-for");
+  const address = (forwarded?.split(",")[0] ?? "").trim() || req.socket?.remoteAddress || "";
+  if (address) out["x-forwarded-for"] = address.replace(/^::ffff:/, "");
+  return out;
 }
 
 function sameText(a: string, b: string): boolean {
@@ -64,16 +77,17 @@ export async function resolveCaller(req: http.IncomingMessage, settings: Gateway
   const m = auth ? /^Bearer\s+(\S+)\s*$/i.exec(auth) : null;
   if (auth && !m) throw unauthorized("PGRST301", "Invalid authorization header");
   const bearer = m ? m[1] : null;
+  const headers = requestHeaders(req);
   if (!bearer || sameText(bearer, settings.publishableKey)) {
-    return { role: keyRole ?? "anon", claims: { role: keyRole ?? "anon" }, userId: null, token: null };
+    return { role: keyRole ?? "anon", claims: { role: keyRole ?? "anon" }, userId: null, token: null, headers };
   }
   if (sameText(bearer, settings.secretKey)) {
-    return { role: "service_role", claims: { role: "service_role" }, userId: null, token: null };
+    return { role: "service_role", claims: { role: "service_role" }, userId: null, token: null, headers };
   }
   const claims = await verifyAccessToken(settings, bearer);
   const role = claims.role;
   if (role !== "authenticated" && role !== "anon") throw unauthorized("PGRST301", "Invalid JWT");
   const sub = typeof claims.sub === "string" ? claims.sub : null;
   if (role === "authenticated" && !sub) throw unauthorized("PGRST301", "Invalid JWT");
-  return { role, claims, userId: sub, token: bearer };
+  return { role, claims, userId: sub, token: bearer, headers };
 }

@@ -40,8 +40,8 @@ export class Database {
       try {
         await client.query(
           `SELECT set_config('role', $1, true), set_config('request.jwt.claims', $2, true),
-                  set_config('statement_timeout', $3, true)`,
-          [caller.role, JSON.stringify(caller.claims), STATEMENT_TIMEOUT],
+                  set_config('statement_timeout', $3, true), set_config('request.headers', $4, true)`,
+          [caller.role, JSON.stringify(caller.claims), STATEMENT_TIMEOUT, JSON.stringify(caller.headers ?? {})],
         );
         const out = await fn(client);
         await client.query("COMMIT");
