@@ -8,3 +8,4 @@ export * from "./starters";
 export * from "./activity";
 export * from "./pending";
 export * from "./offers";
+export * from "./saved-discounts";

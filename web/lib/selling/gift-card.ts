@@ -1,47 +1,142 @@
-import { currentDb } from "../../data/db";
-import { baseFields, putRecord, type WriteContext } from "../../data/writer";
-import { roundMoney } from "../money";
+// Gift cards: a card is a record with a code and a value; what is left on it is never stored
+// but worked out from the payments that name it, so a removed payment gives the money back.
+import { currentBusiness } from "../../data/business";
+import { currentDb, documentNumber, newId, newToken } from "../../data/db";
+import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
+import { logActivity, summaryMoney, translateForLog } from "../activity";
+import { giftCardLineName, roundMoney } from "../money";
 import { GIFT_CARD_UNKNOWN } from "./errors";
+import { extendNote } from "./lines";
 import type { Payment, Sale } from "./types";
 
-interface GiftCard {
+export interface GiftCard {
   id: string;
+  business_id: string;
+  created_at: number;
+  updated_at: number;
+  deleted_at: number | null;
   code: string;
   value: number;
-  status: string;
+  sale_id: string | null;
+  customer_id: string | null;
+  customer_name: string;
+  phone: string;
   expires_at: number | null;
-  deleted_at: number | null;
+  status: "active" | "void";
+  note: string;
+  issued_at: number;
+  created_by: string;
 }
 
-/** A card's balance is never stored: its value less what live payments took off it (net). */
-export function netCardPayments(cardId: string, payments: Payment[]): number {
-  let net = 0;
-  for (const payment of payments) {
-    if (payment.deleted_at != null || payment.gift_card_id !== cardId) continue;
-    net = roundMoney(net + (payment.direction === "in" ? payment.amount : -payment.amount));
+export type GiftCardStatus = "active" | "used" | "expired" | "void";
+export type GiftProblem = "unknown" | "void" | "used" | "expired" | "bad_amount" | "over_balance";
+
+export interface GiftCardState {
+  card: GiftCard;
+  balance: number;
+  status: GiftCardStatus;
+}
+
+export type GiftCardCheck = { ok: true; state: GiftCardState } | { ok: false; problem: GiftProblem; state: GiftCardState | null };
+
+export interface GiftHistoryEntry {
+  at: number;
+  kind: "issued" | "spent" | "refunded" | "void";
+  amount: number;
+  sale_id: string | null;
+}
+
+type CardLike = Pick<GiftCard, "id" | "value" | "status" | "expires_at">;
+type PaymentLike = Pick<Payment, "gift_card_id" | "direction" | "amount" | "deleted_at">;
+
+/** No 0/O, 1/I/L, 2/Z, 5/S or 8/B: a code read out over the phone cannot be mistaken. */
+export const GIFT_CODE_ALPHABET = "34679ACDEFGHJKMNPQRTUVWXY";
+export const DEFAULT_GIFT_CARD_MONTHS = 12;
+
+export function normaliseGiftCode(text: string): string {
+  return String(text ?? "").toUpperCase().replace(/[^A-Z0-9]/g, "");
+}
+
+export function newGiftCardCode(inUse: ReadonlySet<string>): string {
+  for (;;) {
+    const draws = crypto.getRandomValues(new Uint32Array(8));
+    let code = "";
+    for (const n of draws) code += GIFT_CODE_ALPHABET[n % GIFT_CODE_ALPHABET.length];
+    if (!inUse.has(code)) return code;
   }
-  return net;
 }
 
+/** The end of the day that many calendar months on (a 31st runs into the next month), or never. */
+export function giftCardExpiry(months: unknown, now: number): number | null {
+  const m = months == null ? DEFAULT_GIFT_CARD_MONTHS : Number(months);
+  if (!(m > 0)) return null;
+  const d = new Date(now);
+  d.setMonth(d.getMonth() + Math.round(m));
+  d.setHours(23, 59, 59, 999);
+  return d.getTime();
+}
+
+/** Spent (in) less put back (out), over the live payments that name the card. */
+export function netCardPayments(cardId: string, payments: readonly PaymentLike[]): number {
+  let net = 0;
+  for (const p of payments) {
+    if (p.deleted_at != null || p.gift_card_id !== cardId) continue;
+    net += p.direction === "in" ? p.amount : -p.amount;
+  }
+  return roundMoney(net);
+}
+
+export function giftCardState<C extends CardLike>(card: C, payments: readonly PaymentLike[], now: number): GiftCardState {
+  const balance = roundMoney(Math.max(card.value - netCardPayments(card.id, payments), 0));
+  const status: GiftCardStatus =
+    card.status === "void" ? "void" : balance <= 0 ? "used" : card.expires_at != null && card.expires_at < now ? "expired" : "active";
+  return { card: card as unknown as GiftCard, balance, status };
+}
+
+export function giftCardStates(cards: readonly GiftCard[], payments: readonly PaymentLike[], now: number): GiftCardState[] {
+  const byCard = new Map<string, PaymentLike[]>();
+  for (const p of payments) {
+    if (!p.gift_card_id) continue;
+    const list = byCard.get(p.gift_card_id);
+    if (list) list.push(p);
+    else byCard.set(p.gift_card_id, [p]);
+  }
+  return cards
+    .filter((c) => c.deleted_at == null)
+    .map((c) => giftCardState(c, byCard.get(c.id) ?? [], now))
+    .sort((a, b) => b.card.issued_at - a.card.issued_at);
+}
+
+export function giftCardsOwed(states: readonly GiftCardState[]): number {
+  return roundMoney(states.reduce((sum, s) => (s.status === "active" ? sum + s.balance : sum), 0));
+}
+
+export function checkGiftCard(code: string, amount: number, cards: readonly GiftCard[], payments: readonly PaymentLike[], now: number): GiftCardCheck {
+  const wanted = normaliseGiftCode(code);
+  const card = cards.find((c) => c.deleted_at == null && c.code === wanted);
+  if (!card) return { ok: false, problem: "unknown", state: null };
+  const state = giftCardState(card, payments, now);
+  if (state.status !== "active") return { ok: false, problem: state.status, state };
+  if (!(amount > 0)) return { ok: false, problem: "bad_amount", state };
+  if (roundMoney(amount) > state.balance) return { ok: false, problem: "over_balance", state };
+  return { ok: true, state };
+}
+
+export function giftCardHistory(card: GiftCard, payments: readonly Payment[]): GiftHistoryEntry[] {
+  const out: GiftHistoryEntry[] = [{ at: card.issued_at, kind: "issued", amount: card.value, sale_id: card.sale_id }];
+  for (const p of payments) {
+    if (p.deleted_at != null || p.gift_card_id !== card.id) continue;
+    out.push({ at: p.paid_at, kind: p.direction === "in" ? "spent" : "refunded", amount: p.amount, sale_id: p.sale_id });
+  }
+  if (card.status === "void") out.push({ at: card.updated_at, kind: "void", amount: 0, sale_id: null });
+  return out.sort((a, b) => a.at - b.at);
+}
+
+// ---- reading inside a write ----
+
+/** The payments that name a card; cards are few, and this runs only where a card is used. */
 export async function cardPayments(cardId: string): Promise<Payment[]> {
-  // Payments have no index on the card: cards are few and this runs only for card payments.
-  const rows = await currentDb().payments.filter((payment) => payment.gift_card_id === cardId).toArray();
-  return rows as Payment[];
-}
-
-export function cardBalance(card: Pick<GiftCard, "id" | "value">, payments: Payment[]): number {
-  return roundMoney(Math.max(card.value - netCardPayments(card.id, payments), 0));
-}
-
-/** The card's problem with taking `amount` off it, or nothing when it can. */
-export function cardProblem(card: GiftCard, payments: Payment[], amount: number, now: number): string | undefined {
-  const balance = cardBalance(card, payments);
-  if (card.status === "void") return "void";
-  if (balance <= 0) return "used";
-  if (card.expires_at != null && card.expires_at < now) return "expired";
-  if (!(amount > 0)) return "bad_amount";
-  if (roundMoney(amount) > balance) return "over_balance";
-  return undefined;
+  return (await currentDb().payments.filter((p) => p.gift_card_id === cardId).toArray()) as Payment[];
 }
 
 export async function loadLiveCard(id: string): Promise<GiftCard> {
@@ -50,15 +145,105 @@ export async function loadLiveCard(id: string): Promise<GiftCard> {
   return card;
 }
 
+/**
+ * Refuses a change to a card's payments that would take more off the card than its value:
+ * `payments` is what the card's payments would be after the change.
+ */
+export function refuseOverdraw(card: GiftCard, payments: readonly PaymentLike[]): void {
+  if (netCardPayments(card.id, payments) > roundMoney(card.value) + 0.001) throw new Error("gift_card_over_balance");
+}
+
+// ---- writers ----
+
+export interface CardRequest {
+  value: number;
+  customer_id?: string | null;
+  customer_name?: string;
+  phone?: string;
+  note?: string;
+}
+
+async function makeCard(ctx: WriteContext, request: CardRequest, saleId: string | null): Promise<GiftCard> {
+  const value = roundMoney(Number(request.value));
+  if (!(value > 0)) throw new Error("bad_amount");
+  const db = currentDb();
+  const inUse = new Set((await db.gift_cards.toArray()).map((c) => String(c.code)));
+  const business = await currentBusiness();
+  return {
+    ...baseFields(ctx),
+    code: newGiftCardCode(inUse),
+    value,
+    sale_id: saleId,
+    customer_id: request.customer_id ?? null,
+    customer_name: String(request.customer_name ?? "").trim(),
+    phone: String(request.phone ?? "").trim(),
+    expires_at: giftCardExpiry(business?.settings?.gift_card_months, ctx.now),
+    status: "active",
+    note: String(request.note ?? "").trim(),
+    issued_at: ctx.now,
+    created_by: ctx.created_by,
+  };
+}
+
+/** A card sold: a one-line sale of the card (no VAT, not counted as a sale), its payment, the card. */
+export async function sellGiftCard(request: CardRequest & { method: string; reference?: string }): Promise<{ card: GiftCard; sale: Sale }> {
+  const ctx = await writeContext();
+  return writeTransaction(async () => {
+    const saleId = newId();
+    const card = await makeCard(ctx, request, saleId);
+    const sale: Sale = {
+      ...baseFields(ctx),
+      id: saleId,
+      kind: "sale",
+      number: await documentNumber("sale"),
+      customer_id: card.customer_id,
+      customer_name: card.customer_name,
+      items: [{ product_id: null, name: giftCardLineName(card.code), unit: "", factor: 1, qty: 1, price: card.value, line_total: card.value }],
+      subtotal: card.value,
+      vat_rate: 0,
+      vat_amount: 0,
+      total: card.value,
+      due_date: null,
+      notes: "",
+      status: "open",
+      converted_sale_id: null,
+      sold_at: ctx.now,
+      created_by: ctx.created_by,
+      receipt_token: newToken(),
+      served_by: "",
+    };
+    await putRecord("sales", sale);
+    const payment: Payment = {
+      ...baseFields(ctx),
+      direction: "in",
+      customer_id: sale.customer_id,
+      supplier_id: null,
+      sale_id: sale.id,
+      purchase_id: null,
+      amount: card.value,
+      method: request.method,
+      reference: String(request.reference ?? "").trim(),
+      note: "",
+      paid_at: ctx.now,
+      created_by: ctx.created_by,
+    };
+    await putRecord("payments", payment);
+    await putRecord("gift_cards", card);
+    return { card, sale };
+  });
+}
+
+/** A card given away: no sale and no money in. */
+export async function issueGiftCard(request: CardRequest): Promise<GiftCard> {
+  const ctx = await writeContext();
+  return writeTransaction(async () => putRecord("gift_cards", await makeCard(ctx, request, null)));
+}
+
 /** Spends part of a card on a sale; the card is checked again here, inside the sale's write. */
-export async function redeemGiftCard(
-  ctx: WriteContext,
-  sale: Pick<Sale, "id" | "customer_id">,
-  use: { id: string; amount: number },
-): Promise<Payment> {
+export async function redeemGiftCard(ctx: WriteContext, sale: Pick<Sale, "id" | "customer_id">, use: { id: string; amount: number }): Promise<Payment> {
   const card = await loadLiveCard(use.id);
-  const problem = cardProblem(card, await cardPayments(card.id), use.amount, ctx.now);
-  if (problem) throw new Error(`gift_card_${problem}`);
+  const check = checkGiftCard(card.code, use.amount, [card], await cardPayments(card.id), ctx.now);
+  if (!check.ok) throw new Error(`gift_card_${check.problem}`);
   const payment: Payment = {
     ...baseFields(ctx),
     direction: "in",
@@ -76,4 +261,22 @@ export async function redeemGiftCard(
     gift_card_id: card.id,
   };
   return putRecord("payments", payment);
+}
+
+export async function voidGiftCard(id: string, reason = ""): Promise<void> {
+  const ctx = await writeContext();
+  await writeTransaction(async () => {
+    const card = (await currentDb().gift_cards.get(id)) as GiftCard | undefined;
+    if (!card || card.deleted_at != null || card.status === "void") return;
+    const balance = roundMoney(Math.max(card.value - netCardPayments(card.id, await cardPayments(card.id)), 0));
+    const why = String(reason ?? "").trim();
+    await putRecord("gift_cards", { ...card, status: "void", note: extendNote(card.note, why), updated_at: ctx.now });
+    await logActivity(ctx, {
+      action: "gift_card_void",
+      target_type: "gift_card",
+      target_id: card.id,
+      summary: translateForLog("otLogGiftCardVoid", { code: card.code, balance: (await summaryMoney())(balance) }),
+      details: { code: card.code, value: card.value, balance, reason: why },
+    });
+  });
 }

@@ -15,6 +15,27 @@ export {
   cancelPayment,
   editPayment,
 } from "./payments";
-export { redeemGiftCard } from "./gift-card";
+export {
+  redeemGiftCard,
+  sellGiftCard,
+  issueGiftCard,
+  voidGiftCard,
+  normaliseGiftCode,
+  newGiftCardCode,
+  giftCardExpiry,
+  giftCardState,
+  giftCardStates,
+  giftCardsOwed,
+  checkGiftCard,
+  giftCardHistory,
+  GIFT_CODE_ALPHABET,
+  DEFAULT_GIFT_CARD_MONTHS,
+  type GiftCard,
+  type GiftCardState,
+  type GiftCardStatus,
+  type GiftCardCheck,
+  type GiftProblem,
+  type GiftHistoryEntry,
+} from "./gift-card";
 export { editQuote, type QuoteChange } from "./quote";
 export { importOpeningBalances, type OpeningRow } from "./opening";

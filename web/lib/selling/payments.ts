@@ -3,7 +3,7 @@ import { baseFields, putRecord, writeContext, writeTransaction, type WriteContex
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import { roundMoney } from "../money";
 import { PAYMENT_GONE, PAYMENT_NOT_POSITIVE, SellingError } from "./errors";
-import { cardBalance, cardPayments, loadLiveCard } from "./gift-card";
+import { cardPayments, checkGiftCard, loadLiveCard, refuseOverdraw } from "./gift-card";
 import { extendNote } from "./lines";
 import type { Payment, PaymentEntry, PaymentLink, Sale, SaleReturn } from "./types";
 
@@ -63,6 +63,12 @@ export async function cancelPayment(id: string, reason = ""): Promise<void> {
   await writeTransaction(async () => {
     const payment = await livePayment(id);
     if (!payment) return;
+    if (payment.gift_card_id && payment.direction === "out") {
+      // Money put back on a card may since have been spent: taking it off again must not leave
+      // the card owing.
+      const card = (await currentDb().gift_cards.get(payment.gift_card_id)) as Parameters<typeof refuseOverdraw>[0] | undefined;
+      if (card && card.deleted_at == null) refuseOverdraw(card, (await cardPayments(card.id)).filter((p) => p.id !== payment.id));
+    }
     await putRecord("payments", {
       ...payment,
       note: extendNote(payment.note, reason),
@@ -131,11 +137,17 @@ export async function editPayment(id: string, entry: PaymentEntry): Promise<stri
       throw new SellingError("gift_card_method", "sellGiftCardMethod");
     }
 
-    if (old.gift_card_id && old.direction === "in") {
-      // The old spend goes back on the card first; the new one may take no more than is left.
+    if (old.gift_card_id) {
+      // The old payment comes off the card first. Taking more from the card is a new spend and
+      // is checked as one (void, expired, over what is left); whatever the change, the card's
+      // payments may never add up to more than its value.
       const card = await loadLiveCard(old.gift_card_id);
       const others = (await cardPayments(card.id)).filter((p) => p.id !== old.id);
-      if (amount > cardBalance(card, others)) throw new Error("gift_card_over_balance");
+      if (old.direction === "in" && amount > old.amount) {
+        const check = checkGiftCard(card.code, amount, [card], others, ctx.now);
+        if (!check.ok) throw new Error(`gift_card_${check.problem}`);
+      }
+      refuseOverdraw(card, [...others, { gift_card_id: card.id, direction: old.direction, amount, deleted_at: null }]);
     }
     const refundOf = await returnRefunded(old);
 

@@ -40,7 +40,6 @@ import {
   endOfDay,
   fromBooking,
   fromQuote,
-  giftCardFailureKey,
   helperDiscountCap,
   joinLocal,
   lineGross,
@@ -77,6 +76,7 @@ import { DiscountSheet, LineSheet, OtherItemSheet, ProductPicker, type CustomerR
 import { TillShelf } from "./TillShelf";
 import { hasSoldBefore, useReturnsIf, useSalesIf } from "./sales-if";
 import { GiftCardSheet, type AppliedCard } from "./GiftCardSheet";
+import { explainGiftFailure, giftProblemOf, giftProblemText } from "../gift-cards/texts";
 import "./sale.css";
 
 type ShownError = Message | { text: string };
@@ -418,10 +418,12 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       }
     } catch (e) {
       const message = e instanceof Error ? e.message : String(e);
-      const key = giftCardFailureKey(message);
-      if (key) {
+      const problem = giftProblemOf(message);
+      if (problem) {
+        // The card is taken off, and the message says what is wrong with it.
+        const check = await explainGiftFailure(problem, card?.id ?? null, giftPart);
         setCard(null);
-        setError({ key });
+        setError({ text: giftProblemText(check, t, language, money) });
       } else {
         setError({ text: message });
       }
@@ -564,12 +566,16 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       />
       {giftCardsOn && !editing ? (
         card ? (
-          <p className="sale-card">
-            {t("giftCardApplied", { code: card.code, amount: money(giftPart) })} · {t("giftRestToPay", { amount: money(toPay) })}{" "}
+          <div className="sale-card" data-gift-card={card.code}>
+            <span className="sale-card-line">
+              <span>{t("lgGiftApplied", { code: card.code })}</span>
+              <strong>−{money(giftPart)}</strong>
+            </span>
+            <span className="hint">{toPay > 0 ? t("lgGiftRest", { amount: money(toPay) }) : t("lgGiftCovers")}</span>
             <Button kind="secondary" onClick={() => setCard(null)}>
-              {t("lineRemove")}
+              {t("lgGiftRemove")}
             </Button>
-          </p>
+          </div>
         ) : (
           <Button kind="secondary" onClick={() => setCardOpen(true)}>
             {t("lgGiftPayButton")}
@@ -792,6 +798,9 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       <GiftCardSheet
         open={cardOpen}
         onOpenChange={setCardOpen}
+        total={totals.total}
+        currency={currency}
+        money={money}
         onApply={(applied) => {
           setCard(applied);
           clearFlags();

@@ -1,0 +1,6 @@
+// The gift-card page.
+import { GiftCardsScreen } from "../ui/gift-cards/GiftCardsScreen";
+
+export default function GiftCardsPage() {
+  return <GiftCardsScreen />;
+}
