@@ -68,7 +68,7 @@ describe("an incoming M-Pesa payment", () => {
     await page.goto(`${site.url}/__seed/mpesa-seed.html?email=achieng-shop-${crypto.randomUUID().slice(0, 8)}@example.co.ke`);
     await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
     const seeded = await page.waitForFunction(() => window.mpesaSeeded, undefined, { timeout: 60_000 }).then((h) => h.jsonValue());
-    if (typeof seeded === "string") throw new Error(seeded);
+    if (!seeded || typeof seeded === "string") throw new Error(String(seeded));
     const [older, newer] = seeded.sales;
 
     // The name says nothing: the masked number alone finds her.

@@ -3,6 +3,8 @@ import { ChoiceGroup, Field } from "../kit";
 import { useT } from "../../lib/i18n/useT";
 import { mobileMoneyLabel } from "../../lib/region";
 import type { PayMode } from "../../lib/sale-screen";
+import type { PaymentCandidate } from "../../lib/mpesa";
+import { MpesaTools } from "./MpesaTools";
 
 export interface PaymentState {
   mode: PayMode;
@@ -10,6 +12,16 @@ export interface PaymentState {
   method: "cash" | "mpesa" | "bank";
   reference: string;
   dueDay: string;
+}
+
+/**
+ * What a picked M-Pesa payment changes: its code, and when it covers less than is to pay (and
+ * credit may be given), a part payment of its amount.
+ */
+export function mpesaPaymentChange(payment: PaymentCandidate, toPay: number, mayCredit: boolean): Partial<PaymentState> {
+  const change: Partial<PaymentState> = { method: "mpesa", reference: payment.code };
+  if (mayCredit && payment.amount < toPay) return { ...change, mode: "part", paidText: String(payment.amount) };
+  return change;
 }
 
 export function PaymentBlock(props: {
@@ -46,7 +58,10 @@ export function PaymentBlock(props: {
             onChange={(method) => props.onChange({ method })}
           />
           {value.method === "mpesa" ? (
-            <Field label={t("mpesaCode")} value={value.reference} onChange={(r) => props.onChange({ reference: r.toUpperCase() })} optional />
+            <>
+              <Field label={t("mpesaCode")} value={value.reference} onChange={(r) => props.onChange({ reference: r.toUpperCase() })} optional />
+              <MpesaTools onPick={(p) => props.onChange(mpesaPaymentChange(p, props.toPay, props.mayCredit))} />
+            </>
           ) : null}
           {value.method === "bank" ? (
             <Field label={t("reference")} value={value.reference} onChange={(reference) => props.onChange({ reference })} optional />
