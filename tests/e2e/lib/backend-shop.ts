@@ -1,0 +1,101 @@
+// The built interface pointed at a local backend, and the two ways a device joins a shop there
+// through the app's own first-run screens: an owner setting up a shop with an account, and a
+// helper joining it with the owner's invite code.
+import fs from "node:fs";
+import path from "node:path";
+import { build } from "vite";
+import type { BrowserContext, Page } from "playwright-core";
+import { startBackend, type Backend } from "../../../backend/testing/start";
+import { launchChromium } from "./chromium";
+import { repoRoot, tempDir } from "./paths";
+import { serveBuiltInterface } from "./static-server";
+
+export interface BackendSite {
+  backend: Backend;
+  url: string;
+  /** A new browser profile on /app, its language chosen. */
+  profile(viewport?: { width: number; height: number }): Promise<{ context: BrowserContext; page: Page }>;
+  close(): Promise<void>;
+}
+
+export async function builtAgainstBackend(tag: string): Promise<BackendSite> {
+  const cleanups: Array<() => Promise<unknown> | unknown> = [];
+  const www = tempDir(`${tag}-www`);
+  cleanups.push(() => fs.rmSync(www, { recursive: true, force: true }));
+  const site = await serveBuiltInterface(www);
+  cleanups.push(() => site.close());
+  const backend = await startBackend({ corsOrigins: [site.url] });
+  cleanups.push(() => backend.stop());
+  process.env.VITE_SUPABASE_URL = backend.url;
+  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
+  await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+  return {
+    backend,
+    url: site.url,
+    async profile(viewport) {
+      const { context, userDataDir } = await launchChromium(viewport ? { viewport } : {});
+      cleanups.push(async () => {
+        await context.close();
+        fs.rmSync(userDataDir, { recursive: true, force: true });
+      });
+      const page = await context.newPage();
+      await page.goto(`${site.url}/app`);
+      await page.getByRole("button", { name: "Kiswahili" }).click();
+      await page.getByRole("button", { name: "Anzisha duka" }).click();
+      return { context, page };
+    },
+    async close() {
+      for (const c of cleanups.reverse()) await c();
+    },
+  };
+}
+
+/** A meta entry of the device's first shop database. */
+export function shopMeta(page: Page, key: string): Promise<unknown> {
+  return page.evaluate(
+    (k) =>
+      new Promise((resolve) => {
+        const open = indexedDB.open("pembrix");
+        open.onsuccess = () => {
+          const get = open.result.transaction("meta").objectStore("meta").get(k);
+          get.onsuccess = () => resolve(get.result?.value ?? null);
+          get.onerror = () => resolve(null);
+        };
+        open.onerror = () => resolve(null);
+      }),
+    key,
+  );
+}
+
+/** The owner's first run: a retail shop with an account; resolves once the backend holds it. */
+export async function ownerSetsUp(site: BackendSite, owner: Page, shop: { name: string; person: string; email: string; password: string }): Promise<string> {
+  await owner.getByRole("button", { name: /Mimi ni mwenye duka/ }).click();
+  await owner.getByRole("radio", { name: /Duka au kioski/ }).click();
+  await owner.getByLabel("Jina la biashara").fill(shop.name);
+  await owner.getByLabel("Jina lako").fill(shop.person);
+  await owner.getByLabel("Namba ya WhatsApp").fill("0712 345 678");
+  await owner.getByLabel(/^Barua pepe/).fill(shop.email);
+  await owner.getByLabel("Chagua nenosiri", { exact: true }).fill(shop.password);
+  await owner.getByRole("button", { name: "Anza", exact: true }).click();
+  await owner.locator(".app-frame").waitFor({ timeout: 30_000 });
+  const businessId = String(await shopMeta(owner, "business_id"));
+  const deadline = Date.now() + 30_000;
+  while ((await site.backend.sql("SELECT id FROM businesses WHERE id = $1", [businessId])).length === 0) {
+    if (Date.now() > deadline) throw new Error("the shop never reached the backend");
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  return businessId;
+}
+
+/** The owner makes an invite code on the Helpers screen and the helper joins with it. */
+export async function helperJoins(site: BackendSite, owner: Page, helper: Page, name: string): Promise<void> {
+  await owner.goto(`${site.url}/more/team`);
+  await owner.getByRole("button", { name: "Alika msaidizi" }).click();
+  const code = (await owner.getByTestId("invite-code").textContent({ timeout: 30_000 }))!.trim();
+  await helper.getByRole("button", { name: /Ninafanya kazi dukani/ }).click();
+  await helper.getByRole("button", { name: /Jiunge kwa msimbo wa mwaliko/ }).click();
+  await helper.getByLabel("Msimbo wa mwaliko").fill(code);
+  await helper.getByLabel("Jina lako").fill(name);
+  await helper.getByRole("button", { name: "Jiunge na duka" }).click();
+  await helper.locator(".app-frame").waitFor({ timeout: 30_000 });
+}
