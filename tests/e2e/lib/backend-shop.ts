@@ -87,8 +87,8 @@ export async function ownerSetsUp(site: BackendSite, owner: Page, shop: { name: 
   return businessId;
 }
 
-/** The owner makes an invite code on the Helpers screen and the helper joins with it. */
-export async function helperJoins(site: BackendSite, owner: Page, helper: Page, name: string): Promise<void> {
+/** The owner makes an invite code on the Helpers screen and the helper joins with it; gives the code. */
+export async function helperJoins(site: BackendSite, owner: Page, helper: Page, name: string): Promise<string> {
   await owner.goto(`${site.url}/more/team`);
   await owner.getByRole("button", { name: "Alika msaidizi" }).click();
   const code = (await owner.getByTestId("invite-code").textContent({ timeout: 30_000 }))!.trim();
@@ -98,4 +98,5 @@ export async function helperJoins(site: BackendSite, owner: Page, helper: Page, 
   await helper.getByLabel("Jina lako").fill(name);
   await helper.getByRole("button", { name: "Jiunge na duka" }).click();
   await helper.locator(".app-frame").waitFor({ timeout: 30_000 });
+  return code;
 }
