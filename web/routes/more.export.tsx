@@ -1,0 +1,6 @@
+// The accounting export page.
+import { ExportScreen } from "../ui/export/ExportScreen";
+
+export default function ExportPage() {
+  return <ExportScreen />;
+}
