@@ -6,6 +6,8 @@ import { ScanButton } from "../scanning";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney, hasBarcode, levelPrice, productUnits } from "../../lib/money";
 import { inCart, type CartLine, type CartProduct } from "../../lib/sale-screen";
+import "../variants/variants.css";
+import { colourSwatch, describeVariantGroup, priceRangeText, variantPickerRows, type PickerRow } from "../../lib/variants";
 
 export const SHELF_TILES = 120;
 
@@ -19,6 +21,19 @@ export function shelfEntries(products: CartProduct[], category: string, text: st
   );
 }
 
+type ShelfRow = PickerRow<CartProduct>;
+
+/** The shelf's entries with sizes and colours gathered: a group shows when one of its products would. */
+export function shelfRows(products: CartProduct[], category: string, text: string, grouped: boolean): ShelfRow[] {
+  if (!grouped) return shelfEntries(products, category, text).map((product) => ({ kind: "product", product }));
+  const key = text.trim().toLowerCase();
+  return variantPickerRows(products).filter((row) => {
+    if (row.kind === "product") return shelfEntries([row.product], category, text).length > 0;
+    if (category && !row.products.some((p) => p.category === category)) return false;
+    return !key || row.name.toLowerCase().includes(key) || shelfEntries(row.products, "", text).length > 0;
+  });
+}
+
 export function TillShelf(props: {
     products: CartProduct[];
     lines: CartLine[];
@@ -27,6 +42,9 @@ export function TillShelf(props: {
     currency: string;
     showStock: boolean;
     onPick: (p: CartProduct) => void;
+    /** Sizes and colours gathered into one tile each, which opens the variant sheet. */
+    variantsOn?: boolean;
+    onPickGroup?: (products: CartProduct[]) => void;
     /** Enter in the box: true when the text was a barcode it added. */
     onCode: (code: string) => boolean;
     onScan: () => void;
@@ -39,8 +57,10 @@ export function TillShelf(props: {
     () => [...new Set(props.products.map((p) => String(p.category ?? "").trim()).filter(Boolean))].sort(),
     [props.products],
   );
-  const shown = useMemo(() => shelfEntries(props.products, category, text), [props.products, category, text]);
+  const grouped = Boolean(props.variantsOn && props.onPickGroup);
+  const shown = useMemo(() => shelfRows(props.products, category, text, grouped), [props.products, category, text, grouped]);
   const tiles = shown.slice(0, SHELF_TILES);
+  const pick = (row: ShelfRow) => (row.kind === "group" ? props.onPickGroup?.(row.products) : props.onPick(row.product));
   return (
     <section className="till-shelf">
       <div className="till-search">
@@ -55,7 +75,7 @@ export function TillShelf(props: {
           e.preventDefault();
           const code = text.trim();
           if (!code) return;
-          if (!props.onCode(code) && tiles[0]) props.onPick(tiles[0]);
+          if (!props.onCode(code) && tiles[0]) pick(tiles[0]);
           setText("");
         }}
       />
@@ -75,17 +95,28 @@ export function TillShelf(props: {
       ) : null}
       {tiles.length === 0 ? <p className="hint">{t("dkNothingFound")}</p> : null}
       <div className="till-tiles">
-        {tiles.map((p) => (
-          <Tile
-            key={p.id}
-            product={p}
-            count={inCart(props.lines, p.id)}
-            price={formatMoney(levelPrice(p, productUnits(p)[0], props.level), props.currency)}
-            stock={props.showStock && p.track_stock ? (props.stock?.get(p.id) ?? 0) : null}
-            onPick={props.onPick}
-            badge={t}
-          />
-        ))}
+        {tiles.map((row) =>
+          row.kind === "group" ? (
+            <GroupTile
+              key={`g:${row.group}`}
+              row={row}
+              count={row.products.reduce((n, p) => n + inCart(props.lines, p.id), 0)}
+              price={priceRangeText(row.products.map((p) => levelPrice(p, productUnits(p)[0], props.level)), props.currency)}
+              onPick={pick}
+              badge={t}
+            />
+          ) : (
+            <Tile
+              key={row.product.id}
+              product={row.product}
+              count={inCart(props.lines, row.product.id)}
+              price={formatMoney(levelPrice(row.product, productUnits(row.product)[0], props.level), props.currency)}
+              stock={props.showStock && row.product.track_stock ? (props.stock?.get(row.product.id) ?? 0) : null}
+              onPick={props.onPick}
+              badge={t}
+            />
+          ),
+        )}
       </div>
       {shown.length > SHELF_TILES ? <p className="hint">{t("deskShelfMore", { shown: SHELF_TILES, count: shown.length })}</p> : null}
       <Button kind="secondary" onClick={props.onOtherItem}>
@@ -118,3 +149,29 @@ const Tile = memo(function Tile(props: {
     </button>
   );
 });
+
+// A group of sizes and colours: its name, its price range and up to four colour dots.
+function GroupTile(props: { row: Extract<ShelfRow, { kind: "group" }>; count: number; price: string; onPick: (row: ShelfRow) => void; badge: (key: string, vars: Record<string, unknown>) => string }) {
+  const dots = describeVariantGroup(props.row.products)
+    .colours.map(colourSwatch)
+    .filter((c): c is string => c !== null)
+    .slice(0, 4);
+  return (
+    <button type="button" className="till-tile" onClick={() => props.onPick(props.row)}>
+      <span className="till-tile-name">{props.row.name}</span>
+      <span className="till-tile-price">{props.price}</span>
+      {dots.length > 0 ? (
+        <span className="variant-dots" aria-hidden="true">
+          {dots.map((c) => (
+            <span key={c} className="variant-swatch" style={{ background: c }} />
+          ))}
+        </span>
+      ) : null}
+      {props.count > 0 ? (
+        <span className="till-badge" aria-label={props.badge("inCartBadge", { count: props.count })}>
+          {props.count}
+        </span>
+      ) : null}
+    </button>
+  );
+}
