@@ -6,6 +6,7 @@ import type { Customer } from "../../lib/customers";
 import { useT } from "../../lib/i18n/useT";
 import { telLink, whatsappLink } from "../../lib/region";
 import { ButtonLink, StatTile } from "../kit";
+import { ContainersHeld } from "../deliveries/ContainersHeld";
 
 export function AccountTiles({ customer, balance, owner, levelName, money }: { customer: Customer; balance: number; owner: boolean; levelName?: string; money: (x: number) => string }) {
   const t = useT();
@@ -48,6 +49,7 @@ export function AccountActions({ customer, onReceive }: { customer: Customer; on
           {t("bookAdd")}
         </ButtonLink>
       )}
+      <ContainersHeld customerId={customer.id} />
     </div>
   );
 }

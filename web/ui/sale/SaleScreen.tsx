@@ -76,22 +76,14 @@ import { DiscountSheet, LineSheet, OtherItemSheet, ProductPicker, type CustomerR
 import { TillShelf } from "./TillShelf";
 import { hasSoldBefore, useReturnsIf, useSalesIf } from "./sales-if";
 import { GiftCardSheet, type AppliedCard } from "./GiftCardSheet";
+import { DeliveryFields, NO_DELIVERY_FIELDS, type DeliveryFieldValues } from "../deliveries/DeliveryFields";
+import { lastDeliveryPlace } from "../../lib/deliveries/records";
 import { explainGiftFailure, giftProblemOf, giftProblemText } from "../gift-cards/texts";
 import "./sale.css";
 
 type ShownError = Message | { text: string };
 
-interface DeliveryState {
-  place: string;
-  rider: string;
-  phone: string;
-  date: string;
-  time: string;
-  containersOut: string;
-  containersIn: string;
-}
-
-const NO_DELIVERY: DeliveryState = { place: "", rider: "", phone: "", date: "", time: "", containersOut: "", containersIn: "" };
+const NO_DELIVERY = NO_DELIVERY_FIELDS;
 
 function freshPayment(search: SaleSearch, now: number): PaymentState {
   return { mode: "full", paidText: search.paid != null ? String(search.paid) : "", method: search.mpesa ? "mpesa" : "cash", reference: search.mpesa ?? "", dueDay: defaultDueDay(now) };
@@ -149,7 +141,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const [notes, setNotes] = useState("");
   const [servedBy, setServedBy] = useState("");
   const [deliveryOn, setDeliveryOn] = useState(false);
-  const [delivery, setDelivery] = useState<DeliveryState>(NO_DELIVERY);
+  const [delivery, setDelivery] = useState<DeliveryFieldValues>(NO_DELIVERY);
   const [placeError, setPlaceError] = useState(false);
   const [card, setCard] = useState<AppliedCard | null>(null);
   const [creditWarned, setCreditWarned] = useState<string | null>(null);
@@ -285,8 +277,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   // Delivery place and phone follow the chosen customer.
   useEffect(() => {
     if (!deliveryOn || !deliveries || !customer) return;
-    const last = [...deliveries].reverse().find((d) => d.customer_id === customer.id && d.place);
-    setDelivery((d) => ({ ...d, place: d.place || String(last?.place ?? ""), phone: customer.phone ?? d.phone }));
+    const place = lastDeliveryPlace(deliveries as never, customer.id);
+    setDelivery((d) => ({ ...d, place: d.place || place, phone: customer.phone ?? d.phone }));
   }, [customer?.id, deliveryOn, deliveries]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const resetTill = () => {
@@ -541,13 +533,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
         <SwitchRow label={t("delSwitch")} checked={deliveryOn} onChange={setDeliveryOn} />
         {deliveryOn ? (
           <>
-            <Field label={t("delPlace")} value={delivery.place} onChange={(place) => setDelivery((d) => ({ ...d, place }))} error={placeError ? t("delPlaceRequired") : undefined} />
-            <Field label={t("delRider")} value={delivery.rider} onChange={(rider) => setDelivery((d) => ({ ...d, rider }))} optional />
-            <Field label={t("phoneNumber")} value={delivery.phone} onChange={(phone) => setDelivery((d) => ({ ...d, phone }))} optional />
-            <Field label={t("date")} type="date" value={delivery.date} onChange={(date) => setDelivery((d) => ({ ...d, date }))} optional />
-            <Field label={t("time")} type="time" value={delivery.time} onChange={(time) => setDelivery((d) => ({ ...d, time }))} optional />
-            <Field label={t("delContainersOut")} value={delivery.containersOut} inputMode="numeric" onChange={(containersOut) => setDelivery((d) => ({ ...d, containersOut }))} optional />
-            <Field label={t("delContainersIn")} value={delivery.containersIn} inputMode="numeric" onChange={(containersIn) => setDelivery((d) => ({ ...d, containersIn }))} optional />
+            <DeliveryFields fields={delivery} onChange={(change) => setDelivery((d) => ({ ...d, ...change }))} placeError={placeError} />
           </>
         ) : null}
       </section>

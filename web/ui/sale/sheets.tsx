@@ -25,8 +25,8 @@ export function ProductPicker(props: {
   level: string;
   currency: string;
   onPick: (product: CartProduct) => void;
-  /** Opens the camera for a code, looked up among every product the picker lists. */
-  onScan: () => void;
+  /** Opens the camera for a code, looked up among every product the picker lists; no camera without it. */
+  onScan?: () => void;
 }) {
   const t = useT();
   const [query, setQuery] = useState("");
@@ -36,7 +36,7 @@ export function ProductPicker(props: {
     <Sheet open={props.open} onOpenChange={props.onOpenChange} title={t("chooseProduct")}>
       <div className="scan-field">
         <SearchBox placeholder={t("searchProducts")} value={query} onChange={setQuery} autoFocus />
-        <ScanButton onPress={props.onScan} />
+        {props.onScan ? <ScanButton onPress={props.onScan} /> : null}
       </div>
       {props.products.length === 0 ? (
         <EmptyState title={t("noProducts")} hint={t("noProductsHint")} />

@@ -16,6 +16,7 @@ import { saleReceiptText, shareReceiptImage } from "../../printing/receipt-share
 import type { ReceiptData } from "../../printing/receipt-lines";
 import { Button, ButtonLink, toast } from "../kit";
 import { ReceivePaymentSheet } from "../customers/ReceivePaymentSheet";
+import { SaleDeliveries } from "../deliveries/SaleDeliveries";
 
 export interface SaleActionProps {
   sale: Sale;
@@ -95,6 +96,7 @@ export function SaleActions(props: SaleActionProps) {
           <Button onClick={() => setReceiving(true)}>{t("receivePayment")}</Button>
         )
       ) : null}
+      <SaleDeliveries sale={sale} />
       {props.send ? <p className="sale-send-prompt">{t("receiptSendPrompt")}</p> : null}
       <a className={`btn ${props.send ? "btn-whatsapp" : "btn-secondary"}`} href={whatsappLink(props.phone, message)} target="_blank" rel="noopener noreferrer">
         {t("sendWhatsapp")}
