@@ -82,3 +82,91 @@ describe("business usage", () => {
     expect(data.sign_ins.map((s: { email: string }) => s.email)).toContain(owner.email);
   });
 });
+
+const ADMIN_CALLS: [string, Record<string, unknown>][] = [
+  ["admin_list_businesses", { p_search: "", p_filter: "all", p_limit: 25, p_offset: 0 }],
+  ["admin_get_business", { p_business: "x" }],
+  ["admin_business_usage", { p_business: "x" }],
+  ["admin_set_business_test", { p_business: "x", p_test: true }],
+  ["admin_set_business_note", { p_business: "x", p_note: "n" }],
+  ["admin_set_business_feature", { p_business: "x", p_key: "layaway", p_enabled: true, p_note: "" }],
+  ["admin_set_suspended", { p_business: "x", p_suspended: true, p_reason: "" }],
+  ["admin_delete_business", { p_business: "x", p_confirm_name: "x" }],
+  ["admin_list_users", { p_search: "", p_limit: 25, p_offset: 0 }],
+  ["admin_user_detail", { p_user: crypto.randomUUID() }],
+  ["admin_reset_link", { p_user: crypto.randomUUID() }],
+  ["admin_confirm_email", { p_user: crypto.randomUUID() }],
+  ["admin_view_copy", { p_user: crypto.randomUUID(), p_business: null }],
+];
+
+function callFunction(name: string, body: unknown, bearer?: string) {
+  const headers: Record<string, string> = { apikey: env().anonKey, "content-type": "application/json" };
+  if (bearer) headers.authorization = `Bearer ${bearer}`;
+  return fetch(`${env().url}/functions/v1/${name}`, { method: "POST", headers, body: JSON.stringify(body) });
+}
+
+describe("admin functions", () => {
+  let superAdmin: { client: SupabaseClient; userId: string; email: string };
+  beforeAll(async () => {
+    superAdmin = await signedIn("admin-super");
+    await makeAdmin(superAdmin, "super_admin");
+  });
+
+  it("answer not_admin to a shop owner, a stranger and an anonymous session; the audit log stays unreadable", async () => {
+    const guest = anonClient();
+    await guest.auth.signInAnonymously();
+    for (const client of [owner.client, stranger.client, guest]) {
+      for (const [name, args] of ADMIN_CALLS) expect((await client.rpc(name, args)).error?.message, name).toBe("not_admin");
+      for (const fn of ["admin-auth", "admin-view"]) {
+        const res = await callFunction(fn, { action: "reset_link", user_id: owner.userId }, await token(client));
+        expect([res.status, (await res.json()).error], fn).toEqual([403, "not_admin"]);
+      }
+      expect((await client.from("admin_audit_log").select("*")).data ?? []).toEqual([]);
+    }
+  });
+
+  it("keep Super Admin actions from Support: suspending, deleting, viewing, and an admin's sign-in", async () => {
+    expect((await support.client.rpc("admin_set_suspended", { p_business: biz, p_suspended: true, p_reason: "x" })).error?.message).toBe("role_not_allowed");
+    expect((await support.client.rpc("admin_delete_business", { p_business: biz, p_confirm_name: "Duka la Usage" })).error?.message).toBe("role_not_allowed");
+    const view = await callFunction("admin-view", { user_id: owner.userId }, await token(support.client));
+    expect([view.status, (await view.json()).error]).toEqual([403, "role_not_allowed"]);
+    const adminReset = await callFunction("admin-auth", { action: "reset_link", user_id: superAdmin.userId }, await token(support.client));
+    expect([adminReset.status, (await adminReset.json()).error]).toEqual([403, "role_not_allowed"]);
+
+    // Support may help a shop owner; the link signs the owner in once, for a new password.
+    const reset = await callFunction("admin-auth", { action: "reset_link", user_id: owner.userId }, await token(support.client));
+    const { token_hash } = await reset.json();
+    expect(token_hash).toMatch(/^[A-Za-z0-9_-]{20,200}$/);
+    const fresh = anonClient();
+    expect((await fresh.auth.verifyOtp({ token_hash, type: "recovery" })).data.user?.id).toBe(owner.userId);
+    expect((await anonClient().auth.verifyOtp({ token_hash, type: "recovery" })).error).not.toBeNull();
+    // A Super Admin may help another admin.
+    expect((await callFunction("admin-auth", { action: "reset_link", user_id: support.userId }, await token(superAdmin.client))).status).toBe(200);
+    const log = await support.client.from("admin_audit_log").select("action, target").eq("action", "reset_link");
+    expect(log.data).toEqual(expect.arrayContaining([{ action: "reset_link", target: owner.userId }]));
+  });
+
+  it("copy a member's business for a Super Admin's view, and refuse a business the user is not part of", async () => {
+    const sale = { id: crypto.randomUUID(), business_id: biz, created_at: 1, updated_at: 1, deleted_at: null, number: "INV-AA0001", kind: "sale", status: "open", total: 250, items: [] };
+    expect((await owner.client.from("sales").upsert([sale])).error).toBeNull();
+    const res = await callFunction("admin-view", { user_id: owner.userId, business_id: biz }, await token(superAdmin.client));
+    expect(res.status).toBe(200);
+    const copy = await res.json();
+    expect(copy).toMatchObject({ user: { id: owner.userId, email: owner.email }, role: "owner", business: { id: biz, name: "Duka la Usage" }, truncated: false });
+    expect(copy.tables.sales.map((s: { id: string }) => s.id)).toEqual([sale.id]);
+    expect(copy.tables.sales[0].server_updated_at).toBeUndefined();
+    const other = await newBusiness(stranger.client, "Not theirs");
+    const refused = await callFunction("admin-view", { user_id: owner.userId, business_id: other }, await token(superAdmin.client));
+    expect((await refused.json()).error).toBe("not_a_member");
+  });
+
+  it("delete a business only when the typed name matches, and keep it from coming back", async () => {
+    const doomed = await newBusiness(stranger.client, "Duka Dogo");
+    const del = (name: string) => superAdmin.client.rpc("admin_delete_business", { p_business: doomed, p_confirm_name: name });
+    expect((await del("Duka Kubwa")).error?.message).toBe("name_mismatch");
+    expect((await del("  duka DOGO ")).error).toBeNull();
+    expect(await sql("SELECT 1 FROM public.businesses WHERE id = $1", [doomed])).toEqual([]);
+    const again = await stranger.client.from("businesses").upsert([{ id: doomed, name: "Duka Dogo", created_at: 1, updated_at: 2, deleted_at: null, settings: {} }]);
+    expect(again.error?.message).toBe("business_deleted");
+  });
+});
