@@ -29,15 +29,13 @@ interface BusinessRow {
   settings: { etims_default_tax?: string } | null;
 }
 
-function claims(jwt: string): Record<string, unknown> {
-  try {
-    const part = jwt.split(".")[1] ?? "";
-    const json = atob(part.replace(/-/g, "+").replace(/_/g, "/").padEnd(Math.ceil(part.length / 4) * 4, "="));
-    const v: unknown = JSON.parse(json);
-    return v && typeof v === "object" ? (v as Record<string, unknown>) : {};
-  } catch {
-    return {};
-  }
+/** Whether the caller's user is a guest, as the auth service knows it now (a guest who has just
+ * become an account still carries a token saying guest until it is refreshed). */
+async function isGuest(env: Env, authorization: string): Promise<boolean | null> {
+  const res = await fetch(`${env.SUPABASE_URL}/auth/v1/user`, { headers: { apikey: env.SUPABASE_ANON_KEY, authorization } });
+  const user = (await res.json().catch(() => null)) as { is_anonymous?: unknown } | null;
+  if (!res.ok || !user) return null;
+  return user.is_anonymous === true;
 }
 
 function answer(status: number, body: unknown): Response {
@@ -168,9 +166,10 @@ export default async function etims(request: Request, env: Env): Promise<Respons
   // A signed-in user's token, not just a project key.
   const bearer = authorization.replace(/^Bearer\s+/i, "");
   if (!bearer || bearer === env.SUPABASE_ANON_KEY || bearer === env.SUPABASE_PUBLISHABLE_KEY) return answer(401, { error: "unauthorized" });
-  // Sales are sent from an account; a guest session is told so. The token itself is checked by
-  // the database on every read below, so a forged claim gains nothing.
-  if (claims(bearer).is_anonymous === true) return answer(401, { error: "account_required" });
+  // Sales are sent from an account; a guest session is told so.
+  const guest = await isGuest(env, authorization);
+  if (guest === null) return answer(401, { error: "unauthorized" });
+  if (guest) return answer(401, { error: "account_required" });
   let body: unknown;
   try {
     body = await request.json();

@@ -12,7 +12,7 @@ export async function claimPendingCode(): Promise<string | null> {
   return null;
 }
 
-/** Submits the tax invoices waiting on this device; how many were submitted. */
+/** Submits the tax invoices waiting on this device; how many the backend accepted. */
 export async function sendQueuedEtims(): Promise<number> {
-  return 0;
+  return (await import("../../lib/etims/queue")).sendQueuedEtims();
 }
