@@ -4,12 +4,13 @@ import type { ReactNode } from "react";
 import { useT } from "../../lib/i18n/useT";
 import { useLanguage } from "../../lib/i18n/store";
 import { formatDate, formatDateTime } from "../../lib/i18n/format";
-import { formatAmount, formatMoney, type SalePaymentState } from "../../lib/money";
+import { formatAmount, formatMoney, isGiftCardSale, type SalePaymentState } from "../../lib/money";
 import type { Sale, SaleReturn } from "../../lib/selling/types";
 import { documentLabel, itemExtraLines, type ReceiptData } from "../../printing/receipt-lines";
 import { offersEtims } from "../../printing/tax-label";
 import { Button, StatusPill } from "../kit";
 import { SaleBadge } from "./SaleBadge";
+import { SaleGiftPanel } from "../gift-cards/SaleGiftPanel";
 
 function Spread({ left, right, className }: { left: ReactNode; right?: ReactNode; className?: string }) {
   return (
@@ -76,6 +77,7 @@ export function SaleCard(props: {
           </>
         ) : null}
       </div>
+      {isGiftCardSale(sale) ? <SaleGiftPanel saleId={sale.id} /> : null}
       {props.returns.length > 0 ? (
         <ul className="receipt-card-returns" aria-label={t("returnItems")}>
           {props.returns.map((ret) => {
