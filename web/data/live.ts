@@ -124,7 +124,7 @@ const oldestFirst = (field: string) => (a: SyncRecord, b: SyncRecord) => num(a[f
 const isLive = (r: SyncRecord) => r.deleted_at == null;
 const isDeleted = (r: SyncRecord) => r.deleted_at != null;
 
-type Table = "customers" | "suppliers" | "products" | "sales" | "payments" | "returns" | "purchases" | "stock_movements" | "expenses" | "cash_ups" | "reminder_log" | "deliveries" | "appointments" | "production_runs" | "mpesa_inbox" | "etims_invoices" | "activity_log" | "gift_cards";
+type Table = "customers" | "suppliers" | "products" | "sales" | "payments" | "returns" | "purchases" | "stock_movements" | "expenses" | "cash_ups" | "reminder_log" | "deliveries" | "appointments" | "production_runs" | "mpesa_inbox" | "etims_invoices" | "activity_log" | "gift_cards" | "layaways";
 
 // The named lists are views of the shared live tables (web/data/live-tables.ts): each table is
 // read once per page, and a save or a pulled page reaches them as the rows it changed.
@@ -149,6 +149,7 @@ const views: Record<string, [Table, (r: SyncRecord) => boolean, Order?]> = {
   etimsInvoices: ["etims_invoices", isLive],
   useActivityLog: ["activity_log", isLive, newestFirst("at")],
   useGiftCards: ["gift_cards", isLive, newestFirst("issued_at")],
+  useLayaways: ["layaways", isLive, newestFirst("made_at")],
 };
 
 /** The shared view of that name in the current shop's live data. */
@@ -188,6 +189,7 @@ export const useProductionRuns = () => useView("useProductionRuns");
 export const useMpesaInbox = () => useView("useMpesaInbox");
 export const useActivityLog = () => useView("useActivityLog");
 export const useGiftCards = () => useView("useGiftCards");
+export const useLayaways = () => useView("useLayaways");
 
 /** Sale id → the live tax invoice of that sale (the later one by id when a sale has two). */
 class EtimsBySale extends LiveValue<Map<string, SyncRecord>> {
