@@ -101,6 +101,20 @@ describe("sizes and colours", () => {
     await page.getByText(`One of 3 sizes and colours of ${name}`).waitFor();
     await page.waitForTimeout(400);
     await page.screenshot({ path: artifactPath(`variants-product-${width}.png`), fullPage: true });
+
+    // The till offers the shirt once; its sheet sells a size from what is left of it.
+    if (width < 1024) await page.locator('a[href="/sales"], a[href="/sales/"]').first().click();
+    await page.locator('a[href="/sales/new"]').first().click();
+    await page.getByRole("heading", { name: "New sale" }).waitFor();
+    if (width < 1024) await page.getByRole("button", { name: "Add item" }).click();
+    await page.getByRole("button", { name: new RegExp(`^${name}`) }).first().click();
+    await page.getByRole("button", { name: /^M\b/ }).click();
+    await page.getByText("Up to 5 in M").waitFor();
+    await page.getByRole("button", { name: "One more" }).click();
+    await page.waitForTimeout(600);
+    await page.screenshot({ path: artifactPath(`variants-sheet-${width}.png`) });
+    await page.getByRole("button", { name: /^Add to sale — M · / }).click();
+    await page.getByText(`${name} M`).first().waitFor();
     expect(shop.pageErrors).toEqual([]);
   });
 });
