@@ -15,7 +15,9 @@ CREATE OR REPLACE FUNCTION app_private.ai_refusal(p_business text) RETURNS text
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT CASE
     WHEN auth.uid() IS NULL THEN 'not_signed_in'
-    WHEN coalesce((auth.jwt() ->> 'is_anonymous')::boolean, false) THEN 'needs_account'
+    -- The user's record, not the token's claim: a token issued before an anonymous user added
+    -- an e-mail and password still says anonymous until it is refreshed.
+    WHEN coalesce((SELECT u.is_anonymous FROM auth.users u WHERE u.id = auth.uid()), true) THEN 'needs_account'
     WHEN NOT app_private.is_member(p_business) THEN 'forbidden'
   END
 $$;

@@ -151,6 +151,16 @@ describe("hostile callers", () => {
   });
 });
 
+describe("an anonymous user who adds an e-mail and password", () => {
+  it("may read at once, before the session's token is refreshed", async () => {
+    const client = testClient(backend.url, backend.anonKey);
+    expect((await client.auth.signInAnonymously()).error).toBeNull();
+    const id = await ownShop(client);
+    expect((await client.auth.updateUser({ email: `ai-up-${crypto.randomUUID().slice(0, 8)}@example.co.ke`, password: "pass-word-123" })).error).toBeNull();
+    expect((await call(client, backend, "daftari", { action: "status", business_id: id })).body).toEqual({ status: "ok", left: 2 });
+  });
+});
+
 describe("without a reading service", () => {
   it("answers not configured", async () => {
     const { client } = await signedIn("ai-none");
