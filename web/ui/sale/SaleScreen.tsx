@@ -23,7 +23,7 @@ import {
 import { useAccountUserId } from "../../data/account-hook";
 import { useFeature, useToolOn } from "../../data/remote-config";
 import { businessSetting } from "../../data/business";
-import { formatMoney, roundMoney } from "../../lib/money";
+import { formatMoney, levelPrice, roundMoney } from "../../lib/money";
 import { editQuote, makeSale, type Sale, type SaleReturn } from "../../lib/selling";
 import { printingOffered } from "../../printing/print";
 import { clearField, listenForWedgeScans } from "../../lib/scanning";
@@ -74,6 +74,7 @@ import { PaymentBlock, type PaymentState } from "./PaymentBlock";
 import { CustomerPicker } from "../customers/CustomerPicker";
 import { DiscountSheet, LineSheet, OtherItemSheet, ProductPicker, type CustomerRow } from "./sheets";
 import { TillShelf } from "./TillShelf";
+import { VariantSheet } from "../variants/VariantSheet";
 import { hasSoldBefore, useReturnsIf, useSalesIf } from "./sales-if";
 import { GiftCardSheet, type AppliedCard } from "./GiftCardSheet";
 import { DeliveryFields, NO_DELIVERY_FIELDS, type DeliveryFieldValues } from "../deliveries/DeliveryFields";
@@ -124,6 +125,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const staffOn = useToolOn("staff");
   const deliveriesOn = useToolOn("deliveries");
   const serialsOn = useToolOn("serials");
+  const variantsOn = useToolOn("variants");
   const sales = useSalesIf(!wide || Boolean(search.quote || search.edit) || serialsOn) as Sale[] | undefined;
   const returns = useReturnsIf(serialsOn) as SaleReturn[] | undefined;
 
@@ -150,6 +152,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const [lastSale, setLastSale] = useState<{ id: string; number: string; total: number } | null>(null);
 
   const [pickerOpen, setPickerOpen] = useState(false);
+  const [variantGroup, setVariantGroup] = useState<CartProduct[] | null>(null);
   const [scanOpen, setScanOpen] = useState(false);
   const [customerOpen, setCustomerOpen] = useState(false);
   const [otherOpen, setOtherOpen] = useState(false);
@@ -648,11 +651,31 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
           add(p);
           setPickerOpen(false);
         }}
+        variantsOn={variantsOn}
+        onPickGroup={(group) => {
+          // The variant sheet takes the picker's place.
+          setPickerOpen(false);
+          setVariantGroup(group);
+        }}
         onScan={() => {
           // The camera sheet takes the picker's place; its code goes to the cart like a pick.
           setPickerOpen(false);
           setScanOpen(true);
         }}
+      />
+      <VariantSheet
+        group={variantGroup}
+        price={(p) => levelPrice(p, baseUnit(p), level)}
+        levels={stock}
+        inSale={new Map((variantGroup ?? []).map((p) => [p.id, inCart(lines, p.id)]))}
+        showOtherShops={isOwner}
+        money={money}
+        currency={currency || undefined}
+        onAdd={(p, qty) => {
+          add(p, qty);
+          setVariantGroup(null);
+        }}
+        onClose={() => setVariantGroup(null)}
       />
       <CustomerPicker
         open={customerOpen}
@@ -811,6 +834,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
             currency={currency}
             showStock={isSale}
             onPick={add}
+            variantsOn={variantsOn}
+            onPickGroup={setVariantGroup}
             onScan={() => setScanOpen(true)}
             onCode={(code) => {
               const result = addByBarcode(lines, products ?? [], code, level);

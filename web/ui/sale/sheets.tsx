@@ -6,6 +6,7 @@ import { formatMoney, levelPrice, parseAmount, productUnits, quantityText, round
 import { searchProducts } from "../../lib/products/search";
 import { ScanButton } from "../scanning";
 import type { Product } from "../../lib/products/types";
+import { priceRangeText, variantPickerRows, type PickerRow } from "../../lib/variants";
 import {
   discountOff,
   lineGross,
@@ -25,13 +26,20 @@ export function ProductPicker(props: {
   level: string;
   currency: string;
   onPick: (product: CartProduct) => void;
+  /** Sizes and colours shown as one row each, which hands the group on. */
+  variantsOn?: boolean;
+  onPickGroup?: (products: CartProduct[]) => void;
   /** Opens the camera for a code, looked up among every product the picker lists; no camera without it. */
   onScan?: () => void;
 }) {
   const t = useT();
   const [query, setQuery] = useState("");
-  const shown = useMemo(() => searchProducts(props.products as (CartProduct & Product)[], query), [props.products, query]);
-  const windowed = useWindowedRows(shown, query);
+  const grouped = Boolean(props.variantsOn && props.onPickGroup);
+  const shown = useMemo<PickerRow<CartProduct>[]>(() => {
+    const found = searchProducts(props.products as (CartProduct & Product)[], query);
+    return grouped ? variantPickerRows(found) : found.map((product) => ({ kind: "product", product }));
+  }, [props.products, query, grouped]);
+  const windowed = useWindowedRows(shown, `${query}|${grouped}`);
   return (
     <Sheet open={props.open} onOpenChange={props.onOpenChange} title={t("chooseProduct")}>
       <div className="scan-field">
@@ -42,15 +50,25 @@ export function ProductPicker(props: {
         <EmptyState title={t("noProducts")} hint={t("noProductsHint")} />
       ) : (
         <ul className="sale-pick-list">
-          {windowed.visible.map((p) => (
-            <li key={p.id}>
-              <button type="button" className="sale-pick-row" onClick={() => props.onPick(p)}>
-                <span className="sale-pick-name">{p.name}</span>
-                {p.track_stock ? <span className="hint">{quantityText(p, props.stock?.get(p.id) ?? 0)}</span> : null}
-                <span className="sale-pick-price">{formatMoney(levelPrice(p, productUnits(p)[0], props.level), props.currency)}</span>
-              </button>
-            </li>
-          ))}
+          {windowed.visible.map((row) =>
+            row.kind === "group" ? (
+              <li key={`g:${row.group}`}>
+                <button type="button" className="sale-pick-row" onClick={() => props.onPickGroup?.(row.products)}>
+                  <span className="sale-pick-name">{row.name}</span>
+                  <span className="hint">{t("varCount", { count: row.products.length })}</span>
+                  <span className="sale-pick-price">{priceRangeText(row.products.map((p) => levelPrice(p, productUnits(p)[0], props.level)), props.currency)}</span>
+                </button>
+              </li>
+            ) : (
+              <li key={row.product.id}>
+                <button type="button" className="sale-pick-row" onClick={() => props.onPick(row.product)}>
+                  <span className="sale-pick-name">{row.product.name}</span>
+                  {row.product.track_stock ? <span className="hint">{quantityText(row.product, props.stock?.get(row.product.id) ?? 0)}</span> : null}
+                  <span className="sale-pick-price">{formatMoney(levelPrice(row.product, productUnits(row.product)[0], props.level), props.currency)}</span>
+                </button>
+              </li>
+            ),
+          )}
         </ul>
       )}
       <ShowMore windowed={windowed} />
