@@ -39,3 +39,18 @@ export {
 } from "./gift-card";
 export { editQuote, type QuoteChange } from "./quote";
 export { importOpeningBalances, type OpeningRow } from "./opening";
+export {
+  createLayaway,
+  payLayaway,
+  finishLayaway,
+  cancelLayaway,
+  layawayState,
+  groupLayaways,
+  layawaysHeld,
+  layawayCancelFee,
+  layawayDaysLeft,
+  type Layaway,
+  type LayawayState,
+  type LayawayRequest,
+  type CancelFeeSetting,
+} from "./layaway";
