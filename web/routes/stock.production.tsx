@@ -76,7 +76,7 @@ function Production() {
             const unit = byId.get(run.product_id)?.base_unit ?? "";
             const when = [formatDateTime(run.made_at, language), run.created_by, run.note].filter(Boolean).join(" · ");
             return (
-              <li key={run.id} className={run.status === "void" ? "production-run is-void" : "production-run"}>
+              <li key={run.id} className={`production-run${run.status === "void" ? " production-run-void" : ""}`}>
                 <p className="production-run-title">
                   <span>{run.product_name}</span>
                   {run.status === "void" && <StatusPill tone="bad">{t("prodCancelled")}</StatusPill>}

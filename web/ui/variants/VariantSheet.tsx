@@ -97,7 +97,7 @@ function VariantChooser<P extends VariantProduct>({ group: products, price, leve
       <div className="variant-head">
         <strong className="variant-price">{selected ? money(price(selected.product)) : priceRangeText(products.map(price), currency)}</strong>
         {stockLine.length > 0 && <span className="hint">{stockLine.join(" · ")}</span>}
-        <ButtonLink kind="secondary" to={`/stock/${viewId}`} className="variant-view-all" onClick={onClose}>
+        <ButtonLink kind="secondary" to={`/stock/${viewId}`} onClick={onClose}>
           {t("varViewAll")}
         </ButtonLink>
       </div>
