@@ -1,0 +1,181 @@
+// Photo reading in Chromium against the local backend, its reading service a fake on loopback:
+// a photo of a price list leaves the device as a JPEG of at most 1,600 px in base64, the rows
+// that come back reach the check screen and are saved as products, and a busy service shows
+// its message.
+import fs from "node:fs";
+import http from "node:http";
+import type { AddressInfo } from "node:net";
+import path from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { build } from "vite";
+import type { BrowserContext, Page } from "playwright-core";
+import { startBackend, type Backend } from "../../backend/testing/start";
+import { launchChromium } from "./lib/chromium";
+import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { serveBuiltInterface } from "./lib/static-server";
+
+const PHOTO = path.join(repoRoot, "tests/e2e/fixtures/photos/price-list.jpg");
+const cleanups: Array<() => Promise<unknown> | unknown> = [];
+let backend: Backend;
+let site: { url: string; close: () => Promise<void> };
+let context: BrowserContext;
+let page: Page;
+let provider: http.Server;
+const received: { task: string; input: Record<string, unknown> }[] = [];
+let reply: { status: number; body: unknown } = { status: 200, body: {} };
+
+/** Width and height from a JPEG's start-of-frame segment. */
+function jpegSize(bytes: Buffer): { width: number; height: number } | null {
+  if (bytes[0] !== 0xff || bytes[1] !== 0xd8) return null;
+  for (let at = 2; at + 9 < bytes.length; ) {
+    if (bytes[at] !== 0xff) return null;
+    const marker = bytes[at + 1];
+    const length = bytes.readUInt16BE(at + 2);
+    if (marker >= 0xc0 && marker <= 0xc3) return { height: bytes.readUInt16BE(at + 5), width: bytes.readUInt16BE(at + 7) };
+    at += 2 + length;
+  }
+  return null;
+}
+
+beforeAll(async () => {
+  provider = http.createServer((req, res) => {
+    let data = "";
+    req.on("data", (c) => (data += c));
+    req.on("end", () => {
+      received.push(JSON.parse(data));
+      res.writeHead(reply.status, { "content-type": "application/json" }).end(JSON.stringify(reply.body));
+    });
+  });
+  await new Promise<void>((r) => provider.listen(0, "127.0.0.1", r));
+  cleanups.push(() => new Promise((r) => provider.close(r)));
+  const www = tempDir("photo-www");
+  cleanups.push(() => fs.rmSync(www, { recursive: true, force: true }));
+  site = await serveBuiltInterface(www);
+  cleanups.push(() => site.close());
+  backend = await startBackend({
+    corsOrigins: [site.url],
+    functionEnv: { AI_PROVIDER: `http://127.0.0.1:${(provider.address() as AddressInfo).port}/`, AI_PROVIDER_KEY: "photo-test-key" },
+  });
+  cleanups.push(() => backend.stop());
+  process.env.VITE_SUPABASE_URL = backend.url;
+  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
+  await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+
+  const launched = await launchChromium({ viewport: { width: 390, height: 844 } });
+  context = launched.context;
+  cleanups.push(async () => {
+    await context.close();
+    fs.rmSync(launched.userDataDir, { recursive: true, force: true });
+  });
+  page = await context.newPage();
+  await page.emulateMedia({ reducedMotion: "reduce" });
+  page.on("console", (m) => m.type() === "error" && console.log("PAGE", m.text()));
+  page.on("response", async (r) => r.status() >= 400 && console.log("RESP", r.status(), r.url(), await r.text().catch(() => "")));
+  // A new owner sets the shop up with an account, then reads the app in English.
+  await page.goto(`${site.url}/app`);
+  await page.getByRole("button", { name: "Kiswahili" }).click();
+  await page.getByRole("button", { name: "Anzisha duka" }).click();
+  await page.getByRole("button", { name: /Mimi ni mwenye duka/ }).click();
+  await page.getByRole("radio", { name: /Duka au kioski/ }).click();
+  await page.getByLabel("Jina la biashara").fill("Duka la Picha");
+  await page.getByLabel("Jina lako").fill("Mama Picha");
+  await page.getByLabel("Namba ya WhatsApp").fill("0712 345 678");
+  await page.getByLabel(/^Barua pepe/).fill(`photo-${crypto.randomUUID().slice(0, 8)}@example.co.ke`);
+  await page.getByLabel("Chagua nenosiri", { exact: true }).fill("duka-la-picha-1");
+  await page.getByRole("button", { name: "Anza", exact: true }).click();
+  await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+  const businessId = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const open = indexedDB.open("pembrix");
+        open.onsuccess = () => {
+          const get = open.result.transaction("meta").objectStore("meta").get("business_id");
+          get.onsuccess = () => resolve(get.result?.value ?? null);
+        };
+      }),
+  );
+  // The server reads photos only for a shop it knows: the new shop's first backup comes first.
+  for (let tries = 0; (await backend.sql("SELECT id FROM businesses WHERE id = $1", [businessId])).length === 0; tries++) {
+    if (tries > 120) throw new Error("the new shop never reached the backend");
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  await openMore();
+  await page.getByRole("button", { name: "English", exact: true }).click();
+  await page.getByRole("heading", { name: "Everything else" }).waitFor();
+}, 240_000);
+
+afterAll(async () => {
+  await page?.screenshot({ path: artifactPath("photo-last.png"), fullPage: true }).catch(() => {});
+  for (const c of cleanups.reverse()) await c();
+});
+
+async function openMore(): Promise<void> {
+  await page.locator('nav a[href="/more"], .desk-side-menu a[href="/more"]').first().click();
+  await page.waitForURL((u) => u.pathname.replace(/\/$/, "") === "/more");
+  await page.locator("[data-menu-entry]").first().waitFor({ timeout: 30_000 });
+}
+
+async function shot(name: string): Promise<void> {
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: artifactPath(`${name}.png`), fullPage: true });
+}
+
+describe("the paper book", () => {
+  it("sends a price list photo at most 1,600 px wide as JPEG, and its rows reach the check screen and the shop", async () => {
+    await openMore();
+    await page.locator('[data-menu-entry="paper-book"]').click();
+    await page.getByRole("heading", { name: "Copy your paper book" }).waitFor();
+    await page.getByRole("radio", { name: "Products and prices" }).click();
+    await page.getByText(/Photo pages left: 30/).waitFor({ timeout: 15_000 });
+
+    reply = { status: 200, body: { readable: true, rows: [{ name: "Sukari 1kg", unit: "kg", price: 180, qty: 12 }, { name: "Mkate", unit: "", price: 65, qty: 0 }, { name: "Maziwa 500ml", unit: "", price: null, qty: 0, unsure: true }] } };
+    await page.getByLabel("Choose a photo").setInputFiles(PHOTO);
+    await page.getByTestId("photo-product-row").nth(2).waitFor({ timeout: 30_000 });
+
+    expect(received).toHaveLength(1);
+    expect(received[0]).toMatchObject({ task: "read", input: { kind: "products", media_type: "image/jpeg" } });
+    const sent = Buffer.from(String(received[0].input.image), "base64");
+    expect(jpegSize(sent)).toEqual({ width: 1600, height: 1200 });
+    await expect.poll(() => page.getByText("Photo pages left: 29").count()).toBe(1);
+    const names = await page.getByTestId("photo-product-row").locator("input[aria-label=Name]").evaluateAll((els) => els.map((e) => (e as HTMLInputElement).value));
+    expect(names).toEqual(["Sukari 1kg", "Mkate", "Maziwa 500ml"]);
+    await shot("photo-products-phone");
+
+    // The priceless new product must be priced or left out.
+    await page.getByRole("button", { name: "Save 3 products" }).click();
+    await page.getByText("Type the price, or untick this line").waitFor();
+    await page.getByRole("checkbox", { name: "Maziwa 500ml" }).uncheck();
+    await page.getByRole("button", { name: "Save 2 products" }).click();
+    await page.getByText("2 products added").waitFor({ timeout: 15_000 });
+    const stored = await page.evaluate(
+      () =>
+        new Promise<{ name: string; sell_price: number; base_unit: string }[]>((resolve) => {
+          const open = indexedDB.open("pembrix");
+          open.onsuccess = () => {
+            const all = open.result.transaction("products").objectStore("products").getAll();
+            all.onsuccess = () => resolve(all.result.map((p) => ({ name: p.name, sell_price: p.sell_price, base_unit: p.base_unit })));
+          };
+        }),
+    );
+    expect(stored.sort((a, b) => a.name.localeCompare(b.name))).toEqual([
+      { name: "Mkate", sell_price: 65, base_unit: "pc" },
+      { name: "Sukari 1kg", sell_price: 180, base_unit: "kg" },
+    ]);
+  }, 120_000);
+
+  it("shows a busy service's message and keeps the buttons for another try", async () => {
+    reply = { status: 503, body: { error: "overloaded" } };
+    await page.getByLabel("Choose a photo").setInputFiles(PHOTO);
+    await page.getByRole("alert").filter({ hasText: "This is busy right now. Try again later." }).waitFor({ timeout: 30_000 });
+    await page.setViewportSize({ width: 1366, height: 768 });
+    reply = { status: 200, body: { readable: true, rows: [{ name: "Amina Wanjiru", phone: "0722 000 111", amount: 450, note: "unga", date: "2026-11-02" }] } };
+    await page.getByRole("radio", { name: "Debts (deni)" }).click();
+    await page.getByLabel("Choose a photo").setInputFiles(PHOTO);
+    await page.getByTestId("photo-debt-row").waitFor({ timeout: 30_000 });
+    await page.getByText("New customer").waitFor();
+    await shot("photo-debts-desk");
+    await page.getByRole("button", { name: /Add 1 debt/ }).click();
+    await page.getByText("1 debt added to a customer").waitFor({ timeout: 15_000 });
+    await page.setViewportSize({ width: 390, height: 844 });
+  }, 120_000);
+});
