@@ -1,0 +1,5 @@
+import { BusinessList } from "../admin/businesses/BusinessList";
+
+export default function AdminBusinessesPage() {
+  return <BusinessList />;
+}

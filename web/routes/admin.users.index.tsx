@@ -1,0 +1,5 @@
+import { UserList } from "../admin/users/UserList";
+
+export default function AdminUsersPage() {
+  return <UserList />;
+}
