@@ -2,7 +2,7 @@
 // read through the shared live lists, so a return or payment pulled from another phone shows at
 // once and the return sheet counts it before offering more.
 import { useMemo, useState } from "react";
-import { useBalances, useBusiness, useCancelledPayments, useCustomers, usePayments, useReturns, useRole, useSales, useUndoneReturns } from "../../data/live";
+import { useBalances, useBusiness, useCancelledPayments, useCustomers, useEtimsInvoices, usePayments, useReturns, useRole, useSales, useUndoneReturns } from "../../data/live";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney, salePaymentState, type ReturnLike } from "../../lib/money";
 import { sellingErrorKey } from "../../lib/sales";
@@ -12,6 +12,7 @@ import { documentLabel, type ReceiptData } from "../../printing/receipt-lines";
 import { ConfirmSheet, EmptyState, PageSkeleton, RowList, toast } from "../kit";
 import { PageHeader } from "../page-header";
 import { PaymentRow } from "../customers/PaymentRow";
+import { EtimsSaleLine } from "../etims/EtimsSaleLine";
 import { ReturnSheet } from "./ReturnSheet";
 import { SaleActions } from "./SaleActions";
 import { SaleCard } from "./SaleCard";
@@ -30,6 +31,7 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
   const cancelled = useCancelledPayments() as Payment[] | undefined;
   const customers = useCustomers() as { id: string; phone?: string }[] | undefined;
   const role = useRole();
+  const invoice = useEtimsInvoices()?.get(id);
   const [returning, setReturning] = useState(false);
   const [cancelling, setCancelling] = useState(false);
   const [undoing, setUndoing] = useState<SaleReturn | null>(null);
@@ -58,7 +60,8 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
     );
 
   const state = salePaymentState(balances, returns as ReturnLike[])(sale);
-  const data: ReceiptData = { business: business as ReceiptData["business"], sale: sale as unknown as ReceiptData["sale"], paid: state.paid, outstanding: state.outstanding };
+  const etims = invoice?.status === "sent" ? { cu_invoice_no: invoice.cu_invoice_no, verify_url: invoice.verify_url } : undefined;
+  const data: ReceiptData = { business: business as ReceiptData["business"], sale: sale as unknown as ReceiptData["sale"], paid: state.paid, outstanding: state.outstanding, etims };
   const owner = role === "owner";
   const money = (x: number) => formatMoney(x, business.currency);
   const phone = sale.customer_id ? (customers?.find((c) => c.id === sale.customer_id)?.phone ?? "") : "";
@@ -68,6 +71,7 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
     <section className="page sale-page" data-page="sale" data-status={sale.status}>
       <PageHeader title={`${documentLabel(data, t)} ${sale.number}`} back="/sales" />
       <SaleCard data={data} sale={sale} state={state} returns={shownReturns} onUndo={owner ? setUndoing : undefined} />
+      <EtimsSaleLine sale={sale} />
 
       {sale.kind === "sale" && salePayments.length > 0 ? (
         <section className="sale-payments no-print" aria-labelledby="sale-payments-title">

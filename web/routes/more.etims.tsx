@@ -1,0 +1,6 @@
+// The KRA eTIMS settings page.
+import { EtimsScreen } from "../ui/etims/EtimsScreen";
+
+export default function EtimsPage() {
+  return <EtimsScreen />;
+}
