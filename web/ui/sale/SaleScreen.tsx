@@ -41,6 +41,7 @@ import {
   fromBooking,
   fromQuote,
   helperDiscountCap,
+  helperDiscountCheck,
   joinLocal,
   lineGross,
   modeFromPaid,
@@ -77,6 +78,7 @@ import { TillShelf } from "./TillShelf";
 import { VariantSheet } from "../variants/VariantSheet";
 import { hasSoldBefore, useReturnsIf, useSalesIf } from "./sales-if";
 import { GiftCardSheet, type AppliedCard } from "./GiftCardSheet";
+import { LayawaySheet } from "../layaway/LayawaySheet";
 import { DeliveryFields, NO_DELIVERY_FIELDS, type DeliveryFieldValues } from "../deliveries/DeliveryFields";
 import { lastDeliveryPlace } from "../../lib/deliveries/records";
 import { explainGiftFailure, giftProblemOf, giftProblemText } from "../gift-cards/texts";
@@ -121,6 +123,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const etimsOn = useFeature("etims");
   const digitalReceiptsOn = useFeature("digital_receipts");
   const giftCardsOn = useFeature("gift_cards");
+  const layawayOn = useFeature("layaway");
   const btPrint = useFeature("bluetooth_print");
   const staffOn = useToolOn("staff");
   const deliveriesOn = useToolOn("deliveries");
@@ -162,6 +165,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const [parkedOpen, setParkedOpen] = useState(false);
   const [parkText, setParkText] = useState("");
   const [cardOpen, setCardOpen] = useState(false);
+  const [layawayOpen, setLayawayOpen] = useState(false);
 
   const productMap = useMemo(() => new Map((products ?? []).map((p) => [p.id, p])), [products]);
   const customer = customerId ? (customers ?? []).find((c) => c.id === customerId) ?? null : null;
@@ -576,8 +580,26 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
 
   const notesField = <Field label={t("notes")} value={notes} onChange={setNotes} placeholder={t("saleNotesHint") || undefined} optional />;
 
+  // A layaway keeps the helpers' discount limit as a sale does.
+  const openLayaway = () => {
+    const refused = cap != null && discountsOn ? helperDiscountCheck(lines, saleOff, cap) : null;
+    if (refused) {
+      setError(
+        refused.line
+          ? { key: "discOverLimitOn", vars: { name: refused.line, percent: cap } }
+          : { key: "discOverLimitOn", vars: { percent: cap }, keyVars: { name: "discWholeSale" } },
+      );
+      return;
+    }
+    setLayawayOpen(true);
+  };
   const parkButtons = (
     <>
+      {layawayOn && isSale && !editing && lines.length ? (
+        <Button kind="secondary" onClick={openLayaway}>
+          {t("lgSheetTitle")}
+        </Button>
+      ) : null}
       {parkOn && isSale && lines.length ? (
         <Button kind="secondary" onClick={() => setParkOpen(true)}>
           {t("parkButton")}
@@ -804,6 +826,18 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
           })}
         </ul>
       </Sheet>
+      {layawayOn ? (
+        <LayawaySheet
+          open={layawayOpen}
+          onOpenChange={setLayawayOpen}
+          customer={customer ? { id: customer.id, name: customer.name } : null}
+          lines={lines}
+          saleDiscount={discountsOn ? totals.saleDiscount : 0}
+          total={totals.total}
+          money={money}
+          etims={etimsOn && Boolean(businessSetting(business, "etims_on")) && Boolean(userId)}
+        />
+      ) : null}
       <GiftCardSheet
         open={cardOpen}
         onOpenChange={setCardOpen}

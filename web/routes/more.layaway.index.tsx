@@ -1,0 +1,6 @@
+// The layaways page.
+import { LayawaysScreen } from "../ui/layaway/LayawaysScreen";
+
+export default function LayawaysPage() {
+  return <LayawaysScreen />;
+}
