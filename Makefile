@@ -64,6 +64,11 @@ bench-install: native
 bench-import: setup
 	@npx tsx scripts/bench-import.ts
 
+# Exporting 100,000 sale lines in Chromium: XLSX beside CSV of the same rows, CSV beside a plain join (LINES=, RUNS=).
+.PHONY: bench-export
+bench-export: setup
+	@npx tsx scripts/bench-export.ts
+
 bench-receipts: setup
 	node scripts/bench-receipts.mjs
 

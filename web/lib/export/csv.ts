@@ -5,42 +5,55 @@ import { nextTask } from "./yield";
 
 export const CSV_MIME = "text/csv;charset=utf-8";
 
-const FORMULA_START = /^[=+\-@\t\r]/;
-const NEEDS_QUOTES = /[",\r\n]/;
 const QUOTE = /"/g;
 
+// Character codes of "=", "+", "-", "@", a tab and a carriage return: a text beginning with one
+// could be taken for a formula.
+const EQUALS = 61;
+const PLUS = 43;
+const MINUS = 45;
+const AT = 64;
+const TAB = 9;
+const CR = 13;
+
 export function csvCell(value: unknown): string {
-  if (value == null) return "";
   if (typeof value === "number") return Number.isFinite(value) ? String(value) : "";
-  let text = String(value);
-  if (FORMULA_START.test(text)) text = `'${text}`;
-  return NEEDS_QUOTES.test(text) ? `"${text.replace(QUOTE, '""')}"` : text;
+  if (value == null) return "";
+  let text = typeof value === "string" ? value : String(value);
+  const first = text.charCodeAt(0);
+  if (first === EQUALS || first === PLUS || first === MINUS || first === AT || first === TAB || first === CR) text = `'${text}`;
+  // Plain searches: a few times quicker than a pattern on the short texts of a sheet.
+  if (text.indexOf('"') < 0 && text.indexOf(",") < 0 && text.indexOf("\n") < 0 && text.indexOf("\r") < 0) return text;
+  return `"${text.replace(QUOTE, '""')}"`;
 }
 
 function csvRow(row: readonly unknown[]): string {
-  let line = "";
-  for (let i = 0; i < row.length; i++) line += i === 0 ? csvCell(row[i]) : `,${csvCell(row[i])}`;
-  return line;
+  const cells = new Array<string>(row.length);
+  for (let i = 0; i < row.length; i++) cells[i] = csvCell(row[i]);
+  return cells.join(",");
+}
+
+function csvLines(rows: readonly (readonly unknown[])[], from: number, to: number): string {
+  const lines = new Array<string>(to - from + 1);
+  for (let i = from; i < to; i++) lines[i - from] = csvRow(rows[i]);
+  lines[to - from] = "";
+  return lines.join("\r\n");
 }
 
 export function csvFile(sheet: Pick<ExportSheet, "header" | "rows">): string {
-  let out = `\uFEFF${csvRow(sheet.header)}\r\n`;
-  for (const row of sheet.rows) out += `${csvRow(row)}\r\n`;
-  return out;
+  return `\uFEFF${csvRow(sheet.header)}\r\n${csvLines(sheet.rows, 0, sheet.rows.length)}`;
 }
 
 /** Rows written between two pauses, so that a large sheet never holds the page for long. */
-const ROWS_PER_PIECE = 5_000;
+const ROWS_PER_PIECE = 2_000;
 
 /** The same text as `csvFile`, made in pieces that give the page its turn in between. */
 export async function csvBlob(sheet: Pick<ExportSheet, "header" | "rows">, progress?: (done: number) => void): Promise<Blob> {
   const parts: string[] = [`\uFEFF${csvRow(sheet.header)}\r\n`];
   const { rows } = sheet;
   for (let at = 0; at < rows.length; at += ROWS_PER_PIECE) {
-    let piece = "";
     const end = Math.min(rows.length, at + ROWS_PER_PIECE);
-    for (let i = at; i < end; i++) piece += `${csvRow(rows[i])}\r\n`;
-    parts.push(piece);
+    parts.push(csvLines(rows, at, end));
     progress?.(end);
     if (end < rows.length) await nextTask();
   }

@@ -69,6 +69,25 @@ const num = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v : 0
 const collator = new Intl.Collator("en", { sensitivity: "base" });
 const byName = (a: Row, b: Row) => collator.compare(str(a.name), str(b.name));
 
+/**
+ * The yyyy-mm-dd text of a time, remembering the last day found: rows come in time order, so
+ * most rows fall on the day of the row before and need no date worked out.
+ */
+function dayTexts(): (time: number) => string {
+  let start = Infinity;
+  let end = -Infinity;
+  let text = "";
+  return (time) => {
+    if (time < start || time >= end) {
+      const d = new Date(time);
+      start = new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime();
+      end = new Date(d.getFullYear(), d.getMonth(), d.getDate() + 1).getTime();
+      text = dayText(time);
+    }
+    return text;
+  };
+}
+
 function inPeriod(rows: Row[], field: string, ctx: ExportContext, keep: (r: Row) => boolean = live): Row[] {
   const out = rows.filter((r) => keep(r) && num(r[field]) >= ctx.from && num(r[field]) < ctx.to && typeof r[field] === "number");
   // Stable, so rows of the same moment keep the order they were stored in.
@@ -107,13 +126,14 @@ function standingAtEnd(tables: ExportTables, ctx: ExportContext) {
 type Standing = ReturnType<typeof standingAtEnd>;
 
 function salesSheet(tables: ExportTables, ctx: ExportContext, standing: Standing): Cell[][] {
+  const day = dayTexts();
   const sales = inPeriod(tables.sales, "sold_at", ctx, (s) => live(s) && s.kind === "sale" && !isGiftCardSale(s as unknown as SaleLike));
   return sales.map((s) => {
     const open = isRealSale(s as unknown as SaleLike);
     const balance = open ? num(standing.balances.outstanding.get(s.id)) : 0;
     const paid = open ? roundMoney(Math.max(0, num(s.total) - num(standing.returned.get(s.id)) - balance)) : 0;
     return [
-      dayText(num(s.sold_at)),
+      day(num(s.sold_at)),
       str(s.number),
       str(s.customer_name),
       str(s.served_by).trim() || str(s.created_by),
@@ -130,22 +150,24 @@ function salesSheet(tables: ExportTables, ctx: ExportContext, standing: Standing
 }
 
 function saleLinesSheet(tables: ExportTables, ctx: ExportContext): Cell[][] {
+  const day = dayTexts();
   const rows: Cell[][] = [];
   for (const s of inPeriod(tables.sales, "sold_at", ctx, (r) => isRealSale(r as unknown as SaleLike))) {
-    const day = dayText(num(s.sold_at));
+    const date = day(num(s.sold_at));
     const number = str(s.number);
     for (const line of (s.items as Row[] | undefined) ?? []) {
-      rows.push([day, number, str(line.name), str(line.unit), num(line.qty), num(line.price), num(line.discount), num(line.line_total), ctx.currency]);
+      rows.push([date, number, str(line.name), str(line.unit), num(line.qty), num(line.price), num(line.discount), num(line.line_total), ctx.currency]);
     }
   }
   return rows;
 }
 
 function paymentsSheet(tables: ExportTables, ctx: ExportContext, look: Lookups): Cell[][] {
+  const day = dayTexts();
   return inPeriod(tables.payments, "paid_at", ctx).map((p) => {
     const sale = typeof p.sale_id === "string" ? look.sales.get(p.sale_id) : undefined;
     return [
-      dayText(num(p.paid_at)),
+      day(num(p.paid_at)),
       p.direction === "out" ? "Money out" : "Money in",
       num(p.amount),
       ctx.method(str(p.method)),
@@ -162,8 +184,9 @@ function paymentsSheet(tables: ExportTables, ctx: ExportContext, look: Lookups):
 }
 
 function expensesSheet(tables: ExportTables, ctx: ExportContext): Cell[][] {
+  const day = dayTexts();
   return inPeriod(tables.expenses, "spent_at", ctx).map((e) => [
-    dayText(num(e.spent_at)),
+    day(num(e.spent_at)),
     ctx.t(expenseCategoryLabel(str(e.category))),
     num(e.amount),
     ctx.method(str(e.method)),
@@ -174,6 +197,7 @@ function expensesSheet(tables: ExportTables, ctx: ExportContext): Cell[][] {
 }
 
 function purchasesSheet(tables: ExportTables, ctx: ExportContext): Cell[][] {
+  const day = dayTexts();
   const paidOut = new Map<string, number>();
   for (const p of tables.payments) {
     if (live(p) && p.direction === "out" && typeof p.purchase_id === "string") paidOut.set(p.purchase_id, num(paidOut.get(p.purchase_id)) + num(p.amount));
@@ -181,7 +205,7 @@ function purchasesSheet(tables: ExportTables, ctx: ExportContext): Cell[][] {
   return inPeriod(tables.purchases, "purchased_at", ctx).map((p) => {
     const open = p.status === "open";
     return [
-      dayText(num(p.purchased_at)),
+      day(num(p.purchased_at)),
       str(p.reference),
       str(p.supplier_name),
       ((p.items as unknown[] | undefined) ?? []).length,
@@ -218,12 +242,13 @@ function stockSheet(tables: ExportTables, ctx: ExportContext): Cell[][] {
 }
 
 function returnsSheet(tables: ExportTables, ctx: ExportContext, look: Lookups): Cell[][] {
+  const day = dayTexts();
   return inPeriod(tables.returns, "returned_at", ctx).map((r) => {
     const sale = look.sales.get(str(r.sale_id));
     const items = ((r.items as Row[] | undefined) ?? []).map((l) => `${num(l.qty)} ${str(l.unit)} ${str(l.name)}`.trim()).join("; ");
     const refundMethod = r.refund_method ? ctx.method(str(r.refund_method)) : "";
     return [
-      dayText(num(r.returned_at)),
+      day(num(r.returned_at)),
       str(sale?.number) || str(r.sale_number),
       nameOf(look.customers, r.customer_id) || str(sale?.customer_name),
       items,

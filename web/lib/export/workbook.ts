@@ -8,7 +8,7 @@ import { nextTask } from "./yield";
 
 export { XLSX_MIME };
 
-const ROWS_PER_MESSAGE = 5_000;
+const ROWS_PER_MESSAGE = 2_000;
 
 class WorkerFailed extends Error {}
 
