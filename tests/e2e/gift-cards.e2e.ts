@@ -213,6 +213,6 @@ async function useBy(page: Page): Promise<string> {
   return page.evaluate(() => {
     const d = new Date();
     d.setMonth(d.getMonth() + 12);
-    return new Intl.DateTimeFormat("en", { day: "numeric", month: "short", year: "numeric" }).format(d);
+    return new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "short", year: "numeric" }).format(d);
   });
 }
