@@ -9,3 +9,4 @@ export * from "./activity";
 export * from "./pending";
 export * from "./offers";
 export * from "./saved-discounts";
+export * from "./voice";

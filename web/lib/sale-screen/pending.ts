@@ -1,6 +1,6 @@
-// The till's after-sale steps that belong to other parts of the program: the tax-invoice queue,
-// digital receipts and spoken sales (not built yet: the voice button is not offered), kept in
-// one place so that a sale never waits on them.
+// The till's after-sale steps that belong to other parts of the program: the tax-invoice queue
+// and digital receipts, kept in one place so that a sale never waits on them. Spoken sales are
+// in ./voice.
 import { queueReceipt as queueSaleReceipt, type ReceiptChannel } from "../../printing/digital-receipts";
 import { queueEtims as queueSaleEtims } from "../etims/queue";
 import type { Sale } from "../selling/types";
@@ -16,6 +16,3 @@ export function queueEtims(sale: Sale): Promise<void> {
 export function queueReceipt(sale: Sale, channel: ReceiptChannel, to: string): Promise<void> {
   return queueSaleReceipt(sale.id, channel, to);
 }
-
-/** Spoken sales are not available yet. */
-export const voiceEntryAvailable = false;

@@ -78,6 +78,8 @@ import { TillShelf } from "./TillShelf";
 import { VariantSheet } from "../variants/VariantSheet";
 import { hasSoldBefore, useReturnsIf, useSalesIf } from "./sales-if";
 import { GiftCardSheet, type AppliedCard } from "./GiftCardSheet";
+import { VoiceButton } from "./VoiceButton";
+import { addSpokenLines } from "../../lib/sale-screen/voice";
 import { LayawaySheet } from "../layaway/LayawaySheet";
 import { DeliveryFields, NO_DELIVERY_FIELDS, type DeliveryFieldValues } from "../deliveries/DeliveryFields";
 import { lastDeliveryPlace } from "../../lib/deliveries/records";
@@ -614,6 +616,25 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       </Button>
     ) : null;
 
+  // A spoken sale adds to the cart as taps would, and names the customer when one was said.
+  const voiceButton = (
+    <VoiceButton
+      products={products ?? []}
+      customers={customers ?? []}
+      onCustomer={(id) => {
+        setCustomerId(id);
+        setWalkInName("");
+        clearFlags();
+      }}
+      onLines={(spoken) => {
+        // The cart as it stands once the words are in, not as it was when listening began.
+        setLines((l) => addSpokenLines(l, spoken, level).cart);
+        clearFlags();
+        return addSpokenLines([], spoken, level).added;
+      }}
+    />
+  );
+
   const saveBar = (
     <div className="sale-save-bar">
       {shownError ? (
@@ -859,7 +880,16 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
     return (
       <section className="page sale-screen sale-wide" data-page="sale" data-ready={ready ? "" : undefined}>
         <div className="till-left">
-          <PageHeader title={title} back="/sales" action={parkedButton} />
+          <PageHeader
+            title={title}
+            back="/sales"
+            action={
+              <>
+                {parkedButton}
+                {voiceButton}
+              </>
+            }
+          />
           <TillShelf
             products={products ?? []}
             lines={lines}
@@ -909,6 +939,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
     <section className="page sale-screen" data-page="sale" data-ready={ready ? "" : undefined}>
       <PageHeader title={title} back="/sales" />
       {parkedButton}
+      {voiceButton}
       {customerButton}
       {servedBlock}
       {quickPickBlock}
