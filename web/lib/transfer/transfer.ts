@@ -1,0 +1,165 @@
+// Moving stock from the open shop to another shop of the device. Each shop is a database of its
+// own, so a move is two transactions; a pending record in the sending shop, written first and
+// cleared with the sending side's movements, lets the next start finish a move that a closed
+// page or a crash left half done (see settlePendingTransfers).
+import { currentDb, getMeta, listShopDbs, newId, shopDb, type OutboxRow, type ShopDatabase, type SyncRecord } from "../../data/db";
+import { copyProducts } from "../../data/scheduler/shops";
+import { scheduleSync } from "../../data/sync-hook";
+import { roundMoney } from "../money";
+import { matchTransferProduct } from "./match";
+
+export const CHOOSE_ANOTHER_SHOP = "Choose another shop";
+export const SHOP_NOT_HERE = "That shop is not on this phone";
+export const ONLY_THE_OWNER = "Only the owner can";
+
+export const PENDING_PREFIX = "pending_transfer:";
+
+export interface TransferLine {
+  product_id: string;
+  qty: number;
+}
+
+export interface TransferResult {
+  moved: number;
+  added: number;
+}
+
+/** What the sending shop keeps about a move until its own movements are written. */
+export interface PendingTransfer {
+  id: string;
+  to: string;
+  at: number;
+  user: string;
+  /** The sending side's movements: product of the sending shop, quantity moved. */
+  lines: TransferLine[];
+  note: string;
+}
+
+// A test can hold a move between its two commits, to close the page there.
+type BetweenCommits = (id: string) => Promise<void> | void;
+const hookName = "__tellimoroBetweenTransferCommits";
+
+function noteText(arrow: string, shop: string, note: string): string {
+  return `${arrow} ${shop}${note ? ` · ${note}` : ""}`;
+}
+
+export function transferMovement(p: { id?: string; business_id: string; at: number; product_id: string; qty: number; ref_id: string; note: string; user: string }): SyncRecord {
+  return {
+    id: p.id ?? newId(),
+    business_id: p.business_id,
+    created_at: p.at,
+    updated_at: p.at,
+    deleted_at: null,
+    product_id: p.product_id,
+    qty: p.qty,
+    reason: "transfer",
+    ref_id: p.ref_id,
+    note: p.note,
+    moved_at: p.at,
+    created_by: p.user,
+    expires_at: null,
+    batch: "",
+  };
+}
+
+async function businessOf(db: ShopDatabase): Promise<SyncRecord | null> {
+  const id = await getMeta("business_id", db);
+  if (typeof id !== "string" || !id) return null;
+  const business = (await db.businesses.get(id)) as SyncRecord | undefined;
+  return business ? { ...business, business_id: id } : null;
+}
+
+/** Writes the sending side of a move and clears its pending record, in one transaction. */
+export async function writeSendingSide(db: ShopDatabase, pending: PendingTransfer, businessId: string, receivingName: string): Promise<void> {
+  await db.transaction("rw", [db.stock_movements, db.outbox, db.meta], async () => {
+    const outbox: OutboxRow[] = [];
+    for (const line of pending.lines) {
+      const m = transferMovement({ business_id: businessId, at: pending.at, product_id: line.product_id, qty: -line.qty, ref_id: pending.id, note: noteText("→", receivingName, pending.note), user: pending.user });
+      await db.stock_movements.put(m);
+      outbox.push({ table: "stock_movements", record_id: m.id, at: pending.at });
+    }
+    await db.outbox.bulkAdd(outbox);
+    await db.meta.delete(PENDING_PREFIX + pending.id);
+  });
+}
+
+/** Marks a move's incoming movements deleted, each with its outbox row. */
+export async function undoReceivingSide(db: ShopDatabase, transferId: string, now = Date.now()): Promise<void> {
+  await db.transaction("rw", [db.stock_movements, db.outbox], async () => {
+    const incoming = (await db.stock_movements.where("ref_id").equals(transferId).toArray()) as SyncRecord[];
+    for (const m of incoming) {
+      if (m.deleted_at != null || m.reason !== "transfer") continue;
+      await db.stock_movements.put({ ...m, deleted_at: now, updated_at: now });
+      await db.outbox.add({ table: "stock_movements", record_id: m.id, at: now });
+    }
+  });
+}
+
+export async function transferStock(receivingDb: string, lines: TransferLine[], note: string): Promise<TransferResult> {
+  const sending = currentDb();
+  if (receivingDb === sending.name || !listShopDbs().includes(receivingDb)) throw new Error(CHOOSE_ANOTHER_SHOP);
+  const receiving = shopDb(receivingDb);
+  const from = await businessOf(sending);
+  const to = await businessOf(receiving);
+  if (!from || !to) throw new Error(SHOP_NOT_HERE);
+  // Only a role written as owner counts: a database whose role was never written (an
+  // interrupted download) is not the owner's to move stock into or out of.
+  if ((await getMeta("role", sending)) !== "owner" || (await getMeta("role", receiving)) !== "owner") throw new Error(ONLY_THE_OWNER);
+
+  const wanted = lines.map((l) => ({ product_id: l.product_id, qty: roundMoney(Number(l.qty) || 0) })).filter((l) => l.qty > 0);
+  const found = (await sending.products.bulkGet(wanted.map((l) => l.product_id))) as (SyncRecord | undefined)[];
+  const moving = wanted.flatMap((l, i) => (found[i] && found[i]!.deleted_at == null ? [{ ...l, product: found[i]! }] : []));
+  const userName = await getMeta("user_name", sending);
+  const trimmedNote = String(note ?? "").trim();
+  const pending: PendingTransfer = {
+    id: newId(),
+    to: receivingDb,
+    at: Date.now(),
+    user: typeof userName === "string" ? userName : "",
+    lines: moving.map((l) => ({ product_id: l.product_id, qty: l.qty })),
+    note: trimmedNote,
+  };
+  const fromName = String(from.name ?? "");
+  const toName = String(to.name ?? "");
+
+  await sending.meta.put({ key: PENDING_PREFIX + pending.id, value: pending });
+  let added = 0;
+  try {
+    await receiving.transaction("rw", [receiving.products, receiving.stock_movements, receiving.outbox], async () => {
+      const theirs = (await receiving.products.toArray()) as SyncRecord[];
+      const outbox: OutboxRow[] = [];
+      for (const line of moving) {
+        let match = matchTransferProduct(theirs, line.product);
+        if (!match) {
+          const [copy] = copyProducts([line.product], to.business_id, pending.at);
+          match = { ...copy, recipe: null, track_stock: true };
+          await receiving.products.put(match);
+          outbox.push({ table: "products", record_id: match.id, at: pending.at });
+          theirs.push(match);
+          added += 1;
+        }
+        const m = transferMovement({ business_id: to.business_id, at: pending.at, product_id: match.id, qty: line.qty, ref_id: pending.id, note: noteText("←", fromName, trimmedNote), user: pending.user });
+        await receiving.stock_movements.put(m);
+        outbox.push({ table: "stock_movements", record_id: m.id, at: pending.at });
+      }
+      await receiving.outbox.bulkAdd(outbox);
+    });
+  } catch (error) {
+    // Nothing was written in either shop.
+    await sending.meta.delete(PENDING_PREFIX + pending.id);
+    throw error;
+  }
+
+  const hold = (globalThis as Record<string, unknown>)[hookName] as BetweenCommits | undefined;
+  if (typeof hold === "function") await hold(pending.id);
+
+  try {
+    await writeSendingSide(sending, pending, from.business_id, toName);
+  } catch (error) {
+    await undoReceivingSide(receiving, pending.id);
+    await sending.meta.delete(PENDING_PREFIX + pending.id);
+    throw error;
+  }
+  scheduleSync();
+  return { moved: pending.lines.length, added };
+}
