@@ -1,0 +1,138 @@
+// The eTIMS screen and a sale's tax invoice in Chromium against the local backend and a fake
+// invoicing provider on loopback: the owner reaches the screen from the More page, is sent to
+// Business details for the KRA PIN, turns sending on and picks the default tax type; a sale at
+// the till comes back with its KRA CU invoice number; a refused sale says so and "Send to KRA
+// now" sends it again. Phone and desk sizes.
+import fs from "node:fs";
+import http from "node:http";
+import type { AddressInfo } from "node:net";
+import path from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { build } from "vite";
+import type { Page } from "playwright-core";
+import { startBackend, type Backend } from "../../backend/testing/start";
+import { launchChromium } from "./lib/chromium";
+import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { serveBuiltInterface } from "./lib/static-server";
+import { wedgeScan } from "./sale-shop";
+
+const cleanups: Array<() => Promise<unknown> | unknown> = [];
+let backend: Backend;
+let site: { url: string; close: () => Promise<void> };
+let page: Page;
+let refuseNext = false;
+let issued = 0;
+
+beforeAll(async () => {
+  const provider = http.createServer((req, res) => {
+    req.resume();
+    req.on("end", () => {
+      if (refuseNext) {
+        refuseNext = false;
+        return res.writeHead(422, { "content-type": "application/json" }).end(JSON.stringify({ error: "invalid_item_code" }));
+      }
+      const cu = `KRACU${String(++issued).padStart(6, "0")}`;
+      res.writeHead(200, { "content-type": "application/json" }).end(JSON.stringify({ cu_invoice_no: cu, verify_url: `https://etims.example/v/${cu}` }));
+    });
+  });
+  await new Promise<void>((r) => provider.listen(0, "127.0.0.1", r));
+  cleanups.push(() => provider.close());
+  const www = tempDir("etims-www");
+  cleanups.push(() => fs.rmSync(www, { recursive: true, force: true }));
+  site = await serveBuiltInterface(www);
+  cleanups.push(() => site.close());
+  backend = await startBackend({
+    corsOrigins: [site.url],
+    functionEnv: { ETIMS_PROVIDER: `http://127.0.0.1:${(provider.address() as AddressInfo).port}/invoices`, ETIMS_PROVIDER_KEY: "vscu-key", ETIMS_PROVIDER_NAME: "Fake VSCU" },
+  });
+  cleanups.push(() => backend.stop());
+  process.env.VITE_SUPABASE_URL = backend.url;
+  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
+  await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+  await build({
+    root: path.join(repoRoot, "web/ui/testing"),
+    base: "/__seed/",
+    configFile: false,
+    logLevel: "silent",
+    build: { outDir: path.join(www, "__seed"), emptyOutDir: true, target: "es2020", rollupOptions: { input: path.join(repoRoot, "web/ui/testing/etims-seed.html") } },
+  });
+  const { context, userDataDir } = await launchChromium({ viewport: { width: 390, height: 844 } });
+  cleanups.push(async () => {
+    await context.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  });
+  page = await context.newPage();
+  page.on("pageerror", (e) => console.error("page error:", e));
+}, 240_000);
+
+afterAll(async () => {
+  for (const c of cleanups.reverse()) await c();
+});
+
+async function openEtimsFromMore(): Promise<void> {
+  await page.locator("[data-tab-bar]").getByRole("link", { name: "More" }).click();
+  await page.getByRole("link", { name: /KRA eTIMS/ }).first().click();
+  await page.getByRole("heading", { name: "KRA eTIMS" }).waitFor();
+}
+
+async function sellSoda(): Promise<void> {
+  await page.locator("[data-tab-bar]").getByRole("link", { name: "Today" }).click();
+  await page.getByRole("link", { name: "New sale" }).first().click();
+  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+  await wedgeScan(page, "6001001");
+  await expect.poll(() => page.locator(".sale-line").count()).toBe(1);
+  await page.locator("button.sale-save").click();
+  await page.waitForURL(/\/sales\/[0-9a-f-]{36}$/);
+}
+
+const etimsLine = () => page.locator(".etims-line");
+
+describe("KRA eTIMS", () => {
+  it("is set up from the More page and puts the CU number on a till sale; a refused sale is sent again", async () => {
+    await page.goto(`${site.url}/__seed/etims-seed.html?email=kodi-${crypto.randomUUID().slice(0, 8)}@example.co.ke`);
+    await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
+    const seeded = await page.waitForFunction(() => window.etimsSeeded, undefined, { timeout: 60_000 }).then((h) => h.jsonValue());
+    if (!seeded || typeof seeded === "string") throw new Error(String(seeded));
+
+    await page.goto(`${site.url}/app`);
+    await openEtimsFromMore();
+    await page.getByText("Add your KRA PIN under Business details first.").waitFor();
+    await page.waitForTimeout(400);
+    await page.screenshot({ path: artifactPath("etims-phone-needs-pin.png"), fullPage: true });
+    await page.getByRole("link", { name: "Business details" }).click();
+    await page.getByLabel(/KRA PIN/).fill(" p051234567x ");
+    await page.getByRole("button", { name: "Save" }).click();
+    await page.waitForURL(/\/more$/);
+    await page.getByRole("link", { name: /KRA eTIMS/ }).first().click();
+
+    await page.getByRole("switch", { name: "Send sales to eTIMS" }).click();
+    await page.getByText("Connected. New sales are sent to KRA.").waitFor({ timeout: 15_000 });
+    // VAT is off and no default is stored: D.
+    expect(await page.getByRole("radio", { name: "D · Non-VAT" }).getAttribute("aria-checked")).toBe("true");
+    await page.getByRole("radio", { name: "C · Zero-rated" }).click();
+    await expect.poll(() => page.getByRole("radio", { name: "C · Zero-rated" }).getAttribute("aria-checked")).toBe("true");
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: artifactPath("etims-phone-settings.png"), fullPage: true });
+
+    await sellSoda();
+    await expect.poll(() => etimsLine().textContent(), { timeout: 30_000 }).toBe("KRA CU invoice: KRACU000001");
+    await page.screenshot({ path: artifactPath("etims-phone-sale-sent.png"), fullPage: true });
+    const [stored] = await backend.sql<{ settings: { etims_on: boolean; etims_default_tax: string }; kra_pin: string }>("SELECT settings, kra_pin FROM public.businesses WHERE id = $1", [seeded.business_id]);
+    expect([stored.settings.etims_on, stored.settings.etims_default_tax]).toEqual([true, "C"]);
+
+    refuseNext = true;
+    await sellSoda();
+    await expect.poll(() => etimsLine().locator("span").textContent(), { timeout: 30_000 }).toBe("eTIMS: Not accepted: invalid_item_code");
+    await page.screenshot({ path: artifactPath("etims-phone-sale-refused.png"), fullPage: true });
+    await etimsLine().getByRole("button", { name: "Send to KRA now" }).click();
+    await expect.poll(() => etimsLine().textContent(), { timeout: 30_000 }).toBe("KRA CU invoice: KRACU000002");
+
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await page.waitForTimeout(400);
+    await page.screenshot({ path: artifactPath("etims-desk-sale-sent.png"), fullPage: true });
+    await page.goto(`${site.url}/more/etims`);
+    await page.getByText("Connected. New sales are sent to KRA.").waitFor({ timeout: 15_000 });
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: artifactPath("etims-desk-settings.png"), fullPage: true });
+  });
+});
