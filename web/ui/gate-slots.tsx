@@ -6,9 +6,7 @@ import { startPinLock, useLocked as usePinLocked } from "../data/pin";
 import { OwnerContactOverlay, SetupScreen as FirstRunSetup } from "./setup";
 
 /** Banner while an admin looks at a viewing copy of a shop. */
-export function ViewAsBanner(): ReactNode {
-  return null;
-}
+export { ViewAsBanner } from "./view-as/ViewAsBanner";
 
 /**
  * Whether the PIN lock holds the app; undefined while unknown. Start-up starts the lock on

@@ -1,3 +1,4 @@
+import { viewSession } from "../view-session";
 import { supabasePublishableKey, supabaseUrl } from "./config";
 
 /** An anonymous RPC call's answer status, for callers that build their own failure text. */
@@ -24,6 +25,8 @@ export async function callAnonymousRpc<T = unknown>(
   headers: Record<string, string> = {},
   keepAlive = false,
 ): Promise<T> {
+  // A viewing copy never talks to the backend, with or without a session.
+  if (viewSession()) throw new AnonymousCallError(403, "view_only");
   const response = await fetch(`${supabaseUrl()}/rest/v1/rpc/${encodeURIComponent(name)}`, {
     method: "POST",
     keepalive: keepAlive,
