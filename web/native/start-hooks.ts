@@ -66,6 +66,9 @@ export const startHooks: StartHooks = {
   },
   initAuth: () => import("../data/account/session").then((account) => account.initAuth()),
   startSyncScheduler() {
+    // A stock move that a closed page left between its two shops is finished now; its rows go
+    // out with the next synchronisation like any other change.
+    detached("pending stock moves", () => import("../lib/transfer/settle").then((moves) => moves.settlePendingTransfers()));
     detached("sync scheduler", () => import("../data/scheduler/run").then((scheduler) => scheduler.startSyncScheduler()));
   },
   startUpdates() {

@@ -3,7 +3,7 @@
 // written now; when it holds none, the move never happened and its record goes.
 import { getMeta, listShopDbs, shopDb, type SyncRecord } from "../../data/db";
 import { viewSession } from "../../data/view-session";
-import { PENDING_PREFIX, writeSendingSide, type PendingTransfer } from "./transfer";
+import { PENDING_PREFIX, writeSendingSide, type PendingTransfer } from "./pending";
 
 /** Settles every pending move on the device; answers how many it finished. */
 export async function settlePendingTransfers(): Promise<number> {

@@ -7,12 +7,11 @@ import { copyProducts } from "../../data/scheduler/shops";
 import { scheduleSync } from "../../data/sync-hook";
 import { roundMoney } from "../money";
 import { matchTransferProduct } from "./match";
+import { noteText, PENDING_PREFIX, transferMovement, undoReceivingSide, writeSendingSide, type PendingTransfer } from "./pending";
 
 export const CHOOSE_ANOTHER_SHOP = "Choose another shop";
 export const SHOP_NOT_HERE = "That shop is not on this phone";
 export const ONLY_THE_OWNER = "Only the owner can";
-
-export const PENDING_PREFIX = "pending_transfer:";
 
 export interface TransferLine {
   product_id: string;
@@ -24,75 +23,15 @@ export interface TransferResult {
   added: number;
 }
 
-/** What the sending shop keeps about a move until its own movements are written. */
-export interface PendingTransfer {
-  id: string;
-  to: string;
-  at: number;
-  user: string;
-  /** The sending side's movements: product of the sending shop, quantity moved. */
-  lines: TransferLine[];
-  note: string;
-}
-
 // A test can hold a move between its two commits, to close the page there.
 type BetweenCommits = (id: string) => Promise<void> | void;
 const hookName = "__tellimoroBetweenTransferCommits";
-
-function noteText(arrow: string, shop: string, note: string): string {
-  return `${arrow} ${shop}${note ? ` · ${note}` : ""}`;
-}
-
-export function transferMovement(p: { id?: string; business_id: string; at: number; product_id: string; qty: number; ref_id: string; note: string; user: string }): SyncRecord {
-  return {
-    id: p.id ?? newId(),
-    business_id: p.business_id,
-    created_at: p.at,
-    updated_at: p.at,
-    deleted_at: null,
-    product_id: p.product_id,
-    qty: p.qty,
-    reason: "transfer",
-    ref_id: p.ref_id,
-    note: p.note,
-    moved_at: p.at,
-    created_by: p.user,
-    expires_at: null,
-    batch: "",
-  };
-}
 
 async function businessOf(db: ShopDatabase): Promise<SyncRecord | null> {
   const id = await getMeta("business_id", db);
   if (typeof id !== "string" || !id) return null;
   const business = (await db.businesses.get(id)) as SyncRecord | undefined;
   return business ? { ...business, business_id: id } : null;
-}
-
-/** Writes the sending side of a move and clears its pending record, in one transaction. */
-export async function writeSendingSide(db: ShopDatabase, pending: PendingTransfer, businessId: string, receivingName: string): Promise<void> {
-  await db.transaction("rw", [db.stock_movements, db.outbox, db.meta], async () => {
-    const outbox: OutboxRow[] = [];
-    for (const line of pending.lines) {
-      const m = transferMovement({ business_id: businessId, at: pending.at, product_id: line.product_id, qty: -line.qty, ref_id: pending.id, note: noteText("→", receivingName, pending.note), user: pending.user });
-      await db.stock_movements.put(m);
-      outbox.push({ table: "stock_movements", record_id: m.id, at: pending.at });
-    }
-    await db.outbox.bulkAdd(outbox);
-    await db.meta.delete(PENDING_PREFIX + pending.id);
-  });
-}
-
-/** Marks a move's incoming movements deleted, each with its outbox row. */
-export async function undoReceivingSide(db: ShopDatabase, transferId: string, now = Date.now()): Promise<void> {
-  await db.transaction("rw", [db.stock_movements, db.outbox], async () => {
-    const incoming = (await db.stock_movements.where("ref_id").equals(transferId).toArray()) as SyncRecord[];
-    for (const m of incoming) {
-      if (m.deleted_at != null || m.reason !== "transfer") continue;
-      await db.stock_movements.put({ ...m, deleted_at: now, updated_at: now });
-      await db.outbox.add({ table: "stock_movements", record_id: m.id, at: now });
-    }
-  });
 }
 
 export async function transferStock(receivingDb: string, lines: TransferLine[], note: string): Promise<TransferResult> {
