@@ -22,6 +22,7 @@ let context: BrowserContext;
 let page: Page;
 let provider: http.Server;
 const received: { task: string; input: Record<string, unknown> }[] = [];
+const pageErrors: string[] = [];
 let reply: { status: number; body: unknown } = { status: 200, body: {} };
 
 /** Width and height from a JPEG's start-of-frame segment. */
@@ -69,8 +70,23 @@ beforeAll(async () => {
   });
   page = await context.newPage();
   await page.emulateMedia({ reducedMotion: "reduce" });
-  page.on("console", (m) => m.type() === "error" && console.log("PAGE", m.text()));
-  page.on("response", async (r) => r.status() >= 400 && console.log("RESP", r.status(), r.url(), await r.text().catch(() => "")));
+  page.on("pageerror", (e) => pageErrors.push(String(e)));
+  // The browser's speech recogniser, hearing whatever the test says next.
+  await page.addInitScript(() => {
+    class Heard {
+      onresult: ((e: unknown) => void) | null = null;
+      onerror: ((e: unknown) => void) | null = null;
+      onend: (() => void) | null = null;
+      start() {
+        setTimeout(() => {
+          this.onresult?.({ results: [[{ transcript: (window as unknown as { say: string }).say }]] });
+          this.onend?.();
+        }, 50);
+      }
+      stop() {}
+    }
+    (window as unknown as { SpeechRecognition: unknown }).SpeechRecognition = Heard;
+  });
   // A new owner sets the shop up with an account, then reads the app in English.
   await page.goto(`${site.url}/app`);
   await page.getByRole("button", { name: "Kiswahili" }).click();
@@ -105,7 +121,6 @@ beforeAll(async () => {
 }, 240_000);
 
 afterAll(async () => {
-  await page?.screenshot({ path: artifactPath("photo-last.png"), fullPage: true }).catch(() => {});
   for (const c of cleanups.reverse()) await c();
 });
 
@@ -178,4 +193,53 @@ describe("the paper book", () => {
     await page.getByText("1 debt added to a customer").waitFor({ timeout: 15_000 });
     await page.setViewportSize({ width: 390, height: 844 });
   }, 120_000);
+});
+
+describe("the assistants", () => {
+  it("write a message from a few words, refusing a brief too short before anything is sent", async () => {
+    await openMore();
+    await page.locator('[data-menu-entry="messages"]').click();
+    await page.getByRole("heading", { name: "Write a message" }).waitFor();
+    const count = received.length;
+    await page.getByLabel("What do you want to say?").fill("hi");
+    await page.getByRole("button", { name: "Write it" }).click();
+    await page.getByText("Say in a few words what the message is about.").waitFor();
+    expect(received.length).toBe(count);
+    reply = { status: 200, body: { options: ["*Duka la Picha*: new school shoes, 10% off until Saturday!", "School shoes are in. Karibu!"] } };
+    await page.getByLabel("What do you want to say?").fill("school shoes 10% off until saturday");
+    await page.getByRole("radio", { name: "Friendly" }).click();
+    await page.getByRole("button", { name: "Write it" }).click();
+    await page.getByRole("radio", { name: "School shoes are in. Karibu!" }).click();
+    expect(received.at(-1)).toMatchObject({ task: "message", input: { purpose: "promo", lang: "en", tone: "friendly", business: "Duka la Picha", brief: "school shoes 10% off until saturday" } });
+    expect(await page.getByRole("textbox", { name: "Your message" }).inputValue()).toBe("School shoes are in. Karibu!");
+    expect(await page.getByRole("link", { name: "Send on WhatsApp" }).getAttribute("href")).toBe(`https://wa.me/?text=${encodeURIComponent("School shoes are in. Karibu!")}`);
+    await page.getByText("Messages left today: 49").waitFor();
+    await shot("messages-phone");
+  }, 60_000);
+
+  it("hear a spoken sale into the cart, asking the assistant only for words the phone could not place", async () => {
+    await page.locator(".tab-bar").getByRole("link", { name: "Sales" }).click();
+    await page.getByRole("link", { name: "New sale" }).click();
+    await page.evaluate(() => ((window as unknown as { say: string }).say = "nimeuza mkate mbili na sukari 2.5"));
+    const count = received.length;
+    await page.getByRole("button", { name: "Say the sale" }).click();
+    await page.getByText("Added: 2 × Mkate, 2.5 × Sukari 1kg").waitFor({ timeout: 15_000 });
+    expect(await page.locator(".sale-line").evaluateAll((els) => els.map((e) => e.getAttribute("data-line")))).toEqual(["Mkate", "Sukari 1kg"]);
+    expect(await page.locator('.sale-line[data-line="Sukari 1kg"]').innerText()).toContain("2.5 kg");
+    expect(received.length).toBe(count);
+    await shot("voice-phone");
+
+    reply = { status: 200, body: { lines: [], customer: "", unmatched: ["soda tatu"] } };
+    await page.evaluate(() => ((window as unknown as { say: string }).say = "soda tatu"));
+    await page.getByRole("button", { name: "Say the sale" }).click();
+    await page.getByText("Heard “soda tatu”, but no matching products were found.").waitFor({ timeout: 15_000 });
+    expect(received.at(-1)).toMatchObject({ task: "voice", input: { text: "soda tatu", lang: "en" } });
+    expect((received.at(-1)!.input.products as { name: string }[]).map((p) => p.name).sort()).toEqual(["Mkate", "Sukari 1kg"]);
+
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await page.getByRole("button", { name: "Say the sale" }).waitFor();
+    await shot("voice-desk");
+    await page.setViewportSize({ width: 390, height: 844 });
+    expect(pageErrors).toEqual([]);
+  }, 60_000);
 });

@@ -102,7 +102,7 @@ export function MessageWriter({ purpose, availability, business, late = false, v
         </p>
       ) : null}
       {options.length ? (
-        <section className="message-result" aria-label={t("msgYourMessage")}>
+        <section className="message-result">
           {options.length > 1 ? (
             <div className="message-options" role="radiogroup" aria-label={t("msgPick")}>
               <p className="label">{t("msgPick")}</p>
