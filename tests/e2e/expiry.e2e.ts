@@ -2,7 +2,7 @@
 // or the menu (desk), soonest first, expiring tonight as "0 days" and last night as "Expired".
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
-import { seededShop, type SeededShop } from "./lib/seeded-shop";
+import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
 
@@ -18,15 +18,8 @@ describe("expiry dates", () => {
     [1366, 768],
   ])("at %i x %i lists the batches by local days", async (width, height) => {
     const page = await shop.open(width, height);
-    if (await page.locator(".desk-frame").count()) {
-      const closed = page.locator('[data-desk-group][aria-expanded="false"]');
-      while ((await closed.count()) > 0) await closed.first().click();
-    } else {
-      await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
-    }
-    await page.locator('a[href="/stock/expiry"]').first().click();
     // The stock list has rows of the same products (by name): read only once the expiry page is drawn.
-    await page.waitForURL((url) => url.pathname === "/stock/expiry");
+    await openFromStock(page, "/stock/expiry");
     const rows = page.locator("section.page .row-link");
     await expect.poll(() => rows.locator(".row-title").allTextContents(), { timeout: 20_000 }).toEqual(["Milk", "Yoghurt", "Cheese"]);
     expect(await rows.locator(".row-trailing").allTextContents()).toEqual(["Expired", "0 days"]);

@@ -3,7 +3,7 @@
 // and the WhatsApp order carrying the quantity; a cleared quantity leaves the message.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
-import { seededShop, type SeededShop } from "./lib/seeded-shop";
+import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
 
@@ -19,14 +19,7 @@ describe("reorder list", () => {
     [1366, 768],
   ])("at %i x %i suggests a carton and sends the order", async (width, height) => {
     const page = await shop.open(width, height);
-    if (await page.locator(".desk-frame").count()) {
-      const closed = page.locator('[data-desk-group][aria-expanded="false"]');
-      while ((await closed.count()) > 0) await closed.first().click();
-    } else {
-      await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
-    }
-    await page.locator('a[href="/stock/reorder"]').first().click();
-    await page.waitForURL((url) => url.pathname === "/stock/reorder");
+    await openFromStock(page, "/stock/reorder");
     const field = page.getByLabel("Quantity of Milk (carton)");
     await expect.poll(() => field.inputValue(), { timeout: 20_000 }).toBe("1");
     expect(await page.getByText("Jumla Ltd").count()).toBeGreaterThan(0);

@@ -3,7 +3,7 @@
 // and a phone brought back is returned by its number.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
-import { seededShop, type SeededShop } from "./lib/seeded-shop";
+import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
 
@@ -19,14 +19,7 @@ describe("serial numbers", () => {
     [1366, 768],
   ])("at %i x %i finds a number and returns the unit by it", async (width, height) => {
     const page = await shop.open(width, height);
-    if (await page.locator(".desk-frame").count()) {
-      const closed = page.locator('[data-desk-group][aria-expanded="false"]');
-      while ((await closed.count()) > 0) await closed.first().click();
-    } else {
-      await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
-    }
-    await page.locator('a[href="/stock/serials"]').first().click();
-    await page.waitForURL((url) => url.pathname === "/stock/serials");
+    await openFromStock(page, "/stock/serials");
 
     const search = page.getByPlaceholder("Serial or IMEI number");
     await search.fill("35");

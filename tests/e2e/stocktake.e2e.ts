@@ -2,9 +2,8 @@
 // already in; the owner reaches the count from the Stock page (phone) or the menu (desk), has
 // "1O" refused, counts, and approves exactly the differences against stock at each count's time.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
-import { seededShop, type SeededShop } from "./lib/seeded-shop";
+import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
 
@@ -14,24 +13,13 @@ beforeAll(async () => {
 
 afterAll(() => shop?.close());
 
-async function reachStocktakes(page: Page): Promise<void> {
-  if (await page.locator(".desk-frame").count()) {
-    const closed = page.locator('[data-desk-group][aria-expanded="false"]');
-    while ((await closed.count()) > 0) await closed.first().click();
-  } else {
-    await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
-  }
-  await page.locator('a[href="/stock/stocktake"]').first().click();
-  await page.waitForURL((url) => url.pathname.startsWith("/stock/stocktake"));
-}
-
 describe("stocktake", () => {
   it.each([
     [390, 844],
     [1366, 768],
   ])("at %i x %i refuses 1O, counts and approves the differences at each count's time", async (width, height) => {
     const page = await shop.open(width, height);
-    await reachStocktakes(page);
+    await openFromStock(page, "/stock/stocktake");
     await page.getByText("Shelf count").first().click();
     await expect.poll(() => page.getByText("1 of 2 counted").count(), { timeout: 20_000 }).toBe(1);
     await page.waitForTimeout(600);

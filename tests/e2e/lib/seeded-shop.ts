@@ -60,3 +60,15 @@ export async function openFromMenu(page: Page, path: string): Promise<void> {
   await page.locator(`a[href="${path}"]`).first().click();
   await page.waitForURL((url) => url.pathname === path);
 }
+
+/** A page under Stock through the app's own links: the Stock page's shortcut (phone) or the desk menu's groups opened. */
+export async function openFromStock(page: Page, path: string): Promise<void> {
+  if (await page.locator(".desk-frame").count()) {
+    const closed = page.locator('[data-desk-group][aria-expanded="false"]');
+    while ((await closed.count()) > 0) await closed.first().click();
+  } else {
+    await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
+  }
+  await page.locator(`a[href="${path}"]`).first().click();
+  await page.waitForURL((url) => url.pathname.startsWith(path));
+}
