@@ -7,6 +7,7 @@ import { mobileMoneyLabel } from "../../lib/region";
 import { cancelPayment, editPayment, type Payment } from "../../lib/selling";
 import { Button, Field, Sheet, StatusPill, toast } from "../kit";
 import { ReceivePaymentSheet } from "./ReceivePaymentSheet";
+import { explainGiftFailure, giftProblemOf, giftProblemText } from "../gift-cards/texts";
 
 export function methodLabel(method: string, t: (key: string) => string): string {
   switch (method) {
@@ -149,7 +150,11 @@ function FixSheets({
               await cancelPayment(payment.id, reason);
               toast.success(t("payCancelled"));
             } catch (e) {
-              toast.error(e instanceof Error ? e.message : String(e));
+              const message = e instanceof Error ? e.message : String(e);
+              // A card's refusal says what is wrong with the card, in the person's language.
+              const problem = giftProblemOf(message);
+              const check = problem ? await explainGiftFailure(problem, payment.gift_card_id ?? null, payment.amount) : null;
+              toast.error(check ? giftProblemText(check, t, language, money) : message);
             }
             setCancelling(false);
           }}
