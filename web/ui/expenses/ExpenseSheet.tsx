@@ -1,6 +1,8 @@
 // Adding or changing an expense. Opened from the expenses list and from other screens.
 import { useState } from "react";
-import { useBusiness } from "../../data/live";
+import { useBusiness, useRole } from "../../data/live";
+import { useAiAvailability } from "../../lib/ai";
+import { PhotoReader } from "../ai/PhotoReader";
 import { expenseCategories, expenseCategoryLabel } from "../../lib/expenses/categories";
 import { deleteExpense, saveExpense, type Expense, type ExpenseMethod } from "../../lib/expenses/records";
 import { useT } from "../../lib/i18n/useT";
@@ -15,6 +17,31 @@ const dateText = (time: number) => {
 };
 const sameDay = (a: number, b: number) => dateText(a) === dateText(b);
 
+export interface ExpenseReading {
+  category: string;
+  amount: number | null;
+  method: ExpenseMethod | null;
+  date: string | null;
+  note: string;
+  unsure: boolean;
+}
+
+/** What a receipt read from a photo fills in, each field as this sheet can take it. */
+export function expenseFromPhoto(read: Record<string, unknown>): ExpenseReading {
+  const text = (v: unknown) => (typeof v === "string" ? v.trim() : "");
+  const amount = typeof read.amount === "number" ? read.amount : parseAmount(text(read.amount));
+  const method = text(read.method);
+  const date = text(read.date);
+  return {
+    category: (expenseCategories as readonly string[]).includes(text(read.category)) ? text(read.category) : "other",
+    amount: Number.isFinite(amount) && amount > 0 ? amount : null,
+    method: method === "cash" || method === "mpesa" || method === "bank" ? method : null,
+    date: /^\d{4}-\d{2}-\d{2}$/.test(date) ? date : null,
+    note: [text(read.vendor), text(read.note)].filter(Boolean).join(" · ").slice(0, 120),
+    unsure: read.unsure === true,
+  };
+}
+
 /** The moment to store for the chosen date: now (or the kept time) today, local noon on any other day. */
 export function expenseTime(chosen: string, now: number, editing?: Pick<Expense, "spent_at">): number {
   const [y, m, d] = chosen.split("-").map(Number);
@@ -25,6 +52,8 @@ export function expenseTime(chosen: string, now: number, editing?: Pick<Expense,
 export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose: () => void }) {
   const t = useT();
   const business = useBusiness();
+  const role = useRole();
+  const photoReady = useAiAvailability("photo_bills") === "ready";
   const [category, setCategory] = useState<string>(expense ? (expenseCategories as readonly string[]).includes(expense.category) ? expense.category : "other" : "transport");
   const [amount, setAmount] = useState(expense ? String(expense.amount) : "");
   const [method, setMethod] = useState<ExpenseMethod>(expense?.method ?? "cash");
@@ -70,6 +99,22 @@ export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose:
   return (
     <Sheet open onOpenChange={(open) => !open && onClose()} title={expense ? t("expenseEdit") : t("expenseAdd")} description={t("savesToPhone")}>
       <div className="expense-sheet">
+        {!expense && role === "owner" && photoReady ? (
+          <PhotoReader
+            kind="expense"
+            labelKey="billReadReceipt"
+            onRead={(raw) => {
+              const read = expenseFromPhoto(raw);
+              setCategory(read.category);
+              if (read.amount != null) setAmount(String(read.amount));
+              if (read.method) setMethod(read.method);
+              if (read.date) setDate(read.date);
+              setNote(read.note);
+              if (read.unsure || read.amount == null) toast.warning(t("billExpenseUnsure"));
+              else toast.success(t("billExpenseFilled"));
+            }}
+          />
+        ) : null}
         <ChoiceGroup
           label={t("expenseCategory")}
           options={expenseCategories.map((c) => ({ value: c, label: t(expenseCategoryLabel(c)) }))}
