@@ -24,6 +24,8 @@ export interface SaleRequest {
   method?: string;
   reference?: string;
   served_by?: string;
+  /** The staff member who served, when one was chosen from the staff list. */
+  served_by_id?: string | null;
   discount?: number | null;
   discount_reason?: string | null;
   gift_card?: { id: string; amount: number } | null;
@@ -157,6 +159,7 @@ export async function makeSale(request: SaleRequest): Promise<Sale> {
       created_by: ctx.created_by,
       receipt_token: newToken(),
       served_by: isSale ? String(request.served_by ?? "").trim() : "",
+      ...(isSale && request.served_by_id && String(request.served_by ?? "").trim() ? { served_by_id: request.served_by_id } : {}),
       ...(discountFields.discount != null ? discountFields : {}),
     };
     await putRecord("sales", sale);

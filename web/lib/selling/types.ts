@@ -21,6 +21,7 @@ export interface Sale extends BaseFields {
   created_by: string;
   receipt_token: string;
   served_by?: string;
+  served_by_id?: string | null;
   discount?: number | null;
   discount_reason?: string | null;
   layaway_id?: string;

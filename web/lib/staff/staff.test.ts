@@ -4,6 +4,7 @@ vi.mock("../../data/sync-hook", () => ({ scheduleSync: () => {} }));
 
 import { currentBusiness } from "../../data/business";
 import { currentDb } from "../../data/db";
+import { makeSale } from "../selling";
 import { base, openShop, T } from "../selling/testing/fixture";
 import { saleCommission, staffFigures, staffMemberOf, staffPay, type PayReturn, type PaySale, type StaffMember } from "./pay";
 import { saveStaff } from "./records";
@@ -91,5 +92,12 @@ describe("saveStaff", () => {
       ["staff", "Staff list changed: Mary, Jane"],
       ["staff", "Staff list changed: Mary"],
     ]);
+  });
+
+  it("records on a sale the member who served it, and no member without a name", async () => {
+    const line = { product_id: "p-tray", name: "Tray", unit: "pc", factor: 1, qty: 1, price: 200, line_total: 200 };
+    const served = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line], paid: 200, served_by: " Mary ", served_by_id: "m1" });
+    const plain = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line], paid: 200, served_by: "", served_by_id: "m1" });
+    expect([served.served_by, served.served_by_id, plain.served_by, "served_by_id" in plain]).toEqual(["Mary", "m1", "", false]);
   });
 });

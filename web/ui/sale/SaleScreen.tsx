@@ -81,6 +81,7 @@ import { GiftCardSheet, type AppliedCard } from "./GiftCardSheet";
 import { VoiceButton } from "./VoiceButton";
 import { addSpokenLines } from "../../lib/sale-screen/voice";
 import { LayawaySheet } from "../layaway/LayawaySheet";
+import { activeStaff, staffMemberOf, type StaffMember } from "../../lib/staff/pay";
 import { DeliveryFields, NO_DELIVERY_FIELDS, type DeliveryFieldValues } from "../deliveries/DeliveryFields";
 import { lastDeliveryPlace } from "../../lib/deliveries/records";
 import { explainGiftFailure, giftProblemOf, giftProblemText } from "../gift-cards/texts";
@@ -180,8 +181,11 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const cap = isOwner ? null : helperDiscountCap(business?.settings);
   const parked = readParked(parkedRaw);
   const savedDiscounts = (business?.settings?.discounts ?? []) as unknown as SavedDiscount[];
-  const staffList = ((business?.settings?.staff ?? []) as { id: string; name: string; user_id: string | null; left_at: number | null }[]).filter((s) => s.left_at == null);
-  const myStaff = userId ? staffList.find((s) => s.user_id === userId) : undefined;
+  const staffList = activeStaff((business?.settings?.staff ?? []) as StaffMember[]);
+  const myStaff = staffMemberOf(staffList, userId, userName);
+  // A helper who is on the staff list always sells as themselves.
+  const servedName = role === "helper" && myStaff ? myStaff.name : servedBy;
+  const servedMember = role === "helper" && myStaff ? myStaff : staffList.find((s) => s.name.trim().toLowerCase() === servedName.trim().toLowerCase());
 
   const clearFlags = () => {
     setError(null);
@@ -366,7 +370,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
         customer_id: customerId,
         customer_name: customerName,
         items: check.lines,
-        served_by: staffOn ? servedBy : undefined,
+        served_by: staffOn ? servedName : undefined,
+        served_by_id: staffOn && servedName.trim() ? (servedMember?.id ?? null) : null,
         from_booking_id: isSale ? (search.booking ?? null) : null,
         from_quote_id: isSale ? (search.quote ?? null) : null,
         delivery:

@@ -1,0 +1,6 @@
+// The staff and pay page.
+import { StaffScreen } from "../ui/staff/StaffScreen";
+
+export default function StaffPage() {
+  return <StaffScreen />;
+}
