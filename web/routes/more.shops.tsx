@@ -3,6 +3,7 @@ import { useFeature } from "../data/remote-config";
 import { useT } from "../lib/i18n/useT";
 import { PageHeader } from "../ui/page-header";
 import { ShopsScreen } from "../ui/shops/ShopsScreen";
+import "../ui/shops/shops.css";
 
 export default function ShopsPage() {
   const t = useT();
