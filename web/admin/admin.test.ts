@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { adminErrorText } from "./api";
 import { nameMatches } from "./businesses/BusinessDialogs";
 import { readFilter } from "./businesses/BusinessList";
-import { actionLabel, csvCell, deviceLine, durationText, ownerContactLine, phoneDisplay, relativeDays, screenLabels, visitorCountryName } from "./format";
+import { actionLabel, compactNumber, csvCell, niceCeiling, percent, deviceLine, durationText, ownerContactLine, phoneDisplay, relativeDays, screenLabels, visitorCountryName } from "./format";
 import { adminCan } from "./me";
 import { signInHelpRule } from "./users/SignInHelp";
 
@@ -36,6 +36,8 @@ describe("console texts", () => {
     expect([phoneDisplay("254712345678"), phoneDisplay("255712345678")]).toEqual(["0712 345 678", "+255712345678"]);
     expect(ownerContactLine({ owner_name: "Amani", owner_whatsapp: "254712345678", owner_email: "a@b.co" })).toBe("Amani · 0712 345 678 · a@b.co");
     expect(ownerContactLine({})).toBe("No owner contact yet");
+    expect([0, 7, 12, 45, 100].map(niceCeiling)).toEqual([1, 10, 20, 50, 100]);
+    expect([compactNumber(999), compactNumber(1500), compactNumber(2_340_000), percent(1, 3), percent(1, 0)]).toEqual(["999", "1.5K", "2.3M", "33%", "–"]);
     const now = Date.parse("2026-12-16T09:00:00Z");
     expect([relativeDays(null, now), relativeDays(now, now), relativeDays(now - 86_400_000, now), relativeDays(now - 5 * 86_400_000, now), relativeDays(now - 90 * 86_400_000, now)]).toEqual([
       "never", "today", "yesterday", "5 days ago", "3 months ago",

@@ -44,8 +44,19 @@ export interface BusinessRow {
   registered_at: string | null;
 }
 
+/** A whole table read on the console's session, ordered by one column. */
+async function adminTable<T>(table: string, column: string, ascending = true): Promise<T[]> {
+  const { data, error } = await (await adminSession()).from(table).select("*").order(column, { ascending });
+  if (error) throw new Error(error.message);
+  return (data ?? []) as T[];
+}
+
+type Row = Record<string, unknown>;
+
 export const adminApi = {
   whoami: () => adminRpc<AdminMe | null>("admin_whoami"),
+  overview: () => adminRpc<Row>("admin_overview"),
+  analytics: (days: number) => adminRpc<Row>("admin_analytics", { p_days: days }),
   businesses: (search: string, filter: string, limit: number, offset: number) =>
     adminRpc<{ rows: BusinessRow[]; total: number }>("admin_list_businesses", { p_search: search, p_filter: filter, p_limit: limit, p_offset: offset }),
   business: (id: string) => adminRpc<Record<string, unknown>>("admin_get_business", { p_business: id }),
@@ -56,9 +67,41 @@ export const adminApi = {
   setBusinessNote: (business: string, note: string) => adminRpc<void>("admin_set_business_note", { p_business: business, p_note: note }),
   setBusinessFeature: (business: string, key: string, enabled: boolean | null) =>
     adminRpc<void>("admin_set_business_feature", { p_business: business, p_key: key, p_enabled: enabled, p_note: "" }),
+  features: () => adminTable<Row>("feature_flags", "name"),
+  announcements: () => adminTable<Row>("announcements", "created_at", false),
+  admins: () => adminTable<Row>("platform_admins", "created_at"),
+  settings: async () => (await adminTable<Row>("app_settings", "id"))[0] ?? null,
+  audit: async (limit: number, offset: number) => {
+    const { data, error, count } = await (await adminSession())
+      .from("admin_audit_log")
+      .select("*", { count: "exact" })
+      .order("at", { ascending: false })
+      .range(offset, offset + limit - 1);
+    if (error) throw new Error(error.message);
+    return { total: count ?? 0, rows: (data ?? []) as Row[] };
+  },
+  saveFeature: (flag: { key: string; name: string; description: string; enabled: boolean }) =>
+    adminRpc<void>("admin_save_feature", { p_key: flag.key, p_name: flag.name, p_description: flag.description, p_enabled: flag.enabled }),
+  saveSettings: (values: Row) => adminRpc<void>("admin_save_settings", { p: values }),
+  saveAnnouncement: (id: string | null, values: Row) => adminRpc<void>("admin_save_announcement", { p_id: id, p: values }),
+  deleteAnnouncement: (id: string) => adminRpc<void>("admin_delete_announcement", { p_id: id }),
+  setAdmin: (email: string, role: AdminMe["role"]) => adminRpc<void>("admin_set_admin", { p_email: email, p_role: role }),
+  removeAdmin: (user: string) => adminRpc<void>("admin_remove_admin", { p_user: user }),
+  appReleases: () => adminRpc<Row[]>("admin_list_app_releases", { p_limit: 50 }),
+  setAppReleaseActive: (id: string, active: boolean) => adminRpc<void>("admin_set_app_release_active", { p_id: id, p_active: active }),
+  aiOverview: (days = 30) => adminRpc<Row>("admin_ai_overview", { p_days: days }),
+  saveAiSettings: (values: Row) => adminRpc<void>("admin_save_ai_settings", { p: values }),
+  referrals: (limit = 100) => adminRpc<Row[]>("admin_list_referrals", { p_limit: limit }),
+  referralOverview: () => adminRpc<Row>("admin_referral_overview"),
+  savePartner: (id: string | null, values: Row) => adminRpc<void>("admin_save_partner", { p_id: id, p: values }),
 };
 
 export const insightsApi = {
+  usage: (days: number) => adminRpc<Row>("admin_usage", { p_days: days }),
+  acquisition: (days: number) => adminRpc<Row>("admin_acquisition", { p_days: days }),
+  crashes: (days: number, show: string) => adminRpc<Row>("admin_errors", { p_days: days, p_show: show }),
+  crashDetail: (fingerprint: string) => adminRpc<Row>("admin_error_detail", { p_fingerprint: fingerprint }),
+  resolveCrash: (fingerprint: string, resolved: boolean, note: string) => adminRpc<void>("admin_resolve_error", { p_fingerprint: fingerprint, p_resolved: resolved, p_note: note }),
   businessUsage: (business: string) => adminRpc<BusinessUsage>("admin_business_usage", { p_business: business }),
   userDetail: (user: string) => adminRpc<Record<string, unknown>>("admin_user_detail", { p_user: user }),
   resetLink: (user: string) => adminFunction<{ token_hash?: string }>("admin-auth", { action: "reset_link", user_id: user }),

@@ -158,3 +158,31 @@ export function csvCell(value: unknown): string {
   if (!numeric && /^[=+\-@\t\r]/.test(text)) text = `'${text}`;
   return /[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
 }
+
+/** One decimal with "K" or "M" from a thousand and a million. */
+export function compactNumber(n: number): string {
+  const a = Math.abs(n);
+  if (a >= 1_000_000) return `${(n / 1_000_000).toFixed(1)}M`;
+  if (a >= 1_000) return `${(n / 1_000).toFixed(1)}K`;
+  return formatCount(n);
+}
+
+/** A share as a whole percentage; "–" when the whole is 0. */
+export function percent(part: number, whole: number): string {
+  return whole ? `${Math.round((part / whole) * 100)}%` : "–";
+}
+
+/** A day written year-month-day, shown as day and short month. */
+export function dayLabel(day: string): string {
+  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day);
+  if (!m) return day;
+  return new Intl.DateTimeFormat("en-GB", { timeZone: "UTC", day: "numeric", month: "short" }).format(Date.UTC(+m[1], +m[2] - 1, +m[3]));
+}
+
+/** A round top for a chart's axis: 1, 2 or 5 times a power of ten, at least the value. */
+export function niceCeiling(value: number): number {
+  if (!(value > 0)) return 1;
+  const power = 10 ** Math.floor(Math.log10(value));
+  for (const step of [1, 2, 5, 10]) if (step * power >= value) return step * power;
+  return 10 * power;
+}
