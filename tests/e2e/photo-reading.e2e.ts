@@ -195,6 +195,35 @@ describe("the paper book", () => {
   }, 120_000);
 });
 
+describe("bills and receipts", () => {
+  it("read a supplier's invoice into the purchase and an expense receipt into the expense", async () => {
+    await page.locator(".tab-bar").getByRole("link", { name: "Stock" }).click();
+    await page.getByRole("link", { name: "Record purchase" }).click();
+    await page.getByRole("heading", { name: "Record purchase" }).waitFor();
+    reply = { status: 200, body: { readable: true, purchase: { lines: [{ name: "Mkate", unit: "pc", qty: 20, cost: 50 }], total: 1000, supplier: "Elliots", reference: "INV-77" } } };
+    const chooser = page.waitForEvent("filechooser");
+    await page.getByRole("button", { name: "Read the invoice from a photo" }).click();
+    await (await chooser).setFiles(PHOTO);
+    await page.getByText("Supplier on the invoice: Elliots").waitFor({ timeout: 30_000 });
+    expect(received.at(-1)).toMatchObject({ task: "read", input: { kind: "purchase" } });
+    await shot("photo-purchase-phone");
+    await page.keyboard.press("Escape");
+
+    await openMore();
+    await page.locator('[data-menu-entry="expenses"]').click();
+    await page.getByRole("button", { name: /Add expense|Add an expense/ }).first().click();
+    reply = { status: 200, body: { readable: true, expense: { category: "transport", amount: 350, method: "mpesa", date: "2026-12-01", vendor: "Matatu", note: "stock run", unsure: false } } };
+    const receipt = page.waitForEvent("filechooser");
+    await page.getByRole("button", { name: "Read a receipt from a photo" }).click();
+    await (await receipt).setFiles(PHOTO);
+    await page.getByText("Filled in from the photo. Check it before saving.").waitFor({ timeout: 30_000 });
+    expect(await page.getByRole("dialog").getByLabel(/Amount/).inputValue()).toBe("350");
+    expect(await page.getByRole("dialog").getByLabel(/Notes/).inputValue()).toBe("Matatu · stock run");
+    await shot("photo-expense-phone");
+    await page.keyboard.press("Escape");
+  }, 90_000);
+});
+
 describe("the assistants", () => {
   it("write a message from a few words, refusing a brief too short before anything is sent", async () => {
     await openMore();
@@ -238,6 +267,8 @@ describe("the assistants", () => {
 
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.getByRole("button", { name: "Say the sale" }).waitFor();
+    // The picture is of the till, not of the last notice over its header.
+    await page.locator("[data-sonner-toast]").first().waitFor({ state: "detached", timeout: 15_000 }).catch(() => {});
     await shot("voice-desk");
     await page.setViewportSize({ width: 390, height: 844 });
     expect(pageErrors).toEqual([]);
