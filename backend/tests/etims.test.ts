@@ -3,7 +3,8 @@
 // without a valid KRA PIN end as failed rows, a provider that does not answer leaves no row and
 // an error to retry on; a sale already sent is never submitted again; the provider's key reaches
 // only the provider. A member of another shop, an anonymous session and a bare project key are
-// refused, and a backend without a provider answers "not configured".
+// refused, a member cannot write a result row of their own, and a backend without a provider
+// answers "not configured".
 import http from "node:http";
 import type { AddressInfo } from "node:net";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -127,6 +128,22 @@ describe("etims function", () => {
     expect(await invoke(who(), { action: "submit", business_id: shop, sale_id: id })).toEqual({ status, body });
     expect((await invoices(shop)).find((r) => r.sale_id === id)).toBeUndefined();
     expect((await invoke(who(), { action: "status", business_id: shop })).status).not.toBe(200);
+  });
+
+  it("lets no member write an invoice result or an incoming payment; they only read them", async () => {
+    const id = await sale(owner, shop, "INV-FK0001");
+    for (const who of [owner, helper]) {
+      const forged = await who.from("etims_invoices").upsert([record(shop, { sale_id: id, status: "sent", cu_invoice_no: "FORGED" })]);
+      expect(forged.error?.message).toMatch(/permission denied/);
+      const fake = await who.from("mpesa_inbox").upsert([record(shop, { receipt: "QK12AB34CD", amount: 5000 })]);
+      expect(fake.error?.message).toMatch(/permission denied/);
+    }
+    const changed = await owner.from("etims_invoices").update({ cu_invoice_no: "FORGED" }).eq("business_id", shop);
+    expect(changed.error?.message).toMatch(/permission denied/);
+    // The sale is still submitted, and its result read back.
+    expect(await invoke(helper, { action: "submit", business_id: shop, sale_id: id })).toEqual({ status: 200, body: { status: "sent" } });
+    const { data } = await helper.from("etims_invoices").select("cu_invoice_no").eq("sale_id", id);
+    expect(data).toEqual([{ cu_invoice_no: expect.stringMatching(/^CU\d{6}$/) }]);
   });
 
   it("refuses an anonymous session even of its own shop", async () => {

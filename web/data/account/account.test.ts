@@ -183,8 +183,10 @@ describe("rehomeLocalData", () => {
     expect([...customers, ...sales, ...(await db.mpesa_inbox.toArray())].every((r) => r.business_id === B)).toBe(true);
     expect(await db.businesses.count()).toBe(0);
     const outbox = await db.outbox.toArray();
-    expect(outbox.map((r) => r.table).sort()).toEqual(["customers", "customers", "customers", "mpesa_inbox", "sales", "sales"]);
-    expect(new Set(outbox.map((r) => r.record_id)).size).toBe(6);
+    // The old business's pulled payments are not the new one's, and the device never sends them.
+    expect(await db.mpesa_inbox.count()).toBe(0);
+    expect(outbox.map((r) => r.table).sort()).toEqual(["customers", "customers", "customers", "sales", "sales"]);
+    expect(new Set(outbox.map((r) => r.record_id)).size).toBe(5);
     expect(await getMeta("business_id")).toBe(B);
     expect(await getMeta("role")).toBe("owner");
     expect(await db.meta.where("key").startsWith("cursor:").count()).toBe(0);

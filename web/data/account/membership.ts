@@ -3,7 +3,7 @@
 import { currentDb, getMeta, setMeta, syncTables, type ShopDatabase, type SyncTable } from "../db";
 import { createRemote } from "../remote/adapter";
 import { getSupabase } from "../remote/client";
-import { pushOutbox } from "../sync/push";
+import { pulledOnlyTables, pushOutbox } from "../sync/push";
 import { scheduleSync } from "../sync-hook";
 import { currentUser } from "./session";
 
@@ -101,7 +101,8 @@ export async function rehomeLocalData(businessId: string, role: Role): Promise<v
     for (const t of syncTables) {
       if (t === "businesses") continue;
       const table = db.syncTable(t);
-      if (!keep) {
+      // What the backend wrote for the old business is not the new one's: its own comes with the next pull.
+      if (!keep || pulledOnlyTables.has(t)) {
         await table.clear();
         continue;
       }

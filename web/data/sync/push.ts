@@ -4,12 +4,18 @@ import { RemoteFailure, type Remote } from "../remote/adapter";
 export const PUSH_BATCH = 200;
 
 /**
+ * Tables only the backend writes; the device pulls them and never sends them. Outbox rows that
+ * name them (left by an older re-homing) are cleared with the push's others, unsent.
+ */
+export const pulledOnlyTables: ReadonlySet<SyncTable> = new Set<SyncTable>(["mpesa_inbox", "etims_invoices"]);
+
+/**
  * The tables in the order they are sent: the synchronised order, except that a sale's payments
  * go before the sale, so that the backend sees what was paid when it judges whether a helper
  * who may not sell on credit left the sale owed.
  */
 export const pushOrder: readonly SyncTable[] = (() => {
-  const order: SyncTable[] = syncTables.filter((t) => t !== "payments");
+  const order: SyncTable[] = syncTables.filter((t) => t !== "payments" && !pulledOnlyTables.has(t));
   order.splice(order.indexOf("sales"), 0, "payments");
   return order;
 })();
