@@ -1,0 +1,49 @@
+import { describe, expect, it } from "vitest";
+import { debtRows, productPhotoRows } from "./photo-reader";
+import { debtReviews, debtsToSave, productReviews, productsToSave } from "./photo-review";
+
+describe("rows read from a photo", () => {
+  it("keep only what a row can hold: text, amounts above 0, real dates", () => {
+    expect(debtRows([{ name: " Juma ", phone: 722000111, amount: "1,250", note: "unga", date: "2026-11-02", unsure: "yes" }, { name: "", amount: 0 }, "x", { name: "Amina", amount: -5, date: "2/11/2026" }])).toEqual([
+      { name: "Juma", phone: "722000111", amount: 1250, note: "unga", date: "2026-11-02", unsure: false },
+      { name: "Amina", phone: "", amount: 0, note: "", date: "", unsure: false },
+    ]);
+    expect(productPhotoRows([{ name: "Sukari", unit: "kg", price: Number.NaN, qty: "4" }, { price: 10 }])).toEqual([{ name: "Sukari", unit: "kg", price: 0, qty: 4, unsure: false }]);
+  });
+
+  it("save ticked debts with a name and an amount, owed since noon of their day", () => {
+    const rows = debtReviews(
+      [
+        { name: "Juma", phone: "0722", amount: 450, note: "", date: "2026-11-02", unsure: false },
+        { name: "Amina", phone: "", amount: 0, note: "", date: "", unsure: false },
+        { name: "Otieno", phone: "", amount: 90, note: "", date: "", unsure: true },
+      ],
+      10,
+    );
+    rows[2].on = false;
+    expect(debtsToSave(rows, (r) => (r.name === "Juma" ? "c1" : null))).toEqual([
+      { customer_id: "c1", name: "Juma", phone: "0722", amount: 450, note: "", owed_since: new Date(2026, 10, 2, 12).getTime() },
+    ]);
+  });
+
+  it("ask a price only of rows that would add a new product", () => {
+    const products = [{ id: "p1", name: "Sukari", deleted_at: null }];
+    const rows = productReviews(
+      [
+        { name: "sukari", unit: "", price: 0, qty: 7, unsure: false },
+        { name: "Mkate", unit: "pc", price: 0, qty: 0, unsure: false },
+      ],
+      0,
+    );
+    expect(productsToSave(rows, products)).toEqual({ needPrice: [1] });
+    rows[1].price = "65";
+    expect(productsToSave(rows, products)).toEqual({
+      rows: [
+        { name: "sukari", unit: "", price: 0, qty: 7, update_id: "p1" },
+        { name: "Mkate", unit: "pc", price: 65, qty: 0, update_id: null },
+      ],
+    });
+    rows[0].update = false;
+    expect(productsToSave(rows, products)).toEqual({ needPrice: [0] });
+  });
+});
