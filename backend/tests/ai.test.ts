@@ -143,6 +143,7 @@ describe("hostile callers", () => {
     const stranger = (await signUp(backend, "ai-stranger")).client;
     expect(await call(stranger, backend, "daftari", read)).toMatchObject({ status: 403, body: { error: "forbidden" } });
     expect(await call(stranger, backend, "daftari", { action: "status", business_id: shop })).toMatchObject({ status: 403, body: { error: "forbidden" } });
+    expect(await call(stranger, backend, "assistant", { action: "voice", business_id: shop, text: "mkate", lang: "sw", products: [] })).toMatchObject({ status: 403, body: { error: "forbidden" } });
     expect(received.length).toBe(count);
     // Nor can the counting functions be used on another shop's day.
     expect((await stranger.rpc("ai_done", { p_business: shop, p_tool: "photo" })).error).not.toBeNull();
