@@ -54,7 +54,12 @@ export function PerformanceScreen() {
   }, [person, records, from, to, language]);
 
   const gate = pageGate({ role, ownerOnly: true, partOn: on });
-  if (gate !== "open" && gate !== "loading") return <PageGateView gate={gate} title={t("otPerfTitle")} back="/more" />;
+  if (gate !== "open" && gate !== "loading")
+    return (
+      <section className="page performance-page">
+        <PageGateView gate={gate} title={t("otPerfTitle")} back="/more" />
+      </section>
+    );
   const largest = Math.max(0, ...(figures?.rows ?? []).map((r) => r.value));
   return (
     <section className="page performance-page" data-ready={figures ? "" : undefined}>
