@@ -12,8 +12,8 @@ export function nothingRecorded(tax: TaxMonth): boolean {
 }
 
 /** Real sales of [from, to) whose tax invoice went through. */
-export function etimsSentCount(sales: readonly SaleLike[], invoices: Map<string, { status?: unknown }>, from: number, to: number): number {
+export function etimsSentCount(sales: readonly SaleLike[], invoices: { get(saleId: string): object | undefined }, from: number, to: number): number {
   let sent = 0;
-  for (const s of sales) if (isRealSale(s) && s.sold_at >= from && s.sold_at < to && invoices.get(s.id)?.status === "sent") sent += 1;
+  for (const s of sales) if (isRealSale(s) && s.sold_at >= from && s.sold_at < to && (invoices.get(s.id) as { status?: unknown } | undefined)?.status === "sent") sent += 1;
   return sent;
 }

@@ -1,0 +1,82 @@
+// Profit for a period: the two figures that matter, then how they are reached, line by line.
+import { useMemo, useState } from "react";
+import { expenseCategoryLabel } from "../../lib/expenses/categories";
+import { useT } from "../../lib/i18n/useT";
+import { profitReport } from "../../lib/insights";
+import { reportPeriod, type ReportPeriod } from "../../lib/reports";
+import { ChoiceGroup, ListSkeleton, StatTile } from "../kit";
+import { useNow } from "../today/use-now";
+import { HeldMoneyPanel } from "./HeldMoneyPanel";
+import { FigureRow } from "./parts";
+import {
+  useFigureExpenses,
+  useFigureGiftCards,
+  useFigureLayaways,
+  useFigureMovements,
+  useFigurePayments,
+  useFigureProducts,
+  useFigureReturns,
+  useFigureSales,
+} from "./use-report-inputs";
+
+const PERIODS: { value: ReportPeriod; key: string }[] = [
+  { value: "today", key: "periodToday" },
+  { value: "week", key: "period7Days" },
+  { value: "month", key: "periodThisMonth" },
+  { value: "last", key: "periodLastMonth" },
+];
+
+export function ProfitSection({ money }: { money: (x: number) => string }) {
+  const t = useT();
+  const now = useNow();
+  const [period, setPeriod] = useState<ReportPeriod>("today");
+  const sales = useFigureSales();
+  const returns = useFigureReturns();
+  const products = useFigureProducts();
+  const expenses = useFigureExpenses();
+  const movements = useFigureMovements();
+  const layaways = useFigureLayaways();
+  const payments = useFigurePayments();
+  const giftCards = useFigureGiftCards();
+  const range = useMemo(() => reportPeriod(period, now), [period, now]);
+  const report = useMemo(() => {
+    if (!sales || !returns || !products || !expenses || !movements || !layaways || !payments || !giftCards) return undefined;
+    return profitReport(range.from, range.to, sales, returns, products, expenses, movements, layaways, { payments, giftCards });
+  }, [range, sales, returns, products, expenses, movements, layaways, payments, giftCards]);
+  const minus = (x: number) => `− ${money(x)}`;
+
+  return (
+    <section className="report-section" aria-labelledby="profit-title">
+      <h2 id="profit-title" className="report-heading">
+        {t("profitTitle")}
+      </h2>
+      <ChoiceGroup label={t("otPeriod")} options={PERIODS.map((p) => ({ value: p.value, label: t(p.key) }))} value={period} onChange={setPeriod} />
+      {!report ? (
+        <ListSkeleton rows={4} />
+      ) : (
+        <>
+          <div className="tiles report-tiles">
+            <StatTile label={t("profitNetSales")} value={money(report.netSales)} />
+            <StatTile label={t("profitNet")} value={money(report.netProfit)} tone={report.netProfit < 0 ? "bad" : "good"} />
+          </div>
+          <div className="card report-list" data-profit>
+            <FigureRow label={report.discounts > 0 ? t("discSalesAfter") : t("profitSales")} value={money(report.sales)} figure="sales" />
+            {report.discounts > 0 && <FigureRow label={t("discGiven")} value={money(report.discounts)} figure="discounts" />}
+            {report.returns > 0 && <FigureRow label={t("profitReturns")} value={minus(report.returns)} figure="returns" />}
+            <FigureRow label={t("profitCost")} value={minus(report.costOfGoods)} figure="cost" />
+            <FigureRow label={t("profitGross")} value={money(report.grossProfit)} strong figure="gross" />
+            {report.layawayFees > 0 && <FigureRow label={t("lgLayawayFees")} value={`+ ${money(report.layawayFees)}`} figure="fees" />}
+            {[...report.expensesByCategory].map(([category, amount]) => (
+              <FigureRow key={category} label={t(expenseCategoryLabel(category))} value={minus(amount)} figure={`expense-${category}`} />
+            ))}
+            {report.stockLoss > 0 && <FigureRow label={t("profitStockLoss")} value={minus(report.stockLoss)} figure="loss" />}
+            <FigureRow label={t("profitNet")} value={money(report.netProfit)} strong tone={report.netProfit < 0 ? "bad" : undefined} figure="net" />
+          </div>
+          {report.missingCost > 0 && <p className="hint report-warn">{t("profitMissingCost", { count: report.missingCost })}</p>}
+          <p className="hint">{t("profitHint")}</p>
+          <HeldMoneyPanel from={range.from} to={range.to} fees={report.layawayFees} now={now} money={money} />
+        </>
+      )}
+    </section>
+  );
+}
