@@ -111,11 +111,18 @@ describe("usage reports", () => {
     for (const [width, height] of [[390, 844], [1366, 768]]) {
       const page = await profile(width, height);
       await page.goto(`${site.url}/admin`);
+      await page.getByLabel("Email").waitFor();
+      await page.screenshot({ path: artifactPath(`admin-sign-in-${width}.png`) });
       await page.getByLabel("Email").fill(email);
       await page.getByLabel("Password", { exact: true }).fill("admin-pass-1");
       await page.getByRole("button", { name: "Sign in" }).click();
-      if (width < 1024) await page.getByRole("button", { name: "Open menu" }).click();
+      if (width < 1024) {
+        await page.getByRole("button", { name: "Open menu" }).click();
+        await page.screenshot({ path: artifactPath(`admin-menu-${width}.png`) });
+      }
       await page.getByRole("link", { name: "Businesses" }).click();
+      await page.getByRole("link", { name: "Duka la Ripoti" }).waitFor();
+      await page.screenshot({ path: artifactPath(`admin-businesses-${width}.png`) });
       await page.getByRole("link", { name: "Duka la Ripoti" }).click();
       const fault = page.locator("[data-faults] code").first();
       await fault.waitFor({ timeout: 20_000 });
