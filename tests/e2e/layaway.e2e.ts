@@ -117,7 +117,8 @@ describe("layaways", () => {
     expect(db.payments.map((p) => [p.direction, p.amount, p.sale_id]).sort()).toEqual([["in", 300, null], ["out", 200, null]]);
     expect(await radioMovements(page)).toEqual([[-1, "layaway"], [1, "layaway"]]);
     await page.getByRole("radio", { name: "Cancelled" }).click();
-    await expect.poll(() => page.locator(".row-list .row-subtitle").first().textContent()).toContain("Paid KES 300 of KES 1,000");
+    // What stays paid on a cancelled layaway is the fee the shop kept.
+    await expect.poll(() => page.locator(".row-list .row-subtitle").first().textContent()).toContain("Paid KES 100 of KES 1,000");
     await page.close();
   });
 
