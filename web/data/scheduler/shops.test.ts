@@ -203,6 +203,7 @@ describe("listShops", () => {
       open: true,
       waiting: 2,
       today: { total: 150.31, count: 2 },
+      currency: "TZS",
       synced_at: 0,
     });
     expect(shops[1]).toMatchObject({ name: "Tawi", address: "Arusha", role: "helper", open: false, waiting: 1, today: { total: 0, count: 0 }, synced_at: 12345 });

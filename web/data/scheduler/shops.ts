@@ -43,6 +43,8 @@ export interface ShopSummary {
   open: boolean;
   waiting: number;
   today: { total: number; count: number };
+  /** The shop's own currency, which its figures are shown in. */
+  currency: string;
   synced_at: number;
 }
 
@@ -75,6 +77,7 @@ export async function shopSummary(db: ShopDatabase, now = Date.now()): Promise<S
     open: db === currentDb(),
     waiting: await db.outbox.count(),
     today: { total: roundMoney(real.reduce((sum, s) => sum + (Number(s.total) || 0), 0)), count: real.length },
+    currency: text(business?.currency),
     synced_at: typeof synced === "number" && Number.isFinite(synced) ? synced : 0,
   };
 }

@@ -52,13 +52,13 @@ export function ShopsScreen() {
     }
   };
 
-  const currency = business?.currency;
+  // Each shop's takings in its own money: two shops in two countries never add up as one.
   const todayLine = (s: ShopSummary) =>
     s.today.count === 0
       ? t("shopsTodayNone")
       : s.today.count === 1
-        ? t("shopsTodayOne", { amount: formatMoney(s.today.total, currency) })
-        : t("shopsToday", { amount: formatMoney(s.today.total, currency), count: s.today.count });
+        ? t("shopsTodayOne", { amount: formatMoney(s.today.total, s.currency || undefined) })
+        : t("shopsToday", { amount: formatMoney(s.today.total, s.currency || undefined), count: s.today.count });
   const owned = (shops ?? []).filter((s) => s.role === "owner").length;
 
   return (
