@@ -206,18 +206,23 @@ describe("derived figures kept up to date", () => {
       { id: "b", business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, name: "Amina" },
     ]);
     const customers = liveView("useCustomers");
+    const suppliers = liveView("useSuppliers");
     await loaded(customers);
+    await loaded(suppliers);
     expect(customers.state.value!.map((c) => c.name)).toEqual(["Amina", "Baraka"]);
     // Another tab's write: a plain connection without this page's layer, then its message.
     const other = new Dexie(db.name);
     await other.open();
     await other.table("customers").put({ id: "c", business_id: "b1", created_at: 2, updated_at: 2, deleted_at: null, name: "Chausiku" });
     await other.table("customers").put({ id: "a", business_id: "b1", created_at: 1, updated_at: 2, deleted_at: 2, name: "Baraka" });
+    await other.table("suppliers").put({ id: "s", business_id: "b1", created_at: 2, updated_at: 2, deleted_at: null, name: "Unga Ltd" });
     other.close();
     const before = customers.state.value;
-    hearOtherTabForTests({ db: db.name, tables: [["customers", ["c", "a"]]] });
+    // Two tables in one message (a sale names several), and one this page never read.
+    hearOtherTabForTests({ db: db.name, tables: [["customers", ["c", "a"]], ["suppliers", ["s"]], ["expenses", ["x"]]] });
     for (let i = 0; i < 200 && customers.state.value === before; i++) await new Promise((r) => setTimeout(r, 5));
     expect(customers.state.value!.map((c) => c.name)).toEqual(["Amina", "Chausiku"]);
+    expect(suppliers.state.value!.map((c) => c.name)).toEqual(["Unga Ltd"]);
   });
 
   it("redraw a burst of pages at a bounded rate and show a lone change at once", async () => {

@@ -290,15 +290,16 @@ export class TableCache {
       done();
       this.store.loaded(this);
     };
+    const size = HISTORY_TABLES.has(this.name) ? HISTORY_PIECE : READ_PIECE;
     const piece = (after: string | undefined) => {
       const query = after === undefined ? table.orderBy(":id") : table.where(":id").above(after);
       query
-        .limit(READ_PIECE)
+        .limit(size)
         .toArray()
         .then((part) => {
           if (this.store.closed) return;
           for (const r of part) rows.set(r.id, r);
-          if (part.length === READ_PIECE) {
+          if (part.length === size) {
             const last = part[part.length - 1].id;
             this.store.between(() => piece(last));
             return;
@@ -316,6 +317,13 @@ export class TableCache {
 
 /** Rows per read of a table's pieces. */
 const READ_PIECE = 5000;
+
+/**
+ * Rows per piece of a history table. A table a screen asks for while a piece is being read
+ * waits for that piece: in the desktop program's view a piece of 5,000 payments took seconds,
+ * and the till's products, asked for just after the history had begun, waited behind it.
+ */
+const HISTORY_PIECE = 1000;
 
 /**
  * Tables of a shop's history, which grow with every sale: read after the others a screen asked
@@ -469,23 +477,30 @@ export class LiveStore {
 
   /** Another tab changed these rows: read just them (the whole table when it names none). */
   private async readChanged(keys: Map<SyncTable, string[] | null>, mark: string | undefined): Promise<void> {
+    const wanted: [SyncTable, string[]][] = [];
     for (const [name, ids] of keys) {
-      const t = this.tables.get(name);
-      if (!t) continue;
-      const p = this.pendingOf(name);
-      if (ids === null) {
-        p.whole = true;
-        continue;
-      }
+      if (!this.tables.has(name)) continue;
+      if (ids === null) this.pendingOf(name).whole = true;
+      else wanted.push([name, ids]);
+    }
+    if (wanted.length) {
+      // All of them in one read, side by side: a sale touches four or five tables, and a round
+      // trip per table would come before every screen showing it.
       try {
-        const rows = await this.db.syncTable(name).bulkGet(ids);
-        ids.forEach((id, i) => p.rows.set(id, rows[i] ?? null));
+        const rows = await this.db.transaction("r", wanted.map(([name]) => this.db.syncTable(name)), () =>
+          Promise.all(wanted.map(([name, ids]) => this.db.syncTable(name).bulkGet(ids))),
+        );
+        wanted.forEach(([name, ids], k) => {
+          const p = this.pendingOf(name);
+          ids.forEach((id, i) => p.rows.set(id, rows[k][i] ?? null));
+        });
       } catch {
-        p.whole = true;
+        for (const [name] of wanted) this.pendingOf(name).whole = true;
       }
     }
     if (mark) this.marks.add(mark);
-    this.schedule();
+    // Nothing was typed here, so there is no frame of this page's own to let through first.
+    this.schedule(false);
   }
 
   private pendingOf(name: SyncTable): Pending {
@@ -497,13 +512,13 @@ export class LiveStore {
     return p;
   }
 
-  private schedule(): void {
+  private schedule(afterFrame = true): void {
     if (this.queued || this.timer || this.closed) return;
     const since = performance.now() - this.lastFlush;
     if (since >= FLUSH_GAP_MS) {
       // A change after a quiet spell is shown at once, just after the frame that shows what the
       // keypress itself drew (a saved moment, a cleared cart); a hidden page, which draws no
-      // frames, gets it a moment later.
+      // frames, gets it a moment later. Another tab's change is shown at once.
       this.queued = true;
       let done = false;
       const run = () => {
@@ -512,7 +527,7 @@ export class LiveStore {
         this.queued = false;
         this.flush();
       };
-      const raf = (globalThis as { requestAnimationFrame?: (f: () => void) => number }).requestAnimationFrame;
+      const raf = afterFrame ? (globalThis as { requestAnimationFrame?: (f: () => void) => number }).requestAnimationFrame : undefined;
       if (raf) raf(() => setTimeout(run, 0));
       setTimeout(run, raf ? 50 : 0);
     } else {

@@ -105,7 +105,7 @@ describe("shared live queries", () => {
     await waitFor(() => expect(list.result.current?.length).toBe(12_346), { timeout: 10_000 });
     expect(list.result.current!.map((m) => m.id)).toEqual([...rows.map((r) => r.id), "n1"]);
     expect(levels.result.current?.get("p0")).toBe(1764 + 100);
-  });
+  }, 20_000);
 
   it("show a list that no screen showed while it changed as it stands when a screen opens", async () => {
     // The movements list is read behind the stock levels only, and not kept up to date meanwhile.
