@@ -1,0 +1,132 @@
+// The console's platform figures: only admins may read them, and they add up the seeded rows
+// the way a person would count them by hand, leaving out test, deleted and cancelled records.
+import { randomUUID } from "node:crypto";
+import pg from "pg";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { SupabaseClient } from "@supabase/supabase-js";
+import { anonClient, env, newBusiness, signedIn, sql } from "./helpers";
+
+type Who = { client: SupabaseClient; userId: string; email: string };
+let owner: Who;
+let support: Who;
+
+beforeAll(async () => {
+  owner = await signedIn("insights-owner");
+  support = await signedIn("insights-support");
+  await newBusiness(owner.client, "Duka la Mama");
+  await sql("INSERT INTO public.platform_admins (user_id, email, role) VALUES ($1, $2, 'support')", [support.userId, support.email]);
+});
+
+const CALLS: [string, Record<string, unknown>][] = [
+  ["admin_overview", {}],
+  ["admin_analytics", { p_days: 30 }],
+];
+
+describe("insights access", () => {
+  it("answers not_admin to a shop owner and an anonymous session, and refuses a caller without one", async () => {
+    const guest = anonClient();
+    await guest.auth.signInAnonymously();
+    for (const client of [owner.client, guest]) {
+      for (const [name, args] of CALLS) expect((await client.rpc(name, args)).error?.message, name).toBe("not_admin");
+    }
+    for (const [name, args] of CALLS) expect((await anonClient().rpc(name, args)).error, name).not.toBeNull();
+    const { data, error } = await support.client.rpc("admin_analytics", { p_days: 7 });
+    expect(error).toBeNull();
+    expect(data.series).toHaveLength(7);
+  });
+});
+
+const DAY = 86_400_000;
+
+describe("overview figures", () => {
+  it("equal the seeded rows counted by hand", async () => {
+    // One snapshot for the before and after readings, so other suites' rows cannot move the
+    // difference; everything seeded here is rolled back.
+    const db = new pg.Client(env().database as pg.ClientConfig);
+    await db.connect();
+    try {
+      await db.query("BEGIN ISOLATION LEVEL REPEATABLE READ");
+      await db.query("SELECT set_config('request.jwt.claims', $1, true)", [JSON.stringify({ sub: support.userId, role: "authenticated" })]);
+      const read = async () => {
+        const overview = (await db.query("SELECT public.admin_overview() AS o")).rows[0].o;
+        const week = (await db.query("SELECT public.admin_analytics(7) AS a")).rows[0].a;
+        const month = (await db.query("SELECT public.admin_analytics(30) AS a")).rows[0].a;
+        return { overview, week, month };
+      };
+      const before = await read();
+
+      const now = Date.now();
+      const [a, b, c, test, gone] = [randomUUID(), randomUUID(), randomUUID(), randomUUID(), randomUUID()];
+      const business = (id: string, created: number, extra: { deleted?: number; settings?: object } = {}) =>
+        db.query("INSERT INTO public.businesses (id, name, created_at, updated_at, deleted_at, settings) VALUES ($1, $1, $2, $2, $3, $4)", [
+          id, created, extra.deleted ?? null, JSON.stringify(extra.settings ?? {}),
+        ]);
+      await business(a, now - 2 * DAY);
+      await business(b, now - 20 * DAY);
+      // A phone whose clock runs a minute ahead makes the newest business.
+      await business(c, now + 60_000, { settings: { owner: { name: "Wanjiru", whatsapp: "254712345678" } } });
+      await business(test, now);
+      await business(gone, now, { deleted: now });
+      await db.query("INSERT INTO app_private.business_admin (business_id, is_test) VALUES ($1, true)", [test]);
+      await db.query("INSERT INTO app_private.business_flags (business_id, suspended) VALUES ($1, true), ($2, true)", [b, test]);
+
+      const row = (table: string, biz: string, cols: Record<string, unknown>) => {
+        const all = { id: randomUUID(), business_id: biz, updated_at: now, ...cols };
+        const names = Object.keys(all);
+        return db.query(`INSERT INTO public.${table} (${names.join(", ")}) VALUES (${names.map((_, i) => `$${i + 1}`).join(", ")})`, Object.values(all));
+      };
+      await row("customers", a, { name: "Amina", created_at: now });
+      await row("customers", a, { name: "Gone", created_at: now, deleted_at: now });
+      await row("customers", test, { name: "Test", created_at: now });
+      for (const name of ["Sugar", "Salt", "Rice"]) await row("products", a, { name, created_at: now });
+      await row("products", gone, { name: "Flour", created_at: now });
+      const sale = (biz: string, total: number, at: number, extra: Record<string, unknown> = {}) =>
+        row("sales", biz, { kind: "sale", status: "open", total, created_at: at, sold_at: at, ...extra });
+      await sale(a, 100, now - DAY);
+      await sale(a, 250.5, now - 10 * DAY, { customer_id: "cust" });
+      await sale(b, 40, now - 25 * DAY);
+      await sale(a, 999, now - DAY, { kind: "quote" });
+      await sale(a, 50, now - DAY, { status: "cancelled" });
+      await sale(a, 70, now - DAY, { deleted_at: now });
+      await sale(test, 1000, now - DAY);
+      await row("payments", a, { direction: "in", method: "mpesa", amount: 100, created_at: now - DAY, paid_at: now - DAY });
+      await row("payments", a, { direction: "out", method: "cash", amount: 30, supplier_id: "sup", created_at: now - DAY, paid_at: now - DAY });
+      // B opened the app ten days ago: active this month, not this week.
+      await db.query("INSERT INTO app_private.usage_reports (device, session, surface, business_id, report, received_at) VALUES ('d', 's', 'app', $1, '{}', now() - interval '10 days')", [b]);
+      await db.query("INSERT INTO auth.users (email, is_anonymous) VALUES ($1, false), ($2, false), (NULL, true)", [
+        `${randomUUID()}@example.co.ke`, `${randomUUID()}@example.co.ke`,
+      ]);
+
+      const after = await read();
+      const diff = (key: string) => Number(after.overview[key]) - Number(before.overview[key]);
+      expect(
+        Object.fromEntries(["businesses", "new_businesses_7d", "active_7d", "active_30d", "suspended", "customers", "products", "sales", "sales_value", "accounts"].map((k) => [k, diff(k)])),
+      ).toEqual({
+        businesses: 3, // a, b, c; not the test one, not the deleted one
+        new_businesses_7d: 2, // a, c
+        active_7d: 1, // a sold yesterday
+        active_30d: 2, // and b opened the app
+        suspended: 1, // b
+        customers: 1,
+        products: 3,
+        sales: 3, // not the quote, the cancelled one, the deleted one or the test shop's
+        sales_value: 100 + 250.5 + 40,
+        accounts: 2,
+      });
+      expect(after.overview.recent_businesses[0]).toMatchObject({ id: c, owner_name: "Wanjiru", owner_whatsapp: "254712345678" });
+
+      const sum = (r: { series: Record<string, number>[] }, k: string) => r.series.reduce((t, d) => t + Number(d[k]), 0);
+      const periodDiff = (k: string) => [sum(after.week, k) - sum(before.week, k), sum(after.month, k) - sum(before.month, k)];
+      expect(periodDiff("sales")).toEqual([1, 3]);
+      expect(periodDiff("sales_value")).toEqual([100, 390.5]);
+      expect(periodDiff("new_businesses")).toEqual([2, 3]);
+      expect(Number(after.week.businesses_before) - Number(before.week.businesses_before)).toBe(1);
+      expect(Number(after.week.payment_methods.mpesa ?? 0) - Number(before.week.payment_methods.mpesa ?? 0)).toBe(1);
+      expect(Number(after.month.adoption.credit_sales) - Number(before.month.adoption.credit_sales)).toBe(1);
+      expect(Number(after.month.funnel.with_customers) - Number(before.month.funnel.with_customers)).toBe(1);
+    } finally {
+      await db.query("ROLLBACK");
+      await db.end();
+    }
+  });
+});
