@@ -54,10 +54,13 @@ const TILL_DRIVER = `window.tillDriver = (() => {
     if (!empty()) await until(empty, root(), "empty cart");
     return t1 - t0;
   }
-  // Resolves once the page has run no long task for 2 s (a fresh page reads the shop's tables).
+  // Resolves once the page has run no long task for 2 s (a fresh page reads the shop's tables)
   let lastLong = performance.now();
   new PerformanceObserver((list) => { for (const e of list.getEntries()) lastLong = Math.max(lastLong, e.startTime + e.duration); }).observe({ type: "longtask", buffered: true });
-  const quiet = () => new Promise((resolve) => { const check = () => (performance.now() - lastLong > 2000 ? resolve(performance.now()) : setTimeout(check, 100)); check(); });
+  // ...and once the history behind the balances and stock levels has been read: saves made
+  // while it is read wait behind its pieces, which is the start, not the till.
+  const read = () => ["sales", "payments", "stock_movements"].every((t) => performance.getEntriesByName("live:table:" + t).length > 0);
+  const quiet = () => new Promise((resolve) => { const check = () => (performance.now() - lastLong > 2000 && read() ? resolve(performance.now()) : setTimeout(check, 100)); check(); });
   return { scan, save, median, quiet };
 })();`;
 

@@ -307,6 +307,12 @@ export class TableCache {
           this.rows = rows;
           this.loading = false;
           this.ready = true;
+          try {
+            // When each table is in, for benchmarks and the browser's performance panel.
+            performance.mark(`live:table:${this.name}`);
+          } catch {
+            // Marks are a help for measuring only.
+          }
           done();
           this.store.loaded(this);
         }, failed);
