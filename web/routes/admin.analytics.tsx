@@ -1,0 +1,5 @@
+import { AnalyticsPage } from "../admin/insights/AnalyticsPage";
+
+export default function AdminAnalyticsPage() {
+  return <AnalyticsPage />;
+}

@@ -1,0 +1,5 @@
+import { OverviewPage } from "../admin/insights/OverviewPage";
+
+export default function AdminOverviewPage() {
+  return <OverviewPage />;
+}
