@@ -145,3 +145,94 @@ $$;
 
 REVOKE ALL ON FUNCTION public.admin_overview(), public.admin_analytics(integer) FROM PUBLIC, anon;
 GRANT EXECUTE ON FUNCTION public.admin_overview(), public.admin_analytics(integer) TO authenticated, service_role;
+
+-- Devices that ever reported in a test business's name: left out with the business.
+CREATE OR REPLACE FUNCTION app_private.test_devices() RETURNS SETOF text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT DISTINCT u.device FROM app_private.usage_reports u
+  JOIN app_private.business_admin a ON a.business_id = u.business_id AND a.is_test
+$$;
+
+-- How the app is used over the last p_days Nairobi days, counted per device. Averages are left
+-- to the page, which guards them against empty periods.
+CREATE OR REPLACE FUNCTION public.admin_usage(p_days integer) RETURNS jsonb
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_days integer := least(greatest(coalesce(p_days, 30), 1), 366);
+  v_today date := (now() AT TIME ZONE 'Africa/Nairobi')::date;
+  v_first date := v_today - (v_days - 1);
+  v_from timestamptz := v_first::timestamp AT TIME ZONE 'Africa/Nairobi';
+  v_out jsonb;
+BEGIN
+  PERFORM app_private.require_admin('support');
+  WITH everything AS (
+    SELECT u.*, (u.received_at AT TIME ZONE 'Africa/Nairobi')::date AS day
+    FROM app_private.usage_reports u
+    WHERE u.surface = 'app' AND u.device IS NOT NULL AND u.device NOT IN (SELECT app_private.test_devices())
+  ), firsts AS (
+    SELECT device, min(day) AS first_day, bool_or(coalesce((report->>'installed')::boolean, false)) AS installed
+    FROM everything GROUP BY device
+  ), r AS (
+    SELECT e.*, coalesce((e.report->>'seconds')::numeric, 0) AS secs FROM everything e WHERE e.received_at >= v_from
+  ), ev AS (
+    SELECT r.device, r.business_id, r.day, e->>'k' AS k, e->>'n' AS n
+    FROM r, jsonb_array_elements(CASE WHEN jsonb_typeof(r.report->'events') = 'array' THEN r.report->'events' ELSE '[]' END) e
+  ), latest AS (
+    SELECT DISTINCT ON (device) device, report, user_agent FROM r ORDER BY device, received_at DESC
+  ), days AS (
+    SELECT d::date AS day FROM generate_series(v_first, v_today, interval '1 day') d
+  ), breakdown AS (
+    SELECT 'by_install' AS dim, CASE WHEN coalesce((report->>'installed')::boolean, false) THEN 'Installed' ELSE 'In the browser' END AS label FROM latest
+    UNION ALL SELECT 'by_type', app_private.agent_type(user_agent) FROM latest
+    UNION ALL SELECT 'by_os', app_private.agent_os(user_agent) FROM latest
+    UNION ALL SELECT 'by_model', coalesce(report->>'model', '') FROM latest
+    UNION ALL SELECT 'by_browser', app_private.agent_browser(user_agent) FROM latest
+    UNION ALL SELECT 'by_language', left(coalesce(report->>'lang', ''), 2) FROM latest
+    UNION ALL SELECT 'by_country', '' FROM latest
+    UNION ALL SELECT 'by_build', coalesce(report->>'build', '') FROM latest
+  )
+  SELECT jsonb_build_object(
+    'devices_total', (SELECT count(*) FROM firsts),
+    'installed_total', (SELECT count(*) FROM firsts WHERE installed),
+    'active_devices', (SELECT count(DISTINCT device) FROM r),
+    'active_today', (SELECT count(DISTINCT device) FROM r WHERE day = v_today),
+    'new_devices', (SELECT count(*) FROM firsts WHERE first_day >= v_first),
+    'installs', (SELECT count(DISTINCT device) FROM ev WHERE k = 'action' AND n = 'installed'),
+    'businesses_active', (SELECT count(DISTINCT business_id) FROM r),
+    'signed_in_devices', (SELECT count(DISTINCT device) FROM r WHERE business_id IS NOT NULL),
+    'seconds', (SELECT coalesce(sum(secs), 0) FROM r),
+    'device_days', (SELECT count(*) FROM (SELECT DISTINCT device, day FROM r) x),
+    'sessions', (SELECT count(DISTINCT session) FROM r),
+    'series', (SELECT jsonb_agg(jsonb_build_object('date', to_char(d.day, 'YYYY-MM-DD'),
+                 'devices', (SELECT count(DISTINCT device) FROM r WHERE r.day = d.day),
+                 'seconds', (SELECT coalesce(sum(secs), 0) FROM r WHERE r.day = d.day),
+                 'new_devices', (SELECT count(*) FROM firsts f WHERE f.first_day = d.day),
+                 'installs', (SELECT count(DISTINCT device) FROM ev WHERE ev.day = d.day AND k = 'action' AND n = 'installed'))
+                 ORDER BY d.day) FROM days d),
+    'hours', (SELECT jsonb_agg(jsonb_build_object('hour', h, 'sessions', coalesce(n, 0)) ORDER BY h)
+              FROM generate_series(0, 23) h
+              LEFT JOIN (SELECT extract(hour FROM (s.started AT TIME ZONE 'Africa/Nairobi'))::int AS hour, count(*) AS n
+                         FROM (SELECT session, min(received_at) AS started FROM r GROUP BY session) s GROUP BY 1) c ON c.hour = h),
+    'screens', coalesce((SELECT jsonb_agg(jsonb_build_object('name', n, 'views', views, 'devices', devices, 'businesses', businesses) ORDER BY views DESC, n)
+                         FROM (SELECT n, count(*) AS views, count(DISTINCT device) AS devices, count(DISTINCT business_id) AS businesses
+                               FROM ev WHERE k = 'page' GROUP BY n ORDER BY count(*) DESC, n LIMIT 30) s), '[]'),
+    'actions', coalesce((SELECT jsonb_agg(jsonb_build_object('name', n, 'times', times, 'devices', devices, 'businesses', businesses) ORDER BY times DESC, n)
+                         FROM (SELECT n, count(*) AS times, count(DISTINCT device) AS devices, count(DISTINCT business_id) AS businesses
+                               FROM ev WHERE k = 'action' GROUP BY n ORDER BY count(*) DESC, n LIMIT 30) s), '[]'))
+    || coalesce((SELECT jsonb_object_agg(dim, items) FROM (
+         SELECT dim, jsonb_agg(jsonb_build_object('label', label, 'value', n) ORDER BY n DESC, label) AS items
+         FROM (SELECT dim, label, count(*) AS n FROM breakdown GROUP BY dim, label) g GROUP BY dim) b), '{}')
+    || jsonb_build_object('businesses', coalesce((
+         SELECT jsonb_agg(jsonb_build_object('id', x.business_id, 'name', b.name, 'seconds', x.secs, 'sessions', x.sessions, 'devices', x.devices, 'last_at', x.last_at)
+                          ORDER BY x.secs DESC, x.business_id)
+         FROM (SELECT business_id, sum(secs) AS secs, count(DISTINCT session) AS sessions, count(DISTINCT device) AS devices, max(received_at) AS last_at
+               FROM r WHERE business_id IS NOT NULL GROUP BY business_id ORDER BY sum(secs) DESC, business_id LIMIT 20) x
+         JOIN public.businesses b ON b.id = x.business_id), '[]'))
+  INTO v_out;
+  RETURN jsonb_build_object('by_install', '[]'::jsonb, 'by_type', '[]'::jsonb, 'by_os', '[]'::jsonb, 'by_model', '[]'::jsonb,
+    'by_browser', '[]'::jsonb, 'by_language', '[]'::jsonb, 'by_country', '[]'::jsonb, 'by_build', '[]'::jsonb) || v_out;
+END
+$$;
+
+REVOKE ALL ON FUNCTION public.admin_usage(integer) FROM PUBLIC, anon;
+GRANT EXECUTE ON FUNCTION public.admin_usage(integer) TO authenticated, service_role;

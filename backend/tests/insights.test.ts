@@ -20,6 +20,7 @@ beforeAll(async () => {
 const CALLS: [string, Record<string, unknown>][] = [
   ["admin_overview", {}],
   ["admin_analytics", { p_days: 30 }],
+  ["admin_usage", { p_days: 30 }],
 ];
 
 describe("insights access", () => {
@@ -124,6 +125,45 @@ describe("overview figures", () => {
       expect(Number(after.week.payment_methods.mpesa ?? 0) - Number(before.week.payment_methods.mpesa ?? 0)).toBe(1);
       expect(Number(after.month.adoption.credit_sales) - Number(before.month.adoption.credit_sales)).toBe(1);
       expect(Number(after.month.funnel.with_customers) - Number(before.month.funnel.with_customers)).toBe(1);
+    } finally {
+      await db.query("ROLLBACK");
+      await db.end();
+    }
+  });
+});
+
+describe("usage figures", () => {
+  it("count devices, visits and time from the reports, leaving out a test shop's devices", async () => {
+    const db = new pg.Client(env().database as pg.ClientConfig);
+    await db.connect();
+    try {
+      await db.query("BEGIN ISOLATION LEVEL REPEATABLE READ");
+      await db.query("SELECT set_config('request.jwt.claims', $1, true)", [JSON.stringify({ sub: support.userId, role: "authenticated" })]);
+      const read = async () => (await db.query("SELECT public.admin_usage(7) AS u")).rows[0].u;
+      const before = await read();
+      const [shop, test, phone, tablet, testPhone] = [randomUUID(), randomUUID(), randomUUID(), randomUUID(), randomUUID()];
+      await db.query("INSERT INTO public.businesses (id, name, created_at, updated_at) VALUES ($1, 'Duka', 1, 1), ($2, 'Test', 1, 1)", [shop, test]);
+      await db.query("INSERT INTO app_private.business_admin (business_id, is_test) VALUES ($1, true)", [test]);
+      const report = (device: string, session: string, business: string | null, seconds: number, events: object[], ago: string) =>
+        db.query(
+          "INSERT INTO app_private.usage_reports (device, session, surface, business_id, report, received_at) VALUES ($1, $2, 'app', $3, $4, now() - $5::interval)",
+          [device, session, business, JSON.stringify({ seconds, installed: device === phone, events }), ago],
+        );
+      const page = { k: "page", n: "/app" };
+      await report(phone, "v1", shop, 120, [page, { k: "action", n: "installed" }], "1 hour");
+      await report(phone, "v1", shop, 30, [page], "1 hour");
+      await report(phone, "v2", shop, 60, [], "2 days");
+      await report(tablet, "v3", null, 15, [page], "3 days");
+      await report(testPhone, "v4", test, 900, [page], "1 hour");
+      const after = await read();
+      const diff = (k: string) => Number(after[k]) - Number(before[k]);
+      expect(
+        Object.fromEntries(["active_devices", "new_devices", "installs", "signed_in_devices", "businesses_active", "seconds", "device_days", "sessions"].map((k) => [k, diff(k)])),
+      ).toEqual({ active_devices: 2, new_devices: 2, installs: 1, signed_in_devices: 1, businesses_active: 1, seconds: 225, device_days: 3, sessions: 3 });
+      const views = (u: { screens: { name: string; views: number }[] }) => u.screens.find((x) => x.name === "/app")?.views ?? 0;
+      expect(views(after) - views(before)).toBe(3);
+      expect(after.businesses.find((b: { id: string }) => b.id === shop)).toMatchObject({ seconds: 210, sessions: 2, devices: 1 });
+      expect(after.hours).toHaveLength(24);
     } finally {
       await db.query("ROLLBACK");
       await db.end();
