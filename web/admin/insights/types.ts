@@ -31,3 +31,32 @@ export interface Analytics {
   payment_methods: Record<string, number>;
   top_businesses: { id: string; name: string | null; sales: number; sales_value: number }[];
 }
+
+export type LabelValue = { label: string; value: number };
+
+export interface Usage {
+  devices_total: number;
+  installed_total: number;
+  active_devices: number;
+  active_today: number;
+  new_devices: number;
+  installs: number;
+  businesses_active: number;
+  signed_in_devices: number;
+  seconds: number;
+  device_days: number;
+  sessions: number;
+  series: { date: string; devices: number; seconds: number; new_devices: number; installs: number }[];
+  hours: { hour: number; sessions: number }[];
+  screens: { name: string; views: number; devices: number; businesses: number }[];
+  actions: { name: string; times: number; devices: number; businesses: number }[];
+  by_install: LabelValue[];
+  by_type: LabelValue[];
+  by_os: LabelValue[];
+  by_model: LabelValue[];
+  by_browser: LabelValue[];
+  by_language: LabelValue[];
+  by_country: LabelValue[];
+  by_build: LabelValue[];
+  businesses: { id: string; name: string | null; seconds: number; sessions: number; devices: number; last_at: string | null }[];
+}

@@ -1,0 +1,5 @@
+import { UsagePage } from "../admin/insights/UsagePage";
+
+export default function AdminUsagePage() {
+  return <UsagePage />;
+}
