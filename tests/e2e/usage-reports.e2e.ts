@@ -120,7 +120,7 @@ describe("usage reports", () => {
         await page.getByRole("button", { name: "Open menu" }).click();
         await page.screenshot({ path: artifactPath(`admin-menu-${width}.png`) });
       }
-      await page.getByRole("link", { name: "Businesses" }).click();
+      await page.getByRole("navigation", { name: "Admin" }).getByRole("link", { name: "Businesses", exact: true }).click();
       await page.getByRole("link", { name: "Duka la Ripoti" }).waitFor();
       await page.screenshot({ path: artifactPath(`admin-businesses-${width}.png`) });
       await page.getByRole("link", { name: "Duka la Ripoti" }).click();

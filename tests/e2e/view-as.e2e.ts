@@ -82,7 +82,7 @@ describe("view as", () => {
     await console.getByLabel("Email").fill(adminEmail);
     await console.getByLabel("Password", { exact: true }).fill("super-pass-1");
     await console.getByRole("button", { name: "Sign in" }).click();
-    await console.getByRole("link", { name: "Users" }).click();
+    await console.getByRole("navigation", { name: "Admin" }).getByRole("link", { name: "Users", exact: true }).click();
     await console.getByRole("searchbox", { name: "Search by email or business name" }).fill(ownerEmail);
     await console.getByRole("link", { name: ownerEmail }).click();
     await console.getByRole("heading", { name: ownerEmail }).waitFor();
