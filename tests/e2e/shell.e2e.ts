@@ -90,7 +90,8 @@ describe("route table", () => {
     expect(failures).toEqual([]);
     expect(errors).toEqual([]);
     await Promise.all(tabs.map((t) => t.close()));
-  });
+    // Every route a full page load, most of them now whole screens over the seeded shop.
+  }, 400_000);
 
   it("shows the route's error page for a search parameter of the wrong type, and the page for a right one", async () => {
     const { page } = await openPage();
