@@ -54,8 +54,9 @@ describe("help library", () => {
     expect(searchTutorials(index, "zzqx")).toEqual([]);
     const req = askRequest(`  ${"deni ".repeat(100)}`, "sw", visible, index, "retail");
     expect(req.question.length).toBe(300);
-    expect(req.passages[0].slug).toBe("sell-on-credit");
-    expect(req.passages[0].text.split("\n")[0]).toContain("Deni");
+    // Equal scores go by slug, so the payment guide comes before the credit one.
+    expect(req.passages.map((p) => p.slug).slice(0, 2)).toEqual(["record-a-payment", "sell-on-credit"]);
+    expect(req.passages[1].text.split("\n")[0]).toContain("Deni");
     expect(req.titles.length).toBe(visible.length);
   });
 });
