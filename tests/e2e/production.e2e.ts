@@ -107,7 +107,7 @@ describe("sizes and colours", () => {
     await page.locator('a[href="/sales/new"]').first().click();
     await page.getByRole("heading", { name: "New sale" }).waitFor();
     if (width < 1024) await page.getByRole("button", { name: "Add item" }).click();
-    await page.getByRole("button", { name: new RegExp(`^${name}`) }).first().click();
+    await page.locator(width < 1024 ? ".sale-pick-row" : ".till-tile", { hasText: name }).first().click();
     await page.getByRole("button", { name: /^M\b/ }).click();
     await page.getByText("Up to 5 in M").waitFor();
     await page.getByRole("button", { name: "One more" }).click();

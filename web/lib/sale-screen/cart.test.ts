@@ -79,4 +79,10 @@ describe("quick picks", () => {
     ];
     expect(quickPickProducts(sales, entries, now).map((e) => e.id)).toEqual(["c", "a", "b", "d", "e", "f"]);
   });
+
+  it("scores a group of sizes by the sales of all its sizes", () => {
+    const groups = [{ id: "a" }, { id: "shirt", ids: ["s", "m"] }];
+    const picks = quickPickProducts([sale(1, ["a", "a"]), sale(2, ["s", "m", "m"])], groups, now, 6, (e) => e.ids ?? [e.id]);
+    expect(picks.map((e) => e.id)).toEqual(["shirt", "a"]);
+  });
 });

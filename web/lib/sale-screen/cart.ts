@@ -122,23 +122,29 @@ interface SoldLike {
 }
 
 /** The six products most often on a sale line in the last 30 days, then the rest in list order. */
-export function quickPickProducts<P extends { id: string }>(sales: SoldLike[], entries: P[], now: number, limit = 6): P[] {
+export function quickPickProducts<P extends { id: string }>(sales: SoldLike[], entries: P[], now: number, limit = 6, idsOf: (entry: P) => string[] = (e) => [e.id]): P[] {
   const counts = new Map<string, number>();
   for (const sale of sales) {
     if (sale.sold_at < now - QUICK_PICK_WINDOW_MS) break;
     if (sale.kind !== "sale" || sale.status !== "open") continue;
     for (const line of sale.items ?? []) if (line.product_id) counts.set(line.product_id, (counts.get(line.product_id) ?? 0) + 1);
   }
+  // An entry scores what its products scored: a group of sizes counts the sales of every size.
+  const scoreOf = (entry: P) => {
+    let n = 0;
+    for (const id of idsOf(entry)) n += counts.get(id) ?? 0;
+    return n;
+  };
   // The most sold first, then the rest in list order: only as far into the list as needed.
   const hot: { entry: P; i: number; score: number }[] = [];
   if (counts.size) {
     for (let i = 0; i < entries.length; i++) {
-      const score = counts.get(entries[i].id);
+      const score = scoreOf(entries[i]);
       if (score) hot.push({ entry: entries[i], i, score });
     }
     hot.sort((a, b) => b.score - a.score || a.i - b.i);
   }
   const picks = hot.slice(0, limit).map((s) => s.entry);
-  for (let i = 0; i < entries.length && picks.length < limit; i++) if (!counts.get(entries[i].id)) picks.push(entries[i]);
+  for (let i = 0; i < entries.length && picks.length < limit; i++) if (!scoreOf(entries[i])) picks.push(entries[i]);
   return picks;
 }

@@ -76,6 +76,7 @@ import { CustomerPicker } from "../customers/CustomerPicker";
 import { DiscountSheet, LineSheet, OtherItemSheet, ProductPicker, type CustomerRow } from "./sheets";
 import { TillShelf } from "./TillShelf";
 import { VariantSheet } from "../variants/VariantSheet";
+import { variantPickerRows, type PickerRow } from "../../lib/variants";
 import { hasSoldBefore, useReturnsIf, useSalesIf } from "./sales-if";
 import { GiftCardSheet, type AppliedCard } from "./GiftCardSheet";
 import { VoiceButton } from "./VoiceButton";
@@ -467,7 +468,12 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const saveLabel = creditWarned && error && "key" in error && error.key === "creditOverWarn" ? t("creditSaveAnyway") : t(editing ? "quoteSaveChanges" : kind === "quote" ? "saveQuote" : "saveSale");
   const editing_line = editIndex != null ? lines[editIndex] ?? null : null;
   // Shown on the phone's till only; the wide till has its shelf.
-  const quickPicks = useMemo(() => (wide ? [] : quickPickProducts(sales ?? [], products ?? [], Date.now())), [wide, sales, products]);
+  const quickPicks = useMemo(() => {
+    if (wide) return [];
+    const rows: PickerRow<CartProduct>[] = variantsOn ? variantPickerRows(products ?? []) : (products ?? []).map((product) => ({ kind: "product", product }));
+    const entries = rows.map((row) => ({ id: row.kind === "group" ? `g:${row.group}` : row.product.id, row }));
+    return quickPickProducts(sales ?? [], entries, Date.now(), 6, (e) => (e.row.kind === "group" ? e.row.products.map((p) => p.id) : [e.id]));
+  }, [wide, sales, products, variantsOn]);
 
   const cartBlock = (
     <ul className="sale-lines" aria-label={t("items")}>
@@ -673,11 +679,12 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       <section className="sale-quick" aria-label={t("soldMost")}>
         <h2 className="label">{t("soldMost")}</h2>
         <div className="chip-row">
-          {quickPicks.map((p) => {
-            const n = inCart(lines, p.id);
+          {quickPicks.map(({ id, row }) => {
+            const group = row.kind === "group" ? row.products : null;
+            const n = group ? group.reduce((sum, p) => sum + inCart(lines, p.id), 0) : inCart(lines, id);
             return (
-              <button key={p.id} type="button" className="chip" onClick={() => add(p)}>
-                {p.name}
+              <button key={id} type="button" className="chip" onClick={() => (row.kind === "group" ? setVariantGroup(row.products) : add(row.product))}>
+                {row.kind === "group" ? row.name : row.product.name}
                 {n > 0 ? <span className="till-badge">{n}</span> : null}
               </button>
             );
