@@ -1,6 +1,5 @@
 // The background work that follows a good run of the current shop. Each job lives in its own
-// module, loaded only when a run needs it; a job whose module is not part of the interface yet
-// answers that it did nothing.
+// module, loaded only when a run needs it.
 
 /** Sends the digital receipts waiting on this device. */
 export async function sendQueuedReceipts(): Promise<void> {
@@ -9,7 +8,7 @@ export async function sendQueuedReceipts(): Promise<void> {
 
 /** Claims a referral or representative code kept from an invite link; the code when claimed. */
 export async function claimPendingCode(): Promise<string | null> {
-  return null;
+  return (await import("../../portals/referrals/pending")).claimPendingCode();
 }
 
 /** Submits the tax invoices waiting on this device; how many the backend accepted. */

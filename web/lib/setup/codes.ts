@@ -44,21 +44,38 @@ function answerOf(body: unknown): CodeAnswer | null {
   return { kind, name: typeof name === "string" ? name : "" };
 }
 
+/** A failure that says nothing about the code: the network, or the backend itself failing. */
+export class CodeCheckUnavailable extends Error {}
+
+function unavailable(status: number): boolean {
+  return status === 0 || status === 408 || status === 429 || status >= 500;
+}
+
 async function askBackend(fn: string, code: string, fetcher: Fetch): Promise<CodeAnswer | null> {
   const key = supabasePublishableKey();
-  const res = await fetcher(`${supabaseUrl()}/rest/v1/rpc/${fn}`, {
-    method: "POST",
-    headers: { apikey: key, authorization: `Bearer ${key}`, "content-type": "application/json" },
-    body: JSON.stringify({ p_code: code }),
-  });
-  if (!res.ok) throw new Error(`Code check failed: ${res.status}`);
+  let res: Response;
+  try {
+    res = await fetcher(`${supabaseUrl()}/rest/v1/rpc/${fn}`, {
+      method: "POST",
+      headers: { apikey: key, authorization: `Bearer ${key}`, "content-type": "application/json" },
+      body: JSON.stringify({ p_code: code }),
+    });
+  } catch {
+    throw new CodeCheckUnavailable("Code check failed: 0");
+  }
+  if (!res.ok) {
+    const message = `Code check failed: ${res.status}`;
+    throw unavailable(res.status) ? new CodeCheckUnavailable(message) : new Error(message);
+  }
   const text = await res.text();
   return text ? answerOf(JSON.parse(text)) : null;
 }
 
 /**
  * Who a code belongs to: a partner or shop, else a sales rep; null when nobody. Throws when
- * the first check could not be made (offline, or the backend refused).
+ * the first check could not be made (offline, or the backend refused), and when the second
+ * could not be made for want of the network or a working backend: an unanswered question
+ * never makes a good code look invalid. A definite refusal of the second counts as nobody.
  */
 export async function checkCode(text: string, fetcher: Fetch = (i, init) => fetch(i, init)): Promise<CodeAnswer | null> {
   const code = cleanCode(text);
@@ -66,7 +83,8 @@ export async function checkCode(text: string, fetcher: Fetch = (i, init) => fetc
   if (found) return found;
   try {
     return await askBackend("check_rep_code", code, fetcher);
-  } catch {
+  } catch (e) {
+    if (e instanceof CodeCheckUnavailable) throw e;
     return null;
   }
 }

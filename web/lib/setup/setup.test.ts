@@ -48,7 +48,7 @@ describe("set-up codes", () => {
   it.each([
     ["a partner found first", { check_referral_code: [200, '{"kind":"partner","name":"Zawadi"}'] }, { kind: "partner", name: "Zawadi" }],
     ["a rep after nothing", { check_referral_code: [200, "null"], check_rep_code: [200, '[{"kind":"rep","name":"Otieno"}]'] }, { kind: "rep", name: "Otieno" }],
-    ["nothing when the rep check fails", { check_referral_code: [200, ""], check_rep_code: [500, "x"] }, null],
+    ["nothing when the rep check is refused", { check_referral_code: [200, ""], check_rep_code: [404, "x"] }, null],
   ] as const)("%s", async (_, answers, expected) => {
     const asked: string[] = [];
     const fetcher = (url: string, init: RequestInit) => {
@@ -63,6 +63,14 @@ describe("set-up codes", () => {
 
   it("a failed first check throws with its status", async () => {
     await expect(checkCode("ABCD", () => reply(404, "{}"))).rejects.toThrow("Code check failed: 404");
+  });
+
+  it.each([
+    ["a failing backend", () => reply(503, "x"), "Code check failed: 503"],
+    ["no network", () => Promise.reject(new TypeError("Failed to fetch")), "Code check failed: 0"],
+  ])("a rep check unanswered for %s throws instead of calling the code invalid", async (_, repReply, message) => {
+    const fetcher = (url: string) => (url.endsWith("/check_rep_code") ? repReply() : reply(200, "null"));
+    await expect(checkCode("ABCD", fetcher)).rejects.toThrow(message);
   });
 });
 

@@ -31,8 +31,9 @@ function safeOrigin(): string {
 export type ClaimAnswer = "claimed" | "not_found" | "own_code" | "already_claimed" | (string & {});
 
 /**
- * Claims a code for the device's shop: a shop's code first, then a sales rep's. A failure of the
- * first call is thrown; the rep's call failing counts as not found.
+ * Claims a code for the device's shop: a shop's or partner's code first, then a sales rep's. A
+ * failure of the first call is thrown; the rep's call refused counts as not found, but its
+ * failing for want of the network or a working backend is thrown, so that the code is kept.
  */
 export async function claimCode(code: string): Promise<ClaimAnswer> {
   const client = await getSupabase();
@@ -41,6 +42,9 @@ export async function claimCode(code: string): Promise<ClaimAnswer> {
   if (first.error) throw new Error(first.error.message);
   if (String(first.data) !== "not_found") return String(first.data);
   const rep = await client.rpc("claim_rep_code", args);
+  if (rep.error && (rep.status === 0 || rep.status === 408 || rep.status === 429 || rep.status >= 500)) {
+    throw new Error(rep.error.message || `Claim failed: ${rep.status}`);
+  }
   return rep.error ? "not_found" : String(rep.data);
 }
 
