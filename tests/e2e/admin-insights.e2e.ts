@@ -1,6 +1,6 @@
 // The console's Overview and Analytics pages in Chromium against the local backend: a Support
-// admin signs in, reads the seeded shops' figures on the Overview and opens Analytics from the
-// console's own navigation, at phone and desk sizes.
+// admin signs in, reads the seeded shops' figures on the Overview and opens Analytics and App
+// usage from the console's own navigation, at phone and desk sizes.
 import fs from "node:fs";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -39,6 +39,10 @@ beforeAll(async () => {
     await backend.sql("INSERT INTO public.sales (id, business_id, kind, status, total, created_at, updated_at, sold_at) VALUES ($1, 'b1', 'sale', 'open', $2, $3, $3, $3)", [`s${i}`, total, now - i * 3_600_000]);
     await backend.sql("INSERT INTO public.payments (id, business_id, direction, sale_id, amount, method, created_at, updated_at, paid_at) VALUES ($1, 'b1', 'in', $1, $2, $3, $4, $4, $4)", [`s${i}`, total, method, now - i * 3_600_000]);
   }
+  await backend.sql(
+    "INSERT INTO app_private.usage_reports (device, session, surface, business_id, report, user_agent) VALUES ('phone-1', 'visit-1', 'app', 'b1', $1, 'Mozilla/5.0 (Linux; Android 14; TECNO KI7) Chrome/120.0 Mobile Safari/537.36')",
+    [JSON.stringify({ seconds: 150, installed: true, model: "KI7", lang: "sw", events: [{ k: "page", n: "/app" }, { k: "page", n: "/sales/new" }, { k: "action", n: "save:sales" }] })],
+  );
   await backend.sql("INSERT INTO public.customers (id, business_id, name, created_at, updated_at) VALUES ('c1', 'b1', 'Amina', $1, $1)", [now]);
 }, 180_000);
 
@@ -89,6 +93,15 @@ describe("admin insights", () => {
       await expect.poll(() => page.getByRole("button", { name: "7 days" }).getAttribute("aria-pressed")).toBe("true");
       await expect.poll(() => card("New businesses").locator(".tile-value").textContent()).toBe("1");
       await page.screenshot({ path: artifactPath(`admin-analytics-${width}.png`), fullPage: true });
+
+      if (width < 1024) await page.getByRole("button", { name: "Open menu" }).click();
+      await page.getByRole("link", { name: "App usage" }).click();
+      await page.getByRole("heading", { name: "App usage" }).waitFor();
+      await expect.poll(() => card("Per visit").locator(".tile-value").textContent()).toBe("2 min");
+      expect(await card("Per device, per day used").locator(".tile-value").textContent()).toBe("2 min");
+      expect(await page.getByRole("cell", { name: "New sale or quote" }).count()).toBe(1);
+      expect(await page.getByRole("cell", { name: "Saved: Sales and quotes" }).count()).toBe(1);
+      await page.screenshot({ path: artifactPath(`admin-usage-${width}.png`), fullPage: true });
     }
     expect(errors).toEqual([]);
   });
