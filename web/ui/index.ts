@@ -3,7 +3,7 @@ export * from "./kit";
 export { PageHeader, FloatingAction, useFoldAfterScroll, HeaderFrameContext, type HeaderFrame, type PageHeaderProps, type FloatingActionProps } from "./page-header";
 export { PageGateView } from "./page-gate";
 export { NoticeBar, noticeBar } from "./notices";
-export { HelpButton, setTutorialFinder } from "./help-button";
+export { HelpButton } from "./help-button";
 export { AppLink, preloadRoute } from "./app-link";
 export { appPageHead, usePageHead } from "./head";
 export { useRouteSearch } from "./router";
