@@ -1,5 +1,9 @@
+// @vitest-environment happy-dom
 // The pending code waits on the device until the backend answers a claim for it.
-import { beforeEach, describe, expect, it } from "vitest";
+import { createServer, type Server } from "node:http";
+import type { AddressInfo } from "node:net";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { resetSupabaseForTests } from "../../data/remote/client";
 import { setUserFromSession } from "../../data/account/session";
 import { setMeta } from "../../data/db";
 import { getPendingCode, savePendingCode } from "../../lib/setup/codes";
@@ -53,5 +57,55 @@ describe("claimPendingCode", () => {
     finish("own_code");
     await new Promise((r) => setTimeout(r, 0));
     expect(getPendingCode()).toBeNull();
+  });
+});
+
+describe("claimPendingCode over the network", () => {
+  let server: Server | null = null;
+  let asked: string[] = [];
+  afterEach(() => {
+    server?.close();
+    server = null;
+    vi.unstubAllEnvs();
+    resetSupabaseForTests();
+  });
+
+  /** A backend on loopback: the shop-code claim finds nothing, the rep claim answers `repStatus`. */
+  async function backend(repStatus: number): Promise<void> {
+    server = createServer((req, res) => {
+      req.resume();
+      const cors = { "access-control-allow-origin": "*", "access-control-allow-headers": "*", "access-control-allow-methods": "POST" };
+      if (req.method === "OPTIONS") return void res.writeHead(204, cors).end();
+      const rep = req.url?.endsWith("/claim_rep_code");
+      asked.push(req.url ?? "");
+      res.writeHead(rep ? repStatus : 200, { ...cors, "content-type": "application/json" });
+      res.end(rep ? '{"message":"no"}' : '"not_found"');
+    });
+    asked = [];
+    await new Promise<void>((up) => server!.listen(0, "127.0.0.1", up));
+    vi.stubEnv("VITE_SUPABASE_URL", `http://127.0.0.1:${(server!.address() as AddressInfo).port}`);
+    resetSupabaseForTests();
+  }
+
+  it.each([
+    ["a failing rep claim", 503, "WANJ01"],
+    ["a refused rep claim", 404, null],
+  ])("after %s the pending code is %s", async (_, repStatus, left) => {
+    await backend(repStatus);
+    const claim = claimPendingCode();
+    if (left) await expect(claim).rejects.toThrow();
+    else expect(await claim).toBeNull();
+    expect(getPendingCode()).toBe(left);
+    expect(asked).toEqual(["/rest/v1/rpc/claim_referral", "/rest/v1/rpc/claim_rep_code"]);
+  });
+
+  it("keeps the code when the backend cannot be reached", async () => {
+    await backend(200);
+    const { port } = server!.address() as AddressInfo;
+    await new Promise((down) => server!.close(down));
+    server = null;
+    vi.stubEnv("VITE_SUPABASE_URL", `http://127.0.0.1:${port}`);
+    await expect(claimPendingCode()).rejects.toThrow();
+    expect(getPendingCode()).toBe("WANJ01");
   });
 });
