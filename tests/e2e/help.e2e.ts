@@ -1,0 +1,53 @@
+// The help library in Chromium against the built interface: the owner reaches it from the More
+// page, searches in Kiswahili with a typo and opens the tutorial; a screen's help button opens
+// its tutorial; a helper who follows a link to an owner-only tutorial is told it is not for them.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { artifactPath } from "./lib/paths";
+import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
+
+let shop: SeededShop;
+
+beforeAll(async () => {
+  shop = await seededShop("activity-seed", "activitySeeded");
+});
+
+afterAll(() => shop?.close());
+
+describe("help library", () => {
+  it.each([
+    [390, 844],
+    [1366, 768],
+  ])("at %i x %i searches, opens a tutorial and finds a screen's help", async (width, height) => {
+    const page = await shop.open(width, height);
+    await openFromMenu(page, "/more/help");
+    await expect.poll(() => page.locator(".help-section").count(), { timeout: 20_000 }).toBeGreaterThan(1);
+    await page.screenshot({ path: artifactPath(`help-${width}.png`), fullPage: true });
+
+    await page.getByPlaceholder("Search help").fill("mkpo");
+    const rows = page.locator(".help-page .row-link[href^='/more/help/']");
+    await expect.poll(() => rows.first().getAttribute("href")).toBe("/more/help/sell-on-credit");
+    await page.getByPlaceholder("Search help").fill("zzqx");
+    await expect.poll(() => page.locator("[data-help=nothing]").count()).toBe(1);
+    await page.getByPlaceholder("Search help").fill("mkpo");
+    await rows.first().click();
+    await page.waitForURL((u) => u.pathname === "/more/help/sell-on-credit");
+    await expect.poll(() => page.locator(".help-steps strong").first().textContent()).toBe("Start a sale");
+    expect(await page.locator(".help-steps li").nth(1).locator(".help-step-title strong").textContent()).toBe("Choose customer");
+    await page.getByRole("button", { name: "Yes" }).click();
+    await expect.poll(() => page.getByText("Thank you for telling us.").count()).toBe(1);
+    await page.screenshot({ path: artifactPath(`help-${width}-tutorial.png`), fullPage: true });
+
+    await page.goto(`${shop.url}/stock/new`);
+    const help = page.locator("a.help-button");
+    await expect.poll(() => help.first().getAttribute("href"), { timeout: 20_000 }).toBe("/more/help/add-products");
+    await help.first().click();
+    await page.waitForURL((u) => u.pathname === "/more/help/add-products");
+  });
+
+  it("keeps an owner-only tutorial from a helper", async () => {
+    const page = await shop.open(390, 844, "role=helper");
+    await page.goto(`${shop.url}/more/help/add-products`);
+    await expect.poll(() => page.locator("[data-help=not-for-you]").count(), { timeout: 20_000 }).toBe(1);
+    expect(shop.pageErrors).toEqual([]);
+  });
+});
