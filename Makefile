@@ -89,6 +89,11 @@ bench-serve: native
 bench-balances: setup
 	@node --expose-gc --import tsx scripts/bench-balances.ts
 
+# A help search keystroke in Chromium over the library, and over ten copies of it (ROUNDS=).
+.PHONY: bench-help
+bench-help: setup
+	@npx tsx scripts/bench-help-search.ts
+
 # A shop's first sync (20,000 products, 50,000 sales, 60,000 payments, 100,000 movements) into an
 # empty database in Chromium, beside fetching the same pages without storing them (SCALE=1).
 .PHONY: bench-sync
