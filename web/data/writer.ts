@@ -77,6 +77,28 @@ export function putRecord<T extends { id: string }>(table: SyncTable, record: T)
   })();
 }
 
+/**
+ * `putRecord` for many records of one table inside `writeTransaction`: the records and their
+ * outbox rows go in two bulk requests, so an approval that corrects thousands of products costs
+ * a write per row and not a round of promises per row besides.
+ */
+export function putRecords<T extends { id: string }>(table: SyncTable, records: T[]): Promise<T[]> {
+  if (!isSyncTable(table)) return Promise.reject(new Error(`Unknown table: ${String(table)}`));
+  if (records.some((r) => !r || typeof r.id !== "string" || !r.id)) return Promise.reject(new Error(`A record of ${table} needs an id`));
+  const db = currentDb();
+  const tx = Dexie.currentTransaction;
+  const queued = tx && tx.db === db ? queuedWrites.get(tx) : undefined;
+  if (!queued) return Promise.reject(new Error("putRecords runs inside writeTransaction"));
+  if (records.length > 0) {
+    const at = Date.now();
+    const w = Promise.all([db.table(table).bulkPut(records), db.outbox.bulkAdd(records.map((r) => ({ table, record_id: r.id, at })))]);
+    w.catch(() => {});
+    queued.push(w);
+    changed(table);
+  }
+  return Dexie.Promise.resolve(records) as unknown as Promise<T[]>;
+}
+
 // The outbox hook: every queued change asks for a synchronisation. Called here rather than
 // from a table hook on `outbox`, which makes every write of a sale several times slower.
 function changed(table: SyncTable): void {

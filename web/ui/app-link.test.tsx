@@ -41,7 +41,7 @@ function shop() {
     ],
   );
   // As react-router/dom's provider does in the page.
-  render(<RouterProvider router={router} flushSync={flushSync} />);
+  render(<RouterProvider router={router} flushSync={flushSync as (fn: () => unknown) => undefined} />);
   return router;
 }
 

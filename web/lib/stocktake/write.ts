@@ -1,10 +1,9 @@
 import { currentDb, getMeta } from "../../data/db";
-import { baseFields, putRecord, softDelete, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
+import { baseFields, putRecord, putRecords, softDelete, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
-import { roundMoney } from "../money";
+import { roundMoney, roundQuantity } from "../money";
 import type { Product } from "../products/types";
 import type { Purchase } from "../purchasing/types";
-import { addMovement } from "../stock/movements";
 import type { StockMovement } from "../stock/movements";
 import { expectedAtCount, latestCounts, stocktakeLines, stocktakeProducts, type Differences } from "./compute";
 import type { ApproveOptions, Stocktake, StocktakeCount, StocktakeScope } from "./types";
@@ -103,18 +102,26 @@ export async function approveStocktake(id: string, options: ApproveOptions): Pro
   return writeTransaction(async () => {
     const row = await openStocktake(id);
     const diff = await stocktakeDifferences(row, options.uncounted);
-    let changed = 0;
+    const movements: StockMovement[] = [];
     for (const line of diff.lines) {
-      if (line.difference === 0) continue;
-      changed++;
-      await addMovement(ctx, {
+      // As a single stock change is kept: to the precision of quantities, nothing for 0.
+      const qty = roundQuantity(line.difference);
+      if (qty === 0 || !Number.isFinite(qty)) continue;
+      movements.push({
+        ...baseFields(ctx),
+        expires_at: null,
+        batch: "",
         product_id: line.product_id,
-        qty: line.difference,
-        reason: options.shortagesAsLoss && line.difference < 0 ? "loss" : "stocktake",
+        qty,
+        reason: options.shortagesAsLoss && qty < 0 ? "loss" : "stocktake",
         ref_id: row.id,
         note: `Stocktake: ${row.name}`,
+        moved_at: ctx.now,
+        created_by: ctx.created_by,
       });
     }
+    const changed = movements.length;
+    await putRecords("stock_movements", movements);
     await putRecord("stocktakes", {
       ...row,
       status: "approved",
