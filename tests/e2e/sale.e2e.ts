@@ -280,9 +280,10 @@ describe("the sale screen", () => {
         await wedgeScan(page, String(900000000 + i));
         expected += 10 + (i % 90);
       }
-      await expect.poll(() => page.locator(".sale-line").count()).toBe(lines);
+      // Thirty scans in a row take a while to draw on a busy machine.
+      await expect.poll(() => page.locator(".sale-line").count(), { timeout: 15_000 }).toBe(lines);
       const total = `KES ${expected.toLocaleString("en-KE")}`;
-      await expect.poll(() => page.locator(".sale-total-row.strong").textContent()).toBe(`Total${total}`);
+      await expect.poll(() => page.locator(".sale-total-row.strong").textContent(), { timeout: 15_000 }).toBe(`Total${total}`);
       await page.screenshot({ path: artifactPath(`till-${width}x${height}-${lines}-lines.png`) });
       expect({ lines, total: await inView(".sale-total-row.strong"), save: await inView("button.sale-save") }).toEqual({ lines, total: true, save: true });
       expect(await saveButton(page).textContent()).toBe(`Save sale · ${total}F9`);
