@@ -47,13 +47,16 @@ export function EmptyBox({ children }: { children: ReactNode }) {
   return <p className="card admin-empty">{children}</p>;
 }
 
+// Written out so each tone can be found beside its style; neutral is the plain look.
+const toneClass: Record<AdminTone, string> = { neutral: "", good: " tone-good", warn: " tone-warn", bad: " tone-bad" };
+
 export function Badge({ tone = "neutral", children }: { tone?: AdminTone; children: ReactNode }) {
-  return <span className={`pill tone-${tone}`}>{children}</span>;
+  return <span className={`pill${toneClass[tone]}`}>{children}</span>;
 }
 
 export function StatCard({ label, value, hint, tone = "neutral" }: { label: ReactNode; value: ReactNode; hint?: ReactNode; tone?: AdminTone }) {
   return (
-    <div className={`tile tone-${tone} admin-stat`}>
+    <div className={`tile${toneClass[tone]} admin-stat`}>
       <span className="tile-label">{label}</span>
       <span className="tile-value">{value}</span>
       {hint ? <span className="hint">{hint}</span> : null}
