@@ -1,7 +1,7 @@
 // Serial and IMEI numbers on sale lines: the comparison form, which numbers are out with a
 // customer (sold on a live sale and not brought back), which come back with a return, and the
 // lookup that tells when a number was sold and whether its warranty still runs.
-import { isGiftCardSale } from "../money";
+import { isRealSale, type SaleLike } from "../money";
 
 export interface SerialLine {
   name: string;
@@ -68,16 +68,14 @@ export function returnedSerials(returns: readonly SerialReturn[]): Map<string, S
 /** What the sold-serials checks read of a sale. */
 export type SoldSale = Omit<SerialSale, "id" | "sold_at"> & { id?: string };
 
-function isRealSale(sale: SoldSale): boolean {
-  return sale.kind === "sale" && sale.status === "open" && sale.deleted_at == null && !isGiftCardSale(sale as never);
-}
 
 /** Every serial out with a customer: on a real sale and not returned since. */
 export function soldSerials(sales: readonly SoldSale[], returns: readonly SerialReturn[] = []): Set<string> {
   const back = returnedSerials(returns);
   const out = new Set<string>();
   for (const sale of sales) {
-    if (!isRealSale(sale)) continue;
+    // The rule reads only the kind, status, deletion and lines that every sale here has.
+    if (!isRealSale(sale as unknown as SaleLike)) continue;
     const returned = sale.id === undefined ? undefined : back.get(sale.id);
     for (const line of sale.items ?? []) {
       for (const s of line.serials ?? []) {
