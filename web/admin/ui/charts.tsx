@@ -2,6 +2,12 @@
 import { useState } from "react";
 import { dayLabel, formatCount, niceCeiling } from "../format";
 
+/** Grid lines at the top, the middle and zero; the middle one only when it falls on a whole count
+ *  (with a top of 1 it would read "1" halfway up). */
+export function gridSteps(top: number): number[] {
+  return Number.isInteger(top / 2) ? [1, 0.5, 0] : [1, 0];
+}
+
 export function DayBarChart({ points, label }: { points: { day: string; value: number }[]; label: string }) {
   const [shown, setShown] = useState<number | null>(null);
   const top = niceCeiling(Math.max(0, ...points.map((p) => p.value)));
@@ -12,7 +18,7 @@ export function DayBarChart({ points, label }: { points: { day: string; value: n
         <p className="hint">Nothing recorded in this period yet</p>
       ) : (
         <div className="admin-chart-plot">
-          {[1, 0.5, 0].map((f) => (
+          {gridSteps(top).map((f) => (
             <span key={f} className="admin-chart-grid" style={{ bottom: `${f * 100}%` }}>
               {formatCount(top * f)}
             </span>
