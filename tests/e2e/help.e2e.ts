@@ -42,6 +42,11 @@ describe("help library", () => {
     await expect.poll(() => help.first().getAttribute("href"), { timeout: 20_000 }).toBe("/more/help/add-products");
     await help.first().click();
     await page.waitForURL((u) => u.pathname === "/more/help/add-products");
+
+    // On the desk the customer list is the frame's own table, which carries the button too.
+    await page.goto(`${shop.url}/customers`);
+    await expect.poll(() => page.locator("a.help-button").first().getAttribute("href"), { timeout: 20_000 }).toBe("/more/help/add-customers");
+    await page.screenshot({ path: artifactPath(`help-${width}-customers.png`) });
   });
 
   it("keeps an owner-only tutorial from a helper", async () => {

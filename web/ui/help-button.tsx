@@ -5,10 +5,11 @@ import { Link, useLocation } from "react-router";
 import { useRouteTutorial } from "../lib/help/hooks";
 import { useT } from "../lib/i18n/useT";
 
-export function HelpButton() {
+/** `path` names the screen when it is not the address's own (a desk table under an open record). */
+export function HelpButton({ path }: { path?: string }) {
   const t = useT();
   const { pathname } = useLocation();
-  const slug = useRouteTutorial(pathname);
+  const slug = useRouteTutorial(path ?? pathname);
   if (!slug) return null;
   return (
     <Link to={`/more/help/${encodeURIComponent(slug)}`} className="help-button" aria-label={t("helpScreenButton")} title={t("helpScreenButton")}>

@@ -1,9 +1,14 @@
 // The pieces above a desk table: the page top (title, detail, buttons) and the toolbar row with
 // its search field, segmented choices and selects.
 import { useId, type ReactNode } from "react";
+import { useLocation } from "react-router";
+import { HelpButton } from "../../help-button";
 import { SearchBox } from "../../kit";
 
+// The desk's tables take the place of the list screens' page header, so they carry its help
+// button; with a record open beside the table the button still belongs to the list.
 export function TablePageTop({ title, detail, children }: { title: ReactNode; detail?: ReactNode; children?: ReactNode }) {
+  const listPath = `/${useLocation().pathname.split("/")[1] ?? ""}/`;
   return (
     <header className="dt-top">
       <div className="dt-top-text">
@@ -11,6 +16,7 @@ export function TablePageTop({ title, detail, children }: { title: ReactNode; de
         {detail ? <p className="hint">{detail}</p> : null}
       </div>
       {children ? <div className="dt-top-actions">{children}</div> : null}
+      <HelpButton path={listPath} />
     </header>
   );
 }
