@@ -71,7 +71,14 @@ export async function seedShop(context: BrowserContext, origin: string, seed: Sh
 export async function wedgeScan(page: Page, code: string): Promise<void> {
   await page.evaluate((keys) => {
     const target = document.activeElement ?? document.body;
-    for (const key of keys) target.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+    // Stamped 2 ms apart, as a scanner sends them, so that a busy machine pausing this script
+    // between two keys does not make the burst look like typing.
+    const start = performance.now();
+    keys.forEach((key, i) => {
+      const event = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
+      Object.defineProperty(event, "timeStamp", { value: start + i * 2 });
+      target.dispatchEvent(event);
+    });
   }, [...code, "Enter"]);
 }
 

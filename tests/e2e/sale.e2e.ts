@@ -202,7 +202,12 @@ describe("the sale screen", () => {
     // Both bursts in one task: the second scan arrives before the first one's line is drawn.
     await page.evaluate(() => {
       const target = document.activeElement ?? document.body;
-      for (const key of [..."6001001", "Enter", ..."7001001", "Enter"]) target.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+      const start = performance.now();
+      [..."6001001", "Enter", ..."7001001", "Enter"].forEach((key, i) => {
+        const event = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
+        Object.defineProperty(event, "timeStamp", { value: start + i * 2 });
+        target.dispatchEvent(event);
+      });
     });
     await expect.poll(() => page.locator(".sale-line").evaluateAll((els) => els.map((e) => e.getAttribute("data-line")))).toEqual(["Soda", "Bread"]);
   });
