@@ -1,0 +1,142 @@
+-- Where visitors come from and what becomes of them: the website's visits and the first landing
+-- that every device reports with its first visit (referrer, utm_source / utm_medium /
+-- utm_campaign, landing path). Test businesses' devices are left out. Days are Nairobi days.
+-- Re-runnable.
+
+-- The channel of one arrival. Assistants come first: their links often carry utm_source as
+-- well, and a visitor sent by ChatGPT is an AI-search visitor whatever else the link says.
+CREATE OR REPLACE FUNCTION app_private.visit_channel(p_referrer text, p_source text, p_medium text) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT CASE
+    WHEN concat_ws(' ', p_referrer, p_source) ~* '(chatgpt|openai|perplexity|gemini\.google|gemini|bard\.google|copilot|claude|anthropic|you\.com|phind|deepseek|meta\.ai)' THEN 'AI search'
+    WHEN coalesce(p_medium, '') ~* '^(cpc|ppc|paid|paidsocial|paid_social|display|ads?)$' THEN 'Paid'
+    WHEN coalesce(p_medium, '') ~* '^(e-?mail|newsletter)$' THEN 'Email'
+    WHEN concat_ws(' ', p_referrer, p_source) ~* '(facebook|fb\.com|instagram|tiktok|twitter|(^|[ .])t\.co($| )|(^|[ .])x\.com|linkedin|youtube|whatsapp|wa\.me|telegram|pinterest|reddit|snapchat)' THEN 'Social'
+    WHEN concat_ws(' ', p_referrer, p_source) ~* '(google|bing|yahoo|duckduckgo|yandex|baidu|ecosia|brave)' THEN 'Search'
+    WHEN nullif(trim(coalesce(p_source, '')), '') IS NOT NULL THEN 'Campaign'
+    WHEN nullif(trim(coalesce(p_referrer, '')), '') IS NOT NULL THEN 'Referral'
+    ELSE 'Direct' END
+$$;
+
+-- The name a source goes by: the link's own source, else the referring site without "www.".
+CREATE OR REPLACE FUNCTION app_private.visit_source(p_referrer text, p_source text) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT coalesce(nullif(lower(trim(coalesce(p_source, ''))), ''),
+                  nullif(regexp_replace(lower(coalesce(p_referrer, '')), '^www\.', ''), ''),
+                  'Direct')
+$$;
+
+-- A report's visitor country. Reports carry no country yet, so every visitor reads "Unknown"
+-- on the page; the work that adds one replaces this body (and the same line of admin_usage).
+CREATE OR REPLACE FUNCTION app_private.report_country(p_report jsonb) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT ''::text
+$$;
+
+CREATE INDEX IF NOT EXISTS usage_reports_device ON app_private.usage_reports (device, received_at);
+
+CREATE OR REPLACE FUNCTION public.admin_acquisition(p_days integer) RETURNS jsonb
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_days integer := least(greatest(coalesce(p_days, 30), 1), 366);
+  v_today date := (now() AT TIME ZONE 'Africa/Nairobi')::date;
+  v_first date := v_today - (v_days - 1);
+  v_from timestamptz := v_first::timestamp AT TIME ZONE 'Africa/Nairobi';
+  v_out jsonb;
+BEGIN
+  PERFORM app_private.require_admin('support');
+  WITH everything AS (
+    SELECT u.device, u.session, u.surface, u.business_id, u.user_id, u.report, u.received_at,
+           (u.received_at AT TIME ZONE 'Africa/Nairobi')::date AS day
+    FROM app_private.usage_reports u
+    WHERE u.surface IN ('app', 'site') AND u.device IS NOT NULL AND u.device NOT IN (SELECT app_private.test_devices())
+  ), arrivals AS (
+    -- Every visit's first landing, with its channel.
+    SELECT e.device, e.session, e.received_at, e.day,
+           coalesce(e.report->'start'->>'referrer', '') AS referrer,
+           coalesce(e.report->'start'->>'utm_source', '') AS utm_source,
+           coalesce(e.report->'start'->>'utm_medium', '') AS utm_medium,
+           coalesce(e.report->'start'->>'utm_campaign', '') AS utm_campaign,
+           coalesce(e.report->'start'->>'landing', '') AS landing,
+           app_private.visit_channel(e.report->'start'->>'referrer', e.report->'start'->>'utm_source', e.report->'start'->>'utm_medium') AS channel,
+           app_private.visit_source(e.report->'start'->>'referrer', e.report->'start'->>'utm_source') AS source
+    FROM everything e WHERE jsonb_typeof(e.report->'start') = 'object'
+  ), devices AS (
+    -- One row per device: when it was first seen, how it first arrived, and how far it went.
+    SELECT d.device, d.first_at, (d.first_at AT TIME ZONE 'Africa/Nairobi')::date AS first_day, d.app_first_day,
+           d.opened_app, d.account, d.business,
+           coalesce(a.channel, 'Direct') AS channel, coalesce(a.source, 'Direct') AS source,
+           coalesce(a.landing, '') AS landing, coalesce(a.utm_campaign, '') AS campaign,
+           coalesce(a.utm_source, '') AS utm_source, coalesce(a.utm_medium, '') AS utm_medium
+    FROM (SELECT device, min(received_at) AS first_at,
+                 min(day) FILTER (WHERE surface = 'app') AS app_first_day,
+                 bool_or(surface = 'app') AS opened_app,
+                 bool_or(user_id IS NOT NULL) AS account,
+                 bool_or(business_id IS NOT NULL) AS business
+          FROM everything GROUP BY device) d
+    LEFT JOIN LATERAL (SELECT * FROM arrivals x WHERE x.device = d.device ORDER BY x.received_at, x.session LIMIT 1) a ON true
+  ), newcomers AS (
+    SELECT * FROM devices WHERE first_at >= v_from
+  ), site AS (
+    SELECT e.*, coalesce((e.report->>'seconds')::numeric, 0) AS secs FROM everything e WHERE e.surface = 'site' AND e.received_at >= v_from
+  ), site_pages AS (
+    SELECT s.device, ev->>'n' AS n
+    FROM site s, jsonb_array_elements(CASE WHEN jsonb_typeof(s.report->'events') = 'array' THEN s.report->'events' ELSE '[]' END) ev
+    WHERE ev->>'k' = 'page'
+  ), days AS (
+    SELECT d::date AS day FROM generate_series(v_first, v_today, interval '1 day') d
+  )
+  SELECT jsonb_build_object(
+    'visitors', (SELECT count(DISTINCT device) FROM site),
+    'page_views', (SELECT count(*) FROM site_pages),
+    'site_sessions', (SELECT count(DISTINCT session) FROM site),
+    'site_seconds', (SELECT coalesce(sum(secs), 0) FROM site),
+    'new_devices', (SELECT count(*) FROM newcomers),
+    'opened_app', (SELECT count(*) FROM newcomers WHERE opened_app),
+    'accounts', (SELECT count(*) FROM newcomers WHERE account),
+    'businesses', (SELECT count(*) FROM newcomers WHERE business),
+    'series', (SELECT jsonb_agg(jsonb_build_object('date', to_char(d.day, 'YYYY-MM-DD'),
+                 'visitors', (SELECT count(DISTINCT s.device) FROM site s WHERE s.day = d.day),
+                 'app_opens', (SELECT count(*) FROM devices x WHERE x.app_first_day = d.day))
+                 ORDER BY d.day) FROM days d),
+    'visits_by_channel', coalesce((SELECT jsonb_agg(jsonb_build_object('label', channel, 'value', n) ORDER BY n DESC, channel)
+                 FROM (SELECT channel, count(DISTINCT session) AS n FROM arrivals WHERE received_at >= v_from GROUP BY channel) c), '[]'),
+    'channels', coalesce((SELECT jsonb_agg(jsonb_build_object('channel', channel, 'visitors', n, 'opened_app', o, 'accounts', a, 'businesses', b)
+                 ORDER BY n DESC, channel)
+                 FROM (SELECT channel, count(*) AS n, count(*) FILTER (WHERE opened_app) AS o, count(*) FILTER (WHERE account) AS a,
+                              count(*) FILTER (WHERE business) AS b
+                       FROM newcomers GROUP BY channel) c), '[]'),
+    'sources', coalesce((SELECT jsonb_agg(jsonb_build_object('source', source, 'channel', channel, 'visitors', n, 'opened_app', o, 'accounts', a, 'businesses', b)
+                 ORDER BY n DESC, source)
+                 FROM (SELECT source, channel, count(*) AS n, count(*) FILTER (WHERE opened_app) AS o, count(*) FILTER (WHERE account) AS a,
+                              count(*) FILTER (WHERE business) AS b
+                       FROM newcomers GROUP BY source, channel ORDER BY count(*) DESC, source LIMIT 50) c), '[]'),
+    'blog', coalesce((SELECT jsonb_agg(jsonb_build_object('path', landing, 'visitors', n, 'opened_app', o, 'businesses', b) ORDER BY n DESC, landing)
+                 FROM (SELECT landing, count(*) AS n, count(*) FILTER (WHERE opened_app) AS o, count(*) FILTER (WHERE business) AS b
+                       FROM newcomers WHERE landing = '/blog' OR landing LIKE '/blog/%'
+                       GROUP BY landing ORDER BY count(*) DESC, landing LIMIT 30) c), '[]'),
+    'landings', coalesce((SELECT jsonb_agg(jsonb_build_object('path', landing, 'visitors', n, 'opened_app', o, 'businesses', b) ORDER BY n DESC, landing)
+                 FROM (SELECT landing, count(*) AS n, count(*) FILTER (WHERE opened_app) AS o, count(*) FILTER (WHERE business) AS b
+                       FROM newcomers WHERE landing <> '' GROUP BY landing ORDER BY count(*) DESC, landing LIMIT 30) c), '[]'),
+    'campaigns', coalesce((SELECT jsonb_agg(jsonb_build_object('campaign', campaign, 'source', utm_source, 'medium', utm_medium,
+                                                               'visitors', n, 'opened_app', o, 'businesses', b) ORDER BY n DESC, campaign)
+                 FROM (SELECT campaign, utm_source, utm_medium, count(*) AS n, count(*) FILTER (WHERE opened_app) AS o,
+                              count(*) FILTER (WHERE business) AS b
+                       FROM newcomers WHERE campaign <> '' GROUP BY 1, 2, 3 ORDER BY count(*) DESC, campaign LIMIT 30) c), '[]'),
+    'pages', coalesce((SELECT jsonb_agg(jsonb_build_object('name', n, 'views', views, 'visitors', visitors) ORDER BY views DESC, n)
+                 FROM (SELECT n, count(*) AS views, count(DISTINCT device) AS visitors FROM site_pages
+                       GROUP BY n ORDER BY count(*) DESC, n LIMIT 30) p), '[]'),
+    'referrers', coalesce((SELECT jsonb_agg(jsonb_build_object('label', label, 'value', n) ORDER BY n DESC, label)
+                 FROM (SELECT regexp_replace(lower(referrer), '^www\.', '') AS label, count(DISTINCT device) AS n
+                       FROM arrivals WHERE received_at >= v_from AND referrer <> '' GROUP BY 1 ORDER BY 2 DESC, 1 LIMIT 30) r), '[]'),
+    'countries', coalesce((SELECT jsonb_agg(jsonb_build_object('label', label, 'value', n) ORDER BY n DESC, label)
+                 FROM (SELECT app_private.report_country(report) AS label, count(DISTINCT device) AS n
+                       FROM site GROUP BY 1) c), '[]'))
+  INTO v_out;
+  RETURN v_out;
+END
+$$;
+
+REVOKE ALL ON FUNCTION public.admin_acquisition(integer) FROM PUBLIC, anon;
+GRANT EXECUTE ON FUNCTION public.admin_acquisition(integer) TO authenticated, service_role;
+REVOKE ALL ON FUNCTION app_private.visit_channel(text, text, text), app_private.visit_source(text, text), app_private.report_country(jsonb) FROM PUBLIC;
