@@ -3,22 +3,32 @@
 import { translationDictionaries } from "../i18n/dictionaries";
 import { translate } from "../i18n/translate";
 import { industryPreset, isIndustryId, moduleOn, type BusinessModules } from "../industries/presets";
+import { posterOf, shotOf, videoOf, type Image, type MediaManifest, type Video } from "./media";
 import type { SearchDoc } from "./search";
 import { entryBySlug, quickStartSlug, tutorialIndex } from "./tutorials";
 import { helpCategories, type Bi, type HelpCategory, type HelpChunk, type HelpLang, type TutorialArticle, type TutorialEntry } from "./types";
 
-const chunkFiles = import.meta.glob<{ default: HelpChunk }>("./content/*.ts");
-const cache = new Map<HelpCategory, Promise<HelpChunk>>();
+const chunkFiles = import.meta.glob<{ default: HelpChunk }>(["./content/*.ts", "!./content/*.test.ts"]);
+// A category whose media were never made has no manifest: it counts as empty.
+const mediaFiles = import.meta.glob<{ default: MediaManifest }>("./content/*.media.json");
 
-function loadChunk(category: HelpCategory): Promise<HelpChunk> {
+export interface LoadedCategory {
+  chunk: HelpChunk;
+  media: MediaManifest;
+}
+const cache = new Map<HelpCategory, Promise<LoadedCategory>>();
+
+function loadCategory(category: HelpCategory): Promise<LoadedCategory> {
   let run = cache.get(category);
   if (!run) {
-    const file = chunkFiles[`./content/${category}.ts`];
-    // A category without a chunk simply has no articles yet.
-    run = (file ? file().then((m) => m.default) : Promise.resolve({ articles: {} })).catch((err: unknown) => {
-      cache.delete(category);
-      throw err;
-    });
+    const text = chunkFiles[`./content/${category}.ts`];
+    const media = mediaFiles[`./content/${category}.media.json`];
+    run = Promise.all([text ? text().then((m) => m.default) : { articles: {} }, media ? media().then((m) => m.default) : {}])
+      .then(([chunk, manifest]) => ({ chunk, media: manifest }))
+      .catch((err: unknown) => {
+        cache.delete(category);
+        throw err;
+      });
     cache.set(category, run);
   }
   return run;
@@ -33,6 +43,10 @@ export interface TutorialLibrary {
   article(slug: string): TutorialArticle | undefined;
   tutorial(slug: string): Tutorial | undefined;
   tutorials(): Tutorial[];
+  /** Only for a tutorial whose entry says it has a video. */
+  video(slug: string, lang: HelpLang): Video | undefined;
+  poster(slug: string, lang: HelpLang): Image | undefined;
+  shot(slug: string, shot: string, lang: HelpLang): Image | undefined;
 }
 
 const wordingPart = /\|wording=/;
@@ -50,9 +64,14 @@ function withWording(article: TutorialArticle, industry: string): TutorialArticl
   return walk(article) as TutorialArticle;
 }
 
-function buildLibrary(chunks: [HelpCategory, HelpChunk][]): TutorialLibrary {
+export function buildLibrary(chunks: [HelpCategory, LoadedCategory][]): TutorialLibrary {
   const articles = new Map<string, TutorialArticle>();
-  for (const [category, chunk] of chunks) {
+  const media = new Map<HelpCategory, MediaManifest>(chunks.map(([c, l]) => [c, l.media]));
+  const manifestOf = (slug: string): MediaManifest => {
+    const entry = entryBySlug.get(slug);
+    return (entry && articles.has(slug) && media.get(entry.category)) || {};
+  };
+  for (const [category, { chunk }] of chunks) {
     for (const [key, article] of Object.entries(chunk.articles)) {
       if (!article) continue;
       const slug = category === "quick-starts" ? quickStartSlug(key) : key;
@@ -70,6 +89,9 @@ function buildLibrary(chunks: [HelpCategory, HelpChunk][]): TutorialLibrary {
     article: (slug) => articles.get(slug),
     tutorial,
     tutorials: () => tutorialIndex.filter((e) => articles.has(e.slug)).map((e) => ({ entry: e, article: articles.get(e.slug)! })),
+    video: (slug, lang) => (entryBySlug.get(slug)?.video ? videoOf(manifestOf(slug), slug, lang) : undefined),
+    poster: (slug, lang) => posterOf(manifestOf(slug), slug, lang),
+    shot: (slug, shot, lang) => shotOf(manifestOf(slug), slug, shot, lang),
   };
 }
 
@@ -78,7 +100,7 @@ export const allHelpCategories: HelpCategory[] = helpCategories.map((c) => c.id)
 /** The library of the given categories; a chunk that fails to load is tried again next time. */
 export async function loadTutorialLibrary(categories: readonly HelpCategory[] = allHelpCategories): Promise<TutorialLibrary> {
   const unique = [...new Set(categories)].sort();
-  const chunks = await Promise.all(unique.map(async (c) => [c, await loadChunk(c)] as [HelpCategory, HelpChunk]));
+  const chunks = await Promise.all(unique.map(async (c) => [c, await loadCategory(c)] as [HelpCategory, LoadedCategory]));
   return buildLibrary(chunks);
 }
 

@@ -45,7 +45,7 @@ export function HelpHome() {
           ) : (
             <RowList label={t("helpResults")}>
               {results.map((r) => (
-                <TutorialRow key={r.slug} tutorial={bySlug.get(r.slug)!} lang={lang} industry={industry} />
+                <TutorialRow key={r.slug} tutorial={bySlug.get(r.slug)!} lang={lang} industry={industry} library={library} />
               ))}
             </RowList>
           )}
@@ -58,7 +58,7 @@ export function HelpHome() {
             <div className="help-quick-start">
               <h2 className="details-heading">{t("helpForYourKind")}</h2>
               <RowList>
-                <TutorialRow tutorial={quickStart} lang={lang} industry={industry} />
+                <TutorialRow tutorial={quickStart} lang={lang} industry={industry} library={library} />
               </RowList>
             </div>
           )}
@@ -84,7 +84,7 @@ export function HelpHome() {
               </summary>
               <RowList label={c.title[lang]}>
                 {c.rows.map((x) => (
-                  <TutorialRow key={x.entry.slug} tutorial={x} lang={lang} industry={industry} />
+                  <TutorialRow key={x.entry.slug} tutorial={x} lang={lang} industry={industry} library={library} />
                 ))}
               </RowList>
             </details>

@@ -11,6 +11,7 @@ import { useLanguage } from "../../lib/i18n";
 import { useT } from "../../lib/i18n/useT";
 import { Button, ButtonLink, ListSkeleton, RowList } from "../kit";
 import { PageHeader } from "../page-header";
+import { StepShot, VideoCard } from "./media";
 import { HelpText, SupportLink, TutorialRow } from "./parts";
 import "./help.css";
 
@@ -73,10 +74,12 @@ export function TutorialPage({ slug }: { slug: string }) {
   const visible = (s: string) => shown?.visible.find((x) => x.entry.slug === s);
   const open = openPath(entry.routes, entry.openSearch);
   const related = entry.related.map(visible).filter((x) => !!x);
+  const video = library?.video(slug, lang);
 
   return (
     <section className="page help-page" data-page="help-article" data-slug={slug}>
       {header(renderLabel(entry.title[lang], lang, industry))}
+      {video && <VideoCard slug={slug} video={video} poster={library?.poster(slug, lang)} />}
       <p className="help-summary">{txt(article.summary)}</p>
       {article.before?.length ? (
         <>
@@ -88,10 +91,12 @@ export function TutorialPage({ slug }: { slug: string }) {
       <ol className="help-steps">
         {article.steps.map((s, i) => {
           const see = s.see && s.see !== slug ? visible(s.see) : undefined;
+          const shot = s.shot ? library?.shot(slug, s.shot, lang) : undefined;
           return (
             <li key={i} id={`step-${i + 1}`}>
               <strong className="help-step-title">{txt(s.title)}</strong>
               {s.body && <p>{txt(s.body)}</p>}
+              {shot && <StepShot shot={shot} alt={renderLabel(s.title[lang], lang, industry)} />}
               {s.tip && (
                 <p className="help-tip">
                   <strong>{t("helpTip")}: </strong>
@@ -141,7 +146,7 @@ export function TutorialPage({ slug }: { slug: string }) {
       {related.length > 0 && (
         <RowList label={t("helpRelated")}>
           {related.map((x) => (
-            <TutorialRow key={x!.entry.slug} tutorial={x!} lang={lang} industry={industry} />
+            <TutorialRow key={x!.entry.slug} tutorial={x!} lang={lang} industry={industry} library={all} />
           ))}
         </RowList>
       )}

@@ -1,8 +1,9 @@
 // Small pieces shared by the help screens: tutorial texts with their on-screen names in bold,
 // tutorial rows and the support link.
-import { MessageCircle } from "lucide-react";
+import { MessageCircle, PlayCircle } from "lucide-react";
 import { useRemoteConfig } from "../../data/remote-config";
-import { labelParts, type Tutorial } from "../../lib/help/library";
+import { labelParts, type Tutorial, type TutorialLibrary } from "../../lib/help/library";
+import { mediaLength } from "../../lib/help/media";
 import type { Bi, HelpLang } from "../../lib/help/types";
 import { useT } from "../../lib/i18n/useT";
 import { whatsappLink } from "../../lib/region";
@@ -17,8 +18,17 @@ export function HelpText({ text, lang, industry }: { text: Bi; lang: HelpLang; i
   );
 }
 
-export function TutorialRow({ tutorial, lang, industry }: { tutorial: Tutorial; lang: HelpLang; industry?: string | null }) {
-  return <RowLink to={`/more/help/${tutorial.entry.slug}`} title={<HelpText text={tutorial.entry.title} lang={lang} industry={industry} />} />;
+export function TutorialRow({ tutorial, lang, industry, library }: { tutorial: Tutorial; lang: HelpLang; industry?: string | null; library?: TutorialLibrary }) {
+  const t = useT();
+  const video = library?.video(tutorial.entry.slug, lang);
+  return (
+    <RowLink
+      to={`/more/help/${tutorial.entry.slug}`}
+      title={<HelpText text={tutorial.entry.title} lang={lang} industry={industry} />}
+      subtitle={video ? `${t("helpVideo")} · ${mediaLength(video.seconds)}` : undefined}
+      trailing={video ? <PlayCircle className="help-row-video" aria-hidden="true" /> : undefined}
+    />
+  );
 }
 
 export function SupportLink() {
