@@ -110,7 +110,8 @@ export const routeTable: RouteEntry[] = [
   route("/sw", { head: { fullTitle: "Tellimoro", indexable: true }, guard: toInstalledStart }),
   route("/fr", { head: { fullTitle: "Tellimoro", indexable: true }, guard: toInstalledStart }),
   route("/pt", { head: { fullTitle: "Tellimoro", indexable: true }, guard: toInstalledStart }),
-  route("/blog/", { head: { title: "Blog", indexable: true }, search: z.object({ lang: oneOf("en", "sw") }) }),
+  // Any other language reads as all of them rather than failing the page.
+  route("/blog/", { head: { title: "Blog", indexable: true }, search: z.object({ lang: oneOf("en", "sw").catch(undefined) }) }),
   site("/blog/$slug", "Blog"),
   site("/compare/", "Compare"),
   site("/compare/$slug", "Compare"),
