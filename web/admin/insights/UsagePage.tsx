@@ -7,6 +7,7 @@ import { BarList, EmptyBox, ErrorBox, Loading, PageFrame, Section, StatCard } fr
 import { DayBarChart } from "../ui/charts";
 import { average } from "./average";
 import { PeriodPills, usePeriod } from "./period";
+import { shares } from "./shares";
 import type { LabelValue, Usage } from "./types";
 
 export function UsagePage() {
@@ -21,13 +22,6 @@ export function UsagePage() {
       {q.error && !q.data ? <ErrorBox error={q.error} onRetry={q.refetch} /> : !q.data ? <Loading /> : <Figures u={q.data} />}
     </PageFrame>
   );
-}
-
-/** A breakdown with each value's share of the list's total. */
-function shares(items: LabelValue[], name: (label: string) => string = (l) => l): { label: string; value: number; note: string }[] {
-  const total = items.reduce((t, i) => t + Number(i.value), 0);
-  if (total === 0) return [];
-  return items.map((i) => ({ label: name(i.label) || "Unknown", value: Number(i.value), note: percent(Number(i.value), total) }));
 }
 
 function Figures({ u }: { u: Usage }) {

@@ -60,3 +60,27 @@ export interface Usage {
   by_build: LabelValue[];
   businesses: { id: string; name: string | null; seconds: number; sessions: number; devices: number; last_at: string | null }[];
 }
+
+export type Reached = { visitors: number; opened_app: number; accounts: number; businesses: number };
+export type Landed = { path: string; visitors: number; opened_app: number; businesses: number };
+
+export interface Acquisition {
+  visitors: number;
+  page_views: number;
+  site_sessions: number;
+  site_seconds: number;
+  new_devices: number;
+  opened_app: number;
+  accounts: number;
+  businesses: number;
+  series: { date: string; visitors: number; app_opens: number }[];
+  visits_by_channel: LabelValue[];
+  channels: (Reached & { channel: string })[];
+  sources: (Reached & { source: string; channel: string })[];
+  blog: Landed[];
+  landings: Landed[];
+  campaigns: { campaign: string; source: string; medium: string; visitors: number; opened_app: number; businesses: number }[];
+  pages: { name: string; views: number; visitors: number }[];
+  referrers: LabelValue[];
+  countries: LabelValue[];
+}

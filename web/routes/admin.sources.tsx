@@ -1,0 +1,5 @@
+import { SourcesPage } from "../admin/sources/SourcesPage";
+
+export default function AdminSourcesPage() {
+  return <SourcesPage />;
+}
