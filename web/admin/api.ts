@@ -94,6 +94,19 @@ export const adminApi = {
   referrals: (limit = 100) => adminRpc<Row[]>("admin_list_referrals", { p_limit: limit }),
   referralOverview: () => adminRpc<Row>("admin_referral_overview"),
   savePartner: (id: string | null, values: Row) => adminRpc<void>("admin_save_partner", { p_id: id, p: values }),
+  blogOverview: (days = 30) => adminRpc<Row>("admin_blog_overview", { p_days: days }),
+  blogRuns: () => adminRpc<Row[]>("admin_blog_last_runs"),
+  blogPosts: (status?: string | null) => adminRpc<Row[]>("admin_blog_posts", { p_status: status ?? null, p_limit: 300 }),
+  blogPost: (id: string) => adminRpc<Row>("admin_blog_post", { p_id: id }),
+  blogPostAction: (id: string, action: "approve" | "publish_now" | "to_review" | "unpublish" | "republish" | "delete") =>
+    adminRpc<void>("admin_blog_post_action", { p_id: id, p_action: action }),
+  saveBlogPost: (id: string, fields: { title: string; seo_title: string; meta_description: string; excerpt: string; body_html: string }) =>
+    adminRpc<void>("admin_blog_save_post", { p_id: id, p: fields }),
+  blogTopics: () => adminRpc<Row[]>("admin_blog_topics", { p_status: null }),
+  saveBlogTopic: (id: string | null, topic: Row) => adminRpc<void>("admin_blog_save_topic", { p_id: id, p: topic }),
+  deleteBlogTopic: (id: string) => adminRpc<void>("admin_blog_delete_topic", { p_id: id }),
+  saveBlogSettings: (settings: Row) => adminRpc<void>("admin_blog_save_settings", { p: settings }),
+  blogGenerateNow: (count = 1) => adminRpc<void>("admin_blog_generate_now", { p_count: count }),
 };
 
 export const insightsApi = {
@@ -168,6 +181,12 @@ export const adminErrorMessages: Record<string, string> = {
   error_not_found: "That fault is no longer in the list.",
   link_failed: "The link could not be created. Try again in a moment.",
   confirm_failed: "The email could not be marked as confirmed. Try again in a moment.",
+  post_not_found: "That post no longer exists.",
+  bad_post_state: "The post has moved on since this page loaded. Reload to see where it is now.",
+  post_fields_required: "A post needs a title and a body.",
+  topic_not_found: "That topic no longer exists, or the writer is working on it.",
+  bad_topic: "Check the topic: a title of 5 characters or more, a keyword, priority 0 to 100 and 400 to 4000 words.",
+  bad_blog_setting: "Hours between posts must be 4 to 336, and the waiting limit 1 to 60.",
   server_error: "Something went wrong on the server. Try again in a moment.",
 };
 
