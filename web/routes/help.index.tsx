@@ -1,0 +1,5 @@
+import { HelpIndexPage } from "../site/help/HelpPages";
+
+export default function HelpIndex() {
+  return <HelpIndexPage lang="en" />;
+}

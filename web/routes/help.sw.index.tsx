@@ -1,0 +1,5 @@
+import { HelpIndexPage } from "../site/help/HelpPages";
+
+export default function HelpIndexSw() {
+  return <HelpIndexPage lang="sw" />;
+}
