@@ -142,8 +142,8 @@ describe("admin functions", () => {
     expect((await anonClient().auth.verifyOtp({ token_hash, type: "recovery" })).error).not.toBeNull();
     // A Super Admin may help another admin.
     expect((await callFunction("admin-auth", { action: "reset_link", user_id: support.userId }, await token(superAdmin.client))).status).toBe(200);
-    const log = await support.client.from("admin_audit_log").select("action, target").eq("action", "reset_link");
-    expect(log.data).toEqual(expect.arrayContaining([{ action: "reset_link", target: owner.userId }]));
+    const log = await support.client.from("admin_audit_log").select("action, target").eq("action", "account.reset_link");
+    expect(log.data).toEqual(expect.arrayContaining([{ action: "account.reset_link", target: owner.userId }]));
   });
 
   it("copy a member's business for a Super Admin's view, and refuse a business the user is not part of", async () => {

@@ -62,6 +62,8 @@ const REFUSALS: Record<string, [number, string]> = {
   forbidden: [403, "forbidden"],
   limit: [429, "limit"],
   daily_limit: [429, "daily_limit"],
+  // AI switched off for every shop by the operator: the phones show the tools as not on.
+  ai_off: [503, "not_configured"],
 };
 
 function refusal(code: unknown, tool: Tool): Response {
