@@ -37,6 +37,8 @@ async function watched<T>(work: () => Promise<T>): Promise<{ ms: number; longest
   const observer = new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) tasks.push(entry.duration);
   });
+  // The caller's own task (the plain join just before) ends first, so that it is not counted.
+  await new Promise((r) => setTimeout(r, 0));
   observer.observe({ type: "longtask" });
   const t0 = performance.now();
   const value = await work();
