@@ -1,0 +1,175 @@
+// The sales team's functions as the portal and hostile callers use them: another rep, a paused
+// rep, a shop owner who is no rep, an anonymous session. Training is marked here, so crafted
+// answer sets are refused.
+import { randomUUID } from "node:crypto";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { SupabaseClient } from "@supabase/supabase-js";
+import { anonClient, newBusiness, signedIn, sql } from "./helpers";
+
+const tag = Date.now().toString(36).slice(-5).toUpperCase();
+let admin: SupabaseClient;
+let repA: SupabaseClient;
+let repB: SupabaseClient;
+let owner: SupabaseClient;
+let anonSession: SupabaseClient;
+let repAId: string;
+let repBId: string;
+
+const lead = (extra: Record<string, unknown> = {}) => ({ id: randomUUID(), shop_name: "Mama Njeri Shop", owner_name: "Njeri", phone: "", area: "Gikomba", industry: "", stage: "new", lost_reason: "", notes: "", next_follow_up: null, ...extra });
+const save = (who: SupabaseClient, p: Record<string, unknown>) => who.rpc("rep_save_lead", { p });
+const errorText = async (call: PromiseLike<{ error: { message: string } | null }>) => (await call).error?.message ?? null;
+
+async function newRep(name: string, code: string): Promise<{ client: SupabaseClient; id: string }> {
+  const made = await admin.rpc("admin_save_rep", { p_id: null, p: { name, code, email: "", admin_note: "secret-note-for-admins" } });
+  expect(made.error).toBeNull();
+  const { client } = await signedIn(`rep-${code}`);
+  expect((await anonClient().rpc("rep_invite_check", { p_token: made.data.invite_token })).data).toMatchObject({ name });
+  expect((await client.rpc("rep_claim_invite", { p_token: made.data.invite_token })).data).toBe("claimed");
+  return { client, id: made.data.id };
+}
+
+async function answers(module: string, right: boolean): Promise<Record<string, string>> {
+  const rows = await sql<{ id: string; correct: string }>("SELECT id, correct FROM app_private.rep_training_questions WHERE module = $1 ORDER BY id LIMIT 5", [module]);
+  return Object.fromEntries(rows.map((r) => [r.id, right ? r.correct : r.correct === "a" ? "b" : "a"]));
+}
+
+beforeAll(async () => {
+  const a = await signedIn("rep-admin");
+  await sql("INSERT INTO public.platform_admins (user_id, email, role) VALUES ($1, $2, 'support')", [a.userId, a.email]);
+  admin = a.client;
+  ({ client: repA, id: repAId } = await newRep("Amina Otieno", `AMI${tag}`));
+  ({ client: repB, id: repBId } = await newRep("Baraka Kip", `BAR${tag}`));
+  owner = (await signedIn("rep-owner")).client;
+  anonSession = anonClient();
+  expect((await anonSession.auth.signInAnonymously()).error).toBeNull();
+});
+
+describe("rep portal backend", () => {
+  it("keeps the console's functions and the rep's home from callers who are not on the team", async () => {
+    for (const who of [owner, anonSession, repA]) {
+      expect((await who.rpc("admin_save_rep", { p_id: null, p: { name: "Intruder" } })).error?.code).toBe("42501");
+      expect((await who.rpc("admin_rep_training_waive", { p_rep: repAId, p_on: true })).error?.code).toBe("42501");
+    }
+    for (const who of [owner, anonSession]) {
+      expect((await who.rpc("rep_home")).data).toBeNull();
+      expect((await who.rpc("rep_training_home")).data).toBeNull();
+      expect(await errorText(save(who, lead()))).toBe("not_rep");
+      expect(await errorText(who.rpc("rep_training_submit", { p_module: "welcome", p_answers: await answers("welcome", true) }))).toBe("not_rep");
+    }
+    expect((await anonClient().rpc("rep_home")).error).not.toBeNull();
+  });
+
+  it("never sends the admin's private note to the rep", async () => {
+    const home = await repA.rpc("rep_home");
+    expect(home.data.rep).toMatchObject({ name: "Amina Otieno", status: "active" });
+    expect(JSON.stringify(home.data)).not.toContain("secret-note");
+    expect(home.data.rep).not.toHaveProperty("admin_note");
+  });
+
+  it("lets an invite be claimed once, and not by an account that is already another rep", async () => {
+    const made = await admin.rpc("admin_save_rep", { p_id: null, p: { name: "Chebet", code: `CHE${tag}` } });
+    expect((await repA.rpc("rep_claim_invite", { p_token: made.data.invite_token })).data).toBe("already_rep");
+    expect((await anonSession.rpc("rep_claim_invite", { p_token: made.data.invite_token })).error?.code).toBe("42501");
+    const { client } = await signedIn("rep-che");
+    expect((await client.rpc("rep_claim_invite", { p_token: made.data.invite_token })).data).toBe("claimed");
+    expect((await owner.rpc("rep_claim_invite", { p_token: made.data.invite_token })).data).toBe("not_found");
+    expect((await anonClient().rpc("rep_invite_check", { p_token: made.data.invite_token })).data).toBeNull();
+  });
+
+  it("refuses new shops until training is passed or waived, then checks each lead", async () => {
+    expect(await errorText(save(repA, lead()))).toBe("training_required");
+    expect((await admin.rpc("admin_rep_training_waive", { p_rep: repAId, p_on: true })).error).toBeNull();
+    expect((await repA.rpc("rep_training_home")).data).toMatchObject({ trained: true, required: true });
+    const cases: [Record<string, unknown>, string][] = [
+      [{ shop_name: " x " }, "bad_shop_name"],
+      [{ phone: "0712" }, "bad_phone"],
+      [{ stage: "lost" }, "reason_required"],
+      [{ id: "not-a-uuid" }, "bad_lead"],
+    ];
+    for (const [extra, code] of cases) expect(await errorText(save(repA, lead(extra)))).toBe(code);
+    const first = lead({ phone: "0712 345 678", next_follow_up: "2026-12-20" });
+    expect((await save(repA, first)).data).toEqual({ verified: false, already_shop: false, duplicate: false });
+    expect((await save(repA, { ...first, stage: "lost", lost_reason: "price" })).error).toBeNull();
+    const stored = (await repA.rpc("rep_home")).data.leads.find((l: { id: string }) => l.id === first.id);
+    expect(stored).toMatchObject({ phone: "254712345678", stage: "lost", lost_reason: "price", next_follow_up: null });
+  });
+
+  it("keeps a rep off another rep's lead, and a paused rep off every lead", async () => {
+    await admin.rpc("admin_rep_training_waive", { p_rep: repBId, p_on: true });
+    const mine = lead({ shop_name: "Kibanda cha Amina" });
+    expect((await save(repA, mine)).error).toBeNull();
+    expect(await errorText(save(repB, { ...mine, shop_name: "Taken over" }))).toBe("lead_not_found");
+    expect((await sql("SELECT shop_name, rep_id FROM app_private.rep_leads WHERE id = $1", [mine.id]))[0]).toEqual({ shop_name: "Kibanda cha Amina", rep_id: repAId });
+
+    expect((await admin.rpc("admin_save_rep", { p_id: repBId, p: { name: "Baraka Kip", status: "paused" } })).error).toBeNull();
+    expect(await errorText(save(repB, lead()))).toBe("rep_paused");
+    expect((await repB.rpc("rep_home")).data.rep.status).toBe("paused");
+    expect((await anonClient().rpc("check_rep_code", { p_code: `bar${tag}` })).data).toBeNull();
+    await admin.rpc("admin_save_rep", { p_id: repBId, p: { name: "Baraka Kip", status: "active" } });
+  });
+
+  it("refuses a crafted answer set and marks a real one", async () => {
+    const submit = (module: string, a: Record<string, unknown>) => repA.rpc("rep_training_submit", { p_module: module, p_answers: a });
+    const full = await answers("welcome", true);
+    const [firstId] = Object.keys(full);
+    const other = await answers("selling", true);
+    const crafted: [string, Record<string, unknown>][] = [
+      ["welcome", { [firstId]: full[firstId] }],
+      ["welcome", { ...Object.fromEntries(Object.entries(full).slice(1)), [Object.keys(other)[0]]: "a" }],
+      ["welcome", { ...full, [firstId]: "z" }],
+      ["nosuch", full],
+    ];
+    for (const [module, a] of crafted) expect(await errorText(submit(module, a))).toBe("bad_answers");
+    expect(await errorText(submit("final", full))).toBe("modules_first");
+
+    const failed = await submit("welcome", await answers("welcome", false));
+    expect(failed.data).toMatchObject({ passed: false, score: 0, total: 5 });
+    const passed = await submit("welcome", full);
+    expect(passed.data).toMatchObject({ passed: true, score: 5, total: 5 });
+    expect(passed.data.results[0]).toMatchObject({ right: true });
+    expect(passed.data.state.modules.welcome).toEqual({ attempts: 2, best: 100, passed: true });
+  });
+
+  it("opens the final only after every part, and refuses a final drawn from too few parts", async () => {
+    const modules = (await sql<{ module: string }>("SELECT DISTINCT module FROM app_private.rep_training_questions")).map((r) => r.module);
+    for (const m of modules) await repB.rpc("rep_training_submit", { p_module: m, p_answers: await answers(m, true) });
+    const all = await sql<{ id: string; module: string; correct: string }>("SELECT id, module, correct FROM app_private.rep_training_questions ORDER BY module, id");
+    const lopsided = Object.fromEntries(all.filter((q) => q.module !== modules[0]).slice(0, 20).map((q) => [q.id, q.correct]));
+    expect(await errorText(repB.rpc("rep_training_submit", { p_module: "final", p_answers: lopsided }))).toBe("bad_answers");
+    const perModule = modules.flatMap((m) => all.filter((q) => q.module === m).slice(0, 2));
+    const rest = all.filter((q) => !perModule.includes(q)).slice(0, 20 - perModule.length);
+    const exam = Object.fromEntries([...perModule, ...rest].map((q) => [q.id, q.correct]));
+    const marked = await repB.rpc("rep_training_submit", { p_module: "final", p_answers: exam });
+    expect(marked.data).toMatchObject({ passed: true, total: 20, state: { trained: true, final: { passed: true } } });
+  });
+
+  it("counts a shop for the rep whose code its owner claims, once, and only for the owner's own shop", async () => {
+    const shop = await newBusiness(owner, "Duka la Code");
+    expect((await anonClient().rpc("check_rep_code", { p_code: `ami${tag}` })).data).toEqual({ kind: "rep", name: "Amina Otieno" });
+    expect((await repB.rpc("claim_rep_code", { p_business: shop, p_code: `AMI${tag}` })).error?.code).toBe("42501");
+    expect((await owner.rpc("claim_rep_code", { p_business: shop, p_code: `AMI${tag}` })).data).toBe("claimed");
+    expect((await owner.rpc("claim_rep_code", { p_business: shop, p_code: `BAR${tag}` })).data).toBe("already_claimed");
+    const home = (await repA.rpc("rep_home")).data;
+    expect(home.totals.signups).toBe(1);
+    expect(home.shops).toEqual([expect.objectContaining({ name: "Duka la Code", sales: 0, state: "new" })]);
+    expect(home.leaderboard.find((r: { me: boolean }) => r.me)).toMatchObject({ name: "Amina Otieno", signups: 1 });
+  });
+
+  it("confirms a lead when its phone number signs up after it, and marks a number that joined before", async () => {
+    const earlier = await newBusiness(owner, "Old Duka");
+    await owner.from("businesses").upsert([{ id: earlier, name: "Old Duka", updated_at: Date.now() + 1, settings: { owner: { whatsapp: "+254 733 000 111" } } }]);
+    const before = lead({ shop_name: "Old Duka", phone: "0733000111" });
+    expect((await save(repA, before)).data).toMatchObject({ verified: false, already_shop: true });
+    const after = lead({ shop_name: "New Duka", phone: "0744000222", stage: "demo" });
+    expect((await save(repA, after)).data).toMatchObject({ verified: false, duplicate: false });
+    expect((await save(repB, lead({ shop_name: "New Duka too", phone: "0744000222" }))).data).toMatchObject({ duplicate: true });
+    const joined = await newBusiness(owner, "New Duka");
+    await owner.from("businesses").upsert([{ id: joined, name: "New Duka", updated_at: Date.now() + 1, settings: { owner: { whatsapp: "0744 000 222" } } }]);
+    const home = (await repA.rpc("rep_home")).data;
+    expect(home.leads.find((l: { id: string }) => l.id === after.id)).toMatchObject({ verified: true, stage: "signed_up", business_id: joined });
+    // Once confirmed, the rep's edits keep the platform's stage and phone.
+    expect((await save(repA, { ...after, stage: "lost", lost_reason: "price", phone: "" })).error).toBeNull();
+    expect((await sql("SELECT stage, phone FROM app_private.rep_leads WHERE id = $1", [after.id]))[0]).toEqual({ stage: "signed_up", phone: "254744000222" });
+    expect((await sql("SELECT rep_id, how FROM app_private.rep_signups WHERE business_id = $1", [joined]))[0]).toEqual({ rep_id: repAId, how: "phone" });
+  });
+});
