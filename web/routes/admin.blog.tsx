@@ -1,0 +1,5 @@
+import { BlogPage } from "../admin/blog/BlogPage";
+
+export default function AdminBlogPage() {
+  return <BlogPage />;
+}
