@@ -148,7 +148,7 @@ export const routeTable: RouteEntry[] = [
   admin("/admin/ai", "AI"),
   admin("/admin/analytics", "Analytics"),
   admin("/admin/app-versions", "App versions"),
-  admin("/admin/blog", "Blog"),
+  admin("/admin/blog", "Auto blog"),
   admin("/admin/crashes", "Crashes"),
   admin("/admin/features", "Features"),
   admin("/admin/projections", "Projections"),
