@@ -1,0 +1,5 @@
+import { ProjectionsPage } from "../admin/projections/ProjectionsPage";
+
+export default function AdminProjectionsPage() {
+  return <ProjectionsPage />;
+}
