@@ -81,6 +81,11 @@ backend-stop:
 bench-backend: setup
 	@npx tsx scripts/bench-backend.ts
 
+# The console's overview over 10,000 businesses and 1,000,000 usage reports, beside the plain aggregate queries (RUNS=).
+.PHONY: bench-admin-overview
+bench-admin-overview: setup
+	@npx tsx scripts/bench-admin-overview.ts
+
 bench-serve: native
 	@$(BUILD)/src/ota/bench/serve_bench
 
