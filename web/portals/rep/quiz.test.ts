@@ -1,0 +1,57 @@
+// Quizzes drawn on the phone have the shapes the backend accepts, and the course on the phone
+// names the same questions and options as the answers the backend marks against.
+import fs from "node:fs";
+import { describe, expect, it } from "vitest";
+import { repTrainingModules } from "./course";
+import { daysLate, daysLeftInMonth, nairobiToday } from "./dates";
+import { drawFinal, drawModuleQuiz, shuffle } from "./quiz";
+import type { TrainingModule } from "./types";
+
+const fake = (id: string, n: number): TrainingModule => ({
+  id, title: { en: id, sw: id }, summary: { en: "", sw: "" }, minutes: 1, lessons: [],
+  questions: Array.from({ length: n }, (_, i) => ({ id: `${id}.q${i + 1}`, prompt: { en: "", sw: "" }, options: ["a", "b", "c", "d"].map((o) => ({ id: o, text: { en: o, sw: o } })) })),
+});
+
+describe("rep training quizzes", () => {
+  it("draws 5 of a module's questions with options moved but kept with their texts", () => {
+    const quiz = drawModuleQuiz(fake("m", 6));
+    expect(quiz).toHaveLength(5);
+    expect(new Set(quiz.map((q) => q.id)).size).toBe(5);
+    for (const q of quiz) for (const o of q.options) expect(o.text.en).toBe(o.id);
+    const draws = new Set(Array.from({ length: 20 }, () => JSON.stringify(drawModuleQuiz(fake("m", 6)))));
+    expect(draws.size).toBeGreaterThan(1);
+  });
+
+  it("takes 2 from each of 8 modules for the final and 4 more from the rest", () => {
+    const modules = Array.from({ length: 8 }, (_, i) => fake(`m${i}`, 6 + (i % 3)));
+    const exam = drawFinal(modules);
+    expect(exam).toHaveLength(20);
+    expect(new Set(exam.map((q) => q.id)).size).toBe(20);
+    for (const m of modules) expect(exam.filter((q) => q.id.startsWith(`${m.id}.`)).length).toBeGreaterThanOrEqual(2);
+    expect(drawFinal([fake("a", 3), fake("b", 2)])).toHaveLength(5);
+  });
+
+  it("shuffles by swapping each position from the last down with an earlier or equal one", () => {
+    expect(shuffle([1, 2, 3, 4], () => 0)).toEqual([2, 3, 4, 1]);
+    expect(shuffle([1, 2, 3, 4], () => 0.999)).toEqual([1, 2, 3, 4]);
+  });
+
+  it("names in the course exactly the questions and options the backend marks", () => {
+    const sql = fs.readFileSync(new URL("../../../backend/migrations/0024_rep_portal.sql", import.meta.url), "utf8");
+    const rows = [...sql.matchAll(/\('([a-z]+\.q\d+)', '([a-z]+)', ARRAY\[([^\]]*)\], '([a-d])'/g)].map((m) => [m[1], m[2], m[3].replace(/'/g, "").split(", ")]);
+    const course = repTrainingModules.flatMap((m) => m.questions.map((q) => [q.id, m.id, q.options.map((o) => o.id)]));
+    expect(course).toEqual(rows);
+    expect(repTrainingModules.map((m) => m.id)).toEqual(["welcome", "selling", "money", "stock", "industries", "setup", "pitch", "pay"]);
+  });
+});
+
+describe("Nairobi dates", () => {
+  it("counts days late and the days left in the month by Nairobi's calendar", () => {
+    const at = Date.parse("2026-03-31T22:30:00Z"); // already 1 April in Nairobi
+    expect(nairobiToday(at)).toBe("2026-04-01");
+    expect(daysLate("2026-03-31", at)).toBe(1);
+    expect(daysLate("2026-04-01", at)).toBe(0);
+    expect(daysLeftInMonth(at)).toBe(30);
+    expect(daysLeftInMonth(Date.parse("2026-04-30T10:00:00Z"))).toBe(1);
+  });
+});
