@@ -81,16 +81,18 @@ export async function cancelStocktake(id: string): Promise<void> {
 /** Everything the approval reads, worked out as the review screen shows it. */
 export async function stocktakeDifferences(row: Stocktake, uncounted: ApproveOptions["uncounted"]): Promise<Differences> {
   const db = currentDb();
-  const [products, purchases, counts] = await Promise.all([
+  // All four reads asked at once, so that each answer is unpacked while the next is read. One
+  // pass over the movements: a lookup per product id costs far more on a shop of thousands.
+  const [products, purchases, counts, allMovements] = await Promise.all([
     db.products.toArray() as unknown as Promise<Product[]>,
     row.scope.kind === "supplier" ? (db.purchases.toArray() as unknown as Promise<Purchase[]>) : Promise.resolve([] as Purchase[]),
     db.stocktake_counts.where("stocktake_id").equals(row.id).toArray() as unknown as Promise<StocktakeCount[]>,
+    db.stock_movements.toArray() as unknown as Promise<StockMovement[]>,
   ]);
   const inScope = stocktakeProducts(products, purchases, row.scope);
   const latest = latestCounts(counts);
-  // One pass over the table: a lookup per product id costs far more on a shop of thousands.
   const ids = new Set(inScope.map((p) => p.id));
-  const movements = ((await db.stock_movements.toArray()) as unknown as StockMovement[]).filter((m) => ids.has(m.product_id));
+  const movements = allMovements.filter((m) => ids.has(m.product_id));
   return stocktakeLines(inScope, latest, expectedAtCount(movements, latest), uncounted);
 }
 
