@@ -44,13 +44,6 @@ export interface BusinessRow {
   registered_at: string | null;
 }
 
-/** A whole table read on the console's session, ordered by one column. */
-async function adminTable<T>(table: string, column: string, ascending = true): Promise<T[]> {
-  const { data, error } = await (await adminSession()).from(table).select("*").order(column, { ascending });
-  if (error) throw new Error(error.message);
-  return (data ?? []) as T[];
-}
-
 type Row = Record<string, unknown>;
 
 export const adminApi = {
@@ -67,19 +60,11 @@ export const adminApi = {
   setBusinessNote: (business: string, note: string) => adminRpc<void>("admin_set_business_note", { p_business: business, p_note: note }),
   setBusinessFeature: (business: string, key: string, enabled: boolean | null) =>
     adminRpc<void>("admin_set_business_feature", { p_business: business, p_key: key, p_enabled: enabled, p_note: "" }),
-  features: () => adminTable<Row>("feature_flags", "name"),
-  announcements: () => adminTable<Row>("announcements", "created_at", false),
-  admins: () => adminTable<Row>("platform_admins", "created_at"),
-  settings: async () => (await adminTable<Row>("app_settings", "id"))[0] ?? null,
-  audit: async (limit: number, offset: number) => {
-    const { data, error, count } = await (await adminSession())
-      .from("admin_audit_log")
-      .select("*", { count: "exact" })
-      .order("at", { ascending: false })
-      .range(offset, offset + limit - 1);
-    if (error) throw new Error(error.message);
-    return { total: count ?? 0, rows: (data ?? []) as Row[] };
-  },
+  features: () => adminRpc<Row[]>("admin_list_features"),
+  announcements: () => adminRpc<Row[]>("admin_list_announcements"),
+  admins: () => adminRpc<Row[]>("admin_list_admins"),
+  settings: () => adminRpc<Row | null>("admin_get_settings"),
+  audit: (limit: number, offset: number) => adminRpc<{ total: number; rows: Row[] }>("admin_audit", { p_limit: limit, p_offset: offset }),
   saveFeature: (flag: { key: string; name: string; description: string; enabled: boolean }) =>
     adminRpc<void>("admin_save_feature", { p_key: flag.key, p_name: flag.name, p_description: flag.description, p_enabled: flag.enabled }),
   saveSettings: (values: Row) => adminRpc<void>("admin_save_settings", { p: values }),
@@ -158,6 +143,11 @@ export const adminErrorMessages: Record<string, string> = {
   name_required: "Enter a name.",
   title_required: "Enter a title in English.",
   announcement_not_found: "That update no longer exists.",
+  bad_link: "The link must start with https://",
+  bad_dates: "The end date must be after the start.",
+  too_long: "A title can have 80 characters and a message 400.",
+  own_role: "You cannot change or remove your own role.",
+  release_not_found: "That update is no longer in the list.",
   bad_role: "Choose a role.",
   user_not_found: "No account uses that email. Ask them to create an account first.",
   last_super_admin: "There must always be at least one Super Admin.",

@@ -1,0 +1,5 @@
+import { ActivityPage } from "../admin/settings/ActivityPage";
+
+export default function AdminActivityRoute() {
+  return <ActivityPage />;
+}

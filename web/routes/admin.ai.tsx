@@ -1,0 +1,5 @@
+import { AiPage } from "../admin/settings/AiPage";
+
+export default function AdminAiRoute() {
+  return <AiPage />;
+}

@@ -1,0 +1,5 @@
+import { AppVersionsPage } from "../admin/settings/AppVersionsPage";
+
+export default function AdminAppVersionsRoute() {
+  return <AppVersionsPage />;
+}

@@ -1,0 +1,5 @@
+import { CrashesPage } from "../admin/settings/CrashesPage";
+
+export default function AdminCrashesRoute() {
+  return <CrashesPage />;
+}

@@ -1,0 +1,5 @@
+import { FeaturesPage } from "../admin/settings/FeaturesPage";
+
+export default function AdminFeaturesRoute() {
+  return <FeaturesPage />;
+}

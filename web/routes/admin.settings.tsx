@@ -1,0 +1,5 @@
+import { SettingsPage } from "../admin/settings/SettingsPage";
+
+export default function AdminSettingsRoute() {
+  return <SettingsPage />;
+}

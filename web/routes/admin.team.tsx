@@ -1,0 +1,5 @@
+import { TeamPage } from "../admin/settings/TeamPage";
+
+export default function AdminTeamRoute() {
+  return <TeamPage />;
+}

@@ -1,0 +1,5 @@
+import { UpdatesPage } from "../admin/settings/UpdatesPage";
+
+export default function AdminUpdatesRoute() {
+  return <UpdatesPage />;
+}
