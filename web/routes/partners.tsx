@@ -1,0 +1,5 @@
+import { PartnerPortal } from "../ui/partners/PartnerPortal";
+
+export default function PartnersPage() {
+  return <PartnerPortal />;
+}
