@@ -1,0 +1,5 @@
+import { FeedbackPage } from "../site/feedback/FeedbackPage";
+
+export default function Feedback() {
+  return <FeedbackPage />;
+}

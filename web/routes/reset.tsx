@@ -1,0 +1,5 @@
+import { ResetPage } from "../site/reset/ResetPage";
+
+export default function Reset() {
+  return <ResetPage />;
+}
