@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { translationDictionaries } from "../i18n/dictionaries";
 import { askRequest } from "./ask";
 import { entryVisible, labelParts, loadTutorialLibrary, renderLabel, searchDoc, type HelpViewer } from "./library";
 import { buildSearchIndex, searchTutorials } from "./search";
@@ -35,10 +36,12 @@ describe("help library", () => {
     const lib = await loadTutorialLibrary();
     const slugs = lib.tutorials().map((t) => t.entry.slug);
     expect(slugs).toEqual(tutorialIndex.map((e) => e.slug).filter((s) => slugs.includes(s)));
-    expect(slugs).toContain("quick-start-retail");
-    expect(lib.tutorial("quick-start-salon")).toBeUndefined();
+    // Every tutorial is written, save those that wait for the M-Pesa link.
+    expect(slugs).toEqual(tutorialIndex.filter((e) => !e.needsMpesaApi).map((e) => e.slug));
+    expect(slugs).not.toContain("paste-mpesa-sms");
     const step = lib.article("quick-start-retail")!.steps[0].body!.en;
     expect(renderLabel(step, "en", "food")).toBe("Press Add product in Stock.");
+    expect(renderLabel(lib.article("quick-start-salon")!.steps[0].body!.en, "en", "retail")).toBe("Press Add service for each, with its price.");
     // Every slug a tutorial points to is in the index, so links never lead nowhere.
     for (const { article, entry } of lib.tutorials()) {
       for (const s of [...entry.related, ...article.steps.flatMap((st) => (st.see ? [st.see] : []))]) expect(lib.tutorial(s), `${entry.slug} → ${s}`).toBeDefined();
@@ -49,14 +52,27 @@ describe("help library", () => {
   it("searches the written tutorials across languages and builds the assistant's request", async () => {
     const visible = (await loadTutorialLibrary()).tutorials().filter((t) => entryVisible(t.entry, owner));
     const index = buildSearchIndex(visible.map((t) => searchDoc(t, "retail")));
-    expect(searchTutorials(index, "deni").map((h) => h.slug)[0]).toBe("sell-on-credit");
     expect(searchTutorials(index, "record a paymnet").map((h) => h.slug)[0]).toBe("record-a-payment");
     expect(searchTutorials(index, "zzqx")).toEqual([]);
     const req = askRequest(`  ${"deni ".repeat(100)}`, "sw", visible, index, "retail");
     expect(req.question.length).toBe(300);
-    // Equal scores go by slug, so the payment guide comes before the credit one.
-    expect(req.passages.map((p) => p.slug).slice(0, 2)).toEqual(["record-a-payment", "sell-on-credit"]);
-    expect(req.passages[1].text.split("\n")[0]).toContain("Deni");
+    expect(req.passages.map((p) => p.slug)).toEqual(["reminders", "credit-limits", "invoices", "record-a-payment", "sell-on-credit", "quick-start-delivery"]);
+    expect(req.passages[0].text.split("\n")[0]).toBe("Ona nani anapaswa kulipa leo na umkumbushe kwa WhatsApp au SMS kwa kubonyeza mara moja.");
     expect(req.titles.length).toBe(visible.length);
+  });
+
+  it("names only on-screen texts that exist, in every written tutorial of both languages", async () => {
+    const lib = await loadTutorialLibrary();
+    const missing: string[] = [];
+    const walk = (slug: string, v: unknown): void => {
+      if (typeof v === "string") for (const m of v.matchAll(/\{\{t:([A-Za-z0-9_]+)/g)) if (!(m[1] in translationDictionaries.en)) missing.push(`${slug}: ${m[1]}`);
+      if (v && typeof v === "object") Object.values(v).forEach((x) => walk(slug, x));
+    };
+    for (const t of lib.tutorials()) walk(t.entry.slug, [t.entry.title, t.article]);
+    expect(missing).toEqual([]);
+    // Both languages carry every text, and none is left empty.
+    const empty = lib.tutorials().filter((t) => JSON.stringify(t.article).includes('""'));
+    expect(empty.map((t) => t.entry.slug)).toEqual([]);
+    expect(lib.tutorials().every((t) => /^\d{4}-\d{2}-\d{2}$/.test(t.article.checked))).toBe(true);
   });
 });

@@ -1,7 +1,47 @@
 import type { HelpChunk } from "../types";
+import { article, b, problem, step } from "../write";
 
 const chunk: HelpChunk = {
   articles: {
+    "credit-limits": article({
+      summary: b("Set how much a customer may owe; the app warns before a sale goes over it.", "Weka kiasi ambacho mteja anaweza kudaiwa; programu inaonya kabla mauzo hayajapita kiasi hicho."),
+      steps: [
+        step(b("Open the customer and press {{t:editCustomer}}", "Fungua mteja na ubonyeze {{t:editCustomer}}")),
+        step(b("Type the {{t:creditLimit}}", "Andika {{t:creditLimit}}"), { body: b("Leave it empty for no limit.", "Acha wazi kama hakuna kikomo.") }),
+        step(b("Press {{t:save}}", "Bonyeza {{t:save}}")),
+      ],
+      next: [b("A sale over the limit asks first; you may still {{t:creditSaveAnyway}}.", "Mauzo yanayopita kikomo yanauliza kwanza; bado unaweza {{t:creditSaveAnyway}}.")],
+      keywords: b("credit limit maximum debt owe too much", "kikomo mkopo deni kiwango juu"),
+    }),
+    statements: article({
+      summary: b("A statement lists a customer's sales and payments with the balance, ready to send.", "Taarifa inaorodhesha mauzo na malipo ya mteja pamoja na salio, tayari kutumwa."),
+      steps: [
+        step(b("Open the customer", "Fungua mteja"), { see: "customer-page" }),
+        step(b("Press {{t:stmtView}}", "Bonyeza {{t:stmtView}}")),
+        step(b("Press {{t:stmtSend}} or {{t:printOrPdf}}", "Bonyeza {{t:stmtSend}} au {{t:printOrPdf}}")),
+      ],
+      keywords: b("statement account history balance pdf send", "taarifa akaunti historia salio pdf tuma"),
+    }),
+    reminders: article({
+      summary: b("See who should pay today and remind them on WhatsApp or by SMS with one press.", "Ona nani anapaswa kulipa leo na umkumbushe kwa WhatsApp au SMS kwa kubonyeza mara moja."),
+      steps: [
+        step(b("Open {{t:navMore}}, then {{t:menuDebtReminders}}", "Fungua {{t:navMore}}, kisha {{t:menuDebtReminders}}")),
+        step(b("Press {{t:remindWhatsapp}} or {{t:remindSms}}", "Bonyeza {{t:remindWhatsapp}} au {{t:remindSms}}"), { body: b("The message holds the name and the amount.", "Ujumbe una jina na kiasi.") }),
+        step(b("Reminded them in person? Press {{t:remMarkDone}}", "Umemkumbusha ana kwa ana? Bonyeza {{t:remMarkDone}}")),
+      ],
+      next: [b("Set the days in {{t:menuSettings}} under {{t:setReminders}}.", "Weka siku kwenye {{t:menuSettings}} chini ya {{t:setReminders}}.")],
+      keywords: b("remind reminder debt late pay whatsapp sms", "kumbusha kikumbusho deni chelewa lipa whatsapp sms"),
+    }),
+    "write-a-message": article({
+      summary: b("Let the assistant write a polite reminder or an offer for your customers, in English or Kiswahili.", "Acha msaidizi aandike kikumbusho cha heshima au ofa kwa wateja wako, kwa Kiingereza au Kiswahili."),
+      before: [b("It needs a network and a signed-in account.", "Inahitaji mtandao na akaunti iliyoingia.")],
+      steps: [
+        step(b("Open {{t:navMore}}, then {{t:menuMessages}}", "Fungua {{t:navMore}}, kisha {{t:menuMessages}}")),
+        step(b("Say {{t:msgBrief}}", "Eleza {{t:msgBrief}}"), { body: b("Choose the {{t:msgLanguage}} and the {{t:msgTone}}.", "Chagua {{t:msgLanguage}} na {{t:msgTone}}.") }),
+        step(b("Press {{t:msgWrite}}, then {{t:msgPick}}", "Bonyeza {{t:msgWrite}}, kisha {{t:msgPick}}"), { warning: b("Read the message before you send it.", "Soma ujumbe kabla ya kuutuma.") }),
+      ],
+      keywords: b("message write offer promotion sms whatsapp text", "ujumbe andika ofa tangazo sms whatsapp"),
+    }),
     "add-customers": {
       summary: { en: "Keep your customers' names and phone numbers to sell on credit and send reminders.", sw: "Hifadhi majina na namba za simu za wateja ili kuuza kwa mkopo na kutuma vikumbusho." },
       steps: [
