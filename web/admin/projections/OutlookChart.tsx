@@ -15,9 +15,11 @@ const MEASURES: { value: Measure; label: string; title: string }[] = [
   { value: "visitors", label: "Website visitors", title: "Website visitors per month" },
 ];
 
-const W = 640;
-const H = 240;
-const PAD = { left: 48, right: 12, top: 12, bottom: 28 };
+// A narrow drawing keeps its labels readable once a phone scales it down.
+const W = 480;
+const H = 220;
+const PAD = { left: 44, right: 24, top: 12, bottom: 28 };
+const MAX_LABELS = 7;
 
 export function OutlookChart({ lines, mode, past }: { lines: [Mode, MonthRow[]][]; mode: Mode; past: PastMonth[] }) {
   const [measure, setMeasure] = useState<Measure>("businesses");
@@ -34,6 +36,8 @@ export function OutlookChart({ lines, mode, past }: { lines: [Mode, MonthRow[]][
   const x = (i: number) => PAD.left + (months.length <= 1 ? 0 : (i / (months.length - 1)) * (W - PAD.left - PAD.right));
   const y = (v: number) => PAD.top + (1 - v / top) * (H - PAD.top - PAD.bottom);
   const path = (pts: { i: number; value: number }[]) => pts.map((p, k) => `${k ? "L" : "M"}${x(p.i).toFixed(1)},${y(p.value).toFixed(1)}`).join(" ");
+  // Labels count back from the last month, so the horizon's end is always named.
+  const labelEvery = Math.ceil(months.length / MAX_LABELS);
   const ordered = [...series.filter((s) => s.mode !== mode), ...series.filter((s) => s.mode === mode)];
   return (
     <Section title="Outlook">
@@ -50,11 +54,13 @@ export function OutlookChart({ lines, mode, past }: { lines: [Mode, MonthRow[]][
               </text>
             </g>
           ))}
-          {months.map((m, i) => (
-            <text key={m} className="projection-axis" x={x(i)} y={H - 8} textAnchor="middle">
-              {shortMonth(m)}
-            </text>
-          ))}
+          {months.map((m, i) =>
+            (months.length - 1 - i) % labelEvery === 0 ? (
+              <text key={m} className="projection-axis" x={x(i)} y={H - 8} textAnchor="middle">
+                {shortMonth(m)}
+              </text>
+            ) : null,
+          )}
           {actual.length > 1 ? <path className="projection-line projection-actual" d={path(actual.map((a, i) => ({ i, value: a.value })))} /> : null}
           {ordered.map((s) => (
             <path key={s.mode} className={`projection-line${s.mode === mode ? " projection-chosen" : " projection-other"}`} d={path(s.points)}>

@@ -19,7 +19,7 @@ const monthDate = (key: string) => {
 /** "Jan '27" */
 export function shortMonth(key: string): string {
   const d = new Date(monthDate(key));
-  return `${new Intl.DateTimeFormat("en-GB", { timeZone: "UTC", month: "short" }).format(d)} '${String(d.getUTCFullYear()).slice(-2)}`;
+  return `${new Intl.DateTimeFormat("en-US", { timeZone: "UTC", month: "short" }).format(d)} '${String(d.getUTCFullYear()).slice(-2)}`;
 }
 
 /** "January 2027" */
