@@ -4,6 +4,7 @@ import { useState } from "react";
 import { toast } from "sonner";
 import { whatsappLink } from "../../lib/region";
 import { Button } from "../../ui/kit";
+import { resetUrl } from "../../site/reset/logic";
 import { adminErrorText, insightsApi } from "../api";
 import { relativeDays } from "../format";
 import { adminCan, useMe } from "../me";
@@ -44,7 +45,7 @@ export function SignInHelp({ user, signedInDevices }: { user: HelpUser; signedIn
     try {
       const { token_hash } = await insightsApi.resetLink(user.id);
       if (!token_hash) throw new Error("link_failed");
-      setLink(`${window.location.origin}/reset#t=${encodeURIComponent(token_hash)}`);
+      setLink(resetUrl(window.location.origin, token_hash));
     } catch (error) {
       toast.error(adminErrorText(error));
     } finally {
