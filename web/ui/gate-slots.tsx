@@ -3,6 +3,9 @@
 // application through (or draws nothing), so the gate's order is already the final one.
 import { useEffect, type ReactNode } from "react";
 import { startPinLock, useLocked as usePinLocked } from "../data/pin";
+import { useBusiness, useRole, useUserName } from "../data/live";
+import { needsOwnerContact } from "../lib/setup";
+import { OnboardingOverlay } from "./onboarding";
 import { OwnerContactOverlay, SetupScreen as FirstRunSetup } from "./setup";
 
 /** Banner while an admin looks at a viewing copy of a shop. */
@@ -25,9 +28,14 @@ export function SetupScreen(_props: { children: ReactNode }): ReactNode {
   return <FirstRunSetup />;
 }
 
-/** Overlays after the gate: owner contact first, then (once they exist) the welcome tour and the guided set-up. */
+/** Overlays after the gate: owner contact first, then the welcome tour or the guided set-up. */
 export function GateOverlay(): ReactNode {
-  return <OwnerContactOverlay />;
+  const role = useRole();
+  const userName = useUserName();
+  const business = useBusiness();
+  if (role === "owner" && (userName === undefined || business === undefined)) return null;
+  if (role === "owner" && business && needsOwnerContact(business)) return <OwnerContactOverlay />;
+  return <OnboardingOverlay />;
 }
 
 /** The new-password dialog while a recovery link is handled. */

@@ -8,6 +8,7 @@ import { helpCategories, helpLanguage } from "../../lib/help/types";
 import { useLanguage } from "../../lib/i18n";
 import { useT } from "../../lib/i18n/useT";
 import { ListSkeleton, RowList, SearchBox } from "../kit";
+import { GettingStarted } from "../onboarding";
 import { PageHeader } from "../page-header";
 import { AskBlock } from "./AskBlock";
 import { SupportLink, TutorialRow } from "./parts";
@@ -89,6 +90,7 @@ export function HelpHome() {
               </RowList>
             </details>
           ))}
+          <GettingStarted />
         </>
       )}
       <SupportLink />

@@ -10,6 +10,7 @@ import { formatAmount, isLowStock, saleBadge, salePaymentState, startOfDay } fro
 import type { DayPoint } from "../../lib/insights";
 import { AppLink as Link } from "../app-link";
 import { ButtonLink, StatTile, StatusPill } from "../kit";
+import { TodayFirstSteps } from "../onboarding";
 import { PageHeader } from "../page-header";
 import { HeldTodayLine } from "./held";
 import { ActionCards, BackupCard, ChangeText, CountUp, actionCards, changePercent, longDay } from "./parts";
@@ -40,6 +41,7 @@ export function TodayDashboard() {
         }
       />
       <p className="hint today-date">{longDay(f.now, f.language)}</p>
+      <TodayFirstSteps />
       {f.owner && (
         <div className="tiles today-tiles">
           <div className="tile" data-figure="sales-today">

@@ -4,6 +4,7 @@ import { Plus, UserPlus } from "lucide-react";
 import { useT } from "../../lib/i18n/useT";
 import { ButtonLink, StatTile } from "../kit";
 import { AppLink as Link } from "../app-link";
+import { TodayFirstSteps } from "../onboarding";
 import { PageHeader } from "../page-header";
 import { BarStrip } from "./BarStrip";
 import { HeldTodayLine } from "./held";
@@ -45,6 +46,7 @@ export function TodayScreen() {
           {t("addCustomer")}
         </ButtonLink>
       </div>
+      <TodayFirstSteps />
       {f.owner ? (
         <div className="tiles today-tiles">
           <Link to="/customers" className="today-tile-link" data-tile="owed">

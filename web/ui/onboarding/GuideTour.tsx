@@ -1,0 +1,68 @@
+// The welcome tour: a few full-screen cards on how a business of this kind uses the app.
+import { useEffect, useMemo, useRef, useState } from "react";
+import type { Role } from "../../data/rights";
+import { useT } from "../../lib/i18n/useT";
+import type { OnboardingBusiness } from "../../lib/onboarding/steps";
+import { tourCardsFor } from "../../lib/onboarding/tour";
+import { Button } from "../kit";
+import { slideIcon, useOnboardingWords } from "./words";
+import "./onboarding.css";
+
+export interface GuideTourProps {
+  business: OnboardingBusiness;
+  role: Role;
+  guided: boolean;
+  onClose: () => void;
+}
+
+export function GuideTour({ business, role, guided, onClose }: GuideTourProps) {
+  const t = useT();
+  const words = useOnboardingWords();
+  const slides = useMemo(() => tourCardsFor(business, role, guided), [business, role, guided]);
+  const [at, setAt] = useState(0);
+  const heading = useRef<HTMLHeadingElement>(null);
+  const slide = slides[Math.min(at, slides.length - 1)];
+  const last = at >= slides.length - 1;
+  const Icon = slideIcon(slide.icon, business);
+  useEffect(() => heading.current?.focus(), [at]);
+
+  return (
+    <div className="onboarding-screen tour" role="dialog" aria-modal="true" aria-label={t("tourDialog")} data-tour-card={at + 1}>
+      <div className="onboarding-inner">
+        <div className="tour-top">
+          <span className="hint">{t("tourCount", { n: String(at + 1), total: String(slides.length) })}</span>
+          {!last && (
+            <button type="button" className="tour-skip" onClick={onClose}>
+              {t("tourSkip")}
+            </button>
+          )}
+        </div>
+        <div className="tour-card card">
+          <span className="onboarding-icon">
+            <Icon aria-hidden="true" />
+          </span>
+          {slide.tag && <span className="pill tone-neutral tour-tag">{words.text(slide.tag)}</span>}
+          <h1 ref={heading} tabIndex={-1}>
+            {words.text(slide.title)}
+          </h1>
+          <p className="onboarding-lead">{words.text(slide.body)}</p>
+        </div>
+        <div className="tour-dots" aria-hidden="true">
+          {slides.map((_, i) => (
+            <span key={i} className={i === at ? "tour-dot on" : "tour-dot"} />
+          ))}
+        </div>
+        <div className="onboarding-actions">
+          <Button onClick={() => (last ? onClose() : setAt(at + 1))}>
+            {last ? (guided && role === "owner" ? t("tourStartSetUp") : t("tourStartUsing")) : t("tourNext")}
+          </Button>
+          {at > 0 && (
+            <Button kind="secondary" onClick={() => setAt(at - 1)}>
+              {t("tourBack")}
+            </Button>
+          )}
+        </div>
+      </div>
+    </div>
+  );
+}
