@@ -11,7 +11,13 @@ import { addProducts, type Product, type ProductFields } from "../products";
 import { stockOnHand } from "../stock/adjust";
 import { addMovement } from "../stock/movements";
 
-export const IMPORT_BATCH = 250;
+/**
+ * Rows per transaction: about a tenth of the list, so that progress moves in steps a person sees,
+ * and no fewer than 250 nor more than 2,000, since every commit waits for the disk.
+ */
+export function importBatch(total: number): number {
+  return Math.min(2_000, Math.max(250, Math.ceil(total / 10)));
+}
 
 /** How far an import is: `done` of `total` rows written. */
 export type ImportProgress = (done: number, total: number) => void;
@@ -34,8 +40,9 @@ export interface ImportResult {
 
 async function inBatches<T>(rows: T[], onProgress: ImportProgress | undefined, write: (batch: T[]) => Promise<void>): Promise<void> {
   onProgress?.(0, rows.length);
-  for (let at = 0; at < rows.length; at += IMPORT_BATCH) {
-    const batch = rows.slice(at, at + IMPORT_BATCH);
+  const size = importBatch(rows.length);
+  for (let at = 0; at < rows.length; at += size) {
+    const batch = rows.slice(at, at + size);
     await write(batch);
     onProgress?.(at + batch.length, rows.length);
   }

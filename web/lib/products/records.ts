@@ -4,7 +4,7 @@
 import { requireRight } from "../../data/right-check";
 import { currentBusiness } from "../../data/business";
 import { currentDb } from "../../data/db";
-import { baseFields, putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
+import { baseFields, putRecord, putRecords, softDelete, writeContext, writeTransaction } from "../../data/writer";
 import { logActivity, translateForLog } from "../activity";
 import { formatMoney, roundMoney, type UnitChoice } from "../money";
 import { addMovement } from "../stock/movements";
@@ -127,19 +127,19 @@ export async function deleteProduct(id: string): Promise<void> {
 export async function addProducts(list: ProductFields[]): Promise<number> {
   await requireRight("products");
   const ctx = await writeContext();
+  const records = list.map((entry) =>
+    roundedPrices({
+      ...baseFields(ctx),
+      ...entry,
+      name: text(entry.name),
+      level_prices: entry.level_prices ?? {},
+      track_expiry: entry.track_expiry ?? false,
+      category: entry.category ?? "",
+      tax_code: entry.tax_code ?? "",
+    }),
+  );
   return writeTransaction(async () => {
-    for (const entry of list) {
-      const record = roundedPrices({
-        ...baseFields(ctx),
-        ...entry,
-        name: text(entry.name),
-        level_prices: entry.level_prices ?? {},
-        track_expiry: entry.track_expiry ?? false,
-        category: entry.category ?? "",
-        tax_code: entry.tax_code ?? "",
-      });
-      await putRecord("products", record);
-    }
-    return list.length;
+    await putRecords("products", records);
+    return records.length;
   });
 }
