@@ -42,7 +42,7 @@ export function FeaturesPage() {
         <ul className="admin-list">
           {q.data.map((f) => (
             <li key={f.key} className="card admin-row">
-              <span>
+              <span className="admin-grow">
                 <strong>{f.name}</strong>{" "}
                 {featureBadges(f.key).map((b) => (
                   <Badge key={b} tone="warn">
