@@ -7,6 +7,7 @@ import { adminApi } from "../api";
 import { formatDate, phoneDisplay } from "../format";
 import { adminAction, OptionPills } from "../ui/blocks";
 import type { PartnerRow } from "./PartnerList";
+import "./referrals.css";
 
 type Status = PartnerRow["status"];
 
@@ -40,7 +41,7 @@ export function PartnerReview({ partner, canEdit, onClose }: { partner: PartnerR
   }
 
   return (
-    <Dialog open onOpenChange={(open) => (!open && !busy ? onClose() : undefined)} title={partner.name} className="admin-dialog">
+    <Dialog open onOpenChange={(open) => (!open && !busy ? onClose() : undefined)} title={partner.name} className="admin-dialog partner-review">
       <h2>{partner.name}</h2>
       <p className="hint">
         Applied {formatDate(partner.created_at)}. Link: {inviteLink(partner.code) || partner.code}

@@ -4,6 +4,7 @@ import { useId, useState, type FormEvent } from "react";
 import { toast } from "sonner";
 import { applicationProblem, partnerApi, partnerMessage, type Application, type Partner } from "../../portals/partners/api";
 import { cleanCode } from "../../portals/referrals/codes";
+import { displayPhone } from "../../portals/referrals/phone";
 import { Button, Field } from "../kit";
 
 function TextArea({ label, hint, value, onChange }: { label: string; hint?: string; value: string; onChange: (v: string) => void }) {
@@ -24,7 +25,7 @@ function TextArea({ label, hint, value, onChange }: { label: string; hint?: stri
 export function ApplicationForm({ partner, onDone }: { partner: Partner | null; onDone: () => void }) {
   const [form, setForm] = useState<Application>(() => ({
     name: partner?.name ?? "",
-    phone: partner?.phone ? `0${partner.phone.slice(3)}` : "",
+    phone: partner?.phone ? displayPhone(partner.phone) : "",
     code: partner?.code ?? "",
     channel: partner?.channel ?? "",
     audience: partner?.audience ?? "",
