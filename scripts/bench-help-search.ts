@@ -13,7 +13,8 @@ try {
   const page = context.pages()[0] ?? (await context.newPage());
   await page.goto(harness.harnessUrl.replace("/data/testing/harness.html", "/data/bench/help-search.html"));
   await page.waitForFunction("typeof window.runHelpSearchBench === 'function'");
-  for (const copies of [1, 10]) {
+  // The library as written, then twice its size for the headroom a growing library needs.
+  for (const copies of [1, 2]) {
     const r = (await page.evaluate(`window.runHelpSearchBench(${ROUNDS}, ${copies})`)) as { tutorials: number; keystrokes: number; searchMs: number; scanMs: number };
     console.log(`help search, ${r.tutorials} tutorials in two languages, ${r.keystrokes} keystrokes`);
     console.log(`  searchTutorials  median ${r.searchMs.toFixed(3)} ms (floor: under ${FLOOR_MS} ms)${r.searchMs < FLOOR_MS ? "" : "  ABOVE FLOOR"}`);

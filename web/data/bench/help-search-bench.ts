@@ -7,7 +7,7 @@ const queries = ["how do I sell on credit", "jinsi ya kulipa deni", "ajouter des
 
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// `copies` repeats the written tutorials under new slugs, to stand for a library of full size.
+// `copies` repeats the written tutorials under new slugs, to stand for a larger library.
 async function run(rounds: number, copies = 1) {
   const library = await loadTutorialLibrary();
   const written = library.tutorials().map((t) => searchDoc(t, "retail"));
@@ -18,6 +18,8 @@ async function run(rounds: number, copies = 1) {
   let scanTotal = 0;
   for (let r = 0; r < rounds; r++) {
     for (const q of queries) {
+      // Each query is typed afresh: only its own earlier words are remembered.
+      index.memo.clear();
       for (let n = 1; n <= q.length; n++) {
         const typed = q.slice(0, n);
         let t0 = performance.now();

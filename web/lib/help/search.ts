@@ -72,21 +72,42 @@ export interface SearchDoc {
   texts: Record<SearchField, string[]>;
 }
 
-export interface IndexedTutorial {
+interface IndexedTutorial {
   slug: string;
-  fields: { weight: number; words: string[] }[];
+  /** Each field's words as positions in the index's vocabulary. */
+  fields: { weight: number; ids: Int32Array }[];
 }
-export type SearchIndex = IndexedTutorial[];
+
+/** The tutorials' fields over one shared vocabulary: a query word is compared with each distinct
+ * word once, and the comparison is kept while the user types the words after it. */
+export interface SearchIndex {
+  vocab: string[];
+  tutorials: IndexedTutorial[];
+  memo: Map<string, Float64Array>;
+}
+
+const MEMO_WORDS = 64;
 
 export function buildSearchIndex(docs: readonly SearchDoc[]): SearchIndex {
-  return docs.map((doc) => ({
+  const position = new Map<string, number>();
+  const vocab: string[] = [];
+  const idOf = (w: string) => {
+    let id = position.get(w);
+    if (id === undefined) {
+      id = vocab.push(w) - 1;
+      position.set(w, id);
+    }
+    return id;
+  };
+  const tutorials = docs.map((doc) => ({
     slug: doc.slug,
     fields: fields.map((f) => {
       const words = new Set<string>();
       for (const text of doc.texts[f]) for (const w of searchWords(text)) words.add(w);
-      return { weight: fieldWeights[f], words: [...words] };
+      return { weight: fieldWeights[f], ids: Int32Array.from([...words], idOf) };
     }),
   }));
+  return { vocab, tutorials, memo: new Map() };
 }
 
 export interface SearchHit {
@@ -98,11 +119,21 @@ function queryWords(query: string): string[] {
   return [...new Set(searchWords(query))];
 }
 
-function fieldScores(tut: IndexedTutorial, q: string): number[] {
-  return tut.fields.map(({ weight, words }) => {
+function similarities(index: SearchIndex, q: string): Float64Array {
+  let sims = index.memo.get(q);
+  if (!sims) {
+    sims = Float64Array.from(index.vocab, (w) => wordSimilarity(q, w));
+    if (index.memo.size >= MEMO_WORDS) index.memo.clear();
+    index.memo.set(q, sims);
+  }
+  return sims;
+}
+
+function fieldScores(tut: IndexedTutorial, sims: Float64Array): number[] {
+  return tut.fields.map(({ weight, ids }) => {
     let best = 0;
-    for (const w of words) {
-      const s = wordSimilarity(q, w);
+    for (let i = 0; i < ids.length; i++) {
+      const s = sims[ids[i]];
       if (s > best) {
         best = s;
         if (s === 1) break;
@@ -121,12 +152,13 @@ export function searchTutorials(index: SearchIndex, query: string): SearchHit[] 
   const words = queryWords(query);
   if (words.length === 0) return [];
   const allowedMisses = words.length >= 3 ? 1 : 0;
+  const sims = words.map((q) => similarities(index, q));
   const hits: SearchHit[] = [];
-  for (const tut of index) {
+  for (const tut of index.tutorials) {
     let score = 0;
     let misses = 0;
-    for (const q of words) {
-      const scores = fieldScores(tut, q);
+    for (const qs of sims) {
+      const scores = fieldScores(tut, qs);
       const best = Math.max(...scores);
       if (best === 0) {
         if (++misses > allowedMisses) break;
@@ -144,10 +176,11 @@ export function searchTutorials(index: SearchIndex, query: string): SearchHit[] 
 export function topPassages(index: SearchIndex, question: string, n = 6): string[] {
   const words = queryWords(question);
   if (words.length === 0) return [];
+  const sims = words.map((q) => similarities(index, q));
   const hits: SearchHit[] = [];
-  for (const tut of index) {
+  for (const tut of index.tutorials) {
     let score = 0;
-    for (const q of words) score += Math.max(...fieldScores(tut, q));
+    for (const qs of sims) score += Math.max(...fieldScores(tut, qs));
     if (score > 0) hits.push({ slug: tut.slug, score });
   }
   return ordered(hits)
