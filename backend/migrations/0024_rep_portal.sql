@@ -637,3 +637,104 @@ INSERT INTO app_private.rep_training_questions (id, module, options, correct, ex
   ('pay.q5', 'pay', ARRAY['a', 'b', 'c'], 'b', 'They open once you pass your training.', 'Vinafunguka ukifaulu mafunzo yako.')
 ON CONFLICT (id) DO UPDATE SET module = EXCLUDED.module, options = EXCLUDED.options, correct = EXCLUDED.correct,
   explain_en = EXCLUDED.explain_en, explain_sw = EXCLUDED.explain_sw;
+
+-- ---------------------------------------------------------------------------------------
+-- The console's view of the team: one row per rep with the month's figures and training.
+
+CREATE OR REPLACE FUNCTION app_private.rep_month_start(p_period text) RETURNS timestamptz
+LANGUAGE sql STABLE AS $$
+  SELECT (to_date(coalesce(nullif(p_period, ''), to_char(app_private.nairobi_today(), 'YYYY-MM')) || '-01', 'YYYY-MM-DD')::timestamp) AT TIME ZONE 'Africa/Nairobi'
+$$;
+
+CREATE OR REPLACE FUNCTION app_private.rep_figures(p_rep uuid, p_from timestamptz, p_to timestamptz) RETURNS jsonb
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT jsonb_build_object(
+    'leads', (SELECT count(*) FROM app_private.rep_leads WHERE rep_id = p_rep AND created_at >= p_from AND created_at < p_to),
+    'demos', (SELECT count(*) FROM app_private.rep_leads WHERE rep_id = p_rep AND stage IN ('demo', 'signed_up') AND last_activity_at >= p_from AND last_activity_at < p_to),
+    'signups', (SELECT count(*) FROM app_private.rep_signups WHERE rep_id = p_rep AND created_at >= p_from AND created_at < p_to),
+    'using', (SELECT count(*) FROM app_private.rep_signups su WHERE su.rep_id = p_rep AND su.created_at >= p_from AND su.created_at < p_to
+               AND (SELECT count(*) FROM public.sales y WHERE y.business_id = su.business_id AND y.deleted_at IS NULL) >= (SELECT rep_active_sales FROM app_private.app_settings WHERE id)))
+$$;
+
+CREATE OR REPLACE FUNCTION app_private.rep_console_row(r app_private.reps, p_from timestamptz) RETURNS jsonb
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT jsonb_build_object(
+    'id', r.id, 'name', r.name, 'phone', r.phone, 'email', r.email, 'area', r.area, 'code', r.code, 'status', r.status,
+    'target_leads', r.target_leads, 'target_signups', r.target_signups, 'admin_note', r.admin_note,
+    'has_account', r.user_id IS NOT NULL, 'invite_open', r.invite_hash IS NOT NULL AND r.invite_expires_at > now(), 'user_id', r.user_id,
+    'created_at', r.created_at, 'joined_at', r.joined_at, 'last_seen_at', r.last_seen_at,
+    'last_lead_at', (SELECT max(last_activity_at) FROM app_private.rep_leads WHERE rep_id = r.id),
+    'month', app_private.rep_figures(r.id, p_from, p_from + interval '1 month'),
+    'overdue', (SELECT count(*) FROM app_private.rep_leads WHERE rep_id = r.id AND stage IN ('new', 'visited', 'demo') AND next_follow_up < app_private.nairobi_today()),
+    'training', app_private.rep_training_state(r.id))
+$$;
+
+CREATE OR REPLACE FUNCTION public.admin_reps_overview(p_period text) RETURNS jsonb
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_role text := app_private.require_admin('support');
+  v_from timestamptz := app_private.rep_month_start(p_period);
+  s app_private.app_settings;
+BEGIN
+  SELECT * INTO s FROM app_private.app_settings WHERE id;
+  RETURN jsonb_build_object(
+    'period', to_char(v_from AT TIME ZONE 'Africa/Nairobi', 'YYYY-MM'),
+    'settings', jsonb_build_object('rep_target_leads', s.rep_target_leads, 'rep_target_signups', s.rep_target_signups, 'rep_active_sales', s.rep_active_sales,
+                                   'rep_active_days', s.rep_active_days, 'rep_training_on', s.rep_training_on, 'rep_training_pass', s.rep_training_pass),
+    'reps', coalesce((SELECT jsonb_agg(app_private.rep_console_row(r, v_from) ORDER BY r.status = 'left', r.name) FROM app_private.reps r), '[]'));
+END
+$$;
+
+CREATE OR REPLACE FUNCTION public.admin_get_rep(p_rep uuid, p_period text) RETURNS jsonb
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_role text := app_private.require_admin('support');
+  r app_private.reps;
+BEGIN
+  SELECT * INTO r FROM app_private.reps WHERE id = p_rep;
+  IF NOT FOUND THEN
+    RETURN NULL;
+  END IF;
+  RETURN app_private.rep_console_row(r, app_private.rep_month_start(p_period)) || jsonb_build_object(
+    'shops', coalesce((SELECT jsonb_agg(jsonb_build_object('business_id', su.business_id, 'name', b.name, 'signed_at', su.created_at, 'how', su.how,
+                         'sales', (SELECT count(*) FROM public.sales y WHERE y.business_id = su.business_id AND y.deleted_at IS NULL)) ORDER BY su.created_at DESC)
+                       FROM app_private.rep_signups su LEFT JOIN public.businesses b ON b.id = su.business_id WHERE su.rep_id = r.id), '[]'),
+    'leads', coalesce((SELECT jsonb_agg(jsonb_build_object('id', l.id, 'shop_name', l.shop_name, 'owner_name', l.owner_name, 'phone', l.phone, 'area', l.area,
+                         'stage', l.stage, 'lost_reason', l.lost_reason, 'next_follow_up', l.next_follow_up, 'verified', l.business_id IS NOT NULL,
+                         'last_activity_at', l.last_activity_at) ORDER BY l.last_activity_at DESC)
+                       FROM app_private.rep_leads l WHERE l.rep_id = r.id), '[]'),
+    'attempts', coalesce((SELECT jsonb_agg(jsonb_build_object('created_at', a.created_at, 'module', a.module, 'score', a.score, 'total', a.total, 'passed', a.passed) ORDER BY a.created_at DESC)
+                          FROM (SELECT * FROM app_private.rep_training_attempts WHERE rep_id = r.id ORDER BY created_at DESC LIMIT 20) a), '[]'),
+    'waived_by', r.training_waived_by);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION public.admin_save_rep_settings(p jsonb) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_role text := app_private.require_admin('everything');
+BEGIN
+  UPDATE app_private.app_settings SET
+    rep_target_leads = coalesce((p->>'rep_target_leads')::integer, rep_target_leads),
+    rep_target_signups = coalesce((p->>'rep_target_signups')::integer, rep_target_signups),
+    rep_active_sales = coalesce((p->>'rep_active_sales')::integer, rep_active_sales),
+    rep_active_days = coalesce((p->>'rep_active_days')::integer, rep_active_days)
+  WHERE id;
+  INSERT INTO public.admin_audit_log (admin_id, action, target, detail) VALUES (auth.uid(), 'rep_settings', '', p);
+END
+$$;
+
+DO $$
+DECLARE
+  f text;
+BEGIN
+  FOREACH f IN ARRAY ARRAY['app_private.rep_month_start(text)', 'app_private.rep_figures(uuid, timestamptz, timestamptz)',
+                           'app_private.rep_console_row(app_private.reps, timestamptz)'] LOOP
+    EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC, anon, authenticated', f);
+  END LOOP;
+  FOREACH f IN ARRAY ARRAY['public.admin_reps_overview(text)', 'public.admin_get_rep(uuid, text)', 'public.admin_save_rep_settings(jsonb)'] LOOP
+    EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC, anon', f);
+    EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO authenticated, service_role', f);
+  END LOOP;
+END
+$$;

@@ -49,7 +49,14 @@ describe("rep portal backend", () => {
     for (const who of [owner, anonSession, repA]) {
       expect((await who.rpc("admin_save_rep", { p_id: null, p: { name: "Intruder" } })).error?.code).toBe("42501");
       expect((await who.rpc("admin_rep_training_waive", { p_rep: repAId, p_on: true })).error?.code).toBe("42501");
+      expect((await who.rpc("admin_reps_overview", { p_period: "" })).error?.code).toBe("42501");
+      expect((await who.rpc("admin_get_rep", { p_rep: repAId, p_period: "" })).error?.code).toBe("42501");
     }
+    // Support may not change the team's settings; only a Super Admin may.
+    expect((await admin.rpc("admin_save_rep_settings", { p: { rep_active_sales: 3 } })).error?.code).toBe("42501");
+    expect((await admin.rpc("admin_save_rep_training_settings", { p: { rep_training_pass: 60 } })).error?.code).toBe("42501");
+    const team = (await admin.rpc("admin_reps_overview", { p_period: "" })).data;
+    expect(team.reps.find((r: { id: string }) => r.id === repAId)).toMatchObject({ name: "Amina Otieno", admin_note: "secret-note-for-admins", has_account: true, status: "active" });
     for (const who of [owner, anonSession]) {
       expect((await who.rpc("rep_home")).data).toBeNull();
       expect((await who.rpc("rep_training_home")).data).toBeNull();
