@@ -30,6 +30,9 @@ export async function seedShop(context: BrowserContext, origin: string, seed: Sh
       name: "Duka la Amani", phone: "", industry: "retail", language: "en",
       owner: { name: "Amani", whatsapp: "254711000222", email: "" }, country: "KE",
     });
+    // A shop already in use: its welcome tour seen here and its guided set-up closed.
+    await d.businesses.update(b.id, { settings: { ...b.settings, onboarding: { guided: true } } });
+    await db.setMeta("guide_seen", [b.id]);
     if (s.role === "helper") await db.setMeta("role", "helper");
     const now = Date.now();
     const base = (id: string) => ({ id, business_id: b.id, created_at: now, updated_at: now, deleted_at: null });

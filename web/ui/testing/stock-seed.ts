@@ -3,6 +3,7 @@
 // barcode. The page also times the raw indexed lookups of what is typed (names by prefix, the
 // barcode by value) with the same data modules built for production.
 import { createBusiness, currentBusiness } from "../../data/business";
+import { pastOnboarding } from "./seed-business";
 import { currentDb } from "../../data/db";
 
 declare global {
@@ -24,6 +25,7 @@ async function seed(): Promise<void> {
     owner: { name: "Bench", whatsapp: "254711000222", email: "" },
     country: "KE",
   });
+  await pastOnboarding(b);
   const words = ["Sugar", "Maize flour", "Rice", "Soap", "Cooking oil", "Salt", "Tea leaves", "Milk", "Bread", "Soda", "Biscuits", "Matches"];
   const sizes = ["250g", "500g", "800g", "1kg", "2kg", "5kg", "500ml", "1 litre"];
   const now = Date.now();
