@@ -44,7 +44,7 @@ export function FeedbackPage() {
   return (
     <SiteFrame structuredData={[breadcrumbJsonLd(crumbs)]}>
       <ContentContainer>
-        <article className="site-article feedback-page">
+        <article className="site-article">
           <Breadcrumbs crumbs={crumbs} />
           <h1>Send feedback</h1>
           <p className="feedback-sw" lang="sw">
@@ -94,11 +94,15 @@ export function FeedbackPage() {
             <Field label="Phone or WhatsApp, if we may call you" type="tel" value={contact} maxLength={40} onChange={setContact} autoComplete="tel" />
             <div className="feedback-actions">
               <a className="btn btn-primary" href={feedbackMailto(siteConfig.email, subject, body)} onClick={onLink}>
-                Send by email / <span lang="sw">Tuma kwa barua pepe</span>
+                <span>
+                  Send by email / <span lang="sw">Tuma kwa barua pepe</span>
+                </span>
               </a>
               {siteConfig.whatsapp ? (
                 <a className="btn btn-secondary" href={whatsappLink(siteConfig.whatsapp, `${subject}\n\n${body}`)} target="_blank" rel="noopener noreferrer" onClick={onLink}>
-                  Send on WhatsApp / <span lang="sw">Tuma kwa WhatsApp</span>
+                  <span>
+                    Send on WhatsApp / <span lang="sw">Tuma kwa WhatsApp</span>
+                  </span>
                 </a>
               ) : null}
             </div>

@@ -32,7 +32,7 @@ export function LegalPage({ title, path, description, sections }: { title: strin
   return (
     <SiteFrame structuredData={[breadcrumbJsonLd(crumbs)]}>
       <ContentContainer>
-        <article className="site-article legal-page">
+        <article className="site-article">
           <Breadcrumbs crumbs={crumbs} />
           <h1>{title}</h1>
           <p className="site-small">Last updated {longDate(LEGAL_UPDATED)}</p>

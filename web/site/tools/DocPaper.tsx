@@ -6,7 +6,7 @@ export function DocPaper({ lines, label }: { lines: ReceiptLine[]; label: string
     <div className="doc-paper" role="document" aria-label={label} data-testid="doc-paper">
       {lines.map((line, i) => (
         <div key={i} className={`doc-line${line.bold ? " doc-bold" : ""}${line.center ? " doc-center" : ""}${line.gapBefore ? " doc-gap" : ""}`}>
-          <span className="doc-left">{line.left}</span>
+          <span>{line.left}</span>
           {line.right ? <span className="doc-right">{line.right}</span> : null}
         </div>
       ))}
