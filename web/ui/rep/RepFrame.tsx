@@ -8,8 +8,10 @@ export function RepFrame({ lang, t, choose, onSignOut, children }: { lang: RepLa
   return (
     <div className="rep-page" lang={lang}>
       <header className="rep-header">
-        <span className="wordmark">Tellimoro</span>
-        <span className="rep-header-label">{t("portal")}</span>
+        <span className="rep-brand">
+          <span className="wordmark">Tellimoro</span>
+          <span className="rep-header-label">{t("portal")}</span>
+        </span>
         <span className="rep-languages" role="group" aria-label="Language / Lugha">
           {(["en", "sw"] as const).map((l) => (
             <button key={l} type="button" className={`chip ${lang === l ? "tone-on" : "tone-plain"}`} aria-pressed={lang === l} onClick={() => choose(l)}>
