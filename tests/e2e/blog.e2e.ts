@@ -112,8 +112,36 @@ describe("blog", () => {
       await page.getByRole("heading", { name: "Auto blog" }).waitFor();
       expect(await page.title()).toBe("Auto blog · Tellimoro Admin");
       const stat = page.locator(".admin-stat", { has: page.locator(".tile-label", { hasText: /^Waiting for review$/ }) });
-      await expect.poll(() => stat.locator(".tile-value").textContent()).toBe(width === 390 ? "2" : "1");
+      await expect.poll(() => stat.locator(".tile-value").textContent(), { timeout: 15_000 }).toBe(width === 390 ? "2" : "1");
       await page.screenshot({ path: artifactPath(`blog-console-overview-${width}.png`), fullPage: true });
+
+      if (width === 1366) {
+        // Settings save only once a value differs; a topic needs a title of 5 characters.
+        const saveSettings = page.getByRole("button", { name: "Save settings" });
+        expect(await saveSettings.isDisabled()).toBe(true);
+        await page.getByLabel("Hours between posts").fill("12");
+        await saveSettings.click();
+        await page.getByText("Settings saved").waitFor();
+        await expect.poll(() => saveSettings.isDisabled(), { timeout: 15_000 }).toBe(true);
+        expect(await page.getByLabel("Hours between posts").inputValue()).toBe("12");
+
+        await page.getByRole("button", { name: "Topic queue" }).click();
+        await page.getByText("No topics here.").waitFor();
+        await page.getByRole("button", { name: "Add topic" }).click();
+        const topic = page.getByRole("dialog");
+        await topic.getByLabel("Working title").fill("Four");
+        await topic.getByLabel("Keyword to rank for").fill("kw");
+        await topic.getByLabel("Related keywords").fill("deni, , madeni ");
+        await topic.getByLabel("Topic group").selectOption({ label: "Debts" });
+        expect(await topic.getByRole("button", { name: "Save" }).isDisabled()).toBe(true);
+        await topic.getByLabel("Working title").fill("Ten chars!");
+        await page.screenshot({ path: artifactPath("blog-console-topic-1366.png") });
+        await topic.getByRole("button", { name: "Save" }).click();
+        await page.getByText("Topic added to the queue").waitFor();
+        const line = page.locator(".admin-card", { hasText: "Ten chars!" });
+        await expect.poll(() => line.textContent(), { timeout: 15_000 }).toContain("“kw” · priority 50 · English · Debts");
+        await page.getByRole("button", { name: "Overview and settings" }).click();
+      }
 
       await page.getByRole("button", { name: "Posts", exact: true }).click();
       const row = page.locator(".blog-post", { hasText: title });
@@ -131,7 +159,7 @@ describe("blog", () => {
       await confirm.getByText("It goes on the blog straight away instead of waiting for its place on the calendar.").waitFor();
       await confirm.getByRole("button", { name: "Publish" }).click();
       await page.getByText("Post published").waitFor();
-      await expect.poll(() => row.locator(".pill").textContent()).toBe("Published");
+      await expect.poll(() => row.locator(".pill").textContent(), { timeout: 15_000 }).toBe("Published");
       await page.screenshot({ path: artifactPath(`blog-console-posts-${width}.png`), fullPage: true });
 
       // The blog, reached from the landing page's footer.
@@ -183,8 +211,10 @@ describe("blog", () => {
     await page.locator(".site-card").first().waitFor();
     expect(await page.getByRole("link", { name: "All", exact: true }).getAttribute("aria-current")).toBe("page");
     expect(await page.locator(".site-card").count()).toBe(3);
-    await page.getByRole("link", { name: "Kiswahili", exact: true }).first().click();
-    await expect.poll(() => page.locator(".site-card").count()).toBe(1);
+    await page.getByRole("group", { name: "Language" }).getByRole("link", { name: "Kiswahili" }).click();
+    await page.waitForURL(/lang=sw/);
+    await page.locator(".site-card").first().waitFor();
+    expect(await page.locator(".site-card").count()).toBe(1);
     expect(await page.getByRole("group", { name: "Language" }).getByRole("link", { name: "Kiswahili" }).getAttribute("aria-current")).toBe("page");
     await page.locator(".site-card").click();
     await page.getByRole("heading", { name: "Jinsi ya kufuatilia madeni dukani", level: 1 }).waitFor();
@@ -201,5 +231,5 @@ describe("blog", () => {
     await page.getByRole("link", { name: "See all articles" }).waitFor();
     expect(await head(page)).toMatchObject({ robots: "noindex, nofollow" });
     expect(errors).toEqual([]);
-  }, 300_000);
+  }, 420_000);
 });

@@ -6,7 +6,7 @@ import { adminApi, adminErrorText } from "../api";
 import { formatCount, formatDate, relativeDays } from "../format";
 import { adminCan, useMe } from "../me";
 import { useAdminQuery } from "../query";
-import { Badge, EmptyBox, ErrorBox, Loading, Section, StatCard } from "../ui/blocks";
+import { adminAction, Badge, EmptyBox, ErrorBox, Loading, Section, StatCard } from "../ui/blocks";
 import { keyMissing, settingsChanged, type BlogSettings } from "./logic";
 
 export interface BlogOverview {
@@ -105,14 +105,9 @@ function SettingsCard({ settings }: { settings: BlogSettings }) {
   const number = (v: string) => (v.trim() === "" ? Number.NaN : Number(v));
   const save = async () => {
     setBusy(true);
-    try {
-      await adminApi.saveBlogSettings({ ...edited });
-      toast.success("Settings saved");
-    } catch (error) {
-      toast.error(adminErrorText(error));
-    } finally {
-      setBusy(false);
-    }
+    // The overview loads again, and its settings reset the card to what was saved.
+    await adminAction(() => adminApi.saveBlogSettings({ ...edited }), "Settings saved");
+    setBusy(false);
   };
   return (
     <Section title="Settings">
