@@ -75,4 +75,36 @@ describe("help library", () => {
     expect(empty.map((t) => t.entry.slug)).toEqual([]);
     expect(lib.tutorials().every((t) => /^\d{4}-\d{2}-\d{2}$/.test(t.article.checked))).toBe(true);
   });
+
+  describe("search over the whole written library", async () => {
+    const visible = (await loadTutorialLibrary()).tutorials().filter((t) => entryVisible(t.entry, owner));
+    const index = buildSearchIndex(visible.map((t) => searchDoc(t, "retail")));
+    it.each<[string, string, string[]]>([
+      ["en", "printr not printing", ["printer-problems", "scanner-problems", "make-a-sale"]],
+      ["en", "cash up", ["cash-up", "quick-start-bar", "quick-start-food"]],
+      // Equal scores go by slug.
+      ["sw", "msaidizi", ["add-a-helper", "helper-permissions", "ask-a-question"]],
+      ["sw", "kumbusha deni", ["reminders"]],
+      ["sw", "printa haichapishi", ["printer-problems"]],
+      ["sw", "wasambazji", ["suppliers-and-purchases", "quick-start-chemist"]],
+      ["sw", "mkpo", ["sell-on-credit", "credit-limits", "lender-record"]],
+      ["sw", "lipa kidogo kidogo", ["layaway", "units"]],
+      ["sw", "jinsi ya", []],
+      ["fr", "vendre à crédit", ["sell-on-credit", "make-a-sale"]],
+      ["fr", "mot de passe oublié", ["account-and-second-phone", "forgot-pin"]],
+      ["fr", "dépenses", ["expenses", "helper-permissions", "accounting-export"]],
+      ["pt", "vender fiado", ["sell-on-credit"]],
+      ["pt", "impressora não imprime", ["printer-problems", "bluetooth-printer"]],
+      ["pt", "despezas", ["expenses"]],
+      ["pt", "código de barras", ["barcode-scanning", "labels", "scanner-problems"]],
+    ])("%s: %s", (_lang, query, top) => {
+      expect(searchTutorials(index, query).slice(0, 3).map((h) => h.slug)).toEqual(top);
+    });
+
+    it("answers a query the same however often it was typed before", () => {
+      const once = searchTutorials(buildSearchIndex(visible.map((t) => searchDoc(t, "retail"))), "uza kwa mkopo");
+      for (const typed of ["u", "uz", "uza", "uza kwa", "uza kwa mk"]) searchTutorials(index, typed);
+      expect(searchTutorials(index, "uza kwa mkopo")).toEqual(once);
+    });
+  });
 });

@@ -1,4 +1,6 @@
 // Shorthands for writing tutorial articles: every text is an English and Kiswahili pair.
+// French and Portuguese readers read the English text, so the words they search with are written
+// into the English keywords.
 import type { Bi, TutorialArticle, TutorialStep } from "./types";
 
 export const b = (en: string, sw: string): Bi => ({ en, sw });

@@ -11,7 +11,7 @@ const chunk: HelpChunk = {
         step(b("Press {{t:save}}", "Bonyeza {{t:save}}")),
       ],
       next: [b("A sale over the limit asks first; you may still {{t:creditSaveAnyway}}.", "Mauzo yanayopita kikomo yanauliza kwanza; bado unaweza {{t:creditSaveAnyway}}.")],
-      keywords: b("credit limit maximum debt owe too much", "kikomo mkopo deni kiwango juu"),
+      keywords: b("credit limit maximum debt owe too much plafond crédit limite dette limite crédito dívida", "kikomo mkopo deni kiwango juu"),
     }),
     statements: article({
       summary: b("A statement lists a customer's sales and payments with the balance, ready to send.", "Taarifa inaorodhesha mauzo na malipo ya mteja pamoja na salio, tayari kutumwa."),
@@ -20,7 +20,7 @@ const chunk: HelpChunk = {
         step(b("Press {{t:stmtView}}", "Bonyeza {{t:stmtView}}")),
         step(b("Press {{t:stmtSend}} or {{t:printOrPdf}}", "Bonyeza {{t:stmtSend}} au {{t:printOrPdf}}")),
       ],
-      keywords: b("statement account history balance pdf send", "taarifa akaunti historia salio pdf tuma"),
+      keywords: b("statement account history balance pdf send relevé compte historique solde extrato conta histórico saldo", "taarifa akaunti historia salio pdf tuma"),
     }),
     reminders: article({
       summary: b("See who should pay today and remind them on WhatsApp or by SMS with one press.", "Ona nani anapaswa kulipa leo na umkumbushe kwa WhatsApp au SMS kwa kubonyeza mara moja."),
@@ -30,7 +30,7 @@ const chunk: HelpChunk = {
         step(b("Reminded them in person? Press {{t:remMarkDone}}", "Umemkumbusha ana kwa ana? Bonyeza {{t:remMarkDone}}")),
       ],
       next: [b("Set the days in {{t:menuSettings}} under {{t:setReminders}}.", "Weka siku kwenye {{t:menuSettings}} chini ya {{t:setReminders}}.")],
-      keywords: b("remind reminder debt late pay whatsapp sms", "kumbusha kikumbusho deni chelewa lipa whatsapp sms"),
+      keywords: b("remind reminder debt late pay whatsapp sms rappel relance dette retard lembrete cobrança dívida atraso", "kumbusha kikumbusho deni chelewa lipa whatsapp sms"),
     }),
     "write-a-message": article({
       summary: b("Let the assistant write a polite reminder or an offer for your customers, in English or Kiswahili.", "Acha msaidizi aandike kikumbusho cha heshima au ofa kwa wateja wako, kwa Kiingereza au Kiswahili."),
@@ -40,7 +40,7 @@ const chunk: HelpChunk = {
         step(b("Say {{t:msgBrief}}", "Eleza {{t:msgBrief}}"), { body: b("Choose the {{t:msgLanguage}} and the {{t:msgTone}}.", "Chagua {{t:msgLanguage}} na {{t:msgTone}}.") }),
         step(b("Press {{t:msgWrite}}, then {{t:msgPick}}", "Bonyeza {{t:msgWrite}}, kisha {{t:msgPick}}"), { warning: b("Read the message before you send it.", "Soma ujumbe kabla ya kuutuma.") }),
       ],
-      keywords: b("message write offer promotion sms whatsapp text", "ujumbe andika ofa tangazo sms whatsapp"),
+      keywords: b("message write offer promotion sms whatsapp text écrire message promotion rédiger escrever mensagem promoção redigir", "ujumbe andika ofa tangazo sms whatsapp"),
     }),
     "add-customers": {
       summary: { en: "Keep your customers' names and phone numbers to sell on credit and send reminders.", sw: "Hifadhi majina na namba za simu za wateja ili kuuza kwa mkopo na kutuma vikumbusho." },
@@ -49,7 +49,7 @@ const chunk: HelpChunk = {
         { title: { en: "Press {{t:addCustomer}}", sw: "Bonyeza {{t:addCustomer}}" }, body: { en: "Type the name and the phone number.", sw: "Andika jina na namba ya simu." } },
         { title: { en: "Press {{t:save}}", sw: "Bonyeza {{t:save}}" } },
       ],
-      keywords: { en: "client buyer contact phone", sw: "mteja mnunuzi simu namba" },
+      keywords: { en: "client buyer contact phone ajouter clients contact téléphone adicionar clientes contacto telefone", sw: "mteja mnunuzi simu namba" },
       checked: "2026-12-01",
     },
     "record-a-payment": {
@@ -60,7 +60,7 @@ const chunk: HelpChunk = {
       ],
       next: [{ en: "The payment settles the oldest sales first.", sw: "Malipo yanalipa mauzo ya zamani kwanza." }],
       problems: [{ problem: { en: "I typed the wrong amount.", sw: "Niliandika kiasi kisicho sahihi." }, fix: { en: "Open the payment and correct it; the old one is kept in the history.", sw: "Fungua malipo na uyasahihishe; ya zamani yanabaki kwenye historia." } }],
-      keywords: { en: "pay debt settle balance", sw: "lipa deni salio malipo" },
+      keywords: { en: "pay debt settle balance enregistrer paiement régler dette solde registar pagamento pagar dívida saldo", sw: "lipa deni salio malipo" },
       checked: "2026-12-01",
     },
     "customer-page": {
@@ -69,7 +69,7 @@ const chunk: HelpChunk = {
         { title: { en: "Open {{t:navCustomers}} and press a name", sw: "Fungua {{t:navCustomers}} na ubonyeze jina" } },
         { title: { en: "Read the balance at the top", sw: "Soma salio juu" }, see: "record-a-payment" },
       ],
-      keywords: { en: "history balance statement", sw: "historia salio taarifa" },
+      keywords: { en: "history balance statement fiche client historique solde ficha cliente histórico saldo", sw: "historia salio taarifa" },
       checked: "2026-12-01",
     },
   },

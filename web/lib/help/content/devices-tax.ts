@@ -12,7 +12,7 @@ const chunk: HelpChunk = {
         step(b("Choose the {{t:prnWidth}}", "Chagua {{t:prnWidth}}"), { body: b("{{t:prnWidth58}} or {{t:prnWidth80}}.", "{{t:prnWidth58}} au {{t:prnWidth80}}.") }),
         step(b("Press {{t:prnTest}}", "Bonyeza {{t:prnTest}}")),
       ],
-      keywords: b("printer bluetooth receipt print thermal paper connect", "printa bluetooth risiti chapisha karatasi unganisha"),
+      keywords: b("printer bluetooth receipt print thermal paper connect imprimante bluetooth ticket papier connecter impressora bluetooth talão papel ligar", "printa bluetooth risiti chapisha karatasi unganisha"),
     }),
     "phone-check": article({
       summary: b("Check that this phone can run the app well: storage, camera, printer and network.", "Kagua kama simu hii inaweza kutumia programu vizuri: nafasi, kamera, printa na mtandao."),
@@ -20,7 +20,7 @@ const chunk: HelpChunk = {
         step(b("Open {{t:navMore}}, then {{t:headMorePhoneCheck}}", "Fungua {{t:navMore}}, kisha {{t:headMorePhoneCheck}}")),
         step(b("Read each line", "Soma kila mstari"), { body: b("A line in red says what to fix.", "Mstari mwekundu unasema cha kurekebisha.") }),
       ],
-      keywords: b("phone check test storage camera slow device", "kagua simu jaribu nafasi kamera polepole"),
+      keywords: b("phone check test storage camera slow device vérifier téléphone test stockage caméra verificar telemóvel teste armazenamento câmara", "kagua simu jaribu nafasi kamera polepole"),
     }),
     etims: article({
       summary: b("Send your sales to KRA eTIMS so each receipt carries its tax invoice number.", "Tuma mauzo yako kwa KRA eTIMS ili kila risiti iwe na namba ya ankara ya kodi."),
@@ -31,7 +31,7 @@ const chunk: HelpChunk = {
         step(b("Sales waiting to go show as {{t:etimsWaiting}}", "Mauzo yanayosubiri yanaonekana kama {{t:etimsWaiting}}"), { body: b("Press {{t:etimsSendNow}} when there is a network.", "Bonyeza {{t:etimsSendNow}} kukiwa na mtandao.") }),
       ],
       problems: [problem(b("A sale stays waiting.", "Mauzo yanabaki yakisubiri."), b("Check the network and the KRA PIN in {{t:menuBusiness}}, then try again.", "Angalia mtandao na KRA PIN kwenye {{t:menuBusiness}}, kisha ujaribu tena."))],
-      keywords: b("etims kra tax invoice vat tims", "etims kra kodi ankara vat"),
+      keywords: b("etims kra tax invoice vat tims kra taxe facture fiscale tva imposto fatura fiscal iva", "etims kra kodi ankara vat"),
     }),
   },
 };

@@ -11,7 +11,7 @@ const chunk: HelpChunk = {
         step(b("If asked, {{t:signIn}} again", "Ukiombwa, {{t:signIn}} tena")),
       ],
       problems: [problem(b("It still does not send.", "Bado haitumi."), b("Keep using the app: nothing is lost. Talk to us on WhatsApp.", "Endelea kutumia programu: hakuna kinachopotea. Ongea nasi kwa WhatsApp."))],
-      keywords: b("sync backup not sending stuck waiting cloud error", "nakala haitumi imekwama inasubiri hitilafu"),
+      keywords: b("sync backup not sending stuck waiting cloud error synchronisation sauvegarde bloquée erreur sincronização cópia parada erro", "nakala haitumi imekwama inasubiri hitilafu"),
     }),
     "forgot-pin": article({
       summary: b("Forgot the app's PIN? Unlock with your account password and choose a new PIN.", "Umesahau PIN ya programu? Fungua kwa nenosiri la akaunti yako na uchague PIN mpya."),
@@ -21,7 +21,7 @@ const chunk: HelpChunk = {
         step(b("{{t:choosePin}}", "{{t:choosePin}}"), { see: "app-lock-pin" }),
       ],
       problems: [problem(b("I have no account.", "Sina akaunti."), b("Talk to us on WhatsApp and we will help.", "Ongea nasi kwa WhatsApp tutakusaidia."))],
-      keywords: b("forgot pin locked out unlock", "sahau pin imefungwa fungua"),
+      keywords: b("forgot pin locked out unlock oublié pin bloqué déverrouiller esqueci pin bloqueado desbloquear", "sahau pin imefungwa fungua"),
     }),
     "printer-problems": article({
       summary: b("Most printing problems are fixed by checking power, paper, Bluetooth and the paper width.", "Matatizo mengi ya kuchapisha yanatatuliwa kwa kuangalia umeme, karatasi, Bluetooth na upana wa karatasi."),
@@ -34,7 +34,7 @@ const chunk: HelpChunk = {
         problem(b("The letters are cut off.", "Herufi zimekatika."), b("Choose the right {{t:prnWidth}}.", "Chagua {{t:prnWidth}} sahihi.")),
         problem(b("The printer is not in the list.", "Printa haipo kwenye orodha."), b("Press {{t:prnPairNew}}, or pair it in the phone's Bluetooth settings first.", "Bonyeza {{t:prnPairNew}}, au iunganishe kwenye mipangilio ya Bluetooth ya simu kwanza.")),
       ],
-      keywords: b("printer not printing blank paper bluetooth problem", "printa haichapishi karatasi tupu bluetooth tatizo"),
+      keywords: b("printer not printing blank paper bluetooth problem imprimante imprime pas problème impressora não imprime problema", "printa haichapishi karatasi tupu bluetooth tatizo"),
     }),
     "scanner-problems": article({
       summary: b("When a barcode will not read, check the light, the distance and the code itself.", "Barcode isiposomeka, angalia mwanga, umbali na namba yenyewe."),
@@ -44,7 +44,7 @@ const chunk: HelpChunk = {
         step(b("Using a scanner? Check {{t:hwScannerOn}}", "Unatumia skana? Angalia {{t:hwScannerOn}}"), { body: b("In {{t:menuPrinter}} scan something and read {{t:hwScannerGot}}.", "Kwenye {{t:menuPrinter}} soma kitu na uangalie {{t:hwScannerGot}}.") }),
       ],
       problems: [problem(b("The product is not found.", "Bidhaa haipatikani."), b("Give the product this {{t:barcode}}.", "Ipe bidhaa {{t:barcode}} hii."))],
-      keywords: b("scanner barcode not reading camera problem", "skana barcode haisomi kamera tatizo"),
+      keywords: b("scanner barcode not reading camera problem scanner lit pas code barres problème leitor não lê código barras problema", "skana barcode haisomi kamera tatizo"),
     }),
     "contact-support": article({
       summary: b("Chat with us on WhatsApp in English or Kiswahili; we answer questions and fix problems.", "Ongea nasi kwa WhatsApp kwa Kiingereza au Kiswahili; tunajibu maswali na kutatua matatizo."),
@@ -53,7 +53,7 @@ const chunk: HelpChunk = {
         step(b("Press the WhatsApp link at the bottom", "Bonyeza kiungo cha WhatsApp chini")),
         step(b("Say what you tried and what you see", "Eleza ulichojaribu na unachokiona"), { tip: b("A screenshot helps us help you faster.", "Picha ya skrini inatusaidia kukusaidia haraka.") }),
       ],
-      keywords: b("support contact whatsapp call help problem talk", "msaada wasiliana whatsapp piga tatizo ongea"),
+      keywords: b("support contact whatsapp call help problem talk contacter support aide whatsapp contactar apoio ajuda whatsapp", "msaada wasiliana whatsapp piga tatizo ongea"),
     }),
   },
 };

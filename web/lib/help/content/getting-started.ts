@@ -12,7 +12,7 @@ const chunk: HelpChunk = {
         step(b("Press {{t:save}}", "Bonyeza {{t:save}}")),
       ],
       next: [b("Your next receipts show the new details.", "Risiti zinazofuata zitaonyesha maelezo mapya.")],
-      keywords: b("setup settings shop name address phone receipt footer start", "weka mipangilio jina duka anwani simu risiti anza"),
+      keywords: b("setup settings shop name address phone receipt footer start configurer boutique nom adresse reçu configurar loja nome endereço recibo", "weka mipangilio jina duka anwani simu risiti anza"),
     }),
     "choose-your-business-type": article({
       summary: b("The business type chooses the words the app uses and the parts it shows, such as menu, bookings or deliveries.", "Aina ya biashara inachagua maneno ya programu na sehemu zinazoonekana, kama menyu, miadi au usafirishaji."),
@@ -22,7 +22,7 @@ const chunk: HelpChunk = {
         step(b("Check {{t:features}}", "Angalia {{t:features}}"), { body: b("Switch on or off the parts you need, such as {{t:moduleStock}} or {{t:moduleDeliveries}}.", "Washa au zima sehemu unazohitaji, kama {{t:moduleStock}} au {{t:moduleDeliveries}}.") }),
       ],
       next: [b("Your records stay as they are; only names and pages change.", "Rekodi zako zinabaki kama zilivyo; majina na kurasa tu ndivyo vinabadilika.")],
-      keywords: b("business type kind industry restaurant salon shop modules", "aina biashara mgahawa saluni duka sehemu"),
+      keywords: b("business type kind industry restaurant salon shop modules type activité commerce modules tipo negócio atividade módulos", "aina biashara mgahawa saluni duka sehemu"),
     }),
     "language-and-colours": article({
       summary: b("Read the app in English, Kiswahili, French or Portuguese, and choose light or dark colours.", "Tumia programu kwa Kiingereza, Kiswahili, Kifaransa au Kireno, na uchague rangi nyeupe au nyeusi."),
@@ -31,7 +31,7 @@ const chunk: HelpChunk = {
         step(b("Choose a {{t:language}}", "Chagua {{t:language}}"), { body: b("The app changes at once; your records do not.", "Programu inabadilika mara moja; rekodi zako hazibadiliki.") }),
         step(b("Choose {{t:appearance}}", "Chagua {{t:appearance}}"), { body: b("{{t:themeLight}}, {{t:themeDark}} or {{t:themeSystem}}.", "{{t:themeLight}}, {{t:themeDark}} au {{t:themeSystem}}."), tip: b("Dark colours save battery on many phones.", "Rangi nyeusi zinaokoa betri kwenye simu nyingi.") }),
       ],
-      keywords: b("language kiswahili english french portuguese dark theme colour", "lugha kiswahili kiingereza rangi giza mwanga"),
+      keywords: b("language kiswahili english french portuguese dark theme colour langue couleurs thème sombre français portugais idioma cores tema escuro português francês", "lugha kiswahili kiingereza rangi giza mwanga"),
     }),
     "install-the-app": article({
       summary: b("Put Tellimoro on your home screen so it opens like any app and works without internet.", "Weka Tellimoro kwenye skrini ya mwanzo ili ifunguke kama programu nyingine na ifanye kazi bila intaneti."),
@@ -42,7 +42,7 @@ const chunk: HelpChunk = {
       ],
       next: [b("From now on it opens even without a network.", "Kuanzia sasa inafunguka hata bila mtandao.")],
       problems: [problem(b("There is no Install button.", "Hakuna kitufe cha Install."), b("Update Chrome, or use the browser menu. On an iPhone use Share, then Add to Home Screen.", "Sasisha Chrome, au tumia menyu ya kivinjari. Kwenye iPhone tumia Share, kisha Add to Home Screen."))],
-      keywords: b("install download home screen icon apk phone computer", "sakinisha pakua skrini aikoni simu kompyuta"),
+      keywords: b("install download home screen icon apk phone computer installer application écran accueil télécharger instalar aplicação ecrã transferir", "sakinisha pakua skrini aikoni simu kompyuta"),
     }),
     "offline-and-backup": article({
       summary: b("Everything works without internet. Sign in with an account and your records are copied to the internet whenever there is a network.", "Kila kitu kinafanya kazi bila intaneti. Ingia kwa akaunti na rekodi zako zinanakiliwa mtandaoni kila kunapokuwa na mtandao."),
@@ -52,7 +52,7 @@ const chunk: HelpChunk = {
         step(b("Check {{t:syncStatus}}", "Angalia {{t:syncStatus}}"), { body: b("Press {{t:syncNow}} to send the latest records at once.", "Bonyeza {{t:syncNow}} kutuma rekodi za mwisho mara moja.") }),
       ],
       next: [b("If the phone is lost, sign in on a new one and your records come back.", "Simu ikipotea, ingia kwenye simu mpya na rekodi zako zitarudi.")],
-      keywords: b("offline internet backup cloud sync lost phone account", "bila mtandao intaneti nakala hifadhi simu imepotea akaunti"),
+      keywords: b("offline internet backup cloud sync lost phone account hors ligne sauvegarde compte téléphone perdu sem internet cópia segurança conta telemóvel perdido", "bila mtandao intaneti nakala hifadhi simu imepotea akaunti"),
     }),
     "ask-a-question": article({
       summary: b("Type a question in the help search and press Ask: the answer is written from these guides.", "Andika swali kwenye utafutaji wa msaada na ubonyeze Uliza: jibu linaandikwa kutoka kwa maelezo haya."),
@@ -63,7 +63,7 @@ const chunk: HelpChunk = {
         step(b("Press the Ask button", "Bonyeza kitufe cha Uliza"), { tip: b("Open the guides it lists to see every step.", "Fungua maelezo inayoorodhesha kuona kila hatua.") }),
       ],
       problems: [problem(b("No Ask button shows.", "Kitufe cha Uliza hakionekani."), b("Type at least three letters, check the network and sign in.", "Andika herufi tatu au zaidi, angalia mtandao na uingie kwenye akaunti."))],
-      keywords: b("ask question ai answer assistant chat", "uliza swali jibu msaidizi"),
+      keywords: b("ask question ai answer assistant chat poser question réponse assistant perguntar pergunta resposta assistente", "uliza swali jibu msaidizi"),
     }),
     "today-screen": {
       summary: {
@@ -80,7 +80,7 @@ const chunk: HelpChunk = {
         },
       ],
       next: [{ en: "The figures change as soon as you save a sale, even without internet.", sw: "Takwimu hubadilika mara tu unapohifadhi mauzo, hata bila intaneti." }],
-      keywords: { en: "home dashboard summary day figures", sw: "mwanzo muhtasari siku takwimu leo" },
+      keywords: { en: "home dashboard summary day figures aujourd'hui accueil tableau résumé hoje início painel resumo", sw: "mwanzo muhtasari siku takwimu leo" },
       checked: "2026-12-01",
     },
     "find-a-page": {
@@ -96,7 +96,7 @@ const chunk: HelpChunk = {
           tip: { en: "Kiswahili and English words both work.", sw: "Maneno ya Kiswahili na Kiingereza yote yanafanya kazi." },
         },
       ],
-      keywords: { en: "menu search settings where page", sw: "menyu tafuta mipangilio wapi ukurasa" },
+      keywords: { en: "menu search settings where page trouver page menu chercher paramètres encontrar página procurar definições", sw: "menyu tafuta mipangilio wapi ukurasa" },
       checked: "2026-12-01",
     },
   },

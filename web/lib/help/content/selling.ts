@@ -11,7 +11,7 @@ const chunk: HelpChunk = {
         step(b("Come back to it from {{t:parkedTitle}}", "Irudie kutoka {{t:parkedTitle}}"), { body: b("Press {{t:parkContinue}} and finish the sale.", "Bonyeza {{t:parkContinue}} na umalize mauzo.") }),
       ],
       next: [b("A parked sale does not take stock or money until you save it.", "Mauzo yaliyowekwa kando hayapunguzi bidhaa wala pesa hadi uyahifadhi.")],
-      keywords: b("park hold wait later queue pause", "weka kando subiri baadaye foleni simamisha"),
+      keywords: b("park hold wait later queue pause mettre attente vente suspendre pausar venda espera suspender", "weka kando subiri baadaye foleni simamisha"),
     }),
     quotes: article({
       summary: b("Give a customer a price offer without selling yet; turn it into a sale when they agree.", "Mpe mteja makadirio ya bei bila kuuza bado; yageuze kuwa mauzo akikubali."),
@@ -21,7 +21,7 @@ const chunk: HelpChunk = {
         step(b("When they agree, press {{t:convertToSale}}", "Akikubali, bonyeza {{t:convertToSale}}")),
       ],
       next: [b("Stock goes down only when the quote becomes a sale.", "Bidhaa zinapungua tu makadirio yanapokuwa mauzo.")],
-      keywords: b("quote quotation estimate proforma offer price", "makadirio nukuu bei ofa proforma"),
+      keywords: b("quote quotation estimate proforma offer price devis proforma offre prix orçamento cotação proposta preço", "makadirio nukuu bei ofa proforma"),
     }),
     invoices: article({
       summary: b("A sale on credit can be sent as an invoice that shows what is still owed and when to pay.", "Mauzo ya mkopo yanaweza kutumwa kama ankara inayoonyesha kinachodaiwa na tarehe ya kulipa."),
@@ -30,7 +30,7 @@ const chunk: HelpChunk = {
         step(b("Open the sale in {{t:navSales}}", "Fungua mauzo kwenye {{t:navSales}}")),
         step(b("Share it", "Ishiriki"), { body: b("Press {{t:share}} or {{t:print}}; the paper reads {{t:docInvoice}} while money is owed.", "Bonyeza {{t:share}} au {{t:print}}; karatasi inasomeka {{t:docInvoice}} wakati bado kuna deni.") }),
       ],
-      keywords: b("invoice bill owed due date send customer", "ankara bili deni tarehe tuma mteja"),
+      keywords: b("invoice bill owed due date send customer facture échéance dette fatura vencimento dívida", "ankara bili deni tarehe tuma mteja"),
     }),
     receipts: article({
       summary: b("Every sale has a receipt you can print, send on WhatsApp or share as a link.", "Kila mauzo yana risiti unayoweza kuchapisha, kutuma kwa WhatsApp au kushiriki kama kiungo."),
@@ -40,7 +40,7 @@ const chunk: HelpChunk = {
       ],
       next: [b("A receipt link opens in any browser, so the customer needs no app.", "Kiungo cha risiti kinafunguka kwenye kivinjari chochote, kwa hiyo mteja hahitaji programu.")],
       problems: [problem(b("The receipt shows the wrong shop name.", "Risiti inaonyesha jina lisilo sahihi."), b("Correct it in {{t:menuBusiness}}.", "Lisahihishe kwenye {{t:menuBusiness}}."))],
-      keywords: b("receipt print send whatsapp link copy", "risiti chapisha tuma whatsapp kiungo nakala"),
+      keywords: b("receipt print send whatsapp link copy reçu ticket imprimer envoyer lien recibo talão imprimir enviar ligação", "risiti chapisha tuma whatsapp kiungo nakala"),
     }),
     returns: article({
       summary: b("When a customer brings goods back, record the return so stock and money stay right.", "Mteja akirudisha bidhaa, rekodi ili bidhaa na pesa zibaki sahihi."),
@@ -51,7 +51,7 @@ const chunk: HelpChunk = {
         step(b("Press {{t:returnSave}}", "Bonyeza {{t:returnSave}}")),
       ],
       next: [b("The goods go back into stock and the sale shows the return.", "Bidhaa zinarudi stokuni na mauzo yanaonyesha zilizorudishwa.")],
-      keywords: b("return refund money back exchange faulty", "rudisha rejesha pesa badilisha mbovu"),
+      keywords: b("return refund money back exchange faulty retour rembourser échange retourner devolução reembolso troca devolver", "rudisha rejesha pesa badilisha mbovu"),
     }),
     "wholesale-prices": article({
       summary: b("Keep a second price, such as wholesale, for chosen customers; their sales use it by themselves.", "Weka bei ya pili, kama ya jumla, kwa wateja uliowachagua; mauzo yao yanaitumia yenyewe."),
@@ -60,7 +60,7 @@ const chunk: HelpChunk = {
         step(b("Give products their {{t:levelPricesTitle}}", "Zipe bidhaa {{t:levelPricesTitle}}"), { see: "add-products" }),
         step(b("Set the customer's {{t:priceLevel}}", "Weka {{t:priceLevel}} ya mteja"), { see: "add-customers" }),
       ],
-      keywords: b("wholesale price level bulk trade customer cheaper", "jumla bei ngazi wingi mteja rahisi"),
+      keywords: b("wholesale price level bulk trade customer cheaper prix gros revendeur niveau preço grosso revendedor nível", "jumla bei ngazi wingi mteja rahisi"),
     }),
     "voice-entry": article({
       summary: b("Say the sale out loud, such as two sugar and one bread, and the app fills in the items.", "Taja mauzo kwa sauti, kama sukari mbili na mkate mmoja, na programu inajaza bidhaa."),
@@ -70,7 +70,7 @@ const chunk: HelpChunk = {
         step(b("Speak clearly", "Ongea kwa uwazi"), { body: b("Kiswahili, English or a mix both work.", "Kiswahili, Kiingereza au mchanganyiko vyote vinafanya kazi.") }),
         step(b("Check the items before saving", "Kagua bidhaa kabla ya kuhifadhi"), { warning: b("Words it could not place are shown to you; add those by hand.", "Maneno isiyoyaelewa yanaonyeshwa; yaongeze kwa mkono.") }),
       ],
-      keywords: b("voice speak talk microphone say", "sauti ongea taja kipaza"),
+      keywords: b("voice speak talk microphone say voix parler dicter micro voz falar ditar microfone", "sauti ongea taja kipaza"),
     }),
     "sell-sizes-colours": article({
       summary: b("When a product comes in sizes or colours, choose the right one at the sale so each keeps its own stock.", "Bidhaa ikiwa na saizi au rangi, chagua sahihi wakati wa kuuza ili kila moja ibaki na stoku yake."),
@@ -78,7 +78,7 @@ const chunk: HelpChunk = {
         step(b("Add the product to the sale", "Ongeza bidhaa kwenye mauzo")),
         step(b("{{t:varPickSize}} or {{t:varPickColour}}", "{{t:varPickSize}} au {{t:varPickColour}}"), { body: b("Ones marked {{t:varSoldOut}} have none left.", "Zilizoandikwa {{t:varSoldOut}} zimeisha.") }),
       ],
-      keywords: b("size colour variant shoes clothes small large", "saizi rangi viatu nguo ndogo kubwa"),
+      keywords: b("size colour variant shoes clothes small large taille couleur pointure tamanho cor número", "saizi rangi viatu nguo ndogo kubwa"),
     }),
     "discounts-at-sale": article({
       summary: b("Take money off one item or off the whole sale, as a percent or an amount.", "Punguza bei ya bidhaa moja au ya mauzo yote, kwa asilimia au kwa kiasi."),
@@ -88,7 +88,7 @@ const chunk: HelpChunk = {
         step(b("Press {{t:discApply}}", "Bonyeza {{t:discApply}}")),
       ],
       next: [b("Reports show the discounts given, so you see what they cost.", "Ripoti zinaonyesha punguzo zilizotolewa, ili uone gharama yake.")],
-      keywords: b("discount reduce price off percent offer cheaper", "punguzo punguza bei asilimia ofa"),
+      keywords: b("discount reduce price off percent offer cheaper remise réduction rabais promotion desconto abatimento promoção", "punguzo punguza bei asilimia ofa"),
     }),
     "saved-discounts": article({
       summary: b("Set up an offer once, with its days and items, and it is ready at every sale.", "Weka ofa mara moja, pamoja na siku zake na bidhaa, na itakuwa tayari kila mauzo."),
@@ -97,7 +97,7 @@ const chunk: HelpChunk = {
         step(b("Press {{t:discAddSaved}}", "Bonyeza {{t:discAddSaved}}"), { body: b("Give it a {{t:discName}}, choose {{t:discAppliesTo}}, {{t:discFirstDay}} and {{t:discLastDay}}.", "Ipe {{t:discName}}, chagua {{t:discAppliesTo}}, {{t:discFirstDay}} na {{t:discLastDay}}.") }),
         step(b("Press {{t:save}}", "Bonyeza {{t:save}}"), { tip: b("Helpers can only give discounts up to the limit you set.", "Wasaidizi wanaweza kutoa punguzo hadi kikomo ulichoweka tu.") }),
       ],
-      keywords: b("offer promotion saved discount happy hour sale", "ofa promosheni punguzo hifadhi"),
+      keywords: b("offer promotion saved discount happy hour sale remises enregistrées offre promotion descontos guardados oferta promoção", "ofa promosheni punguzo hifadhi"),
     }),
     layaway: article({
       summary: b("Keep goods aside for a customer who pays bit by bit; they take them when fully paid.", "Weka bidhaa kando kwa mteja anayelipa kidogo kidogo; anazichukua akimaliza kulipa."),
@@ -107,7 +107,7 @@ const chunk: HelpChunk = {
         step(b("Each time they pay, press {{t:lgTakePayment}}", "Kila anapolipa, bonyeza {{t:lgTakePayment}}"), { body: b("Find the layaway in {{t:menuLayaway}}.", "Itafute kwenye {{t:menuLayaway}}.") }),
       ],
       next: [b("With the last payment the sale is saved and the goods can go.", "Malipo ya mwisho yakifika mauzo yanahifadhiwa na bidhaa zinaweza kuchukuliwa.")],
-      keywords: b("layaway lipa pole pole deposit installments set aside", "lipa kidogo kidogo amana awamu weka kando"),
+      keywords: b("layaway lipa pole pole deposit installments set aside paiement échelonné acompte réserver prestações sinal reservar", "lipa kidogo kidogo amana awamu weka kando"),
     }),
     "gift-cards": article({
       summary: b("Sell or give a gift card with a code; the holder pays with it at any sale until it runs out.", "Uza au toa kadi ya zawadi yenye namba; mwenye kadi analipa nayo mpaka iishe."),
@@ -116,7 +116,7 @@ const chunk: HelpChunk = {
         step(b("Press {{t:lgGiftSell}}", "Bonyeza {{t:lgGiftSell}}"), { body: b("Type the value and send the code with {{t:lgGiftShare}}.", "Andika thamani na utume namba kwa {{t:lgGiftShare}}.") }),
         step(b("At a sale, press {{t:lgGiftPayButton}}", "Wakati wa kuuza, bonyeza {{t:lgGiftPayButton}}"), { body: b("Type the {{t:giftCardCode}}.", "Andika {{t:giftCardCode}}.") }),
       ],
-      keywords: b("gift card voucher present code balance", "kadi zawadi vocha namba salio"),
+      keywords: b("gift card voucher present code balance carte cadeau bon code solde cartão presente vale código saldo", "kadi zawadi vocha namba salio"),
     }),
     "make-a-sale": {
       summary: {
@@ -145,7 +145,7 @@ const chunk: HelpChunk = {
           fix: { en: "Use {{t:otherItem}} and type its name and price.", sw: "Tumia {{t:otherItem}} na uandike jina na bei yake." },
         },
       ],
-      keywords: { en: "sell till checkout cash receipt", sw: "uza mauzo lipa risiti taslimu" },
+      keywords: { en: "sell till checkout cash receipt vendre vente caisse encaisser reçu vender venda caixa cobrar", sw: "uza mauzo lipa risiti taslimu" },
       checked: "2026-12-01",
     },
     "sell-on-credit": {
@@ -160,7 +160,7 @@ const chunk: HelpChunk = {
         },
       ],
       next: [{ en: "The debt shows on the customer's page until it is paid.", sw: "Deni linaonekana kwenye ukurasa wa mteja hadi lilipwe." }],
-      keywords: { en: "debt credit owe later", sw: "deni mkopo dai baadaye" },
+      keywords: { en: "debt credit owe later vendre crédit dette payer plus tard vender fiado crédito dívida pagar depois", sw: "deni mkopo dai baadaye" },
       checked: "2026-12-01",
     },
   },

@@ -10,7 +10,7 @@ const chunk: HelpChunk = {
         step(b("Tick what you sell", "Weka alama kwenye unazouza"), { body: b("Ones marked {{t:starterHave}} are there already.", "Zilizoandikwa {{t:starterHave}} tayari zipo.") }),
         step(b("Add them and set your prices", "Ziongeze na uweke bei zako"), { warning: b("The list has no prices: give each product yours before selling.", "Orodha haina bei: ipe kila bidhaa bei yako kabla ya kuuza.") }),
       ],
-      keywords: b("starter list ready common products quick start", "orodha tayari bidhaa za kawaida anza haraka"),
+      keywords: b("starter list ready common products quick start liste prête produits courants lista pronta produtos comuns", "orodha tayari bidhaa za kawaida anza haraka"),
     }),
     units: article({
       summary: b("Sell one product in more than one unit, such as pieces and cartons, each with its own price.", "Uza bidhaa moja kwa vipimo zaidi ya kimoja, kama vipande na katoni, kila kimoja na bei yake."),
@@ -20,7 +20,7 @@ const chunk: HelpChunk = {
         step(b("Press {{t:save}}", "Bonyeza {{t:save}}")),
       ],
       next: [b("Stock is always counted in the smallest unit, so a carton sold takes out all its pieces.", "Stoku inahesabiwa kwa kipimo kidogo kila wakati, kwa hiyo katoni ikiuzwa vipande vyake vyote vinatoka.")],
-      keywords: b("unit carton dozen box pack piece kg litre", "kipimo katoni dazeni boksi pakiti kipande kilo lita"),
+      keywords: b("unit carton dozen box pack piece kg litre unités carton douzaine paquet unidades caixa dúzia pacote", "kipimo katoni dazeni boksi pakiti kipande kilo lita"),
     }),
     "count-stock": article({
       summary: b("Correct the amount of one product after counting it, or record goods lost or damaged.", "Sahihisha idadi ya bidhaa moja baada ya kuihesabu, au rekodi bidhaa zilizopotea au kuharibika."),
@@ -30,7 +30,7 @@ const chunk: HelpChunk = {
         step(b("Type the number and save", "Andika idadi na uhifadhi")),
       ],
       next: [b("Every change shows under {{t:stockHistory}}.", "Kila badiliko linaonekana chini ya {{t:stockHistory}}.")],
-      keywords: b("count stock adjust correct quantity lost damaged", "hesabu stoku sahihisha idadi potea haribika"),
+      keywords: b("count stock adjust correct quantity lost damaged compter stock corriger perte abîmé contar stock corrigir perda danificado", "hesabu stoku sahihisha idadi potea haribika"),
     }),
     stocktake: article({
       summary: b("Count many products at once, with helpers if you like, and approve the differences in one go.", "Hesabu bidhaa nyingi kwa pamoja, hata na wasaidizi, na uidhinishe tofauti zote kwa mara moja."),
@@ -40,7 +40,7 @@ const chunk: HelpChunk = {
         step(b("Count, then open {{t:stkTabDiff}}", "Hesabu, kisha fungua {{t:stkTabDiff}}"), { tip: b("Keep selling while you count; sales are taken into account.", "Endelea kuuza ukihesabu; mauzo yanazingatiwa.") }),
         step(b("Approve the count", "Idhinisha hesabu"), { warning: b("Products left {{t:stkNotCounted}} stay as they are unless you choose {{t:stkZero}}.", "Bidhaa {{t:stkNotCounted}} zinabaki kama zilivyo usipochagua {{t:stkZero}}.") }),
       ],
-      keywords: b("stocktake inventory count audit all products", "hesabu bidhaa zote ukaguzi stoku"),
+      keywords: b("stocktake inventory count audit all products inventaire comptage complet inventário contagem completa", "hesabu bidhaa zote ukaguzi stoku"),
     }),
     labels: article({
       summary: b("Print price and barcode stickers on A4 sheets or on the receipt printer.", "Chapisha lebo za bei na barcode kwenye karatasi za A4 au kwenye printa ya risiti."),
@@ -49,7 +49,7 @@ const chunk: HelpChunk = {
         step(b("Choose the products", "Chagua bidhaa"), { body: b("Products without a barcode can get one with {{t:lblMake}}.", "Bidhaa zisizo na barcode zinaweza kupewa kwa {{t:lblMake}}.") }),
         step(b("Choose {{t:lblShow}} and the {{t:lblPaper}}, then print", "Chagua {{t:lblShow}} na {{t:lblPaper}}, kisha chapisha")),
       ],
-      keywords: b("label sticker barcode price tag print", "lebo stika barcode bei chapisha"),
+      keywords: b("label sticker barcode price tag print étiquettes autocollants code barres prix etiquetas autocolantes código barras preço", "lebo stika barcode bei chapisha"),
     }),
     "reorder-list": article({
       summary: b("See what is running low and how much to buy, ready to send to your supplier.", "Ona kinachokaribia kuisha na kiasi cha kununua, tayari kutumwa kwa msambazaji."),
@@ -58,7 +58,7 @@ const chunk: HelpChunk = {
         step(b("Check the amounts", "Kagua kiasi"), { body: b("A product shows here when it reaches its {{t:lowStockLevel}} level.", "Bidhaa inaonekana hapa ikifika kiwango cha {{t:lowStockLevel}}.") }),
         step(b("Send the list to the supplier", "Tuma orodha kwa msambazaji"), { see: "suppliers-and-purchases" }),
       ],
-      keywords: b("reorder low stock buy order running out supplier", "agiza stoku chache nunua inaisha msambazaji"),
+      keywords: b("reorder low stock buy order running out supplier réapprovisionner commander rupture stock bas encomendar repor rutura stock baixo", "agiza stoku chache nunua inaisha msambazaji"),
     }),
     "suppliers-and-purchases": article({
       summary: b("Record what you buy from each supplier; stock goes up and you see what you still owe them.", "Rekodi unachonunua kwa kila msambazaji; stoku inaongezeka na unaona unachodaiwa bado."),
@@ -67,7 +67,7 @@ const chunk: HelpChunk = {
         step(b("Press {{t:recordPurchase}}", "Bonyeza {{t:recordPurchase}}"), { body: b("Add the {{t:itemsBought}} with their cost and say {{t:paymentMethod}}.", "Ongeza {{t:itemsBought}} pamoja na gharama na useme {{t:paymentMethod}}.") }),
         step(b("Press {{t:savePurchase}}", "Bonyeza {{t:savePurchase}}"), { tip: b("Pay later with {{t:paySupplier}} on the supplier's page.", "Lipa baadaye kwa {{t:paySupplier}} kwenye ukurasa wa msambazaji.") }),
       ],
-      keywords: b("supplier purchase buy restock delivery owe", "msambazaji manunuzi nunua ongeza stoku dai"),
+      keywords: b("supplier purchase buy restock delivery owe fournisseurs achats acheter approvisionner fornecedores compras comprar abastecer", "msambazaji manunuzi nunua ongeza stoku dai"),
     }),
     "barcode-scanning": article({
       summary: b("Scan a barcode with the phone camera or a scanner to find a product at once.", "Soma barcode kwa kamera ya simu au skana ili kupata bidhaa mara moja."),
@@ -76,7 +76,7 @@ const chunk: HelpChunk = {
         step(b("Hold the code inside the frame", "Shikilia namba ndani ya fremu"), { tip: b("Good light helps; hold the phone still.", "Mwanga mzuri unasaidia; shikilia simu bila kutikisa.") }),
         step(b("Give new products their {{t:barcode}}", "Zipe bidhaa mpya {{t:barcode}}"), { see: "add-products" }),
       ],
-      keywords: b("barcode scan camera scanner code", "barcode soma kamera skana namba"),
+      keywords: b("barcode scan camera scanner code scanner code barres caméra lecteur ler código barras câmara leitor", "barcode soma kamera skana namba"),
     }),
     "expiry-dates": article({
       summary: b("Record expiry dates when goods come in and see what expires soon, so you sell it first.", "Rekodi tarehe za kuisha muda bidhaa zinapoingia na uone zinazokaribia kuisha, ili uziuze kwanza."),
@@ -85,7 +85,7 @@ const chunk: HelpChunk = {
         step(b("Type the {{t:expiryDate}} when you record a purchase", "Andika {{t:expiryDate}} unaporekodi manunuzi"), { see: "suppliers-and-purchases" }),
         step(b("Open {{t:navStock}}, then {{t:menuExpiry}}", "Fungua {{t:navStock}}, kisha {{t:menuExpiry}}")),
       ],
-      keywords: b("expiry date expire medicine food batch", "tarehe kuisha muda dawa chakula"),
+      keywords: b("expiry date expire medicine food batch date péremption expiration médicaments data validade expiração medicamentos", "tarehe kuisha muda dawa chakula"),
     }),
     "daftari-photo-import": article({
       summary: b("Take photos of your paper book and the app copies the debts or products into your records.", "Piga picha za daftari lako na programu inanakili madeni au bidhaa kwenye rekodi zako."),
@@ -95,7 +95,7 @@ const chunk: HelpChunk = {
         step(b("Press {{t:impTakePhoto}}", "Bonyeza {{t:impTakePhoto}}"), { body: b("Add more pages with {{t:impAnotherPage}}.", "Ongeza kurasa zaidi kwa {{t:impAnotherPage}}.") }),
         step(b("Check every line", "Kagua kila mstari"), { warning: b("Lines marked {{t:impUnsure}} were hard to read: correct them before saving.", "Mistari iliyoandikwa {{t:impUnsure}} ilikuwa migumu kusoma: isahihishe kabla ya kuhifadhi.") }),
       ],
-      keywords: b("paper book daftari photo copy debts old records", "daftari picha nakili madeni rekodi za zamani"),
+      keywords: b("paper book daftari photo copy debts old records cahier papier photo copier dettes caderno papel fotografia copiar dívidas", "daftari picha nakili madeni rekodi za zamani"),
     }),
     "photo-invoice-receipt": article({
       summary: b("Photograph a supplier's invoice or a receipt and the app fills in the purchase or the expense.", "Piga picha ya ankara ya msambazaji au risiti na programu inajaza manunuzi au matumizi."),
@@ -105,7 +105,7 @@ const chunk: HelpChunk = {
         step(b("Press the photo button and take the picture", "Bonyeza kitufe cha picha na upige picha")),
         step(b("{{t:billCheckTitle}}", "{{t:billCheckTitle}}"), { body: b("Lines marked {{t:billNoMatch}} need {{t:billChooseProduct}}.", "Mistari iliyoandikwa {{t:billNoMatch}} inahitaji {{t:billChooseProduct}}.") }),
       ],
-      keywords: b("photo invoice bill receipt camera read supplier", "picha ankara bili risiti kamera soma msambazaji"),
+      keywords: b("photo invoice bill receipt camera read supplier photo facture reçu fournisseur lire foto fatura recibo fornecedor ler", "picha ankara bili risiti kamera soma msambazaji"),
     }),
     "menu-import": article({
       summary: b("Bring in your whole menu with its prices from a photo, a file or typed text.", "Leta menyu yako yote pamoja na bei kutoka kwa picha, faili au maandishi."),
@@ -114,7 +114,7 @@ const chunk: HelpChunk = {
         step(b("Paste or choose your menu", "Bandika au chagua menyu yako"), { body: b("Or press {{t:importChooseFile}}.", "Au bonyeza {{t:importChooseFile}}.") }),
         step(b("Press {{t:importCheck}} and correct what needs it", "Bonyeza {{t:importCheck}} na usahihishe inapohitajika")),
       ],
-      keywords: b("menu import food dishes prices restaurant", "menyu leta vyakula bei mgahawa"),
+      keywords: b("menu import food dishes prices restaurant importer menu plats prix restaurant importar ementa pratos preços restaurante", "menyu leta vyakula bei mgahawa"),
     }),
     "stock-import": article({
       summary: b("Add many products at once from an Excel file, a PDF, a picture or a typed list.", "Ongeza bidhaa nyingi kwa mara moja kutoka faili la Excel, PDF, picha au orodha iliyoandikwa."),
@@ -124,7 +124,7 @@ const chunk: HelpChunk = {
         step(b("Press {{t:importCheck}}", "Bonyeza {{t:importCheck}}"), { body: b("Lines marked {{t:importAlready}} are skipped.", "Mistari iliyoandikwa {{t:importAlready}} inarukwa.") }),
       ],
       problems: [problem(b("Prices are missing.", "Bei hazipo."), b("Lines with {{t:importNoPrice}} can be given a price before adding.", "Mistari yenye {{t:importNoPrice}} inaweza kupewa bei kabla ya kuongeza."))],
-      keywords: b("import excel csv list many products upload", "leta excel orodha bidhaa nyingi pakia"),
+      keywords: b("import excel csv list many products upload importer liste produits excel importar lista produtos excel", "leta excel orodha bidhaa nyingi pakia"),
     }),
     "add-products": {
       summary: { en: "Put the goods you sell in the app with their prices, so a sale takes a tap.", sw: "Weka bidhaa unazouza kwenye programu pamoja na bei, ili mauzo yawe kwa kubonyeza mara moja." },
@@ -133,7 +133,7 @@ const chunk: HelpChunk = {
         { title: { en: "Press {{t:addProduct}}", sw: "Bonyeza {{t:addProduct}}" }, body: { en: "Type the name, the price and how many you have.", sw: "Andika jina, bei na idadi uliyonayo." } },
         { title: { en: "Press {{t:save}}", sw: "Bonyeza {{t:save}}" } },
       ],
-      keywords: { en: "stock item price goods inventory", sw: "bidhaa bei mali stoku" },
+      keywords: { en: "stock item price goods inventory ajouter produits articles prix stock adicionar produtos artigos preço", sw: "bidhaa bei mali stoku" },
       checked: "2026-12-01",
     },
   },

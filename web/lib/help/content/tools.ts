@@ -11,7 +11,7 @@ const chunk: HelpChunk = {
         step(b("Remind them with {{t:bookRemind}}", "Wakumbushe kwa {{t:bookRemind}}")),
         step(b("When they come, press {{t:bookStartSale}}", "Wakifika, bonyeza {{t:bookStartSale}}")),
       ],
-      keywords: b("booking appointment schedule time salon client visit", "miadi ratiba saa saluni mteja ziara"),
+      keywords: b("booking appointment schedule time salon client visit rendez-vous réservation agenda marcação reserva agenda", "miadi ratiba saa saluni mteja ziara"),
     }),
     "staff-commission": article({
       summary: b("Say who served each sale and the app works out every person's commission.", "Taja aliyehudumia kila mauzo na programu inahesabu kamisheni ya kila mtu."),
@@ -20,7 +20,7 @@ const chunk: HelpChunk = {
         step(b("At each sale choose {{t:servedBy}}", "Kila mauzo chagua {{t:servedBy}}")),
         step(b("Read {{t:staffTotalPay}} for the period", "Soma {{t:staffTotalPay}} kwa kipindi")),
       ],
-      keywords: b("staff commission pay worker barber stylist served", "mfanyakazi kamisheni malipo kinyozi msusi"),
+      keywords: b("staff commission pay worker barber stylist served personnel commission employé salaire pessoal comissão funcionário salário", "mfanyakazi kamisheni malipo kinyozi msusi"),
     }),
     deliveries: article({
       summary: b("Track orders to deliver, who takes them and whether they arrived.", "Fuatilia oda za kupeleka, nani anazipeleka na kama zimefika."),
@@ -29,7 +29,7 @@ const chunk: HelpChunk = {
         step(b("Open {{t:menuDeliveries}} and choose {{t:delRider}}", "Fungua {{t:menuDeliveries}} na uchague {{t:delRider}}")),
         step(b("Press {{t:delStart}}, then {{t:delDelivered}}", "Bonyeza {{t:delStart}}, kisha {{t:delDelivered}}")),
       ],
-      keywords: b("delivery rider boda order send customer address", "usafirishaji mpeleka bodaboda oda tuma mteja"),
+      keywords: b("delivery rider boda order send customer address livraison livreur commande adresse entrega entregador encomenda morada", "usafirishaji mpeleka bodaboda oda tuma mteja"),
     }),
     "serials-sizes-colours": article({
       summary: b("Keep serial or IMEI numbers with each sale, and stock products by size and colour.", "Hifadhi namba za serial au IMEI kwa kila mauzo, na weka bidhaa kwa saizi na rangi."),
@@ -38,7 +38,7 @@ const chunk: HelpChunk = {
         step(b("At the sale, type the {{t:serialsLabel}}", "Wakati wa kuuza, andika {{t:serialsLabel}}"), { body: b("{{t:serialsHint}}.", "{{t:serialsHint}}.") }),
         step(b("Find a sold item with {{t:menuSerials}}", "Tafuta bidhaa iliyouzwa kwa {{t:menuSerials}}"), { tip: b("The warranty shows beside the sale.", "Dhamana inaonekana kando ya mauzo.") }),
       ],
-      keywords: b("serial imei warranty size colour phone electronics", "serial imei dhamana saizi rangi simu"),
+      keywords: b("serial imei warranty size colour phone electronics numéro série imei garantie taille couleur número série imei garantia tamanho cor", "serial imei dhamana saizi rangi simu"),
     }),
     production: article({
       summary: b("Write down how a product is made; each batch takes the materials out of stock and adds the product.", "Andika jinsi bidhaa inavyotengenezwa; kila kundi linatoa malighafi kwenye stoku na kuongeza bidhaa."),
@@ -46,7 +46,7 @@ const chunk: HelpChunk = {
         step(b("Open the product and press {{t:prodRecipeSet}}", "Fungua bidhaa na ubonyeze {{t:prodRecipeSet}}"), { body: b("Add the {{t:prodMaterials}} and {{t:prodOtherCost}}.", "Ongeza {{t:prodMaterials}} na {{t:prodOtherCost}}.") }),
         step(b("Open {{t:menuProduction}} and press {{t:prodMake}}", "Fungua {{t:menuProduction}} na ubonyeze {{t:prodMake}}"), { body: b("Type how many batches were made.", "Andika makundi mangapi yametengenezwa.") }),
       ],
-      keywords: b("production make manufacture recipe batch materials bakery", "uzalishaji tengeneza kiwanda malighafi kundi mkate"),
+      keywords: b("production make manufacture recipe batch materials bakery production fabrication recette matières lot produção fabrico receita matérias lote", "uzalishaji tengeneza kiwanda malighafi kundi mkate"),
     }),
   },
 };
