@@ -24,7 +24,8 @@ function Tour({ business, role, guided }: { business: OnboardingBusiness & { id:
 
 function OwnerGuide({ business, seen }: { business: OnboardingBusiness & { id: string }; seen: boolean | undefined }) {
   const guided = useGuidedProgress();
-  if (seen === undefined) return null;
-  if (!seen) return <Tour business={business} role="owner" guided={!!guided && !guided.closed && guided.current !== null} />;
-  return guided ? <GuidedSetup business={business} guided={guided} /> : null;
+  // The tour waits for the guided state too, so that its last card does not change under the owner.
+  if (seen === undefined || !guided) return null;
+  if (!seen) return <Tour business={business} role="owner" guided={!guided.closed && guided.current !== null} />;
+  return <GuidedSetup business={business} guided={guided} />;
 }
