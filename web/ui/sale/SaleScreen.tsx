@@ -91,6 +91,8 @@ import "./sale.css";
 type ShownError = Message | { text: string };
 
 const NO_DELIVERY = NO_DELIVERY_FIELDS;
+/** A save that takes longer than this shows its button as busy. */
+const SHOW_BUSY_AFTER_MS = 300;
 
 function freshPayment(search: SaleSearch, now: number): PaymentState {
   return { mode: "full", paidText: search.paid != null ? String(search.paid) : "", method: search.mpesa ? "mpesa" : "cash", reference: search.mpesa ?? "", dueDay: defaultDueDay(now) };
@@ -156,6 +158,9 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const [creditWarned, setCreditWarned] = useState<string | null>(null);
   const [error, setError] = useState<ShownError | null>(null);
   const [saving, setSaving] = useState(false);
+  // The guard against a second save is a ref: drawing the whole till as busy before every write
+  // would cost as much as the write. The button shows busy only when a save takes long.
+  const savingRef = useRef(false);
   const [lastSale, setLastSale] = useState<{ id: string; number: string; total: number } | null>(null);
 
   const [pickerOpen, setPickerOpen] = useState(false);
@@ -311,7 +316,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   };
 
   const save = async () => {
-    if (saving) return;
+    if (savingRef.current) return;
     // Unknown until the balances have loaded; the checks wait for it rather than read 0.
     const balance = !customer ? 0 : balances ? (balances.customers.get(customer.id)?.balance ?? 0) : undefined;
     const check = checkSave({
@@ -345,7 +350,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       return;
     }
     setPlaceError(false);
-    setSaving(true);
+    savingRef.current = true;
+    const busy = setTimeout(() => setSaving(true), SHOW_BUSY_AFTER_MS);
     try {
       const saleDiscount = discountsOn ? totals.saleDiscount : 0;
       const customerName = customer?.name ?? walkInName.trim();
@@ -435,6 +441,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
         setError({ text: message });
       }
     } finally {
+      clearTimeout(busy);
+      savingRef.current = false;
       setSaving(false);
     }
   };
