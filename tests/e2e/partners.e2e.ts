@@ -115,6 +115,18 @@ describe("partners and referrals", () => {
     await dialog.getByRole("button", { name: "Save" }).click();
     await page.getByText("Partner saved").waitFor();
     await expect.poll(() => row.locator(".pill").textContent()).toBe("Active");
+
+    // On a phone the console's menu leads there too.
+    const phone = await profile(PHONE, errors);
+    await phone.goto(`${site.url}/admin`);
+    await phone.getByLabel("Email").fill(email);
+    await phone.getByLabel("Password", { exact: true }).fill("admin-pass-1");
+    await phone.getByRole("button", { name: "Sign in" }).click();
+    await phone.getByRole("button", { name: "Open menu" }).click();
+    await phone.getByRole("link", { name: "Referrals" }).click();
+    await phone.locator("tr", { hasText: "Amani Beauty" }).getByRole("button", { name: "Review" }).click();
+    await phone.getByRole("dialog").getByRole("button", { name: "Paused" }).waitFor();
+    await shot(phone, "admin-review-390");
   }, 120_000);
 
   it("a new shop opens the invite link, sets up with the code, and the partner is credited once", async () => {
@@ -176,6 +188,8 @@ describe("partners and referrals", () => {
 
     const desk = await profile(DESK, errors);
     await desk.goto(`${site.url}/partners`);
+    await desk.getByRole("heading", { name: "How it works" }).waitFor();
+    await shot(desk, "signed-out-1366");
     await desk.getByRole("button", { name: "Already a partner? Sign in" }).click();
     await desk.getByLabel("Email").fill(partnerEmail);
     await desk.getByLabel("Password", { exact: true }).fill(PASSWORD);
