@@ -1,0 +1,207 @@
+// One rep: status and its actions, the month's figures, details, training with the unlock,
+// the shops counted for them and the shops on their list.
+import "./reps.css";
+import { useState } from "react";
+import { Link } from "react-router";
+import { Button } from "../../ui/kit";
+import { repTrainingModules } from "../../portals/rep/course";
+import { nairobiToday } from "../../portals/rep/dates";
+import { formatDate, formatDateTime, percent, phoneDisplay } from "../format";
+import { adminCan, useMe } from "../me";
+import { useAdminQuery } from "../query";
+import { adminAction, Badge, EmptyBox, ErrorBox, Loading, PageFrame, Section, StatCard } from "../ui/blocks";
+import { ConfirmDialog } from "../ui/confirm";
+import { repsApi, statusLabel, trainingBadge, type RepDetail } from "./api";
+import { InviteDialog, RepForm } from "./RepForm";
+
+const HOW: Record<string, string> = { code: "Rep's link or code", phone: "Phone number matched", admin: "Credited by an admin" };
+const STAGE: Record<string, string> = { new: "New", visited: "Visited", demo: "Demo shown", signed_up: "Signed up", lost: "Not interested" };
+const moduleTitle = (id: string) => (id === "final" ? "Final exam" : (repTrainingModules.find((m) => m.id === id)?.title.en ?? id));
+
+export function RepPage({ id }: { id: string }) {
+  const me = useMe();
+  const period = nairobiToday().slice(0, 7);
+  const q = useAdminQuery(["rep", id, period], () => repsApi.rep(id, period));
+  const [editing, setEditing] = useState(false);
+  const [invite, setInvite] = useState<string | null>(null);
+  const [confirm, setConfirm] = useState<"reset" | "left" | null>(null);
+  const back = (
+    <Link className="back-arrow" to="/admin/reps">
+      ← Sales team
+    </Link>
+  );
+  if (q.error && !q.data) return <PageFrame title="Sales rep" back={back}><ErrorBox error={q.error} onRetry={q.refetch} /></PageFrame>;
+  if (q.data === undefined) return <PageFrame title="Sales rep" back={back}><Loading /></PageFrame>;
+  const r = q.data;
+  if (!r) return <PageFrame title="Sales rep" back={back}><EmptyBox>This rep is not on the team.</EmptyBox></PageFrame>;
+  const support = adminCan(me, "support");
+  const newLink = async (reset: boolean) => {
+    const answer = await repsApi.repInvite(r.id, reset);
+    setInvite(answer.invite_token);
+  };
+  const setStatus = (status: RepDetail["status"], toastText: string) => adminAction(() => repsApi.saveRep(r.id, { name: r.name, status }), toastText);
+
+  return (
+    <PageFrame
+      title={r.name}
+      back={back}
+      description={[r.area, `Code ${r.code}`, phoneDisplay(r.phone)].filter(Boolean).join(" · ")}
+      actions={
+        support ? (
+          <>
+            <Button kind="secondary" className="btn-small" onClick={() => setEditing(true)}>Edit</Button>
+            {r.has_account ? (
+              <Button kind="secondary" className="btn-small" onClick={() => setConfirm("reset")}>Reset sign-in</Button>
+            ) : (
+              <Button kind="secondary" className="btn-small" onClick={() => void adminAction(() => newLink(false), "New invite link made")}>
+                {r.invite_open ? "New invite link" : "Make invite link"}
+              </Button>
+            )}
+            {r.status === "active" ? <Button kind="secondary" className="btn-small" onClick={() => void setStatus("paused", "Rep paused")}>Pause</Button> : null}
+            {r.status === "paused" ? <Button kind="secondary" className="btn-small" onClick={() => void setStatus("active", "Rep is active again")}>Resume</Button> : null}
+            {r.status !== "left" ? <Button kind="danger" className="btn-small" onClick={() => setConfirm("left")}>Has left</Button> : null}
+          </>
+        ) : null
+      }
+    >
+      <p>
+        <Badge tone={r.status === "active" ? "good" : r.status === "paused" ? "warn" : "neutral"}>{statusLabel[r.status]}</Badge>{" "}
+        <span className="hint">
+          {r.status === "invited" ? (r.invite_open ? "Waiting for them to open the invite link." : "The invite link has expired. Make a new one.") : r.status === "paused" ? "Can see their numbers but not add shops. Their link stops crediting new shops." : ""}
+        </span>
+      </p>
+      <div className="tiles">
+        <StatCard label="Shops talked to" value={r.month.leads} hint={`Target ${r.target_leads ?? "team default"}`} />
+        <StatCard label="Demos shown" value={r.month.demos} />
+        <StatCard label="Sign-ups" value={r.month.signups} hint={`${percent(r.month.signups, r.month.leads)} of shops`} />
+        <StatCard label="Using it" value={r.month.using} hint={`${percent(r.month.using, r.month.signups)} of sign-ups`} />
+      </div>
+      <Section title="Details">
+        <dl className="admin-details">
+          <dt>Phone</dt><dd>{phoneDisplay(r.phone) || "—"}</dd>
+          <dt>Email</dt><dd>{r.email || "—"}</dd>
+          <dt>Sign-up link</dt><dd>{`${window.location.origin}/join/${r.code}`}</dd>
+          <dt>Added</dt><dd>{formatDate(r.created_at)}</dd>
+          <dt>Signed in first</dt><dd>{r.joined_at ? formatDate(r.joined_at) : "—"}</dd>
+          <dt>Last opened the portal</dt><dd>{r.last_seen_at ? formatDateTime(r.last_seen_at) : "Never"}</dd>
+          <dt>Account</dt><dd>{r.user_id ? <Link to={`/admin/users/${r.user_id}`}>Open the account (sign-in help)</Link> : "None yet"}</dd>
+          <dt>Note</dt><dd>{r.admin_note || "—"}</dd>
+        </dl>
+      </Section>
+      <TrainingPanel rep={r} support={support} />
+      <Section title={`Shops signed up (${r.shops.length})`}>
+        {r.shops.length === 0 ? (
+          <EmptyBox>No confirmed sign-ups yet.</EmptyBox>
+        ) : (
+          <div className="admin-table-wrap">
+            <table className="admin-table">
+              <thead><tr><th>Shop</th><th>Joined</th><th>How it was counted</th><th>Sales recorded</th></tr></thead>
+              <tbody>
+                {r.shops.map((s) => (
+                  <tr key={s.business_id}>
+                    <td><Link to={`/admin/businesses/${encodeURIComponent(s.business_id)}`}>{s.name || "Unnamed shop"}</Link></td>
+                    <td>{formatDate(s.signed_at)}</td>
+                    <td>{HOW[s.how] ?? s.how}</td>
+                    <td>{s.sales}</td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          </div>
+        )}
+      </Section>
+      <Section title="Shops on their list">
+        {r.leads.length === 0 ? (
+          <EmptyBox>No shops here.</EmptyBox>
+        ) : (
+          <div className="admin-table-wrap">
+            <table className="admin-table">
+              <thead><tr><th>Shop</th><th>Phone</th><th>Stage</th><th>Follow-up</th><th>Last update</th></tr></thead>
+              <tbody>
+                {r.leads.map((l) => (
+                  <tr key={l.id}>
+                    <td>{l.shop_name}<div className="hint">{[l.owner_name, l.area].filter(Boolean).join(" · ")}</div></td>
+                    <td>{phoneDisplay(l.phone) || "—"}</td>
+                    <td>{STAGE[l.stage] ?? l.stage}{l.stage === "signed_up" && !l.verified ? " · Not found yet" : ""}</td>
+                    <td>{l.next_follow_up ? formatDate(l.next_follow_up) : "—"}</td>
+                    <td>{formatDate(l.last_activity_at)}</td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          </div>
+        )}
+      </Section>
+      {editing ? <RepForm rep={r} settings={undefined} onClose={() => setEditing(false)} onInvite={() => undefined} /> : null}
+      {invite ? <InviteDialog name={r.name} phone={r.phone} token={invite} onClose={() => setInvite(null)} /> : null}
+      <ConfirmDialog
+        open={confirm === "reset"}
+        onOpenChange={(o) => !o && setConfirm(null)}
+        title={`Reset ${r.name}'s sign-in?`}
+        body="The current account stops working as this rep and a new invite link is made. Their shops stay."
+        cancelLabel="Keep as is"
+        confirmLabel="Reset and make a link"
+        onConfirm={() => adminAction(() => newLink(true), "Sign-in reset. Send the new link.")}
+      />
+      <ConfirmDialog
+        open={confirm === "left"}
+        onOpenChange={(o) => !o && setConfirm(null)}
+        title={`Mark ${r.name} as having left?`}
+        body="They can no longer open the portal and their link stops crediting shops. Their shops and history stay; open shops can be moved from the team page."
+        confirmLabel="Has left"
+        onConfirm={() => setStatus("left", "Marked as left")}
+      />
+    </PageFrame>
+  );
+}
+
+function TrainingPanel({ rep, support }: { rep: RepDetail; support: boolean }) {
+  const s = rep.training;
+  const unlock = () => {
+    if (!window.confirm(`Let ${rep.name} sell without passing the exam? Their code and "Add shop" open straight away. This is written to the activity log.`)) return;
+    void adminAction(() => repsApi.waiveRepTraining(rep.id, true), `${rep.name} can sell now`);
+  };
+  const lines = [...repTrainingModules.map((m) => [m.id, s.modules[m.id]] as const), ["final", s.final] as const];
+  return (
+    <Section title="Training">
+      <p>
+        <Badge tone={s.trained ? "good" : "neutral"}>{trainingBadge(s)}</Badge>
+        {s.passed_at ? <span className="hint"> on {formatDate(s.passed_at)}</span> : null}
+        {!s.passed_at && s.waived_at ? <span className="hint"> Unlocked {formatDate(s.waived_at)}{rep.waived_by ? ` by ${rep.waived_by}` : ""}</span> : null}
+      </p>
+      <p className="hint">
+        {s.required ? `The rep's code, link and "Add shop" open once they pass the final exam (${s.pass_mark}% or more) or you unlock them.` : "Training is switched off in settings, so every rep can sell without it."}
+      </p>
+      <ul className="admin-list">
+        {lines.map(([id, score]) => (
+          <li key={id}>
+            {moduleTitle(id)}: {score?.attempts ? `best ${score.best}% · ${score.attempts} ${score.attempts === 1 ? "try" : "tries"}` : "not tried"} {score?.passed ? <Badge tone="good">Passed</Badge> : null}
+          </li>
+        ))}
+      </ul>
+      {rep.attempts.length ? (
+        <>
+          <h3>Latest tries</h3>
+          <ul className="admin-list">
+            {rep.attempts.map((a, i) => (
+              <li key={i}>
+                {formatDateTime(a.created_at)} · {moduleTitle(a.module)} · {a.score}/{a.total} {a.passed ? "✓" : "✗"}
+              </li>
+            ))}
+          </ul>
+        </>
+      ) : null}
+      {support && s.required && !s.passed_at ? (
+        s.waived_at ? (
+          <Button kind="secondary" className="btn-small" onClick={() => void adminAction(() => repsApi.waiveRepTraining(rep.id, false), `${rep.name} must pass training again before selling`)}>
+            Take back the unlock
+          </Button>
+        ) : (
+          <Button kind="secondary" className="btn-small" onClick={unlock}>
+            Unlock without the exam
+          </Button>
+        )
+      ) : null}
+    </Section>
+  );
+}

@@ -1,0 +1,5 @@
+import { RepTeam } from "../admin/reps/RepTeam";
+
+export default function AdminRepsPage() {
+  return <RepTeam />;
+}
