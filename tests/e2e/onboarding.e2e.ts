@@ -33,7 +33,7 @@ async function newRetailShop(page: Page): Promise<void> {
   await page.getByRole("button", { name: "Start", exact: true }).click();
 }
 
-const tourCount = (page: Page) => page.locator(".tour .tour-top .hint").textContent();
+const tourCount = (page: Page) => page.locator("[data-tour-card] .tour-top .hint").textContent();
 
 describe.each([
   ["phone", 390, 844],
@@ -117,7 +117,7 @@ describe.each([
       const card = page.locator("[data-first-steps]");
       await card.waitFor();
       expect(await card.getByText(/^\d of 8 done$/).count()).toBe(1);
-      expect(await page.locator("[data-guided-finish], .guided-bar, .tour").count()).toBe(0);
+      expect(await page.locator("[data-guided-finish], .guided-bar, [data-tour-card]").count()).toBe(0);
       await page.screenshot({ path: artifactPath(`onboarding-${size}-today.png`) });
 
       // A reload keeps both closed: the tour is seen on this device, the set-up closed for good.

@@ -27,7 +27,7 @@ export function GuideTour({ business, role, guided, onClose }: GuideTourProps) {
   useEffect(() => heading.current?.focus(), [at]);
 
   return (
-    <div className="onboarding-screen tour" role="dialog" aria-modal="true" aria-label={t("tourDialog")} data-tour-card={at + 1}>
+    <div className="onboarding-screen" role="dialog" aria-modal="true" aria-label={t("tourDialog")} data-tour-card={at + 1}>
       <div className="onboarding-inner">
         <div className="tour-top">
           <span className="hint">{t("tourCount", { n: String(at + 1), total: String(slides.length) })}</span>
@@ -41,7 +41,7 @@ export function GuideTour({ business, role, guided, onClose }: GuideTourProps) {
           <span className="onboarding-icon">
             <Icon aria-hidden="true" />
           </span>
-          {slide.tag && <span className="pill tone-neutral tour-tag">{words.text(slide.tag)}</span>}
+          {slide.tag && <span className="pill tour-tag">{words.text(slide.tag)}</span>}
           <h1 ref={heading} tabIndex={-1}>
             {words.text(slide.title)}
           </h1>

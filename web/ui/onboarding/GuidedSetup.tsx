@@ -127,7 +127,7 @@ function Overlay({ business, guided, current, justDone, onNow, onLater }: Overla
   const text = words.step(current, business);
   const Icon = stepIcon(current, business);
   return (
-    <div className="onboarding-screen guided" role="dialog" aria-modal="true" aria-labelledby="guided-title" data-guided-step={current}>
+    <div className="onboarding-screen" role="dialog" aria-modal="true" aria-labelledby="guided-title" data-guided-step={current}>
       <div className="onboarding-inner">
         <p className="hint guided-kicker">{t("guidedTitle")}</p>
         <span className="hint">{t("guidedStepOf", { n: String(index + 1), total: String(guided.steps.length) })}</span>
@@ -170,7 +170,7 @@ function Overlay({ business, guided, current, justDone, onNow, onLater }: Overla
 function FinishScreen({ allDone, onFinish }: { allDone: boolean; onFinish: () => void }) {
   const t = useT();
   return (
-    <div className="onboarding-screen guided" role="dialog" aria-modal="true" aria-labelledby="guided-finish" data-guided-finish={allDone ? "ready" : "later"}>
+    <div className="onboarding-screen" role="dialog" aria-modal="true" aria-labelledby="guided-finish" data-guided-finish={allDone ? "ready" : "later"}>
       <div className="onboarding-inner">
         <div className="card guided-card">
           <span className="onboarding-icon">
