@@ -124,6 +124,9 @@ describe("partners and referrals", () => {
     await phone.getByRole("button", { name: "Sign in" }).click();
     await phone.getByRole("button", { name: "Open menu" }).click();
     await phone.getByRole("link", { name: "Referrals" }).click();
+    await phone.getByRole("heading", { name: "Partners (1)" }).waitFor();
+    await shot(phone, "admin-list-390");
+    expect(await phone.evaluate(() => document.documentElement.scrollWidth)).toBe(390);
     await phone.locator("tr", { hasText: "Amani Beauty" }).getByRole("button", { name: "Review" }).click();
     await phone.getByRole("dialog").getByRole("button", { name: "Paused" }).waitFor();
     await shot(phone, "admin-review-390");

@@ -64,9 +64,8 @@ export function PartnerList() {
                     <th>Where they post</th>
                     <th>Shops</th>
                     <th>Status</th>
-                    <th>
-                      <span className="sr-only">Review</span>
-                    </th>
+                    {/* No hidden text here: taken out of the flow, it would widen the page past the table's scroll box. */}
+                    <th aria-label="Review" />
                   </tr>
                 </thead>
                 <tbody>
