@@ -1,0 +1,98 @@
+// The console's sales team in Chromium against the local backend: a Super Admin reaches
+// "Sales team" from the console's navigation, adds a rep and gets the invite link, opens the
+// rep's page, pauses and resumes the rep and unlocks their training; a pass mark of 49 is
+// refused. Phone and desk sizes.
+import fs from "node:fs";
+import path from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { build } from "vite";
+import { startBackend, type Backend } from "../../backend/testing/start";
+import { testClient } from "../../backend/testing/client";
+import { launchChromium } from "./lib/chromium";
+import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { serveBuiltInterface } from "./lib/static-server";
+
+const cleanups: Array<() => Promise<unknown> | unknown> = [];
+let backend: Backend;
+let site: { url: string; close: () => Promise<void> };
+
+beforeAll(async () => {
+  const www = tempDir("admin-reps-www");
+  site = await serveBuiltInterface(www);
+  cleanups.push(() => site.close());
+  backend = await startBackend({ corsOrigins: [site.url] });
+  cleanups.push(() => backend.stop());
+  process.env.VITE_SUPABASE_URL = backend.url;
+  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
+  await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+}, 240_000);
+
+afterAll(async () => {
+  for (const c of cleanups.reverse()) await c();
+});
+
+describe("admin sales team", () => {
+  it("adds a rep with an invite link, pauses, resumes and unlocks them", async () => {
+    const email = `reps-admin-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
+    const { data } = await testClient(backend.url, backend.anonKey).auth.signUp({ email, password: "admin-pass-1" });
+    await backend.sql("INSERT INTO public.platform_admins (user_id, email, role) VALUES ($1, $2, 'super_admin')", [data.user!.id, email]);
+    const errors: string[] = [];
+
+    for (const [width, height, name] of [[390, 844, "Baraka Kip"], [1366, 768, "Chebet Ruto"]] as const) {
+      const { context, userDataDir } = await launchChromium({ viewport: { width, height } });
+      cleanups.push(async () => {
+        await context.close();
+        fs.rmSync(userDataDir, { recursive: true, force: true });
+      });
+      const page = await context.newPage();
+      page.on("pageerror", (e) => errors.push(e.message));
+      await page.goto(`${site.url}/admin`);
+      await page.getByLabel("Email").fill(email);
+      await page.getByLabel("Password", { exact: true }).fill("admin-pass-1");
+      await page.getByRole("button", { name: "Sign in" }).click();
+      await page.getByRole("heading", { name: "Overview" }).waitFor();
+      if (width < 1024) await page.getByRole("button", { name: "Open menu" }).click();
+      await page.getByRole("link", { name: "Sales team" }).click();
+      await page.getByRole("heading", { name: "Sales team", level: 1 }).waitFor();
+
+      await page.getByRole("button", { name: "Add a rep" }).click();
+      await page.getByLabel("Full name").fill(name);
+      await page.getByLabel("Phone (WhatsApp)").fill("0722 111 222");
+      await page.getByRole("button", { name: "Add rep" }).click();
+      await page.getByRole("heading", { name: `Invite link for ${name}` }).last().waitFor();
+      expect(await page.locator(".reps-invite-link").textContent()).toMatch(new RegExp(`^${site.url}/rep\\?invite=[0-9a-f]{64}$`));
+      await page.screenshot({ path: artifactPath(`admin-reps-invite-${width}.png`) });
+      await page.getByRole("button", { name: "Done" }).click();
+      await page.getByRole("link", { name }).click();
+      await page.getByRole("heading", { name, level: 1 }).waitFor();
+      await page.getByText("Waiting for them to open the invite link.").waitFor();
+
+      await backend.sql("UPDATE app_private.reps SET status = 'active' WHERE name = $1", [name]);
+      await page.reload();
+      await page.getByRole("button", { name: "Pause" }).click();
+      await page.getByText("Can see their numbers but not add shops. Their link stops crediting new shops.").waitFor();
+      await page.getByRole("button", { name: "Resume" }).click();
+      await page.getByRole("button", { name: "Pause" }).waitFor();
+      page.once("dialog", (d) => void d.accept());
+      await page.getByRole("button", { name: "Unlock without the exam" }).click();
+      await page.getByRole("button", { name: "Take back the unlock" }).waitFor();
+      expect(await page.getByText("Unlocked by admin").count()).toBeGreaterThan(0);
+      await page.screenshot({ path: artifactPath(`admin-rep-page-${width}.png`), fullPage: true });
+    }
+    const reps = await backend.sql<{ name: string; status: string; waived: boolean }>("SELECT name, status, training_waived_at IS NOT NULL AS waived FROM app_private.reps ORDER BY name");
+    expect(reps).toEqual([
+      { name: "Baraka Kip", status: "active", waived: true },
+      { name: "Chebet Ruto", status: "active", waived: true },
+    ]);
+    expect(errors).toEqual([]);
+  }, 240_000);
+
+  it("refuses a pass mark outside 50 to 100", async () => {
+    const email = `reps-super-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
+    const client = testClient(backend.url, backend.anonKey);
+    const { data } = await client.auth.signUp({ email, password: "admin-pass-1" });
+    await backend.sql("INSERT INTO public.platform_admins (user_id, email, role) VALUES ($1, $2, 'super_admin')", [data.user!.id, email]);
+    for (const mark of [49, 101]) expect((await client.rpc("admin_save_rep_training_settings", { p: { rep_training_pass: mark } })).error).not.toBeNull();
+    expect((await client.rpc("admin_save_rep_training_settings", { p: { rep_training_pass: 70 } })).error).toBeNull();
+  });
+});
