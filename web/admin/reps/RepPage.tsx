@@ -71,7 +71,7 @@ export function RepPage({ id }: { id: string }) {
         </span>
       </p>
       <div className="tiles">
-        <StatCard label="Shops talked to" value={r.month.leads} hint={`Target ${r.target_leads ?? "team default"}`} />
+        <StatCard label="Shops talked to" value={r.month.leads} hint={r.target_leads == null ? "Team target" : `Target ${r.target_leads}`} />
         <StatCard label="Demos shown" value={r.month.demos} />
         <StatCard label="Sign-ups" value={r.month.signups} hint={`${percent(r.month.signups, r.month.leads)} of shops`} />
         <StatCard label="Using it" value={r.month.using} hint={`${percent(r.month.using, r.month.signups)} of sign-ups`} />
