@@ -49,6 +49,30 @@ describe("help library", () => {
     await page.screenshot({ path: artifactPath(`help-${width}-customers.png`) });
   });
 
+  it.each([
+    [390, 844],
+    [1366, 768],
+  ])("at %i x %i the public help pages list every guide and show one with its head", async (width, height) => {
+    const page = await shop.open(width, height);
+    await page.goto(`${shop.url}/help`);
+    await expect.poll(() => page.locator("[data-help-category]").count(), { timeout: 20_000 }).toBe(10);
+    expect(await page.title()).toBe("Tellimoro Help: How to Use the App");
+    await page.screenshot({ path: artifactPath(`help-site-${width}.png`) });
+    await page.locator("a[href='/help/sell-on-credit']").click();
+    await page.waitForURL((u) => u.pathname === "/help/sell-on-credit");
+    await expect.poll(() => page.title(), { timeout: 20_000 }).toBe("Sell on credit | Help Tellimoro");
+    expect(await page.locator("#step-2 strong").first().textContent()).toBe("Press Choose customer");
+    const howTo = await page.locator("script[type='application/ld+json']").evaluateAll((els) => els.map((e) => JSON.parse(e.textContent ?? "{}")).find((j) => j["@type"] === "HowTo"));
+    expect(howTo.step.length).toBe(3);
+    expect(await page.locator("link[rel=alternate][hreflang=x-default]").getAttribute("href")).toMatch(/\/help\/sell-on-credit$/);
+    await page.locator("a[data-help-other]").click();
+    await page.waitForURL((u) => u.pathname === "/help/sw/sell-on-credit");
+    await expect.poll(() => page.locator("h1").textContent(), { timeout: 20_000 }).toBe("Uza kwa mkopo");
+    await page.screenshot({ path: artifactPath(`help-site-${width}-tutorial.png`) });
+    await page.goto(`${shop.url}/help/no-such-guide`);
+    await expect.poll(() => page.locator("[data-page=not-found]").count(), { timeout: 20_000 }).toBe(1);
+  });
+
   it("keeps an owner-only tutorial from a helper", async () => {
     const page = await shop.open(390, 844, "role=helper");
     await page.goto(`${shop.url}/more/help/add-products`);
