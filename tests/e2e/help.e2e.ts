@@ -68,6 +68,8 @@ describe("help library", () => {
     await page.locator("a[data-help-other]").click();
     await page.waitForURL((u) => u.pathname === "/help/sw/sell-on-credit");
     await expect.poll(() => page.locator("h1").textContent(), { timeout: 20_000 }).toBe("Uza kwa mkopo");
+    // On-screen names read in the page's language, whatever the visitor's interface language.
+    expect(await page.locator("#step-2 strong").first().textContent()).toBe("Bonyeza Chagua mteja");
     await page.screenshot({ path: artifactPath(`help-site-${width}-tutorial.png`) });
     await page.goto(`${shop.url}/help/no-such-guide`);
     await expect.poll(() => page.locator("[data-page=not-found]").count(), { timeout: 20_000 }).toBe(1);

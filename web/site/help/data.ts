@@ -1,5 +1,6 @@
 // What the public help pages show and how search engines read them. Nothing is filtered by a
 // viewer here: a visitor of the web site is nobody's helper, so every tutorial is public.
+import { loadDictionary } from "../../lib/i18n/dictionaries";
 import { loadTutorialLibrary, renderLabel } from "../../lib/help/library";
 import { mediaLength, mediaSize, type Image, type Video } from "../../lib/help/media";
 import { entryBySlug } from "../../lib/help/tutorials";
@@ -13,8 +14,11 @@ export interface HelpIndexData {
   categories: { id: string; title: string; tutorials: { slug: string; title: string; summary: string; video: string | null }[] }[];
 }
 
+// A visitor's interface language need not be the page's: the labels need the page's dictionary.
+const libraryIn = async (lang: HelpLang) => (await Promise.all([loadTutorialLibrary(), loadDictionary(lang)]))[0];
+
 export async function helpIndexData(lang: HelpLang): Promise<HelpIndexData> {
-  const library = await loadTutorialLibrary();
+  const library = await libraryIn(lang);
   const all = library.tutorials();
   return {
     lang,
@@ -52,7 +56,7 @@ export interface HelpArticleData {
 export async function helpArticleData(lang: HelpLang, slug: string): Promise<HelpArticleData | null> {
   const entry = entryBySlug.get(slug);
   if (!entry) return null;
-  const library = await loadTutorialLibrary();
+  const library = await libraryIn(lang);
   const found = library.tutorial(slug);
   if (!found) return null;
   const title = (s: string) => {
