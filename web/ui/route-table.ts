@@ -111,7 +111,7 @@ export const routeTable: RouteEntry[] = [
   route("/fr", { head: { fullTitle: "Tellimoro", indexable: true }, guard: toInstalledStart }),
   route("/pt", { head: { fullTitle: "Tellimoro", indexable: true }, guard: toInstalledStart }),
   // Any other language reads as all of them rather than failing the page.
-  route("/blog/", { head: { title: "Blog", indexable: true }, search: z.object({ lang: oneOf("en", "sw").catch(undefined) }) }),
+  route("/blog/", { head: { fullTitle: "Tellimoro blog: records, deni, stock and eTIMS for Kenyan businesses", indexable: true }, search: z.object({ lang: oneOf("en", "sw").catch(undefined) }) }),
   site("/blog/$slug", "Blog"),
   site("/compare/", "Compare"),
   site("/compare/$slug", "Compare"),
