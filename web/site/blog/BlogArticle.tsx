@@ -1,5 +1,6 @@
 // One blog post: its line, the sanitised body, its questions, related posts and the try-free box.
 import { useEffect } from "react";
+import { siteConfig } from "../config";
 import { pageMeta, useHeadTags, type HeadTags } from "../meta";
 import { Breadcrumbs, ContentContainer, FaqBlock, SiteFrame, TryFreeAside } from "../frame/SiteFrame";
 import { sanitizeHtml } from "../sanitize";
@@ -10,7 +11,7 @@ import { useBlogAnswer } from "./use-answer";
 import "./blog.css";
 
 function articleHead(slug: string, post: BlogPost | null | undefined): HeadTags {
-  if (!post) return pageMeta({ title: "Blog", description: "", path: postPath(slug), noindex: post === null });
+  if (!post) return pageMeta({ title: `Blog · ${siteConfig.name}`, description: "", path: postPath(slug), noindex: post === null });
   return pageMeta({
     title: post.seo_title || post.title,
     description: post.meta_description || post.excerpt,
