@@ -8,7 +8,6 @@ import fs from "node:fs";
 import http from "node:http";
 import type { AddressInfo } from "node:net";
 import path from "node:path";
-import { build } from "vite";
 import { startBackend } from "../../backend/testing/start";
 import { readEscPos } from "../../web/printing/testing/escpos-reader";
 import { captureListener, cupsAvailable, startPrivateCups } from "./lib/cups";
@@ -16,6 +15,7 @@ import { screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop"
 import { installDriverBundle } from "./lib/driver-bundle";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
+import { interfaceForBackend } from "./lib/backend-interface";
 
 const cleanups: (() => unknown)[] = [];
 afterAll(async () => {
@@ -113,7 +113,7 @@ describe.skipIf(!cupsAvailable())("the More page in the desktop program", () => 
     cleanups.push(() => fs.rmSync(built, { recursive: true, force: true }));
     process.env.VITE_SUPABASE_URL = backend.url;
     process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-    await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: built, emptyOutDir: true }, logLevel: "silent" });
+    await interfaceForBackend(built, backend);
     const www = await interfaceWithSeed("frame-seed", built);
     cleanups.push(() => fs.rmSync(www, { recursive: true, force: true }));
     const home = tempDir("home");

@@ -11,6 +11,7 @@ import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
+import { interfaceForBackend } from "./lib/backend-interface";
 
 const FEED_KEY = "feed-key-for-the-browser-test";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -27,7 +28,7 @@ beforeAll(async () => {
   cleanups.push(() => backend.stop());
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-  await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+  await interfaceForBackend(www, backend);
   await build({
     root: path.join(repoRoot, "web/ui/testing"),
     base: "/__seed/",

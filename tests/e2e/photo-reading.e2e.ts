@@ -7,12 +7,12 @@ import http from "node:http";
 import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { build } from "vite";
 import type { BrowserContext, Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
+import { interfaceForBackend } from "./lib/backend-interface";
 
 const PHOTO = path.join(repoRoot, "tests/e2e/fixtures/photos/price-list.jpg");
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -60,7 +60,7 @@ beforeAll(async () => {
   cleanups.push(() => backend.stop());
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-  await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+  await interfaceForBackend(www, backend);
 
   const launched = await launchChromium({ viewport: { width: 390, height: 844 } });
   context = launched.context;

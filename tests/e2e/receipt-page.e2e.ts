@@ -5,13 +5,13 @@ import fs from "node:fs";
 import path from "node:path";
 import { randomUUID } from "node:crypto";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { build } from "vite";
 import type { Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { businessRow, record, signUp } from "./sync-helpers";
+import { interfaceForBackend } from "./lib/backend-interface";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -27,7 +27,7 @@ beforeAll(async () => {
   cleanups.push(() => backend.stop());
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-  await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+  await interfaceForBackend(www, backend);
 
   const owner = await signUp(backend, "receipt-page");
   const shop = randomUUID();

@@ -34,6 +34,7 @@ export default defineConfig({
     hookTimeout: 180_000,
     maxWorkers: workers,
     setupFiles: ["tests/e2e/lib/cleanup.ts"],
+    globalSetup: ["tests/e2e/lib/run-setup.ts"],
     sequence: { sequencer: WaitersFirst },
     reporters: ["default"],
   },

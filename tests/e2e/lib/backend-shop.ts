@@ -3,12 +3,12 @@
 // helper joining it with the owner's invite code.
 import fs from "node:fs";
 import path from "node:path";
-import { build } from "vite";
 import type { BrowserContext, Page } from "playwright-core";
 import { startBackend, type Backend } from "../../../backend/testing/start";
 import { launchChromium } from "./chromium";
 import { repoRoot, tempDir } from "./paths";
 import { serveBuiltInterface } from "./static-server";
+import { interfaceForBackend } from "./backend-interface";
 
 export interface BackendSite {
   backend: Backend;
@@ -28,7 +28,7 @@ export async function builtAgainstBackend(tag: string): Promise<BackendSite> {
   cleanups.push(() => backend.stop());
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-  await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+  await interfaceForBackend(www, backend);
   return {
     backend,
     url: site.url,
