@@ -18,6 +18,14 @@ beforeAll(async () => {
   root = await interfaceWithSeed("seed");
   server = await serveBuiltInterface(root);
   ({ context, userDataDir } = await launchChromium({ viewport: { width: 380, height: 760 } }));
+  // No backend runs behind this walk; the blog's two reads answer an empty blog, as a new site's
+  // would (their failure shows the router's error page, which the walk counts as a fault).
+  await context.route(/\/rest\/v1\/rpc\/blog_(list_posts|get_post)$/, (route) => {
+    const headers = { "access-control-allow-origin": "*", "access-control-allow-headers": "*", "access-control-allow-methods": "POST, OPTIONS" };
+    if (route.request().method() === "OPTIONS") return route.fulfill({ status: 204, headers });
+    const empty = route.request().url().endsWith("blog_list_posts") ? { posts: [], clusters: [] } : { post: null, related: [] };
+    return route.fulfill({ status: 200, headers, contentType: "application/json", body: JSON.stringify(empty) });
+  });
   const page = await context.newPage();
   await page.goto(`${server.url}/__seed/seed.html`);
   const seeded = await page.waitForFunction(() => window.shellSeeded).then((h) => h.jsonValue());
@@ -95,12 +103,16 @@ describe("route table", () => {
 
   it("shows the route's error page for a search parameter of the wrong type, and the page for a right one", async () => {
     const { page } = await openPage();
-    for (const bad of ["/stock?low=word", "/sales/new?paid=lots", "/sales?tab=invoices", "/blog?lang=de"]) {
+    for (const bad of ["/stock?low=word", "/sales/new?paid=lots", "/sales?tab=invoices"]) {
       await page.goto(server.url + bad);
       await expect.poll(() => page.locator("[data-page=error] h1").textContent(), { timeout: 10_000 }).toBe("This page didn't load");
     }
     await page.goto(`${server.url}/stock?low=true`);
     await expect.poll(() => page.locator("h1").textContent(), { timeout: 10_000 }).toBe("Stock");
+    expect(await page.locator("[data-page=error]").count()).toBe(0);
+    // The blog reads a language it does not have as all of them.
+    await page.goto(`${server.url}/blog?lang=de`);
+    await expect.poll(() => page.locator("h1").textContent(), { timeout: 10_000 }).toBe("Blog");
     expect(await page.locator("[data-page=error]").count()).toBe(0);
     await page.close();
   });

@@ -47,12 +47,14 @@ describe("route table", () => {
       ["/stock/", "low=word"],
       ["/sales/new", "paid=lots"],
       ["/sales/", "tab=invoices"],
-      ["/blog/", "lang=fr"],
       ["/rep", `invite=${"x".repeat(101)}`],
       ["/more/import", "shared=1"],
     ];
     for (const [path, query] of bad) expect(() => search(path, query), `${path}?${query}`).toThrow(SearchParamError);
     expect(search("/rep", `invite=${"x".repeat(100)}`)).toEqual({ invite: "x".repeat(100) });
+    // The blog reads a language it does not have as all of them.
+    expect(search("/blog/", "lang=fr")).toEqual({ lang: undefined });
+    expect(search("/blog/", "lang=sw")).toEqual({ lang: "sw" });
   });
 
   it("redirects the switched-off M-Pesa pages and the old guide, and landing pages only in an installed app", () => {
