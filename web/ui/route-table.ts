@@ -90,6 +90,11 @@ function site(path: string, title: string, description = ""): RouteEntry {
   return route(path, { head: { title, description, indexable: true } });
 }
 
+/** A site page whose whole title is its own, not "<title> · Tellimoro". */
+function ownHead(path: string, fullTitle: string): RouteEntry {
+  return route(path, { head: { fullTitle, indexable: true } });
+}
+
 function plain(path: string, title: string, description: string): RouteEntry {
   return route(path, { head: { title, description } });
 }
@@ -113,23 +118,23 @@ export const routeTable: RouteEntry[] = [
   // Any other language reads as all of them rather than failing the page.
   route("/blog/", { head: { fullTitle: "Tellimoro blog: records, deni, stock and eTIMS for Kenyan businesses", indexable: true }, search: z.object({ lang: oneOf("en", "sw").catch(undefined) }) }),
   site("/blog/$slug", "Blog"),
-  site("/compare/", "Compare"),
+  ownHead("/compare/", "Compare Tellimoro with a daftari, Excel and big CRMs"),
   site("/compare/$slug", "Compare"),
-  site("/for/", "For your business"),
+  ownHead("/for/", "Tellimoro for every kind of business in Kenya"),
   site("/for/$industry", "For your business"),
-  site("/guides/", "Guides"),
+  ownHead("/guides/", "Guides for small businesses in Kenya | Tellimoro"),
   site("/guides/$slug", "Guides"),
-  site("/miongozo/", "Miongozo"),
+  ownHead("/miongozo/", "Miongozo kwa biashara ndogo Kenya | Tellimoro"),
   site("/miongozo/$slug", "Miongozo"),
-  site("/tools/", "Free tools"),
+  ownHead("/tools/", "Free business tools for Kenya: receipt and invoice maker | Tellimoro"),
   site("/tools/$slug", "Free tools"),
   site("/help/", "Help"),
   site("/help/$slug", "Help"),
   site("/help/sw/", "Msaada"),
   site("/help/sw/$slug", "Msaada"),
-  site("/privacy", "Privacy"),
-  site("/delete-account", "Delete your account"),
-  site("/feedback", "Feedback"),
+  ownHead("/privacy", "Privacy policy | Tellimoro"),
+  ownHead("/delete-account", "Delete your account | Tellimoro"),
+  ownHead("/feedback", "Send feedback | Tellimoro"),
 
   // Public plain pages.
   plain("/r/$token", "Receipt", "Your receipt."),
