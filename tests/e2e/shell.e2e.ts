@@ -52,9 +52,18 @@ async function openPage(storage: Record<string, string> = { "pembrix.language": 
   return { page, errors };
 }
 
-const concrete = (path: string) => path.replace(/\$[A-Za-z]+/g, "abc123");
+// Content pages exist only for their own slugs (any other ends on the not-found page) and name
+// themselves in the head: one real page of each, with its title.
+const SAMPLES: Record<string, [string, string]> = {
+  "/guides/$slug": ["/guides/pos-for-duka", "POS for a duka: a phone till for small shops in Kenya | Tellimoro"],
+  "/miongozo/$slug": ["/miongozo/kurekodi-deni-la-wateja", "Kurekodi deni la wateja kwenye simu | Tellimoro"],
+  "/for/$industry": ["/for/salon", "App for Salons, barbers and beauty parlours in Kenya | Tellimoro"],
+  "/compare/$slug": ["/compare/tellimoro-vs-excel", "Tellimoro vs Excel for small business records | Tellimoro"],
+  "/tools/$slug": ["/tools/receipt-maker", "Free receipt maker for Kenya: print, PDF or WhatsApp | Tellimoro"],
+};
+const concrete = (path: string) => SAMPLES[path]?.[0] ?? path.replace(/\$[A-Za-z]+/g, "abc123");
 const byPath = new Map(routeTable.map((e) => [e.path.replace(/\/$/, "") || "/", e]));
-const titleOf = (entry: RouteEntry) => routeHead(entry.head, "en").title;
+const titleOf = (entry: RouteEntry) => SAMPLES[entry.path]?.[1] ?? routeHead(entry.head, "en").title;
 
 describe("route table", () => {
   it("opens every route with its title in the head and no error", async () => {
