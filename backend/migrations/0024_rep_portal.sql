@@ -738,3 +738,30 @@ BEGIN
   END LOOP;
 END
 $$;
+
+-- Crediting a shop by hand: a shop held by another rep moves to this one; no rep takes the
+-- credit away. Only a Super Admin does either.
+CREATE OR REPLACE FUNCTION public.admin_set_rep_signup(p_business text, p_rep uuid) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_role text := app_private.require_admin('everything');
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM public.businesses WHERE id = p_business) THEN
+    RAISE EXCEPTION 'business_not_found' USING ERRCODE = 'P0002';
+  END IF;
+  IF p_rep IS NULL THEN
+    DELETE FROM app_private.rep_signups WHERE business_id = p_business;
+    UPDATE app_private.rep_leads SET business_id = NULL WHERE business_id = p_business;
+  ELSE
+    IF NOT EXISTS (SELECT 1 FROM app_private.reps WHERE id = p_rep) THEN
+      RAISE EXCEPTION 'rep_not_found' USING ERRCODE = 'P0002';
+    END IF;
+    INSERT INTO app_private.rep_signups (business_id, rep_id, how) VALUES (p_business, p_rep, 'admin')
+    ON CONFLICT (business_id) DO UPDATE SET rep_id = EXCLUDED.rep_id, how = 'admin';
+    UPDATE app_private.rep_leads SET business_id = NULL WHERE business_id = p_business AND rep_id <> p_rep;
+  END IF;
+  INSERT INTO public.admin_audit_log (admin_id, action, target, detail) VALUES (auth.uid(), 'rep_signup', p_business, jsonb_build_object('rep', p_rep));
+END
+$$;
+REVOKE ALL ON FUNCTION public.admin_set_rep_signup(text, uuid) FROM PUBLIC, anon;
+GRANT EXECUTE ON FUNCTION public.admin_set_rep_signup(text, uuid) TO authenticated, service_role;

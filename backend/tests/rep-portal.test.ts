@@ -179,4 +179,17 @@ describe("rep portal backend", () => {
     expect((await sql("SELECT stage, phone FROM app_private.rep_leads WHERE id = $1", [after.id]))[0]).toEqual({ stage: "signed_up", phone: "254744000222" });
     expect((await sql("SELECT rep_id, how FROM app_private.rep_signups WHERE business_id = $1", [joined]))[0]).toEqual({ rep_id: repAId, how: "phone" });
   });
+
+  it("lets only a Super Admin credit a shop to a rep by hand, moving it from another rep, or take it away", async () => {
+    const shop = await newBusiness(owner, "Duka la Mkono");
+    const set = (who: SupabaseClient, rep: string | null) => who.rpc("admin_set_rep_signup", { p_business: shop, p_rep: rep });
+    for (const who of [admin, owner, anonSession, repA]) expect((await set(who, repAId)).error?.code).toBe("42501");
+    const sup = await signedIn("rep-super");
+    await sql("INSERT INTO public.platform_admins (user_id, email, role) VALUES ($1, $2, 'super_admin')", [sup.userId, sup.email]);
+    expect((await set(sup.client, repBId)).error).toBeNull();
+    expect((await set(sup.client, repAId)).error).toBeNull();
+    expect(await sql("SELECT rep_id, how FROM app_private.rep_signups WHERE business_id = $1", [shop])).toEqual([{ rep_id: repAId, how: "admin" }]);
+    expect((await set(sup.client, null)).error).toBeNull();
+    expect(await sql("SELECT 1 FROM app_private.rep_signups WHERE business_id = $1", [shop])).toEqual([]);
+  });
 });
