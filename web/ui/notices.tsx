@@ -9,9 +9,9 @@ import { normalizePhone } from "../lib/region/phone";
 import { dismissNotice, useDismissedNotices, useRemoteConfig, type Announcement, type NoticeConfig } from "./remote-config-source";
 
 const TONES = {
-  info: { Icon: Info, role: "status" as const },
-  warning: { Icon: TriangleAlert, role: "alert" as const },
-  critical: { Icon: AlertCircle, role: "alert" as const },
+  info: { Icon: Info, role: "status" as const, className: "notice" },
+  warning: { Icon: TriangleAlert, role: "alert" as const, className: "notice tone-warning" },
+  critical: { Icon: AlertCircle, role: "alert" as const, className: "notice tone-critical" },
 };
 
 /** A WhatsApp chat with a number and no text; nothing for a number that is not one. */
@@ -63,11 +63,11 @@ export function NoticeList({ config, dismissed, language, onDismiss, className }
       )}
       {shown.map((a) => {
         const tone = TONES[a.tone] ? a.tone : "info";
-        const { Icon, role } = TONES[tone];
+        const { Icon, role, className } = TONES[tone];
         const { title, body } = announcementText(a, language);
         const link = safeLink(a.link_url);
         return (
-          <div key={a.id} className={`notice tone-${tone}`} role={role}>
+          <div key={a.id} className={className} role={role}>
             <Icon className="notice-icon" aria-hidden="true" />
             <div className="notice-text">
               <strong>{title}</strong>

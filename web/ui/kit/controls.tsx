@@ -41,14 +41,14 @@ export interface ChoiceOption<T extends string> {
 /** A radio group of buttons: up to three in one row, more in two columns. */
 export function ChoiceGroup<T extends string>({ label, options, value, onChange }: { label: ReactNode; options: ChoiceOption<T>[]; value: T | null; onChange: (value: T) => void }) {
   const id = useId();
-  const layout = options.length <= 3 ? "row" : "grid";
+  const layout = options.length <= 3 ? "choice-row" : "choice-grid";
   const pick = (i: number) => onChange(options[(i + options.length) % options.length].value);
   return (
     <div className="choice">
       <span id={id} className="label">
         {label}
       </span>
-      <div role="radiogroup" aria-labelledby={id} className={`choice-${layout}`} style={layout === "row" ? { gridTemplateColumns: `repeat(${options.length}, 1fr)` } : undefined}>
+      <div role="radiogroup" aria-labelledby={id} className={layout} style={layout === "choice-row" ? { gridTemplateColumns: `repeat(${options.length}, 1fr)` } : undefined}>
         {options.map((o, i) => {
           const chosen = o.value === value;
           return (
@@ -80,6 +80,7 @@ export function ChoiceGroup<T extends string>({ label, options, value, onChange 
 }
 
 export type ChipTone = "plain" | "on" | "warn" | "strong";
+const CHIP_TONE_CLASS: Record<ChipTone, string> = { plain: "tone-plain", on: "tone-on", warn: "tone-warn", strong: "tone-strong" };
 
 export function ChipRow({ label, children }: { label: string; children: ReactNode }) {
   return (
@@ -90,7 +91,7 @@ export function ChipRow({ label, children }: { label: string; children: ReactNod
 }
 
 export function LinkChip({ tone = "plain", className, ...rest }: LinkProps & { to: string; tone?: ChipTone }) {
-  return <Link className={`chip tone-${tone}${className ? ` ${className}` : ""}`} {...rest} />;
+  return <Link className={`chip ${CHIP_TONE_CLASS[tone]}${className ? ` ${className}` : ""}`} {...rest} />;
 }
 
 export function ToggleChip({ pressed, onChange, children }: { pressed: boolean; onChange: (pressed: boolean) => void; children: ReactNode }) {

@@ -5,13 +5,16 @@ import { useT } from "../../lib/i18n/useT";
 
 export type Tone = "neutral" | "good" | "warn" | "bad";
 
+// The neutral look is the plain one, without a class of its own.
+const TONE_CLASS: Record<Tone, string> = { neutral: "", good: " tone-good", warn: " tone-warn", bad: " tone-bad" };
+
 export function StatusPill({ tone = "neutral", children }: { tone?: Tone; children: ReactNode }) {
-  return <span className={`pill tone-${tone}`}>{children}</span>;
+  return <span className={`pill${TONE_CLASS[tone]}`}>{children}</span>;
 }
 
 export function StatTile({ label, value, tone = "neutral" }: { label: ReactNode; value: ReactNode; tone?: Tone }) {
   return (
-    <div className={`tile tone-${tone}`}>
+    <div className={`tile${TONE_CLASS[tone]}`}>
       <span className="tile-label">{label}</span>
       <span className="tile-value">{value}</span>
     </div>

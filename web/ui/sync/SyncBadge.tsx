@@ -26,14 +26,14 @@ export function SyncBadge() {
   if (!account) return null;
   const [Icon, label, tone] =
     status === "error"
-      ? [CloudAlert, t("syncFailed"), "bad"]
+      ? [CloudAlert, t("syncFailed"), "tone-bad"]
       : clock === "ahead" || clock === "behind"
-        ? [ClockAlert, t(clock === "ahead" ? "syncClockAhead" : "syncClockBehind"), "warn"]
+        ? [ClockAlert, t(clock === "ahead" ? "syncClockAhead" : "syncClockBehind"), "tone-warn"]
         : waiting > 0
-          ? [CloudUpload, t("syncPending", { count: waiting }), "warn"]
-          : [CloudCheck, t("syncDone"), "good"];
+          ? [CloudUpload, t("syncPending", { count: waiting }), "tone-warn"]
+          : [CloudCheck, t("syncDone"), "tone-good"];
   return (
-    <Link to={ACCOUNT_PAGE} className={`icon-button sync-badge tone-${tone}`} aria-label={label} title={label}>
+    <Link to={ACCOUNT_PAGE} className={`icon-button sync-badge ${tone}`} aria-label={label} title={label}>
       <Icon aria-hidden="true" />
       <span className="sync-badge-text" aria-hidden="true">
         {label}
