@@ -33,10 +33,10 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
   SELECT ''::text
 $$;
 
-CREATE INDEX IF NOT EXISTS usage_reports_device ON app_private.usage_reports (device, received_at);
-
+-- A report over every visit ever made: it sorts and groups far more rows than a request usually
+-- does, hence its own working memory.
 CREATE OR REPLACE FUNCTION public.admin_acquisition(p_days integer) RETURNS jsonb
-LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp SET work_mem = '64MB' AS $$
 DECLARE
   v_days integer := least(greatest(coalesce(p_days, 30), 1), 366);
   v_today date := (now() AT TIME ZONE 'Africa/Nairobi')::date;
@@ -45,22 +45,38 @@ DECLARE
   v_out jsonb;
 BEGIN
   PERFORM app_private.require_admin('support');
+  -- Only the parts of each report that are counted are carried along: whole reports would make
+  -- the shared row sets many times larger than memory on a busy platform.
   WITH everything AS (
-    SELECT u.device, u.session, u.surface, u.business_id, u.user_id, u.report, u.received_at,
-           (u.received_at AT TIME ZONE 'Africa/Nairobi')::date AS day
+    -- Byte order for the keys that are sorted and grouped: far cheaper than the language's order,
+    -- and none of them is shown sorted by it.
+    SELECT u.device COLLATE "C" AS device, u.session COLLATE "C" AS session, u.surface, u.business_id, u.user_id, u.received_at,
+           (u.received_at AT TIME ZONE 'Africa/Nairobi')::date AS day,
+           CASE WHEN u.surface = 'site' THEN coalesce((u.report->>'seconds')::numeric, 0) END AS secs,
+           CASE WHEN u.surface = 'site' AND jsonb_typeof(u.report->'events') = 'array' THEN u.report->'events' END AS events,
+           CASE WHEN u.surface = 'site' THEN app_private.report_country(u.report) END AS country,
+           CASE WHEN jsonb_typeof(u.report->'start') = 'object' THEN u.report->'start' END AS start
     FROM app_private.usage_reports u
     WHERE u.surface IN ('app', 'site') AND u.device IS NOT NULL AND u.device NOT IN (SELECT app_private.test_devices())
-  ), arrivals AS (
-    -- Every visit's first landing, with its channel.
+  ), landed AS (
+    -- Every visit's first landing.
     SELECT e.device, e.session, e.received_at, e.day,
-           coalesce(e.report->'start'->>'referrer', '') AS referrer,
-           coalesce(e.report->'start'->>'utm_source', '') AS utm_source,
-           coalesce(e.report->'start'->>'utm_medium', '') AS utm_medium,
-           coalesce(e.report->'start'->>'utm_campaign', '') AS utm_campaign,
-           coalesce(e.report->'start'->>'landing', '') AS landing,
-           app_private.visit_channel(e.report->'start'->>'referrer', e.report->'start'->>'utm_source', e.report->'start'->>'utm_medium') AS channel,
-           app_private.visit_source(e.report->'start'->>'referrer', e.report->'start'->>'utm_source') AS source
-    FROM everything e WHERE jsonb_typeof(e.report->'start') = 'object'
+           coalesce(e.start->>'referrer', '') COLLATE "C" AS referrer,
+           coalesce(e.start->>'utm_source', '') COLLATE "C" AS utm_source,
+           coalesce(e.start->>'utm_medium', '') COLLATE "C" AS utm_medium,
+           coalesce(e.start->>'utm_campaign', '') COLLATE "C" AS utm_campaign,
+           coalesce(e.start->>'landing', '') COLLATE "C" AS landing
+    FROM everything e WHERE e.start IS NOT NULL
+  ), kinds AS (
+    -- Channels are worked out once per distinct way of arriving, not once per visit: the
+    -- patterns are costly and the ways are few.
+    SELECT k.*, app_private.visit_channel(k.referrer, k.utm_source, k.utm_medium) AS channel,
+           app_private.visit_source(k.referrer, k.utm_source) AS source
+    FROM (SELECT DISTINCT referrer, utm_source, utm_medium FROM landed) k
+  ), first_arrivals AS (
+    SELECT f.*, k.channel, k.source
+    FROM (SELECT DISTINCT ON (device) * FROM landed ORDER BY device, received_at, session) f
+    JOIN kinds k ON k.referrer = f.referrer AND k.utm_source = f.utm_source AND k.utm_medium = f.utm_medium
   ), devices AS (
     -- One row per device: when it was first seen, how it first arrived, and how far it went.
     SELECT d.device, d.first_at, (d.first_at AT TIME ZONE 'Africa/Nairobi')::date AS first_day, d.app_first_day,
@@ -74,17 +90,21 @@ BEGIN
                  bool_or(user_id IS NOT NULL) AS account,
                  bool_or(business_id IS NOT NULL) AS business
           FROM everything GROUP BY device) d
-    LEFT JOIN LATERAL (SELECT * FROM arrivals x WHERE x.device = d.device ORDER BY x.received_at, x.session LIMIT 1) a ON true
+    LEFT JOIN first_arrivals a ON a.device = d.device
   ), newcomers AS (
     SELECT * FROM devices WHERE first_at >= v_from
   ), site AS (
-    SELECT e.*, coalesce((e.report->>'seconds')::numeric, 0) AS secs FROM everything e WHERE e.surface = 'site' AND e.received_at >= v_from
+    SELECT e.device, e.session, e.day, e.secs, e.events, e.country FROM everything e WHERE e.surface = 'site' AND e.received_at >= v_from
   ), site_pages AS (
     SELECT s.device, ev->>'n' AS n
-    FROM site s, jsonb_array_elements(CASE WHEN jsonb_typeof(s.report->'events') = 'array' THEN s.report->'events' ELSE '[]' END) ev
+    FROM site s, jsonb_array_elements(coalesce(s.events, '[]')) ev
     WHERE ev->>'k' = 'page'
   ), days AS (
     SELECT d::date AS day FROM generate_series(v_first, v_today, interval '1 day') d
+  ), site_days AS (
+    SELECT day, count(DISTINCT device) AS n FROM site GROUP BY day
+  ), open_days AS (
+    SELECT app_first_day AS day, count(*) AS n FROM devices WHERE app_first_day >= v_first GROUP BY 1
   )
   SELECT jsonb_build_object(
     'visitors', (SELECT count(DISTINCT device) FROM site),
@@ -96,11 +116,14 @@ BEGIN
     'accounts', (SELECT count(*) FROM newcomers WHERE account),
     'businesses', (SELECT count(*) FROM newcomers WHERE business),
     'series', (SELECT jsonb_agg(jsonb_build_object('date', to_char(d.day, 'YYYY-MM-DD'),
-                 'visitors', (SELECT count(DISTINCT s.device) FROM site s WHERE s.day = d.day),
-                 'app_opens', (SELECT count(*) FROM devices x WHERE x.app_first_day = d.day))
-                 ORDER BY d.day) FROM days d),
+                 'visitors', coalesce(sd.n, 0), 'app_opens', coalesce(od.n, 0)) ORDER BY d.day)
+               FROM days d LEFT JOIN site_days sd ON sd.day = d.day LEFT JOIN open_days od ON od.day = d.day),
     'visits_by_channel', coalesce((SELECT jsonb_agg(jsonb_build_object('label', channel, 'value', n) ORDER BY n DESC, channel)
-                 FROM (SELECT channel, count(DISTINCT session) AS n FROM arrivals WHERE received_at >= v_from GROUP BY channel) c), '[]'),
+                 FROM (SELECT k.channel, sum(v.n) AS n
+                       FROM (SELECT referrer, utm_source, utm_medium, count(DISTINCT session) AS n FROM landed
+                             WHERE received_at >= v_from GROUP BY 1, 2, 3) v
+                       JOIN kinds k ON k.referrer = v.referrer AND k.utm_source = v.utm_source AND k.utm_medium = v.utm_medium
+                       GROUP BY k.channel) c), '[]'),
     'channels', coalesce((SELECT jsonb_agg(jsonb_build_object('channel', channel, 'visitors', n, 'opened_app', o, 'accounts', a, 'businesses', b)
                  ORDER BY n DESC, channel)
                  FROM (SELECT channel, count(*) AS n, count(*) FILTER (WHERE opened_app) AS o, count(*) FILTER (WHERE account) AS a,
@@ -127,11 +150,11 @@ BEGIN
                  FROM (SELECT n, count(*) AS views, count(DISTINCT device) AS visitors FROM site_pages
                        GROUP BY n ORDER BY count(*) DESC, n LIMIT 30) p), '[]'),
     'referrers', coalesce((SELECT jsonb_agg(jsonb_build_object('label', label, 'value', n) ORDER BY n DESC, label)
-                 FROM (SELECT regexp_replace(lower(referrer), '^www\.', '') AS label, count(DISTINCT device) AS n
-                       FROM arrivals WHERE received_at >= v_from AND referrer <> '' GROUP BY 1 ORDER BY 2 DESC, 1 LIMIT 30) r), '[]'),
+                 FROM (SELECT regexp_replace(lower(referrer), '^www\.', '') AS label, sum(n) AS n
+                       FROM (SELECT referrer, count(DISTINCT device) AS n FROM landed WHERE received_at >= v_from AND referrer <> '' GROUP BY 1) g
+                       GROUP BY 1 ORDER BY 2 DESC, 1 LIMIT 30) r), '[]'),
     'countries', coalesce((SELECT jsonb_agg(jsonb_build_object('label', label, 'value', n) ORDER BY n DESC, label)
-                 FROM (SELECT app_private.report_country(report) AS label, count(DISTINCT device) AS n
-                       FROM site GROUP BY 1) c), '[]'))
+                 FROM (SELECT country AS label, count(DISTINCT device) AS n FROM site GROUP BY 1) c), '[]'))
   INTO v_out;
   RETURN v_out;
 END
