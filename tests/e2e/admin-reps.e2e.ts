@@ -1,7 +1,7 @@
 // The console's sales team in Chromium against the local backend: a Super Admin reaches
 // "Sales team" from the console's navigation, adds a rep and gets the invite link, opens the
-// rep's page, pauses and resumes the rep and unlocks their training; a pass mark of 49 is
-// refused. Phone and desk sizes.
+// rep's page, pauses and resumes the rep, unlocks their training and credits a shop by hand;
+// a pass mark of 49 is refused. Phone and desk sizes.
 import fs from "node:fs";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -36,6 +36,7 @@ describe("admin sales team", () => {
     const email = `reps-admin-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
     const { data } = await testClient(backend.url, backend.anonKey).auth.signUp({ email, password: "admin-pass-1" });
     await backend.sql("INSERT INTO public.platform_admins (user_id, email, role) VALUES ($1, $2, 'super_admin')", [data.user!.id, email]);
+    await backend.sql("INSERT INTO public.businesses (id, name, created_at, updated_at, settings) VALUES ('bm', 'Duka la Mkono', $1, $1, '{}')", [Date.now()]);
     const errors: string[] = [];
 
     for (const [width, height, name] of [[390, 844, "Baraka Kip"], [1366, 768, "Chebet Ruto"]] as const) {
@@ -78,6 +79,18 @@ describe("admin sales team", () => {
       await page.getByRole("button", { name: "Take back the unlock" }).waitFor();
       expect(await page.getByText("Unlocked by admin").count()).toBeGreaterThan(0);
       await page.screenshot({ path: artifactPath(`admin-rep-page-${width}.png`), fullPage: true });
+
+      if (width >= 1024) {
+        // A shop the rep signed up that was not counted by itself, credited and then taken away.
+        await page.getByRole("button", { name: "Credit a shop by hand" }).click();
+        await page.getByPlaceholder("Search shop name, owner or phone").fill("Mkono");
+        await page.getByRole("button", { name: "Credit", exact: true }).click();
+        await page.getByRole("cell", { name: "Credited by an admin" }).waitFor();
+        await page.screenshot({ path: artifactPath(`admin-rep-credited-${width}.png`), fullPage: true });
+        await page.getByRole("button", { name: "Remove" }).click();
+        await page.getByRole("dialog").getByRole("button", { name: "Remove" }).click();
+        await page.getByText("No confirmed sign-ups yet.").waitFor();
+      }
     }
     const reps = await backend.sql<{ name: string; status: string; waived: boolean }>("SELECT name, status, training_waived_at IS NOT NULL AS waived FROM app_private.reps ORDER BY name");
     expect(reps).toEqual([

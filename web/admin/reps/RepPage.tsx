@@ -12,6 +12,7 @@ import { useAdminQuery } from "../query";
 import { adminAction, Badge, EmptyBox, ErrorBox, Loading, PageFrame, Section, StatCard } from "../ui/blocks";
 import { ConfirmDialog } from "../ui/confirm";
 import { repsApi, statusLabel, trainingBadge, type RepDetail } from "./api";
+import { CreditShopDialog } from "./CreditShop";
 import { InviteDialog, RepForm } from "./RepForm";
 
 const HOW: Record<string, string> = { code: "Rep's link or code", phone: "Phone number matched", admin: "Credited by an admin" };
@@ -25,6 +26,8 @@ export function RepPage({ id }: { id: string }) {
   const [editing, setEditing] = useState(false);
   const [invite, setInvite] = useState<string | null>(null);
   const [confirm, setConfirm] = useState<"reset" | "left" | null>(null);
+  const [crediting, setCrediting] = useState(false);
+  const [removing, setRemoving] = useState<{ id: string; name: string } | null>(null);
   const back = (
     <Link className="back-arrow" to="/admin/reps">
       ← Sales team
@@ -35,6 +38,7 @@ export function RepPage({ id }: { id: string }) {
   const r = q.data;
   if (!r) return <PageFrame title="Sales rep" back={back}><EmptyBox>This rep is not on the team.</EmptyBox></PageFrame>;
   const support = adminCan(me, "support");
+  const everything = adminCan(me, "everything");
   const newLink = async (reset: boolean) => {
     const answer = await repsApi.repInvite(r.id, reset);
     setInvite(answer.invite_token);
@@ -90,12 +94,17 @@ export function RepPage({ id }: { id: string }) {
       </Section>
       <TrainingPanel rep={r} support={support} />
       <Section title={`Shops signed up (${r.shops.length})`}>
+        {everything ? (
+          <Button kind="secondary" className="btn-small" onClick={() => setCrediting(true)}>
+            Credit a shop by hand
+          </Button>
+        ) : null}
         {r.shops.length === 0 ? (
           <EmptyBox>No confirmed sign-ups yet.</EmptyBox>
         ) : (
           <div className="admin-table-wrap">
             <table className="admin-table">
-              <thead><tr><th>Shop</th><th>Joined</th><th>How it was counted</th><th>Sales recorded</th></tr></thead>
+              <thead><tr><th>Shop</th><th>Joined</th><th>How it was counted</th><th>Sales recorded</th>{everything ? <th /> : null}</tr></thead>
               <tbody>
                 {r.shops.map((s) => (
                   <tr key={s.business_id}>
@@ -103,6 +112,13 @@ export function RepPage({ id }: { id: string }) {
                     <td>{formatDate(s.signed_at)}</td>
                     <td>{HOW[s.how] ?? s.how}</td>
                     <td>{s.sales}</td>
+                    {everything ? (
+                      <td>
+                        <Button kind="danger" className="btn-small" onClick={() => setRemoving({ id: s.business_id, name: s.name || "Unnamed shop" })}>
+                          Remove
+                        </Button>
+                      </td>
+                    ) : null}
                   </tr>
                 ))}
               </tbody>
@@ -134,6 +150,16 @@ export function RepPage({ id }: { id: string }) {
       </Section>
       {editing ? <RepForm rep={r} settings={undefined} onClose={() => setEditing(false)} onInvite={() => undefined} /> : null}
       {invite ? <InviteDialog name={r.name} phone={r.phone} token={invite} onClose={() => setInvite(null)} /> : null}
+      {crediting ? <CreditShopDialog repId={r.id} repName={r.name} onClose={() => setCrediting(false)} /> : null}
+      <ConfirmDialog
+        open={!!removing}
+        onOpenChange={(o) => !o && setRemoving(null)}
+        title={`Take ${removing?.name ?? ""} off ${r.name}?`}
+        body="The shop no longer counts as this rep's sign-up."
+        cancelLabel="Keep"
+        confirmLabel="Remove"
+        onConfirm={() => adminAction(() => repsApi.setRepSignup(removing!.id, null), "Shop removed from this rep")}
+      />
       <ConfirmDialog
         open={confirm === "reset"}
         onOpenChange={(o) => !o && setConfirm(null)}

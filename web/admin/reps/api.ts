@@ -49,6 +49,7 @@ export const repsApi = {
   saveRep: (id: string | null, values: RepValues) => adminRpc<{ id: string; invite_token?: string }>("admin_save_rep", { p_id: id, p: values }),
   repInvite: (rep: string, reset: boolean) => adminRpc<{ invite_token: string }>("admin_rep_invite", { p_rep: rep, p_reset: reset }),
   saveRepSettings: (values: Partial<RepSettings>) => adminRpc<void>("admin_save_rep_settings", { p: values }),
+  setRepSignup: (business: string, rep: string | null) => adminRpc<void>("admin_set_rep_signup", { p_business: business, p_rep: rep }),
   waiveRepTraining: (rep: string, on: boolean) => adminRpc<void>("admin_rep_training_waive", { p_rep: rep, p_on: on }),
   saveRepTrainingSettings: (values: Pick<RepSettings, "rep_training_on" | "rep_training_pass">) => adminRpc<void>("admin_save_rep_training_settings", { p: values }),
 };
