@@ -2,15 +2,14 @@
 // page through the console's own navigation, at phone and desk sizes, and uses it; a fault whose
 // text holds markup is shown as text.
 import fs from "node:fs";
-import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { build } from "vite";
 import type { Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { testClient } from "../../backend/testing/client";
 import { launchChromium } from "./lib/chromium";
-import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { artifactPath, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
+import { interfaceForBackend } from "./lib/backend-interface";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -25,7 +24,7 @@ beforeAll(async () => {
   cleanups.push(() => backend.stop());
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-  await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+  await interfaceForBackend(www, backend);
 
   await backend.sql("INSERT INTO public.businesses (id, name, created_at, updated_at) VALUES ('b1', 'Duka la Mama Njeri', 1, 1)");
   await backend.sql(
@@ -88,7 +87,7 @@ describe("admin settings pages", () => {
         await page.getByRole("switch", { name: "Layaway" }).click();
         await expect.poll(() => page.getByRole("switch", { name: "Layaway" }).getAttribute("aria-checked")).toBe("false");
       }
-      expect(await page.getByText("Code: layaway").count()).toBe(1);
+      await page.getByText("Code: layaway").waitFor();
       await shot("features");
 
       await open("Updates", "Updates");
