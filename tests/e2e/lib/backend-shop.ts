@@ -9,6 +9,7 @@ import { launchChromium } from "./chromium";
 import { repoRoot, tempDir } from "./paths";
 import { serveBuiltInterface } from "./static-server";
 import { interfaceForBackend } from "./backend-interface";
+import { passOnboarding } from "./onboarding";
 
 export interface BackendSite {
   backend: Backend;
@@ -78,6 +79,7 @@ export async function ownerSetsUp(site: BackendSite, owner: Page, shop: { name: 
   await owner.getByLabel("Chagua nenosiri", { exact: true }).fill(shop.password);
   await owner.getByRole("button", { name: "Anza", exact: true }).click();
   await owner.locator(".app-frame").waitFor({ timeout: 30_000 });
+  await passOnboarding(owner);
   const businessId = String(await shopMeta(owner, "business_id"));
   const deadline = Date.now() + 30_000;
   while ((await site.backend.sql("SELECT id FROM businesses WHERE id = $1", [businessId])).length === 0) {
@@ -98,5 +100,6 @@ export async function helperJoins(site: BackendSite, owner: Page, helper: Page, 
   await helper.getByLabel("Jina lako").fill(name);
   await helper.getByRole("button", { name: "Jiunge na duka" }).click();
   await helper.locator(".app-frame").waitFor({ timeout: 30_000 });
+  await passOnboarding(helper);
   return code;
 }
