@@ -705,7 +705,9 @@ BEGIN
                        FROM app_private.rep_leads l WHERE l.rep_id = r.id), '[]'),
     'attempts', coalesce((SELECT jsonb_agg(jsonb_build_object('created_at', a.created_at, 'module', a.module, 'score', a.score, 'total', a.total, 'passed', a.passed) ORDER BY a.created_at DESC)
                           FROM (SELECT * FROM app_private.rep_training_attempts WHERE rep_id = r.id ORDER BY created_at DESC LIMIT 20) a), '[]'),
-    'waived_by', r.training_waived_by);
+    'waived_by', r.training_waived_by,
+    'months', (SELECT jsonb_agg(jsonb_build_object('period', to_char(m AT TIME ZONE 'Africa/Nairobi', 'YYYY-MM')) || app_private.rep_figures(r.id, m, m + interval '1 month') ORDER BY m DESC)
+               FROM (SELECT app_private.rep_month_start(p_period) - make_interval(months => k) AS m FROM generate_series(0, 5) k) x));
 END
 $$;
 

@@ -57,6 +57,9 @@ describe("rep portal backend", () => {
     expect((await admin.rpc("admin_save_rep_training_settings", { p: { rep_training_pass: 60 } })).error?.code).toBe("42501");
     const team = (await admin.rpc("admin_reps_overview", { p_period: "" })).data;
     expect(team.reps.find((r: { id: string }) => r.id === repAId)).toMatchObject({ name: "Amina Otieno", admin_note: "secret-note-for-admins", has_account: true, status: "active" });
+    const one = (await admin.rpc("admin_get_rep", { p_rep: repAId, p_period: "" })).data;
+    expect(one.months).toHaveLength(6);
+    expect(one.months[0]).toMatchObject({ period: team.period, leads: 0, signups: 0 });
     for (const who of [owner, anonSession]) {
       expect((await who.rpc("rep_home")).data).toBeNull();
       expect((await who.rpc("rep_training_home")).data).toBeNull();

@@ -78,6 +78,7 @@ describe("admin sales team", () => {
       await page.getByRole("button", { name: "Unlock without the exam" }).click();
       await page.getByRole("button", { name: "Take back the unlock" }).waitFor();
       expect(await page.getByText("Unlocked by admin").count()).toBeGreaterThan(0);
+      await page.getByRole("heading", { name: "Last 6 months" }).waitFor();
       await page.screenshot({ path: artifactPath(`admin-rep-page-${width}.png`), fullPage: true });
 
       if (width >= 1024) {

@@ -93,6 +93,25 @@ export function RepPage({ id }: { id: string }) {
         </dl>
       </Section>
       <TrainingPanel rep={r} support={support} />
+      <Section title="Last 6 months">
+        <div className="admin-table-wrap">
+          <table className="admin-table">
+            <thead><tr><th>Month</th><th>Talked to</th><th>Demos</th><th>Sign-ups</th><th>Using it</th><th>Sign-up rate</th></tr></thead>
+            <tbody>
+              {(r.months ?? []).map((m) => (
+                <tr key={m.period}>
+                  <td>{new Intl.DateTimeFormat("en-KE", { month: "long", year: "numeric", timeZone: "UTC" }).format(Date.parse(`${m.period}-15T00:00:00Z`))}</td>
+                  <td>{m.leads}</td>
+                  <td>{m.demos}</td>
+                  <td>{m.signups}</td>
+                  <td>{m.using}</td>
+                  <td>{m.leads ? percent(m.signups, m.leads) : "–"}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      </Section>
       <Section title={`Shops signed up (${r.shops.length})`}>
         {everything ? (
           <Button kind="secondary" className="btn-small" onClick={() => setCrediting(true)}>

@@ -39,6 +39,7 @@ export interface RepDetail extends ConsoleRep {
   leads: { id: string; shop_name: string; owner_name: string; phone: string; area: string; stage: string; lost_reason: string; next_follow_up: string | null; verified: boolean; last_activity_at: string }[];
   attempts: { created_at: string; module: string; score: number; total: number; passed: boolean }[];
   waived_by: string | null;
+  months: ({ period: string } & ConsoleRep["month"])[];
 }
 
 export type RepValues = Partial<Pick<ConsoleRep, "name" | "phone" | "email" | "area" | "code" | "target_leads" | "target_signups" | "admin_note" | "status">>;
