@@ -54,10 +54,18 @@ describe("partner applications", () => {
     expect((await owner.client.rpc("claim_referral", { p_business: shop, p_code: CODE })).data).toBe("not_found");
   });
 
-  it("keeps codes unique across partners and shops", async () => {
+  it("keeps codes unique across partners, shops and sales reps", async () => {
     expect((await apply(other.client, { p_code: CODE })).data).toBe("code_taken");
     const shopCode = (await owner.client.rpc("get_referral_code", { p_business: shop })).data.code;
     expect((await apply(other.client, { p_code: shopCode })).data).toBe("code_taken");
+    const repCode = `REP${tag}`;
+    const rep = await boss.client.rpc("admin_save_rep", { p_id: null, p: { name: "Chebet", code: repCode } });
+    expect(rep.error).toBeNull();
+    expect((await apply(other.client, { p_code: repCode })).data).toBe("code_taken");
+    for (const taken of [CODE, shopCode]) {
+      expect((await boss.client.rpc("admin_save_rep", { p_id: null, p: { name: "Baraka", code: taken } })).error?.message).toBe("code_taken");
+      expect((await boss.client.rpc("admin_save_rep", { p_id: rep.data.id, p: { name: "Chebet", code: taken } })).error?.message).toBe("code_taken");
+    }
     // A pending partner may change its own application, its own code included.
     expect((await apply(partner.client, { p_channel: "Instagram" })).data).toBe("applied");
   });
