@@ -4,13 +4,13 @@
 // backend's recovery mail.
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { build } from "vite";
 import type { Browser, Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { testClient } from "../../backend/testing/client";
 import { launchBrowser } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
+import { interfaceForBackend } from "./lib/backend-interface";
 
 const SITE = "https://tellimoro.com";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -27,7 +27,7 @@ beforeAll(async () => {
   const saved = { ...process.env };
   Object.assign(process.env, { VITE_SUPABASE_URL: backend.url, VITE_SUPABASE_PUBLISHABLE_KEY: backend.anonKey });
   try {
-    await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+    await interfaceForBackend(www, backend);
   } finally {
     for (const key of ["VITE_SUPABASE_URL", "VITE_SUPABASE_PUBLISHABLE_KEY"]) {
       if (key in saved) process.env[key] = saved[key];

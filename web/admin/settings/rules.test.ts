@@ -44,7 +44,7 @@ describe("announcements", () => {
   });
 
   it("sends days as East Africa Time, the stored start without a date and no end without one", () => {
-    expect(draftToSave({ ...draft, from: "2027-01-10", until: "2027-01-12", audience: "business", business_id: "b1" })).toMatchObject({
+    expect(draftToSave({ ...draft, from: "2027-01-10", until: "2027-01-12", audience: "business", business_id: "b1" }, null)).toMatchObject({
       title_en: "New prices", starts_at: "2027-01-10T00:00:00+03:00", ends_at: "2027-01-12T23:59:59+03:00", audience_business_id: "b1",
     });
     expect(draftToSave({ ...draft, business_id: "b1" }, "2027-01-01T00:00:00Z")).toMatchObject({ starts_at: "2027-01-01T00:00:00Z", ends_at: null, audience_business_id: null });
