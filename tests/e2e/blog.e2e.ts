@@ -4,13 +4,13 @@
 import fs from "node:fs";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { build } from "vite";
 import type { Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { testClient } from "../../backend/testing/client";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
+import { interfaceForBackend } from "./lib/backend-interface";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -43,7 +43,7 @@ beforeAll(async () => {
   cleanups.push(() => backend.stop());
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-  await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
+  await interfaceForBackend(www, backend);
 
   const [{ id: cluster }] = await backend.sql<{ id: string }>("INSERT INTO app_private.blog_clusters (title) VALUES ('Debts') RETURNING id");
   for (const width of [390, 1366]) await seedPost(`deni-book-${width}`, { title: `Keep a deni book (${width})`, language: "en", status: "review", body: HOSTILE_BODY, cluster });
