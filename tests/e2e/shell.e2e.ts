@@ -60,6 +60,10 @@ const SAMPLES: Record<string, [string, string]> = {
   "/for/$industry": ["/for/salon", "App for Salons, barbers and beauty parlours in Kenya | Tellimoro"],
   "/compare/$slug": ["/compare/tellimoro-vs-excel", "Tellimoro vs Excel for small business records | Tellimoro"],
   "/tools/$slug": ["/tools/receipt-maker", "Free receipt maker for Kenya: print, PDF or WhatsApp | Tellimoro"],
+  "/help/": ["/help", "Tellimoro Help: How to Use the App"],
+  "/help/$slug": ["/help/make-a-sale", "Make a sale | Help Tellimoro"],
+  "/help/sw/": ["/help/sw", "Msaada wa Tellimoro: Jinsi ya Kutumia Programu"],
+  "/help/sw/$slug": ["/help/sw/make-a-sale", "Fanya mauzo | Msaada Tellimoro"],
 };
 const concrete = (path: string) => SAMPLES[path]?.[0] ?? path.replace(/\$[A-Za-z]+/g, "abc123");
 const byPath = new Map(routeTable.map((e) => [e.path.replace(/\/$/, "") || "/", e]));
