@@ -87,10 +87,12 @@ describe("saveStaff", () => {
     await saveStaff([{ id: staff[1].id, name: "Jane", commission: 100 }], T + 5);
     staff = (await currentBusiness())!.settings!.staff!;
     expect(staff.map((m) => [m.name, m.left_at ?? null])).toEqual([["Mary", T + 5], ["Jane", null]]);
+    // Both saves are logged; the log's keys are random ids and the clock stands still here, so
+    // the entries are compared in the order of their texts.
     const log = await currentDb().activity_log.toArray();
-    expect(log.map((e) => [e.target_type, e.summary])).toEqual([
-      ["staff", "Staff list changed: Mary, Jane"],
+    expect(log.map((e) => [e.target_type, e.summary]).sort()).toEqual([
       ["staff", "Staff list changed: Mary"],
+      ["staff", "Staff list changed: Mary, Jane"],
     ]);
   });
 
