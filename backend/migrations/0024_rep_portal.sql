@@ -488,6 +488,22 @@ BEGIN
 END
 $$;
 
+-- Partners', shops' and reps' codes are one space: a code typed at set-up must credit one person.
+-- The partner check asks this function for reps' codes; a rep's code is checked against the rest.
+CREATE OR REPLACE FUNCTION app_private.rep_code_taken(p_code text) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT EXISTS (SELECT 1 FROM app_private.reps WHERE code = app_private.clean_code(p_code));
+$$;
+REVOKE ALL ON FUNCTION app_private.rep_code_taken(text) FROM PUBLIC;
+
+CREATE OR REPLACE FUNCTION app_private.rep_code_free(p_code text, p_rep uuid) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT NOT EXISTS (SELECT 1 FROM app_private.reps WHERE code = p_code AND id IS DISTINCT FROM p_rep)
+     AND NOT EXISTS (SELECT 1 FROM app_private.partners WHERE code = p_code)
+     AND NOT EXISTS (SELECT 1 FROM app_private.referral_codes WHERE code = p_code);
+$$;
+REVOKE ALL ON FUNCTION app_private.rep_code_free(text, uuid) FROM PUBLIC;
+
 CREATE OR REPLACE FUNCTION public.admin_save_rep(p_id uuid, p jsonb) RETURNS jsonb
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
@@ -495,6 +511,7 @@ DECLARE
   v_id uuid := p_id;
   v_code text := app_private.clean_code(p->>'code');
   v_name text := btrim(coalesce(p->>'name', ''));
+  v_tries integer := 0;
 BEGIN
   IF length(v_name) < 2 THEN
     RAISE EXCEPTION 'bad_name' USING ERRCODE = '22023';
@@ -502,10 +519,21 @@ BEGIN
   IF length(v_code) > 12 THEN
     RAISE EXCEPTION 'bad_code' USING ERRCODE = '22023';
   END IF;
-  IF v_id IS NULL THEN
-    IF v_code = '' THEN
-      v_code := left(app_private.clean_code(v_name), 8) || (100 + floor(random() * 900))::integer::text;
+  -- The same lock as a partner's application takes, so two saves cannot both take one code.
+  IF v_code <> '' THEN
+    PERFORM pg_advisory_xact_lock(hashtext('partner-code:' || v_code));
+    IF NOT app_private.rep_code_free(v_code, v_id) THEN
+      RAISE EXCEPTION 'code_taken' USING ERRCODE = '23505';
     END IF;
+  END IF;
+  IF v_id IS NULL THEN
+    WHILE v_code = '' OR NOT app_private.rep_code_free(v_code, NULL) LOOP
+      v_tries := v_tries + 1;
+      IF v_tries > 20 THEN
+        RAISE EXCEPTION 'code_taken' USING ERRCODE = '23505';
+      END IF;
+      v_code := left(app_private.clean_code(v_name), 8) || (100 + floor(random() * 900))::integer::text;
+    END LOOP;
     INSERT INTO app_private.reps (name, phone, email, area, code, target_leads, target_signups, admin_note)
     VALUES (v_name, coalesce(p->>'phone', ''), coalesce(p->>'email', ''), coalesce(p->>'area', ''), v_code,
             (p->>'target_leads')::integer, (p->>'target_signups')::integer, coalesce(p->>'admin_note', ''))
@@ -768,71 +796,3 @@ $$;
 REVOKE ALL ON FUNCTION public.admin_set_rep_signup(text, uuid) FROM PUBLIC, anon;
 GRANT EXECUTE ON FUNCTION public.admin_set_rep_signup(text, uuid) TO authenticated, service_role;
 
--- Partners', shops' and reps' codes are one space: a code typed at set-up must credit one person.
--- The partner check asks this function for reps' codes; a rep's code is checked against the rest.
-CREATE OR REPLACE FUNCTION app_private.rep_code_taken(p_code text) RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-  SELECT EXISTS (SELECT 1 FROM app_private.reps WHERE code = app_private.clean_code(p_code));
-$$;
-REVOKE ALL ON FUNCTION app_private.rep_code_taken(text) FROM PUBLIC;
-
-CREATE OR REPLACE FUNCTION app_private.rep_code_free(p_code text, p_rep uuid) RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-  SELECT NOT EXISTS (SELECT 1 FROM app_private.reps WHERE code = p_code AND id IS DISTINCT FROM p_rep)
-     AND NOT EXISTS (SELECT 1 FROM app_private.partners WHERE code = p_code)
-     AND NOT EXISTS (SELECT 1 FROM app_private.referral_codes WHERE code = p_code);
-$$;
-REVOKE ALL ON FUNCTION app_private.rep_code_free(text, uuid) FROM PUBLIC;
-
-CREATE OR REPLACE FUNCTION public.admin_save_rep(p_id uuid, p jsonb) RETURNS jsonb
-LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-DECLARE
-  v_role text := app_private.require_admin('support');
-  v_id uuid := p_id;
-  v_code text := app_private.clean_code(p->>'code');
-  v_name text := btrim(coalesce(p->>'name', ''));
-  v_tries integer := 0;
-BEGIN
-  IF length(v_name) < 2 THEN
-    RAISE EXCEPTION 'bad_name' USING ERRCODE = '22023';
-  END IF;
-  IF length(v_code) > 12 THEN
-    RAISE EXCEPTION 'bad_code' USING ERRCODE = '22023';
-  END IF;
-  -- The same lock as a partner's application takes, so two saves cannot both take one code.
-  IF v_code <> '' THEN
-    PERFORM pg_advisory_xact_lock(hashtext('partner-code:' || v_code));
-    IF NOT app_private.rep_code_free(v_code, v_id) THEN
-      RAISE EXCEPTION 'code_taken' USING ERRCODE = '23505';
-    END IF;
-  END IF;
-  IF v_id IS NULL THEN
-    WHILE v_code = '' OR NOT app_private.rep_code_free(v_code, NULL) LOOP
-      v_tries := v_tries + 1;
-      IF v_tries > 20 THEN
-        RAISE EXCEPTION 'code_taken' USING ERRCODE = '23505';
-      END IF;
-      v_code := left(app_private.clean_code(v_name), 8) || (100 + floor(random() * 900))::integer::text;
-    END LOOP;
-    INSERT INTO app_private.reps (name, phone, email, area, code, target_leads, target_signups, admin_note)
-    VALUES (v_name, coalesce(p->>'phone', ''), coalesce(p->>'email', ''), coalesce(p->>'area', ''), v_code,
-            (p->>'target_leads')::integer, (p->>'target_signups')::integer, coalesce(p->>'admin_note', ''))
-    RETURNING id INTO v_id;
-    INSERT INTO public.admin_audit_log (admin_id, action, target, detail) VALUES (auth.uid(), 'rep_add', v_id::text, jsonb_build_object('name', v_name));
-    RETURN jsonb_build_object('id', v_id, 'invite_token', app_private.new_rep_invite(v_id));
-  END IF;
-  UPDATE app_private.reps SET name = v_name,
-    phone = coalesce(p->>'phone', phone), email = coalesce(p->>'email', email), area = coalesce(p->>'area', area),
-    code = CASE WHEN v_code <> '' THEN v_code ELSE code END,
-    status = CASE WHEN p ? 'status' THEN p->>'status' ELSE status END,
-    target_leads = CASE WHEN p ? 'target_leads' THEN (p->>'target_leads')::integer ELSE target_leads END,
-    target_signups = CASE WHEN p ? 'target_signups' THEN (p->>'target_signups')::integer ELSE target_signups END,
-    admin_note = coalesce(p->>'admin_note', admin_note)
-  WHERE id = v_id;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'rep_not_found' USING ERRCODE = 'P0002';
-  END IF;
-  INSERT INTO public.admin_audit_log (admin_id, action, target, detail) VALUES (auth.uid(), 'rep_save', v_id::text, p - 'admin_note');
-  RETURN jsonb_build_object('id', v_id);
-END
-$$;
