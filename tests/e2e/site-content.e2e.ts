@@ -87,7 +87,10 @@ describe("every content page has its head", () => {
     const errors = watchErrors(page);
     for (const [pathname, title, h1, extra] of cases) {
       await page.goto(site.url + pathname);
-      await page.waitForFunction((t) => document.title === t, title, { timeout: 20_000 }).catch(() => {});
+      // The route table gives an index its title before the page is drawn: wait for the page too.
+      await page
+        .waitForFunction(([t, h]) => document.title === t && document.querySelector("h1")?.textContent === h, [title, h1], { timeout: 20_000 })
+        .catch(() => {});
       const head = await readHead(page);
       expect(head, pathname).toMatchObject({ title, h1, robots: "index, follow, max-image-preview:large, max-snippet:-1", lang: extra.lang ?? "en", ogType: extra.type ?? "website", modified: extra.modified ?? null });
       expect(head.description?.length, pathname).toBeGreaterThan(40);
