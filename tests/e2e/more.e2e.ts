@@ -11,6 +11,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { passOnboarding } from "./lib/onboarding";
 
 const PASSWORD = "duka-la-mama-1";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -57,6 +58,7 @@ beforeAll(async () => {
   await page.getByLabel("Chagua nenosiri", { exact: true }).fill(PASSWORD);
   await page.getByRole("button", { name: "Anza", exact: true }).click();
   await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+  await passOnboarding(page);
   businessId = String(await page.evaluate(() => new Promise((resolve) => {
     const open = indexedDB.open("pembrix");
     open.onsuccess = () => {

@@ -13,6 +13,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { passOnboarding } from "./lib/onboarding";
 
 const PHOTO = path.join(repoRoot, "tests/e2e/fixtures/photos/price-list.jpg");
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -100,6 +101,7 @@ beforeAll(async () => {
   await page.getByLabel("Chagua nenosiri", { exact: true }).fill("duka-la-picha-1");
   await page.getByRole("button", { name: "Anza", exact: true }).click();
   await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+  await passOnboarding(page);
   const businessId = await page.evaluate(
     () =>
       new Promise((resolve) => {
