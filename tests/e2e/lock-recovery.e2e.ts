@@ -12,6 +12,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { passOnboarding } from "./lib/onboarding";
 
 const PASSWORD = "duka-la-mama-1";
 const NEW_PASSWORD = "duka-la-mama-2";
@@ -119,6 +120,7 @@ describe("the lock's ways back in, and inviting", () => {
     await owner.getByLabel("Chagua nenosiri", { exact: true }).fill(PASSWORD);
     await owner.getByRole("button", { name: "Anza", exact: true }).click();
     await owner.locator(".app-frame").waitFor({ timeout: 30_000 });
+    await passOnboarding(owner);
     businessId = String(await meta(owner, "business_id"));
     await expect.poll(async () => (await backend.sql("SELECT id FROM businesses WHERE id = $1", [businessId])).length, { timeout: 30_000 }).toBe(1);
     await inEnglish(owner);
@@ -181,6 +183,7 @@ describe("the lock's ways back in, and inviting", () => {
     await helper.getByLabel("Jina lako").fill("Juma");
     await helper.getByRole("button", { name: "Jiunge na duka" }).click();
     await helper.locator(".app-frame").waitFor({ timeout: 30_000 });
+    await passOnboarding(helper);
     expect(await meta(helper, "role")).toBe("helper");
     // The helper's device holds an anonymous session; the helper turns it into an account.
     const helperEmail = `lock-helper-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
