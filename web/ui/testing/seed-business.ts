@@ -3,11 +3,12 @@ import { createBusiness, currentBusiness, type Business } from "../../data/busin
 import { currentDb, setMeta } from "../../data/db";
 
 /**
- * Marks the welcome tour seen on this device and the guided set-up closed, as on a shop already
- * in use; written beside the record writer so that no outbox row is added for it.
+ * Marks the welcome tour seen on this device, the guided set-up closed and the first steps put
+ * away, as on a shop already in use; written beside the record writer so that no outbox row is
+ * added for it.
  */
 export async function pastOnboarding(business: Business): Promise<Business> {
-  const settings = { ...(business.settings ?? {}), onboarding: { ...(business.settings?.onboarding ?? {}), guided: true } };
+  const settings = { ...(business.settings ?? {}), onboarding: { ...(business.settings?.onboarding ?? {}), guided: true, hidden: true } };
   await currentDb().businesses.update(business.id, { settings });
   await setMeta("guide_seen", [business.id]);
   return { ...business, settings };
