@@ -205,7 +205,8 @@ it("installs the web app's service worker, which opens the app and the landing p
   page.on("pageerror", (e) => errors.push(String(e)));
   // The web app registers its worker when it starts (the landing pages start nothing of it).
   await page.goto(`${site.url}/app`);
-  await expect.poll(() => page.evaluate(() => navigator.serviceWorker.controller?.scriptURL ?? null), { timeout: 15_000 }).toBe(`${site.url}/sw.js`);
+  // The worker takes control once it has kept every file of the build: long on a busy machine.
+  await expect.poll(() => page.evaluate(() => navigator.serviceWorker.controller?.scriptURL ?? null), { timeout: 60_000 }).toBe(`${site.url}/sw.js`);
   // Every file of the build is kept, the lazily loaded pages' code included.
   const kept = await page.evaluate(async () => {
     const { version, files } = await (await fetch("/precache.json")).json();

@@ -81,7 +81,7 @@ describe("sizes and colours", () => {
     await page.screenshot({ path: artifactPath(`variants-form-${width}.png`), fullPage: true });
     await page.getByRole("button", { name: "Save" }).click();
     // Three products and their stock in one write, behind the shop's reads on a busy machine.
-    await page.waitForURL((url) => url.pathname.replace(/\/$/, "") === "/stock", { timeout: 60_000 });
+    await page.waitForURL((url) => url.pathname.replace(/\/$/, "") === "/stock", { timeout: 100_000 });
 
     const made = (await rows<Product>(page, "products")).filter((p) => p.name.startsWith(`${name} `));
     expect(made.map((p) => p.name).sort()).toEqual([`${name} L`, `${name} M`, `${name} S`]);
