@@ -5,7 +5,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { build } from "vite";
 import react from "@vitejs/plugin-react";
-import { startDesktop, type DesktopRun } from "./lib/desktop";
+import { readDownloadedJson, startDesktop, type DesktopRun } from "./lib/desktop";
 import { repoRoot, tempDir } from "./lib/paths";
 import { captureListener, cupsAvailable, startPrivateCups } from "./lib/cups";
 import { readEscPos } from "../../web/printing/testing/escpos-reader";
@@ -44,10 +44,7 @@ describe.skipIf(!cupsAvailable())("label printing in the desktop program", () =>
     cleanups.push(() => run.stop());
 
     const reportFile = path.join(home, "Downloads/labels-report.json");
-    const deadline = Date.now() + 90_000;
-    while (!fs.existsSync(reportFile) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
-    await new Promise((r) => setTimeout(r, 200));
-    const reports = JSON.parse(fs.readFileSync(reportFile, "utf8"));
+    const reports = await readDownloadedJson<Record<string, string | undefined>>(reportFile);
     expect(reports.error).toBeUndefined();
     const [job] = await printer.waitForJobs(1, 30_000);
     expect(Buffer.from(job!).equals(Buffer.from(reports.expected, "base64"))).toBe(true);

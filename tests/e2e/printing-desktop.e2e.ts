@@ -7,7 +7,7 @@ import net from "node:net";
 import path from "node:path";
 import { build } from "vite";
 import react from "@vitejs/plugin-react";
-import { startDesktop, type DesktopRun } from "./lib/desktop";
+import { readDownloadedJson, startDesktop, type DesktopRun } from "./lib/desktop";
 import { repoRoot, tempDir } from "./lib/paths";
 import { captureListener, cupsAvailable, startPrivateCups, type CaptureListener, type PrivateCups } from "./lib/cups";
 import { readEscPos } from "../../web/printing/testing/escpos-reader";
@@ -64,9 +64,7 @@ describe.skipIf(!cupsAvailable())("printing in the desktop program", () => {
     const [test, cash, mpesa] = await queuePrinter.waitForJobs(3, 90_000);
     const [netJob] = await networkPrinter.waitForJobs(1);
     const reportFile = path.join(home, "Downloads/printing-report.json");
-    const deadline = Date.now() + 30_000;
-    while (!fs.existsSync(reportFile) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
-    const reports = new Map(Object.entries(JSON.parse(fs.readFileSync(reportFile, "utf8"))));
+    const reports = new Map(Object.entries(await readDownloadedJson(reportFile, 30_000)));
     expect(reports.get("error")).toBeUndefined();
 
     expect(reports.get("chosen")).toEqual({ name: "Counter58", via: "system", width: 48, auto: true, drawer: false });

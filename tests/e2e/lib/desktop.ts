@@ -176,3 +176,17 @@ export function screenshotDesktop(run: DesktopRun, file: string): void {
   });
   if (result.status !== 0) throw new Error(`import failed: ${result.stderr || result.error}`);
 }
+
+/** Waits for a file the desktop program downloads and reads it as JSON. The download lands in
+ * place while it is still being written, so the file is read until it is whole. */
+export async function readDownloadedJson<T = Record<string, unknown>>(file: string, timeoutMs = 90_000): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      return JSON.parse(fs.readFileSync(file, "utf8")) as T;
+    } catch (error) {
+      if (Date.now() > deadline) throw new Error(`${file} was not downloaded whole in time: ${String(error)}`);
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
