@@ -44,7 +44,7 @@ describe.skipIf(!cupsAvailable())("statement printing in the desktop program", (
     cleanups.push(() => run.stop());
 
     const reportFile = path.join(home, "Downloads/statement-report.json");
-    const reports = await readDownloadedJson<Record<string, string | undefined>>(reportFile);
+    const reports = await readDownloadedJson<{ error?: string; closing?: string; expected: string }>(reportFile);
     expect(reports.error).toBeUndefined();
     expect(reports.closing).toBe("Balance owed: KES 215");
     const [job] = await printer.waitForJobs(1, 30_000);

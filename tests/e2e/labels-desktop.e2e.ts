@@ -44,7 +44,7 @@ describe.skipIf(!cupsAvailable())("label printing in the desktop program", () =>
     cleanups.push(() => run.stop());
 
     const reportFile = path.join(home, "Downloads/labels-report.json");
-    const reports = await readDownloadedJson<Record<string, string | undefined>>(reportFile);
+    const reports = await readDownloadedJson<{ error?: string; closing?: string; expected: string }>(reportFile);
     expect(reports.error).toBeUndefined();
     const [job] = await printer.waitForJobs(1, 30_000);
     expect(Buffer.from(job!).equals(Buffer.from(reports.expected, "base64"))).toBe(true);
