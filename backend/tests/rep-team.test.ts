@@ -1,0 +1,140 @@
+// The console's watch over the sales team: the all-time figures and warnings it reads, the list
+// of every rep's shops, and moving a shop to another rep. Tried as a shop owner, a rep, an
+// anonymous session and a caller without a session, and as Support and Super Admin.
+import { randomUUID } from "node:crypto";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { SupabaseClient } from "@supabase/supabase-js";
+import { anonClient, newBusiness, signedIn, sql } from "./helpers";
+
+const tag = Date.now().toString(36).slice(-5).toUpperCase();
+let support: SupabaseClient;
+let boss: SupabaseClient;
+let owner: SupabaseClient;
+let anonSession: SupabaseClient;
+const reps: Record<"a" | "b" | "gone", { client: SupabaseClient; id: string }> = {} as never;
+// Shops on rep A's list, by what the console should find them as.
+const ids = { fresh: randomUUID(), late: randomUUID(), quiet: randomUUID(), unverified: randomUUID(), lost: randomUUID(), matched: randomUUID(), shared: randomUUID() };
+
+const lead = (id: string, extra: Record<string, unknown> = {}) => ({ id, shop_name: "Duka", owner_name: "", phone: "", area: "", industry: "", stage: "new", lost_reason: "", notes: "", next_follow_up: null, ...extra });
+
+async function newRep(name: string, code: string): Promise<{ client: SupabaseClient; id: string }> {
+  const made = await support.rpc("admin_save_rep", { p_id: null, p: { name, code } });
+  const { client } = await signedIn(`team-${code}`);
+  expect((await client.rpc("rep_claim_invite", { p_token: made.data.invite_token })).data).toBe("claimed");
+  expect((await support.rpc("admin_rep_training_waive", { p_rep: made.data.id, p_on: true })).error).toBeNull();
+  return { client, id: made.data.id };
+}
+
+async function admin(tagName: string, role: string): Promise<SupabaseClient> {
+  const a = await signedIn(tagName);
+  await sql("INSERT INTO public.platform_admins (user_id, email, role) VALUES ($1, $2, $3)", [a.userId, a.email, role]);
+  return a.client;
+}
+
+beforeAll(async () => {
+  support = await admin("team-support", "support");
+  boss = await admin("team-boss", "super_admin");
+  reps.a = await newRep(`Amina ${tag}`, `TA${tag}`);
+  reps.b = await newRep(`Baraka ${tag}`, `TB${tag}`);
+  reps.gone = await newRep(`Gone ${tag}`, `TG${tag}`);
+  owner = (await signedIn("team-owner")).client;
+  anonSession = anonClient();
+  expect((await anonSession.auth.signInAnonymously()).error).toBeNull();
+
+  const a = reps.a.client;
+  const saves: [SupabaseClient, Record<string, unknown>][] = [
+    [a, lead(ids.fresh, { shop_name: `Fresh ${tag}`, area: "Gikomba", phone: "0711 000 001", notes: "Come back Friday" })],
+    [a, lead(ids.late, { shop_name: `Late ${tag}`, next_follow_up: "2020-01-01" })],
+    [a, lead(ids.quiet, { shop_name: `Quiet ${tag}`, stage: "visited" })],
+    [a, lead(ids.unverified, { shop_name: `Unverified ${tag}`, stage: "signed_up" })],
+    [a, lead(ids.lost, { shop_name: `Lost ${tag}`, stage: "lost", lost_reason: "price" })],
+    [a, lead(ids.matched, { shop_name: `Matched ${tag}`, phone: "0722 000 002" })],
+    [a, lead(ids.shared, { shop_name: `Shared ${tag}`, phone: "0733 000 003" })],
+    [reps.b.client, lead(randomUUID(), { shop_name: `Shared too ${tag}`, phone: "0733000003" })],
+  ];
+  for (const [who, p] of saves) expect((await who.rpc("rep_save_lead", { p })).error).toBeNull();
+  await sql("UPDATE app_private.rep_leads SET last_activity_at = now() - interval '20 days' WHERE id = $1", [ids.quiet]);
+  // The matched shop joins with the number, and also claims a partner's invite code.
+  const shop = await newBusiness(owner, `Matched ${tag}`);
+  await owner.from("businesses").upsert([{ id: shop, name: `Matched ${tag}`, updated_at: Date.now() + 1, settings: { owner: { whatsapp: "0722000002" } } }]);
+  await sql("INSERT INTO app_private.partners (name, code, status) VALUES ($1, $2, 'active')", [`Partner ${tag}`, `TP${tag}`]);
+  expect((await owner.rpc("claim_referral", { p_business: shop, p_code: `TP${tag}` })).data).toBe("claimed");
+  expect((await a.rpc("rep_home")).data.totals.signups).toBe(1);
+  // A confirmed sign-up, old enough and without sales, counts as not using the app.
+  await sql("UPDATE app_private.rep_signups SET created_at = now() - interval '60 days' WHERE business_id = $1", [shop]);
+  expect((await support.rpc("admin_save_rep", { p_id: reps.gone.id, p: { name: `Gone ${tag}`, status: "left" } })).error).toBeNull();
+});
+
+const list = (who: SupabaseClient, over: Record<string, unknown> = {}) =>
+  who.rpc("admin_list_rep_leads", { p_rep: reps.a.id, p_stage: "all", p_search: "", p_limit: 50, p_offset: 0, ...over });
+const move = (who: SupabaseClient, leadId: string, rep: string) => who.rpc("admin_move_rep_lead", { p_lead: leadId, p_rep: rep });
+
+describe("sales team console", () => {
+  it("keeps the list and the move from callers who are not admins", async () => {
+    for (const who of [owner, anonSession, reps.a.client]) {
+      expect((await list(who)).error?.code).toBe("42501");
+      expect((await move(who, ids.fresh, reps.b.id)).error?.code).toBe("42501");
+    }
+    expect((await list(anonClient())).error).not.toBeNull();
+    expect((await move(anonClient(), ids.fresh, reps.b.id)).error).not.toBeNull();
+    expect(await sql("SELECT rep_id FROM app_private.rep_leads WHERE id = $1", [ids.fresh])).toEqual([{ rep_id: reps.a.id }]);
+    expect((await list(support, { p_stage: "everything" })).error?.message).toBe("bad_filter");
+  });
+
+  it("gives the all-time figures and what is worth a look", async () => {
+    const overview = (await support.rpc("admin_reps_overview", { p_period: "" })).data;
+    const a = overview.reps.find((r: { id: string }) => r.id === reps.a.id);
+    expect(a.totals).toEqual({ leads: 7, open: 4, lost: 1, signups: 1, using: 0, quiet: 1, unverified: 1 });
+    expect(a).toMatchObject({ stale: 1, overdue: 1 });
+    const shared = overview.shared_numbers.find((s: { phone: string }) => s.phone === "254733000003");
+    expect(shared).toEqual({ phone: "254733000003", shop: `Shared ${tag}`, reps: [{ id: reps.a.id, name: `Amina ${tag}` }, { id: reps.b.id, name: `Baraka ${tag}` }] });
+    expect(overview.double_credits.filter((d: { rep_id: string }) => d.rep_id === reps.a.id)).toEqual([
+      expect.objectContaining({ shop: `Matched ${tag}`, rep_name: `Amina ${tag}`, kind: "partner", other: `Partner ${tag}`, code: `TP${tag}` }),
+    ]);
+    const one = (await support.rpc("admin_get_rep", { p_rep: reps.a.id, p_period: "" })).data;
+    expect(one).toMatchObject({ totals: a.totals, lost_reasons: { price: 1 } });
+  });
+
+  it("lists the shops by filter and search, a page at a time", async () => {
+    const cases: [Record<string, unknown>, string[]][] = [
+      [{ p_stage: "open" }, [ids.fresh, ids.late, ids.quiet, ids.shared]],
+      [{ p_stage: "overdue" }, [ids.late]],
+      [{ p_stage: "stale" }, [ids.quiet]],
+      [{ p_stage: "unverified" }, [ids.unverified]],
+      [{ p_stage: "verified" }, [ids.matched]],
+      [{ p_stage: "lost" }, [ids.lost]],
+      [{ p_search: "gikomba" }, [ids.fresh]],
+      [{ p_search: "0711 000" }, [ids.fresh]],
+      [{ p_search: "%_" }, []],
+      [{ p_rep: null, p_search: `shared` }, [ids.shared]],
+    ];
+    for (const [over, want] of cases) {
+      const got = (await list(support, over)).data;
+      const mine = got.rows.filter((r: { shop_name: string }) => r.shop_name.endsWith(tag) && r.shop_name !== `Shared too ${tag}`);
+      expect(mine.map((r: { id: string }) => r.id).sort(), JSON.stringify(over)).toEqual([...want].sort());
+    }
+    const all = (await list(support, { p_rep: null, p_search: tag })).data;
+    expect(all.total).toBe(8);
+    const page = (await list(support, { p_limit: 3, p_offset: 6 })).data;
+    expect(page).toMatchObject({ total: 7, rows: [expect.objectContaining({ rep_name: `Amina ${tag}` })] });
+    expect((await list(support, { p_search: "Fresh" })).data.rows[0]).toMatchObject({ phone: "254711000001", notes: "Come back Friday", verified: false });
+  });
+
+  it("moves an unmatched shop to a rep who has not left, for Support and Super Admin alike, and writes it down", async () => {
+    expect((await move(support, ids.matched, reps.b.id)).error?.message).toBe("lead_matched");
+    expect((await move(support, ids.fresh, reps.gone.id)).error?.message).toBe("rep_left");
+    expect((await move(support, ids.fresh, randomUUID())).error?.message).toBe("rep_not_found");
+    expect((await move(support, randomUUID(), reps.b.id)).error?.message).toBe("lead_not_found");
+    expect(await sql("SELECT rep_id FROM app_private.rep_leads WHERE id = ANY($1)", [[ids.fresh, ids.matched]])).toEqual([{ rep_id: reps.a.id }, { rep_id: reps.a.id }]);
+
+    expect((await move(support, ids.fresh, reps.b.id)).error).toBeNull();
+    expect((await move(boss, ids.late, reps.b.id)).error).toBeNull();
+    const bLeads = (await reps.b.client.rpc("rep_home")).data.leads.map((l: { id: string }) => l.id);
+    expect(bLeads).toEqual(expect.arrayContaining([ids.fresh, ids.late]));
+    expect((await reps.b.client.rpc("rep_home")).data.leads.find((l: { id: string }) => l.id === ids.fresh)).toMatchObject({ notes: "Come back Friday" });
+    // The rep who had it can no longer change it.
+    expect((await reps.a.client.rpc("rep_save_lead", { p: lead(ids.fresh, { shop_name: "Taken back" }) })).error?.message).toBe("lead_not_found");
+    const audit = await sql<{ detail: { from: string; to: string } }>("SELECT detail FROM public.admin_audit_log WHERE action = 'rep_lead_move' AND target = $1", [ids.fresh]);
+    expect(audit).toEqual([{ detail: expect.objectContaining({ from: reps.a.id, to: reps.b.id }) }]);
+  });
+});
