@@ -7,6 +7,9 @@ import type { SupabaseClient } from "@supabase/supabase-js";
 import { anonClient, newBusiness, signedIn, sql } from "./helpers";
 
 const tag = Date.now().toString(36).slice(-5).toUpperCase();
+// Phone numbers of this run only: other suites' shops, seeded at the same time, keep numbers of
+// their own, and a lead's number is matched against every shop.
+const digits = String(Date.now() % 1_000_000).padStart(6, "0");
 let admin: SupabaseClient;
 let repA: SupabaseClient;
 let repB: SupabaseClient;
@@ -97,11 +100,11 @@ describe("rep portal backend", () => {
       [{ id: "not-a-uuid" }, "bad_lead"],
     ];
     for (const [extra, code] of cases) expect(await errorText(save(repA, lead(extra)))).toBe(code);
-    const first = lead({ phone: "0712 345 678", next_follow_up: "2026-12-20" });
+    const first = lead({ phone: `0712 ${digits.slice(0, 3)} ${digits.slice(3)}`, next_follow_up: "2026-12-20" });
     expect((await save(repA, first)).data).toEqual({ verified: false, already_shop: false, duplicate: false });
     expect((await save(repA, { ...first, stage: "lost", lost_reason: "price" })).error).toBeNull();
     const stored = (await repA.rpc("rep_home")).data.leads.find((l: { id: string }) => l.id === first.id);
-    expect(stored).toMatchObject({ phone: "254712345678", stage: "lost", lost_reason: "price", next_follow_up: null });
+    expect(stored).toMatchObject({ phone: `254712${digits}`, stage: "lost", lost_reason: "price", next_follow_up: null });
   });
 
   it("keeps a rep off another rep's lead, and a paused rep off every lead", async () => {
@@ -123,7 +126,10 @@ describe("rep portal backend", () => {
     const full = await answers("welcome", true);
     const [firstId] = Object.keys(full);
     const other = await answers("selling", true);
+    const whole = await sql<{ id: string; correct: string }>("SELECT id, correct FROM app_private.rep_training_questions WHERE module = 'welcome'");
+    expect(whole.length).toBeGreaterThan(5);
     const crafted: [string, Record<string, unknown>][] = [
+      ["welcome", Object.fromEntries(whole.map((q) => [q.id, q.correct]))],
       ["welcome", { [firstId]: full[firstId] }],
       ["welcome", { ...Object.fromEntries(Object.entries(full).slice(1)), [Object.keys(other)[0]]: "a" }],
       ["welcome", { ...full, [firstId]: "z" }],
@@ -167,19 +173,19 @@ describe("rep portal backend", () => {
 
   it("confirms a lead when its phone number signs up after it, and marks a number that joined before", async () => {
     const earlier = await newBusiness(owner, "Old Duka");
-    await owner.from("businesses").upsert([{ id: earlier, name: "Old Duka", updated_at: Date.now() + 1, settings: { owner: { whatsapp: "+254 733 000 111" } } }]);
-    const before = lead({ shop_name: "Old Duka", phone: "0733000111" });
+    await owner.from("businesses").upsert([{ id: earlier, name: "Old Duka", updated_at: Date.now() + 1, settings: { owner: { whatsapp: `+254 733 ${digits}` } } }]);
+    const before = lead({ shop_name: "Old Duka", phone: `0733${digits}` });
     expect((await save(repA, before)).data).toMatchObject({ verified: false, already_shop: true });
-    const after = lead({ shop_name: "New Duka", phone: "0744000222", stage: "demo" });
+    const after = lead({ shop_name: "New Duka", phone: `0744${digits}`, stage: "demo" });
     expect((await save(repA, after)).data).toMatchObject({ verified: false, duplicate: false });
-    expect((await save(repB, lead({ shop_name: "New Duka too", phone: "0744000222" }))).data).toMatchObject({ duplicate: true });
+    expect((await save(repB, lead({ shop_name: "New Duka too", phone: `0744${digits}` }))).data).toMatchObject({ duplicate: true });
     const joined = await newBusiness(owner, "New Duka");
-    await owner.from("businesses").upsert([{ id: joined, name: "New Duka", updated_at: Date.now() + 1, settings: { owner: { whatsapp: "0744 000 222" } } }]);
+    await owner.from("businesses").upsert([{ id: joined, name: "New Duka", updated_at: Date.now() + 1, settings: { owner: { whatsapp: `0744 ${digits}` } } }]);
     const home = (await repA.rpc("rep_home")).data;
     expect(home.leads.find((l: { id: string }) => l.id === after.id)).toMatchObject({ verified: true, stage: "signed_up", business_id: joined });
     // Once confirmed, the rep's edits keep the platform's stage and phone.
     expect((await save(repA, { ...after, stage: "lost", lost_reason: "price", phone: "" })).error).toBeNull();
-    expect((await sql("SELECT stage, phone FROM app_private.rep_leads WHERE id = $1", [after.id]))[0]).toEqual({ stage: "signed_up", phone: "254744000222" });
+    expect((await sql("SELECT stage, phone FROM app_private.rep_leads WHERE id = $1", [after.id]))[0]).toEqual({ stage: "signed_up", phone: `254744${digits}` });
     expect((await sql("SELECT rep_id, how FROM app_private.rep_signups WHERE business_id = $1", [joined]))[0]).toEqual({ rep_id: repAId, how: "phone" });
   });
 
