@@ -1,9 +1,9 @@
 // Quizzes drawn on the phone have the shapes the backend accepts, and the course on the phone
 // names the same questions and options as the answers the backend marks against.
-import fs from "node:fs";
 import { describe, expect, it } from "vitest";
 import { repTrainingModules } from "./course";
 import { daysLate, daysLeftInMonth, nairobiToday } from "./dates";
+import { markedQuestions } from "./testing/marked-questions";
 import { drawFinal, drawModuleQuiz, shuffle } from "./quiz";
 import type { TrainingModule } from "./types";
 
@@ -37,9 +37,9 @@ describe("rep training quizzes", () => {
   });
 
   it("names in the course exactly the questions and options the backend marks", () => {
-    const sql = fs.readFileSync(new URL("../../../backend/migrations/0024_rep_portal.sql", import.meta.url), "utf8");
-    const rows = [...sql.matchAll(/\('([a-z]+\.q\d+)', '([a-z]+)', ARRAY\[([^\]]*)\], '([a-d])'/g)].map((m) => [m[1], m[2], m[3].replace(/'/g, "").split(", ")]);
-    const course = repTrainingModules.flatMap((m) => m.questions.map((q) => [q.id, m.id, q.options.map((o) => o.id)]));
+    const byId = (a: (string | string[])[], b: (string | string[])[]) => String(a[0]).localeCompare(String(b[0]));
+    const rows = [...markedQuestions().values()].map((r) => [r.id, r.module, r.options]).sort(byId);
+    const course = repTrainingModules.flatMap((m) => m.questions.map((q) => [q.id, m.id, q.options.map((o) => o.id)])).sort(byId);
     expect(course).toEqual(rows);
     expect(repTrainingModules.map((m) => m.id)).toEqual(["welcome", "selling", "money", "stock", "industries", "setup", "pitch", "pay"]);
   });
