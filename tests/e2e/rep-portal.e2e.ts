@@ -107,6 +107,14 @@ describe("rep portal", () => {
     expect(await page.getByText("0 of 8 parts passed").count()).toBe(1);
     expect(await page.getByRole("button", { name: "Pass every part first (0 of 8)" }).isDisabled()).toBe(true);
     await page.screenshot({ path: artifactPath("rep-training-390.png"), fullPage: true });
+    await page.getByRole("button", { name: /Selling, receipts and documents/ }).click();
+    await page.getByRole("heading", { name: "5. Discounts and returns" }).waitFor();
+    await page.screenshot({ path: artifactPath("rep-training-part-390.png"), fullPage: true });
+    await page.getByRole("button", { name: "Take the quiz (5 questions)" }).click();
+    await page.getByText("Question 1 of 5").waitFor();
+    await page.screenshot({ path: artifactPath("rep-training-quiz-390.png"), fullPage: true });
+    await page.getByRole("button", { name: "Cancel" }).click();
+    await page.getByRole("button", { name: "Back" }).click();
     await page.getByRole("button", { name: "Today" }).click();
     await page.getByRole("heading", { name: "Finish your training to start selling" }).waitFor();
     expect(await page.content()).not.toContain("private-note-x");
@@ -171,6 +179,10 @@ describe("rep portal", () => {
     await desk.page.getByRole("button", { name: "SW" }).click();
     await desk.page.getByRole("button", { name: "Ongeza duka" }).waitFor();
     await desk.page.screenshot({ path: artifactPath("rep-shops-sw-1366.png"), fullPage: true });
+    await desk.page.getByRole("button", { name: "Mafunzo", exact: true }).click();
+    await desk.page.getByRole("button", { name: /Wateja, deni na pesa/ }).click();
+    await desk.page.getByRole("heading", { name: "5. Ripoti na faida" }).waitFor();
+    await desk.page.screenshot({ path: artifactPath("rep-training-part-sw-1366.png"), fullPage: true });
     expect(errors).toEqual([]);
   }, 240_000);
 });
