@@ -5,6 +5,14 @@
 
 CREATE INDEX IF NOT EXISTS rep_leads_activity ON app_private.rep_leads (last_activity_at DESC, id);
 
+-- A month's bounds are Nairobi's midnights: stepping months on the instant itself would step in
+-- the session's zone and land a day early, dropping the month's last day and naming one month
+-- twice in a list of months.
+CREATE OR REPLACE FUNCTION app_private.rep_month_shift(p_from timestamptz, p_months integer) RETURNS timestamptz
+LANGUAGE sql STABLE AS $$
+  SELECT ((p_from AT TIME ZONE 'Africa/Nairobi') + make_interval(months => p_months)) AT TIME ZONE 'Africa/Nairobi'
+$$;
+
 -- Sales recorded by a business, as the counting rules see them.
 CREATE OR REPLACE FUNCTION app_private.rep_shop_sales(p_business text) RETURNS bigint
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
@@ -41,7 +49,7 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
     'has_account', r.user_id IS NOT NULL, 'invite_open', r.invite_hash IS NOT NULL AND r.invite_expires_at > now(), 'user_id', r.user_id,
     'created_at', r.created_at, 'joined_at', r.joined_at, 'last_seen_at', r.last_seen_at,
     'last_lead_at', (SELECT max(last_activity_at) FROM app_private.rep_leads WHERE rep_id = r.id),
-    'month', app_private.rep_figures(r.id, p_from, p_from + interval '1 month'),
+    'month', app_private.rep_figures(r.id, p_from, app_private.rep_month_shift(p_from, 1)),
     'overdue', (SELECT count(*) FROM app_private.rep_leads WHERE rep_id = r.id AND stage IN ('new', 'visited', 'demo') AND next_follow_up < app_private.nairobi_today()),
     'training', app_private.rep_training_state(r.id)) || app_private.rep_totals(r.id)
 $$;
@@ -123,8 +131,8 @@ BEGIN
     'attempts', coalesce((SELECT jsonb_agg(jsonb_build_object('created_at', a.created_at, 'module', a.module, 'score', a.score, 'total', a.total, 'passed', a.passed) ORDER BY a.created_at DESC)
                           FROM (SELECT * FROM app_private.rep_training_attempts WHERE rep_id = r.id ORDER BY created_at DESC LIMIT 20) a), '[]'),
     'waived_by', r.training_waived_by,
-    'months', (SELECT jsonb_agg(jsonb_build_object('period', to_char(m AT TIME ZONE 'Africa/Nairobi', 'YYYY-MM')) || app_private.rep_figures(r.id, m, m + interval '1 month') ORDER BY m DESC)
-               FROM (SELECT app_private.rep_month_start(p_period) - make_interval(months => k) AS m FROM generate_series(0, 5) k) x));
+    'months', (SELECT jsonb_agg(jsonb_build_object('period', to_char(m AT TIME ZONE 'Africa/Nairobi', 'YYYY-MM')) || app_private.rep_figures(r.id, m, app_private.rep_month_shift(m, 1)) ORDER BY m DESC)
+               FROM (SELECT app_private.rep_month_shift(app_private.rep_month_start(p_period), -k) AS m FROM generate_series(0, 5) k) x));
 END
 $$;
 
@@ -212,7 +220,7 @@ DO $$
 DECLARE
   f text;
 BEGIN
-  FOREACH f IN ARRAY ARRAY['app_private.rep_shop_sales(text)', 'app_private.rep_totals(uuid)', 'app_private.rep_shared_numbers()',
+  FOREACH f IN ARRAY ARRAY['app_private.rep_month_shift(timestamptz, integer)', 'app_private.rep_shop_sales(text)', 'app_private.rep_totals(uuid)', 'app_private.rep_shared_numbers()',
                            'app_private.rep_double_credits()', 'app_private.rep_console_row(app_private.reps, timestamptz)'] LOOP
     EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC, anon, authenticated', f);
   END LOOP;

@@ -137,4 +137,13 @@ describe("sales team console", () => {
     const audit = await sql<{ detail: { from: string; to: string } }>("SELECT detail FROM public.admin_audit_log WHERE action = 'rep_lead_move' AND target = $1", [ids.fresh]);
     expect(audit).toEqual([{ detail: expect.objectContaining({ from: reps.a.id, to: reps.b.id }) }]);
   });
+
+  it("counts a month to its last Nairobi evening and names six different months", async () => {
+    await sql("INSERT INTO app_private.rep_leads (id, rep_id, shop_name, stage, created_at) VALUES ($1, $2, 'Last day', 'new', '2026-10-31 23:30+03')", [randomUUID(), reps.gone.id]);
+    const one = (await support.rpc("admin_get_rep", { p_rep: reps.gone.id, p_period: "2026-10" })).data;
+    expect(one.month.leads).toBe(1);
+    expect(one.months.map((m: { period: string; leads: number }) => [m.period, m.leads])).toEqual([
+      ["2026-10", 1], ["2026-09", 0], ["2026-08", 0], ["2026-07", 0], ["2026-06", 0], ["2026-05", 0],
+    ]);
+  });
 });

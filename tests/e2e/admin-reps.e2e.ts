@@ -1,7 +1,9 @@
 // The console's sales team in Chromium against the local backend: a Super Admin reaches
 // "Sales team" from the console's navigation, adds a rep and gets the invite link, opens the
 // rep's page, pauses and resumes the rep, unlocks their training and credits a shop by hand;
-// a pass mark of 49 is refused. Phone and desk sizes.
+// a pass mark of 49 is refused. A team with work to follow up shows what is worth a look, the
+// shops the reps talk to, one rep's all-time figures, and a shop moved between reps. Phone and
+// desk sizes.
 import fs from "node:fs";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -98,6 +100,85 @@ describe("admin sales team", () => {
       { name: "Baraka Kip", status: "active", waived: true },
       { name: "Chebet Ruto", status: "active", waived: true },
     ]);
+    expect(errors).toEqual([]);
+  }, 240_000);
+
+  it("shows what is worth a look, the shops the reps talk to, and moves a shop between reps", async () => {
+    const email = `reps-watch-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
+    const { data } = await testClient(backend.url, backend.anonKey).auth.signUp({ email, password: "admin-pass-1" });
+    await backend.sql("INSERT INTO public.platform_admins (user_id, email, role) VALUES ($1, $2, 'support')", [data.user!.id, email]);
+    const [dalia] = await backend.sql<{ id: string }>("INSERT INTO app_private.reps (name, code, area, status, created_at, joined_at) VALUES ('Dalia Wanjiru', 'DALIA1', 'Gikomba', 'active', now() - interval '40 days', now() - interval '40 days') RETURNING id");
+    const [ezra] = await backend.sql<{ id: string }>("INSERT INTO app_private.reps (name, code, area, status, created_at, joined_at) VALUES ('Ezra Mutua', 'EZRA1', 'Toi', 'active', now() - interval '30 days', now() - interval '30 days') RETURNING id");
+    const leads: [string, string, string, string, string, string | null, string][] = [
+      [dalia.id, "Late Duka", "254711000001", "visited", "", "2020-01-01", "1 day"],
+      [dalia.id, "Quiet Kiosk", "", "demo", "", null, "20 days"],
+      [dalia.id, "Lost Shop", "", "lost", "price", null, "2 days"],
+      [dalia.id, "Claimed Store", "", "signed_up", "", null, "1 day"],
+      [dalia.id, "Shared Duka", "254722000002", "new", "", null, "12 days"],
+      [ezra.id, "Shared Duka too", "254722000002", "new", "", null, "10 days"],
+    ];
+    for (const [rep, name, phone, stage, reason, follow, ago] of leads) {
+      await backend.sql(
+        "INSERT INTO app_private.rep_leads (id, rep_id, shop_name, phone, stage, lost_reason, next_follow_up, notes, created_at, last_activity_at) VALUES (gen_random_uuid(), $1, $2, $3, $4, $5, $6, 'Bring the price list', now() - $7::interval, now() - $7::interval)",
+        [rep, name, phone, stage, reason, follow, ago],
+      );
+    }
+    const errors: string[] = [];
+    const shared = "Shared Duka: the same number is on the lists of Dalia Wanjiru and Ezra Mutua. The rep who added it first gets the sign-up.";
+    const unfound = "Dalia Wanjiru: 1 shop marked as signed up that Tellimoro cannot find.";
+    const quiet = "Dalia Wanjiru: 1 open shop has gone quiet for two weeks.";
+    // Before the move Dalia has the late follow-up and Ezra has been idle; after it, the late
+    // follow-up is Ezra's, which also makes him recently active.
+    const alerts = {
+      390: [unfound, "Dalia Wanjiru: 1 follow-up is late.", quiet, "Ezra Mutua: no shops added or updated for 10 days.", shared],
+      1366: [unfound, quiet, "Ezra Mutua: 1 follow-up is late.", shared],
+    };
+
+    for (const [width, height, from, to] of [[390, 844, "Dalia Wanjiru", "Ezra Mutua"], [1366, 768, "Ezra Mutua", "Dalia Wanjiru"]] as const) {
+      const { context, userDataDir } = await launchChromium({ viewport: { width, height } });
+      cleanups.push(async () => {
+        await context.close();
+        fs.rmSync(userDataDir, { recursive: true, force: true });
+      });
+      const page = await context.newPage();
+      page.on("pageerror", (e) => errors.push(e.message));
+      await page.goto(`${site.url}/admin`);
+      await page.getByLabel("Email").fill(email);
+      await page.getByLabel("Password", { exact: true }).fill("admin-pass-1");
+      await page.getByRole("button", { name: "Sign in" }).click();
+      await page.getByRole("heading", { name: "Overview" }).waitFor();
+      if (width < 1024) await page.getByRole("button", { name: "Open menu" }).click();
+      await page.getByRole("link", { name: "Sales team" }).click();
+      await page.getByRole("heading", { name: "Worth a look" }).waitFor();
+      await expect.poll(() => page.locator(".reps-alert > span").allTextContents()).toEqual(alerts[width]);
+      await page.screenshot({ path: artifactPath(`admin-reps-alerts-${width}.png`), fullPage: true });
+
+      // The late follow-up, moved to the other rep.
+      await page.getByRole("button", { name: "Follow-up late" }).click();
+      const row = page.getByRole("row", { name: /Late Duka/ });
+      await row.getByRole("link", { name: from }).waitFor();
+      await row.getByRole("button", { name: "Move" }).click();
+      const dialog = page.getByRole("dialog");
+      await dialog.getByText(`Now with ${from}.`, { exact: false }).waitFor();
+      await dialog.getByLabel("Give it to").selectOption({ label: to });
+      await page.screenshot({ path: artifactPath(`admin-reps-move-${width}.png`) });
+      await dialog.getByRole("button", { name: "Move" }).click();
+      await page.getByText("Shop moved").waitFor();
+      await row.getByRole("link", { name: to }).waitFor();
+      await page.screenshot({ path: artifactPath(`admin-reps-leads-${width}.png`), fullPage: true });
+
+      // One rep's all-time figures and their list.
+      await page.locator(".reps-alert", { hasText: "Dalia Wanjiru: 1 shop marked" }).getByRole("link", { name: "Open" }).click();
+      await page.getByRole("heading", { name: "Dalia Wanjiru", level: 1 }).waitFor();
+      await page.getByRole("heading", { name: "All time" }).waitFor();
+      expect(await page.locator(".admin-bars li", { hasText: "Too expensive" }).textContent()).toContain("1");
+      await page.getByRole("heading", { name: "Shops on their list" }).waitFor();
+      await page.getByRole("cell", { name: /Quiet Kiosk/ }).waitFor();
+      await page.screenshot({ path: artifactPath(`admin-rep-all-time-${width}.png`), fullPage: true });
+    }
+    const moved = await backend.sql<{ rep_id: string }>("SELECT rep_id FROM app_private.rep_leads WHERE shop_name = 'Late Duka'");
+    expect(moved).toEqual([{ rep_id: dalia.id }]);
+    expect(await backend.sql("SELECT count(*)::int AS n FROM public.admin_audit_log WHERE action = 'rep_lead_move'")).toEqual([{ n: 2 }]);
     expect(errors).toEqual([]);
   }, 240_000);
 

@@ -1,5 +1,5 @@
-// One rep: status and its actions, the month's figures, details, training with the unlock,
-// the shops counted for them and the shops on their list.
+// One rep: status and its actions, the month's figures, details, the all-time figures,
+// training with the unlock, the shops counted for them and the shops on their list.
 import "./reps.css";
 import { useState } from "react";
 import { Link } from "react-router";
@@ -12,11 +12,12 @@ import { useAdminQuery } from "../query";
 import { adminAction, Badge, EmptyBox, ErrorBox, Loading, PageFrame, Section, StatCard } from "../ui/blocks";
 import { ConfirmDialog } from "../ui/confirm";
 import { repsApi, statusLabel, trainingBadge, type RepDetail } from "./api";
+import { AllTime } from "./AllTime";
 import { CreditShopDialog } from "./CreditShop";
+import { LeadList } from "./LeadList";
 import { InviteDialog, RepForm } from "./RepForm";
 
 const HOW: Record<string, string> = { code: "Rep's link or code", phone: "Phone number matched", admin: "Credited by an admin" };
-const STAGE: Record<string, string> = { new: "New", visited: "Visited", demo: "Demo shown", signed_up: "Signed up", lost: "Not interested" };
 const moduleTitle = (id: string) => (id === "final" ? "Final exam" : (repTrainingModules.find((m) => m.id === id)?.title.en ?? id));
 
 export function RepPage({ id }: { id: string }) {
@@ -92,6 +93,7 @@ export function RepPage({ id }: { id: string }) {
           <dt>Note</dt><dd>{r.admin_note || "—"}</dd>
         </dl>
       </Section>
+      <AllTime rep={r} />
       <TrainingPanel rep={r} support={support} />
       <Section title="Last 6 months">
         <div className="admin-table-wrap">
@@ -146,26 +148,7 @@ export function RepPage({ id }: { id: string }) {
         )}
       </Section>
       <Section title="Shops on their list">
-        {r.leads.length === 0 ? (
-          <EmptyBox>No shops here.</EmptyBox>
-        ) : (
-          <div className="admin-table-wrap">
-            <table className="admin-table">
-              <thead><tr><th>Shop</th><th>Phone</th><th>Stage</th><th>Follow-up</th><th>Last update</th></tr></thead>
-              <tbody>
-                {r.leads.map((l) => (
-                  <tr key={l.id}>
-                    <td>{l.shop_name}<div className="hint">{[l.owner_name, l.area].filter(Boolean).join(" · ")}</div></td>
-                    <td>{phoneDisplay(l.phone) || "—"}</td>
-                    <td>{STAGE[l.stage] ?? l.stage}{l.stage === "signed_up" && !l.verified ? " · Not found yet" : ""}</td>
-                    <td>{l.next_follow_up ? formatDate(l.next_follow_up) : "—"}</td>
-                    <td>{formatDate(l.last_activity_at)}</td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-          </div>
-        )}
+        <LeadList reps={[]} rep={r.id} />
       </Section>
       {editing ? <RepForm rep={r} settings={undefined} onClose={() => setEditing(false)} onInvite={() => undefined} /> : null}
       {invite ? <InviteDialog name={r.name} phone={r.phone} token={invite} onClose={() => setInvite(null)} /> : null}

@@ -1,5 +1,6 @@
-// The sales team: the month's figures, every rep with their training, adding a rep, and the
-// team's targets, counting rules and training settings.
+// The sales team: the month's figures, what is worth a look, every rep with their training,
+// adding a rep, the shops they talk to, and the team's targets, counting rules and training
+// settings.
 import "./reps.css";
 import { useState } from "react";
 import { Link } from "react-router";
@@ -13,6 +14,9 @@ import { repsApi, statusLabel, trainingBadge, type ConsoleRep } from "./api";
 import { InviteDialog, RepForm } from "./RepForm";
 import { RepSettingsForm } from "./RepSettingsForm";
 import { repTrainingModules } from "../../portals/rep/course";
+import { repAlerts } from "./alerts";
+import { LeadList } from "./LeadList";
+import { RepAlerts } from "./RepAlerts";
 
 const shiftMonth = (period: string, by: number) => {
   const [y, m] = period.split("-").map(Number);
@@ -60,6 +64,7 @@ export function RepTeam() {
               <StatCard label="Sign-ups" value={sum("signups")} hint={`${percent(sum("signups"), sum("leads"))} of shops talked to`} />
               <StatCard label="Using it" value={sum("using")} hint={`${percent(sum("using"), sum("signups"))} of sign-ups`} />
             </div>
+            <RepAlerts alerts={repAlerts(q.data)} />
             {reps.length === 0 ? (
               <EmptyBox>No sales reps yet. Add a rep and send them the invite link; they sign in at /rep.</EmptyBox>
             ) : (
@@ -111,6 +116,9 @@ export function RepTeam() {
                 </table>
               </div>
             )}
+          </Section>
+          <Section title="Shops they are talking to">
+            <LeadList reps={reps} />
           </Section>
           <Section title="Targets and settings">
             <RepSettingsForm settings={q.data.settings} moduleCount={repTrainingModules.length} mayChange={adminCan(me, "everything")} />

@@ -1,6 +1,6 @@
 // The console's sales-team functions.
 import { adminRpc } from "../api";
-import type { TrainingState } from "../../portals/rep/types";
+import type { RepLead, TrainingState } from "../../portals/rep/types";
 
 export interface ConsoleRep {
   id: string;
@@ -21,9 +21,40 @@ export interface ConsoleRep {
   last_seen_at: string | null;
   last_lead_at: string | null;
   month: { leads: number; demos: number; signups: number; using: number };
+  totals: { leads: number; open: number; lost: number; signups: number; using: number; quiet: number; unverified: number };
   overdue: number;
+  stale: number;
   training: TrainingState;
 }
+
+/** A number on more than one rep's list; `reps` in the order they saved it. */
+export interface SharedNumber {
+  phone: string;
+  shop: string;
+  reps: { id: string; name: string }[];
+}
+
+/** A shop counted for a rep that also joined with a partner's or another shop's invite code. */
+export interface DoubleCredit {
+  business_id: string;
+  shop: string;
+  rep_id: string;
+  rep_name: string;
+  code: string;
+  kind: "partner" | "shop";
+  other: string;
+}
+
+export interface TeamOverview {
+  period: string;
+  settings: RepSettings;
+  reps: ConsoleRep[];
+  shared_numbers: SharedNumber[];
+  double_credits: DoubleCredit[];
+}
+
+export const leadFilters = ["all", "open", "overdue", "stale", "unverified", "verified", "lost"] as const;
+export type LeadFilter = (typeof leadFilters)[number];
 
 export interface RepSettings {
   rep_target_leads: number;
@@ -36,7 +67,7 @@ export interface RepSettings {
 
 export interface RepDetail extends ConsoleRep {
   shops: { business_id: string; name: string | null; signed_at: string; how: "code" | "phone" | "admin"; sales: number }[];
-  leads: { id: string; shop_name: string; owner_name: string; phone: string; area: string; stage: string; lost_reason: string; next_follow_up: string | null; verified: boolean; last_activity_at: string }[];
+  lost_reasons: Record<string, number>;
   attempts: { created_at: string; module: string; score: number; total: number; passed: boolean }[];
   waived_by: string | null;
   months: ({ period: string } & ConsoleRep["month"])[];
@@ -45,8 +76,11 @@ export interface RepDetail extends ConsoleRep {
 export type RepValues = Partial<Pick<ConsoleRep, "name" | "phone" | "email" | "area" | "code" | "target_leads" | "target_signups" | "admin_note" | "status">>;
 
 export const repsApi = {
-  reps: (period: string) => adminRpc<{ period: string; settings: RepSettings; reps: ConsoleRep[] }>("admin_reps_overview", { p_period: period }),
+  reps: (period: string) => adminRpc<TeamOverview>("admin_reps_overview", { p_period: period }),
   rep: (id: string, period: string) => adminRpc<RepDetail | null>("admin_get_rep", { p_rep: id, p_period: period }),
+  repLeads: (rep: string | null, filter: LeadFilter, search: string, limit: number, offset: number) =>
+    adminRpc<{ rows: RepLead[]; total: number }>("admin_list_rep_leads", { p_rep: rep, p_stage: filter, p_search: search, p_limit: limit, p_offset: offset }),
+  moveRepLead: (lead: string, rep: string) => adminRpc<void>("admin_move_rep_lead", { p_lead: lead, p_rep: rep }),
   saveRep: (id: string | null, values: RepValues) => adminRpc<{ id: string; invite_token?: string }>("admin_save_rep", { p_id: id, p: values }),
   repInvite: (rep: string, reset: boolean) => adminRpc<{ invite_token: string }>("admin_rep_invite", { p_rep: rep, p_reset: reset }),
   saveRepSettings: (values: Partial<RepSettings>) => adminRpc<void>("admin_save_rep_settings", { p: values }),
