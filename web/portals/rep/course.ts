@@ -115,7 +115,7 @@ export const repTrainingModules: readonly TrainingModule[] = [
           },
           {
             "en": "No signal? Save the shop anyway. It waits on this phone and is sent when you are online; “Send now” tries at once.",
-            "sw": "Hakuna mtandao? Hifadhi duka hata hivyo. Linasubiri kwenye simu hii na kutumwa ukiwa mtandaoni; “Tuma sasa” linajaribu mara moja."
+            "sw": "Hakuna mtandao? Hifadhi duka hata hivyo. Linasubiri kwenye simu hii na kutumwa ukiwa mtandaoni; kitufe cha “Tuma sasa” kinajaribu mara moja."
           },
           {
             "en": "Do not sign out while shops are still waiting to be sent: signing out removes them from this phone.",
@@ -373,8 +373,8 @@ export const repTrainingModules: readonly TrainingModule[] = [
             "sw": "Chagua “Amelipa yote”, “Amelipa sehemu” au “Kwa deni”."
           },
           {
-            "en": "Money comes as cash, M-Pesa or bank. For M-Pesa, the M-Pesa code can be kept with the sale.",
-            "sw": "Pesa zinakuja kama pesa taslimu, M-Pesa au benki. Kwa M-Pesa, namba ya M-Pesa inaweza kuhifadhiwa pamoja na mauzo."
+            "en": "The customer pays by cash, M-Pesa or bank. For M-Pesa, the M-Pesa code can be kept with the sale.",
+            "sw": "Malipo yanaweza kuwa pesa taslimu, M-Pesa au benki. Kwa M-Pesa, namba ya M-Pesa inaweza kuhifadhiwa pamoja na mauzo."
           },
           {
             "en": "A part payment or a sale on credit needs a customer: what is still owed becomes that customer's deni.",
@@ -839,7 +839,7 @@ export const repTrainingModules: readonly TrainingModule[] = [
         ],
         "tip": {
           "en": "Ask the owner who owes them most, and send that reminder together.",
-          "sw": "Muulize mwenye duka nani anamdai zaidi, kisha tumeni ukumbusho huo pamoja."
+          "sw": "Muulize mwenye duka ni mteja gani ana deni kubwa zaidi, kisha tumeni ukumbusho wake pamoja."
         },
         "help": [
           "reminders",
@@ -1244,7 +1244,7 @@ export const repTrainingModules: readonly TrainingModule[] = [
         "points": [
           {
             "en": "The owner records who the shop buys from and what each purchase cost.",
-            "sw": "Mwenye duka anarekodi anaonunua kwake na gharama ya kila manunuzi."
+            "sw": "Mwenye duka anarekodi wasambazaji anaonunua kwao na gharama ya kila manunuzi."
           },
           {
             "en": "A purchase adds its goods to the stock at once.",
@@ -1252,7 +1252,7 @@ export const repTrainingModules: readonly TrainingModule[] = [
           },
           {
             "en": "What the shop still owes a supplier is kept too, so nothing is paid twice or forgotten.",
-            "sw": "Deni ambalo duka bado linadaiwa na msambazaji linahifadhiwa pia, ili kisilipwe mara mbili wala kusahaulika."
+            "sw": "Deni ambalo duka bado linadaiwa na msambazaji linahifadhiwa pia, ili lisilipwe mara mbili wala lisisahaulike."
           }
         ],
         "help": [
@@ -1583,8 +1583,8 @@ export const repTrainingModules: readonly TrainingModule[] = [
             "sw": "Maduka ya dawa na agrovet yanafuatilia tarehe za kuisha muda; maduka ya nguo yanauza saizi na rangi; maduka ya simu yanahifadhi namba za serial."
           },
           {
-            "en": "Water refill and delivery businesses get deliveries; manufacturers get production.",
-            "sw": "Biashara za maji na usafirishaji zinapata usafirishaji; watengenezaji wanapata uzalishaji."
+            "en": "Water refill and delivery businesses get the deliveries tool; manufacturers get production.",
+            "sw": "Biashara za kujaza maji na za usafirishaji zinapata zana ya usafirishaji; watengenezaji wanapata zana ya uzalishaji."
           }
         ],
         "tip": {
@@ -1857,7 +1857,7 @@ export const repTrainingModules: readonly TrainingModule[] = [
           },
           {
             "en": "Check the owner's phone together: the phone check in the app shows what works on it.",
-            "sw": "Kagueni simu ya mwenye duka pamoja: ukaguzi wa simu kwenye programu unaonyesha kinachofanya kazi juu yake."
+            "sw": "Kagueni simu ya mwenye duka pamoja: ukaguzi wa simu kwenye programu unaonyesha kinachofanya kazi kwenye simu hiyo."
           },
           {
             "en": "On an iPhone, put Tellimoro on the home screen first: in a Safari tab, records can be deleted after some days without use.",
@@ -2303,7 +2303,7 @@ export const repTrainingModules: readonly TrainingModule[] = [
         ],
         "tip": {
           "en": "An owner who starts later from your link is still counted for you.",
-          "sw": "Mwenye duka akianza baadaye kupitia kiungo chako bado anahesabiwa kwako."
+          "sw": "Mwenye duka akianza baadaye kupitia kiungo chako, duka lake bado linahesabiwa kwako."
         }
       }
     ],
@@ -2532,7 +2532,7 @@ export const repTrainingModules: readonly TrainingModule[] = [
         "points": [
           {
             "en": "Marking a shop “Signed up” on your list is your own note; Tellimoro confirms it when the shop really joins.",
-            "sw": "Kuweka duka kama “Limejisajili” kwenye orodha yako ni kumbukumbu yako tu; Tellimoro inalithibitisha duka likijiunga kweli."
+            "sw": "Kuweka duka kama “Limejisajili” kwenye orodha yako ni kumbukumbu yako tu; Tellimoro inalithibitisha pale duka linapojiunga kweli."
           },
           {
             "en": "Confirmed shops show on the Signed up tab with their sales.",
@@ -2553,7 +2553,7 @@ export const repTrainingModules: readonly TrainingModule[] = [
         "points": [
           {
             "en": "A shop is “Using it” after {activeSales} sales.",
-            "sw": "Duka ni “Linaitumia” baada ya mauzo {activeSales}."
+            "sw": "Duka linakuwa “Linaitumia” likishafikisha mauzo {activeSales}."
           },
           {
             "en": "A shop with fewer sales after {activeDays} days shows as “Not using it”: visit again and help them record their sales.",
@@ -2581,8 +2581,8 @@ export const repTrainingModules: readonly TrainingModule[] = [
             "sw": "Kichupo cha Msimamo kinaonyesha usajili wa timu mwezi huu."
           },
           {
-            "en": "Never sign up a made-up shop, a shop with your own number, or a shop without the owner's yes: the console shows how each shop was counted.",
-            "sw": "Usisajili kamwe duka la kubuni, duka kwa namba yako mwenyewe, au duka bila idhini ya mwenye duka: dashibodi ya wasimamizi inaonyesha jinsi kila duka lilivyohesabiwa."
+            "en": "Never sign up a made-up shop, a shop with your own number, or a shop without the owner's yes: your managers see how each shop was counted.",
+            "sw": "Usisajili kamwe duka la kubuni, duka kwa namba yako mwenyewe, au duka bila idhini ya mwenye duka: wasimamizi wako wanaona jinsi kila duka lilivyohesabiwa."
           },
           {
             "en": "A paused account can see its numbers but cannot add shops: talk to your manager.",
@@ -2796,8 +2796,8 @@ export const repTrainingModules: readonly TrainingModule[] = [
           {
             "id": "c",
             "text": {
-              "en": "Say no: only real shops count, and the console shows how each was counted",
-              "sw": "Unakataa: maduka halisi tu ndiyo yanahesabika, na dashibodi inaonyesha jinsi kila moja lilivyohesabiwa"
+              "en": "Say no: only real shops count, and your managers see how each was counted",
+              "sw": "Unakataa: maduka halisi tu ndiyo yanahesabika, na wasimamizi wako wanaona jinsi kila moja lilivyohesabiwa"
             }
           }
         ]
