@@ -61,7 +61,7 @@ export function LeadList({ reps, rep }: { reps: ConsoleRep[]; rep?: string }) {
       ) : (
         <>
           <div className="admin-table-wrap">
-            <table className="admin-table">
+            <table className="admin-table reps-leads">
               <thead>
                 <tr>
                   <th>Shop</th>
