@@ -83,6 +83,18 @@ describe("list files", () => {
     expect(parsePriceList("Soda 500,100\nMilk 250,60")[0]).toEqual({ name: "Soda", price: 500100, category: "" });
   });
 
+  it.each([
+    ["a header and a category", 'Product,Price,Category\nSugar 1kg,180,FOOD\n"Nails ""2"" box",120,\n,,\nSoda,50,drinks'],
+    ["rows without a header, headings and priceless rows", "DRINKS,\nSoda,50\nJuice,\n,Tea 20\nSNACKS\nCrisps,30"],
+    ["no-break spaces and quoted delimiters", "Name;Price\nChai\u00A0\u00A0moto;20\n\"A; B\";5\n\u00A0Mandazi\u00A0;10"],
+    ["one column", 'Sugar 180\n"Rice, white 1,000"\nSalt 30'],
+    ["mostly single cells", "Soda,\nJuice,\n,Tea\nMilk,60"],
+  ])("reads a CSV file's text, unchanged, as it reads the same text afresh: %s", async (_label, csvFile) => {
+    const text = await readListFile("list.csv", new TextEncoder().encode(csvFile));
+    // A text that differs only by a trailing line end is read from its lines.
+    expect(parsePriceList(text)).toEqual(parsePriceList(`${text}\n`));
+  });
+
   it("reads Windows-1252 text that is not UTF-8", () => {
     expect(decodeText(new Uint8Array([0x43, 0x61, 0x66, 0xe9, 0x20, 0x35, 0x30]))).toBe("Café 50");
   });

@@ -27,32 +27,83 @@ const BULLET = /^\s*(?:[-•·–—>▪■□●○✓✔]+|\d{1,3}[.)])\s+/u;
 
 const MARKS = /[*_~`"“”]/;
 const MARKS_ALL = /[*_~`"“”]/g;
-const MAY_BULLET = /^[\s\-•·–—>▪■□●○✓✔\d]/u;
+const MAY_BULLET = /^(?:\s|[-•·–—>▪■□●○✓✔]|\d{1,3}[.)])/u;
 const LOOSE_SPACE = /[^\S ]| {2}/;
 
-// Each test before its replace: a sheet of thousands of cells mostly needs none of them.
+const isDigit = (c: number) => c >= 48 && c <= 57;
+
+// A sheet of thousands of cells is mostly plain words and numbers: ASCII with single spaces, no
+// marks and no bullet. Those need only trimming, and telling them apart is cheaper than the
+// patterns that clean the rest.
+function plainText(text: string): boolean {
+  const n = text.length;
+  let i = 0;
+  while (i < n && text.charCodeAt(i) === 32) i++;
+  if (i < n) {
+    const c = text.charCodeAt(i);
+    if (c === 45 || c === 62) return false; // "-" or ">" may start a bullet
+    if (isDigit(c)) {
+      let j = i + 1;
+      while (j < n && isDigit(text.charCodeAt(j))) j++;
+      const after = text.charCodeAt(j);
+      if (j - i <= 3 && (after === 46 || after === 41) && text.charCodeAt(j + 1) === 32) return false;
+    }
+  }
+  let space = false;
+  for (; i < n; i++) {
+    const c = text.charCodeAt(i);
+    if (c >= 127 || c < 32) return false;
+    if (c === 32) {
+      if (space) return false;
+      space = true;
+      continue;
+    }
+    space = false;
+    if (c === 42 || c === 95 || c === 126 || c === 96 || c === 34) return false; // * _ ~ ` "
+  }
+  return true;
+}
+
 export function cleanListText(text: string): string {
+  if (plainText(text)) return text.trim();
   let s = MARKS.test(text) ? text.replace(MARKS_ALL, "") : text;
   if (MAY_BULLET.test(s)) s = s.replace(BULLET, "");
   if (LOOSE_SPACE.test(s)) s = s.replace(/\s+/g, " ");
   return s.trim();
 }
 
+// ASCII characters that a name never ends with: whitespace, . - : = @ | ; , (
+const NAME_TAIL = new Set([9, 10, 11, 12, 13, 32, 46, 45, 58, 61, 64, 124, 59, 44, 40]);
+
 export function trimListName(text: string): string {
+  const last = text.charCodeAt(text.length - 1);
+  if (last < 128 && !NAME_TAIL.has(last)) return text.trim();
   return text.replace(/[\s.\-–—:=@|;,(]+$/u, "").trim();
 }
 
 export function parseListPrice(text: string): number | null {
-  const n = Number(text.replace(/,/g, ""));
+  const n = Number(text.includes(",") ? text.replace(/,/g, "") : text);
   return Number.isFinite(n) && n > 0 && n <= 10_000_000 ? n : null;
 }
 
 function hasLetter(text: string): boolean {
-  return LETTER.test(text);
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (c >= 128) return LETTER.test(text);
+    if ((c >= 65 && c <= 90) || (c >= 97 && c <= 122)) return true;
+  }
+  return false;
 }
 
 function allCapitals(text: string): boolean {
-  return hasLetter(text) && text === text.toUpperCase() && text !== text.toLowerCase();
+  let upper = false;
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (c >= 128) return hasLetter(text) && text === text.toUpperCase() && text !== text.toLowerCase();
+    if (c >= 97 && c <= 122) return false;
+    if (c >= 65 && c <= 90) upper = true;
+  }
+  return upper;
 }
 
 /** One free-text line as a name with its price, or null when the line holds no letter. */
@@ -76,26 +127,49 @@ export function parseListLine(line: string): { name: string; price: number | nul
 
 /** A heading line as a category: DRINKS: becomes Drinks. */
 export function listHeading(text: string): string {
-  const t = text.replace(/[:\-–—\s]+$/u, "").trim();
+  const last = text.charCodeAt(text.length - 1);
+  const bare = last < 128 && last !== 58 && last !== 45 && last !== 32 && !(last >= 9 && last <= 13);
+  const t = (bare ? text : text.replace(/[:\-–—\s]+$/u, "")).trim();
   return allCapitals(t) && t.length > 3 ? t[0] + t.slice(1).toLowerCase() : t;
 }
 
 export type ListDelimiter = "\t" | ";" | "," | null;
 
 export function detectListDelimiter(lines: string[]): ListDelimiter {
-  const filled = lines.map((l) => l.trim()).filter((l) => l !== "");
-  if (!filled.length) return null;
-  const share = (ch: string) => filled.filter((l) => l.includes(ch)).length / filled.length;
-  if (share("\t") >= 0.6) return "\t";
-  if (share(";") >= 0.6) return ";";
-  // A thousands group (1,000) means the commas belong to prices, not to columns.
-  if (share(",") >= 0.6 && !filled.some((l) => /\d,\d{3}(?!\d)/.test(l))) return ",";
+  let filled = 0;
+  let tabs = 0;
+  for (const l of lines) {
+    const t = l.trim();
+    if (t === "") continue;
+    filled++;
+    if (t.includes("\t")) tabs++;
+  }
+  if (!filled) return null;
+  if (tabs / filled >= 0.6) return "\t";
+  // Trimming takes only whitespace, so these are counted on the lines as they stand.
+  let semicolons = 0;
+  let commas = 0;
+  let thousands = false;
+  for (const l of lines) {
+    if (l.includes(";")) semicolons++;
+    if (l.includes(",")) {
+      commas++;
+      // A thousands group (1,000) means the commas belong to prices, not to columns.
+      thousands ||= /\d,\d{3}(?!\d)/.test(l);
+    }
+  }
+  if (semicolons / filled >= 0.6) return ";";
+  if (commas / filled >= 0.6 && !thousands) return ",";
   return null;
 }
 
 /** Splits one row at the delimiter outside double quotes; "" inside quotes is one quote. */
 export function splitListRow(line: string, delimiter: string): string[] {
-  if (!line.includes('"')) return line.split(delimiter).map((c) => c.trim());
+  if (!line.includes('"')) {
+    const cells = line.split(delimiter);
+    for (let i = 0; i < cells.length; i++) cells[i] = cells[i].trim();
+    return cells;
+  }
   const cells: string[] = [];
   let cell = "";
   let quoted = false;
@@ -115,19 +189,27 @@ export function splitListRow(line: string, delimiter: string): string[] {
   return cells;
 }
 
+function allDigits(text: string): boolean {
+  for (let i = 0; i < text.length; i++) if (!isDigit(text.charCodeAt(i))) return false;
+  return true;
+}
+
 /** The cell's price when the whole cell is one, else null. */
 export function priceCell(cell: string): number | null {
+  if (cell !== "" && allDigits(cell)) return parseListPrice(cell);
   const m = PRICE_CELL.exec(cell.trim());
   return m ? parseListPrice(m[1]) : null;
 }
 
-const HEADER_WORDS: [kind: "name" | "price" | "category", words: string[]][] = [
+type Column = "name" | "price" | "category";
+
+const HEADER_WORDS: [kind: Column, words: string[]][] = [
   ["name", ["name", "item", "items", "product", "service", "description", "jina", "bidhaa", "huduma"]],
   ["price", ["price", "selling", "sell", "amount", "cost", "bei", "kes", "ksh"]],
   ["category", ["category", "group", "type", "section", "aina", "kundi"]],
 ];
 
-function headerKind(cell: string): "name" | "price" | "category" | null {
+function headerKind(cell: string): Column | null {
   const lower = cell.toLowerCase();
   for (const [kind, words] of HEADER_WORDS) {
     if (words.some((w) => lower.startsWith(w) && !/[\p{L}\p{N}_]/u.test(lower.charAt(w.length)))) return kind;
@@ -135,47 +217,100 @@ function headerKind(cell: string): "name" | "price" | "category" | null {
   return null;
 }
 
-/** Rows of cells (a split CSV, or a spreadsheet's sheet) as items, before repeats are dropped. */
-export function readListRows(rows: string[][]): ListItem[] {
-  const table = rows.map((r) => r.map((c) => cleanListText(c ?? ""))).filter((r) => r.some((c) => c !== ""));
-  if (!table.length) return [];
-  const columns: Partial<Record<"name" | "price" | "category", number>> = {};
-  if (!table[0].some((c) => priceCell(c) != null)) {
-    table[0].forEach((cell, i) => {
+/** The row's cells cleaned, or null when every one is empty. */
+function cleanRow(row: readonly string[]): string[] | null {
+  const cells = new Array<string>(row.length);
+  let filled = false;
+  for (let i = 0; i < row.length; i++) {
+    cells[i] = cleanListText(row[i] ?? "");
+    filled ||= cells[i] !== "";
+  }
+  return filled ? cells : null;
+}
+
+/**
+ * Reads a table's rows one at a time into items, before repeats are dropped. The first row
+ * with anything in it decides: a header naming a name and a price column, or rows read loose.
+ */
+export class ListTableReader {
+  readonly items: ListItem[] = [];
+  private started = false;
+  private columns: Partial<Record<Column, number>> = {};
+  private underHeader = false;
+  private heading = "";
+  // A category column holds a few names over and over.
+  private readonly headings = new Map<string, string>();
+
+  add(row: readonly string[]): void {
+    if (this.underHeader) {
+      this.addUnderHeader(row);
+      return;
+    }
+    const cells = cleanRow(row);
+    if (!cells) return;
+    if (!this.started) {
+      this.started = true;
+      if (this.readHeader(cells)) return;
+    }
+    this.addLoose(cells);
+  }
+
+  private readHeader(cells: string[]): boolean {
+    if (cells.some((c) => priceCell(c) != null)) return false;
+    cells.forEach((cell, i) => {
       const kind = headerKind(cell);
-      if (kind && columns[kind] == null) columns[kind] = i;
+      if (kind && this.columns[kind] == null) this.columns[kind] = i;
+    });
+    this.underHeader = this.columns.name != null && this.columns.price != null;
+    return this.underHeader;
+  }
+
+  // Under a header only its columns are read, so only those are cleaned.
+  private addUnderHeader(row: readonly string[]): void {
+    const { name: nameCol, price: priceCol, category: catCol } = this.columns as Record<Column, number | undefined>;
+    const name = trimListName(cleanListText(row[nameCol!] ?? ""));
+    if (!hasLetter(name)) return;
+    this.items.push({
+      name,
+      price: priceCell(cleanListText(row[priceCol!] ?? "")),
+      category: catCol != null ? this.categoryOf(row[catCol] ?? "") : "",
     });
   }
-  const items: ListItem[] = [];
-  if (columns.name != null && columns.price != null) {
-    const { name: nameCol, price: priceCol, category: catCol } = columns;
-    for (const row of table.slice(1)) {
-      const name = trimListName(row[nameCol] ?? "");
-      if (!hasLetter(name)) continue;
-      items.push({
-        name,
-        price: priceCell(row[priceCol] ?? ""),
-        category: catCol != null ? listHeading(row[catCol] ?? "") : "",
-      });
-    }
-    return items;
+
+  private categoryOf(cell: string): string {
+    let h = this.headings.get(cell);
+    if (h === undefined) this.headings.set(cell, (h = listHeading(cleanListText(cell))));
+    return h;
   }
-  let heading = "";
-  for (const row of table) {
-    const prices = row.map(priceCell);
-    const nameCell = row.find((c, i) => prices[i] == null && hasLetter(c));
-    if (nameCell == null) continue;
-    const price = prices.find((p) => p != null) ?? null;
-    if (price == null && row.filter((c) => c !== "").length === 1) {
+
+  private addLoose(row: string[]): void {
+    // The name is the first cell with a letter that is not a price; the price the first price.
+    let nameCell: string | undefined;
+    let price: number | null = null;
+    let filled = 0;
+    for (const cell of row) {
+      const p = priceCell(cell);
+      if (p != null) price ??= p;
+      else if (nameCell === undefined && hasLetter(cell)) nameCell = cell;
+      if (cell !== "") filled++;
+    }
+    if (nameCell == null) return;
+    if (price == null && filled === 1) {
       const line = parseListLine(nameCell);
-      if (!line) continue;
-      if (line.price == null) heading = listHeading(line.name);
-      else items.push({ ...line, category: heading });
-      continue;
+      if (!line) return;
+      if (line.price == null) this.heading = listHeading(line.name);
+      else this.items.push({ ...line, category: this.heading });
+      return;
     }
-    items.push({ name: trimListName(nameCell), price, category: heading });
+    this.items.push({ name: trimListName(nameCell), price, category: this.heading });
   }
-  return items;
+}
+
+/** Rows of cells (a split CSV, or a spreadsheet's sheet) as items, before repeats are dropped. */
+export function readListRows(rows: readonly (readonly string[])[]): ListItem[] {
+  const reader = new ListTableReader();
+  for (const row of rows) reader.add(row);
+  return reader.items;
 }
 
 function readFreeText(lines: string[]): ListItem[] {
@@ -219,17 +354,31 @@ export function distinctItems(items: ListItem[], limit: number): ListItem[] {
 
 /** Splits text into lines the way every list reader here does. */
 export function listLines(text: string): string[] {
-  const plain = text.replace(/^\uFEFF/, "");
+  const plain = text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
   return (plain.includes("\u00A0") ? plain.replace(/\u00A0/g, " ") : plain).split(/\r\n|\r|\n/);
 }
 
+// The items of the last table a file was turned into (web/lib/import/files.ts), read as that
+// text would be read: the owner checks a chosen file's text as it stands far more often than
+// after changing it.
+let lastTable: { text: string; items: ListItem[] } | null = null;
+
+/** Hands over the items `text`, split at tabs, gives; the next reading of that very text takes them. */
+export function rememberTableItems(text: string, items: ListItem[]): void {
+  lastTable = { text, items };
+}
+
 export function parsePriceList(text: string, limit = LIST_LIMIT): ListItem[] {
+  if (lastTable) {
+    if (lastTable.text === text) return distinctItems(lastTable.items, limit);
+    lastTable = null;
+  }
   const lines = listLines(text);
   const delimiter = detectListDelimiter(lines);
-  const items = delimiter
-    ? readListRows(lines.filter((l) => l.trim() !== "").map((l) => splitListRow(l, delimiter)))
-    : readFreeText(lines);
-  return distinctItems(items, limit);
+  if (!delimiter) return distinctItems(readFreeText(lines), limit);
+  const reader = new ListTableReader();
+  for (const l of lines) if (l.trim() !== "") reader.add(splitListRow(l, delimiter));
+  return distinctItems(reader.items, limit);
 }
 
 /** Text that is really a PDF, a ZIP-based spreadsheet or a picture read as characters. */
