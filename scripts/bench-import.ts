@@ -1,7 +1,8 @@
 // Importing a list of 20,000 rows in Debian's Chromium, on the built interface (WWW= names another
 // build than native-www): reading the CSV into items beside splitting its lines, and writing the
 // products through the record writer (in its batches) beside bare IndexedDB puts of the same
-// records in one transaction. Timed by web/ui/testing/import-bench.ts, served beside the interface.
+// records and their outbox rows, into stores with the same indexes, in one transaction with the
+// same durability. Timed by web/ui/testing/import-bench.ts, served beside the interface.
 import { execSync } from "node:child_process";
 import { launchChromium } from "../tests/e2e/lib/chromium";
 import { removeTempDirs } from "../tests/e2e/lib/paths";
@@ -33,7 +34,7 @@ try {
   const writeRatio = r.writeMs / r.putMs;
   console.log(`import of ${ROWS} rows in Chromium (${before}; after: ${after})`);
   console.log(`  reading the CSV into items  ${fmt(r.parseMs)}  floor (splitting the lines) ${fmt(r.splitMs)}  ratio ${parseRatio.toFixed(2)}x  target <= ${PARSE_TARGET}x  ${parseRatio <= PARSE_TARGET ? "ok" : "OVER"}`);
-  console.log(`  writing through the writer  ${fmt(r.writeMs)}  floor (bare IndexedDB puts) ${fmt(r.putMs)}  ratio ${writeRatio.toFixed(2)}x  target <= ${WRITE_TARGET}x  ${writeRatio <= WRITE_TARGET ? "ok" : "OVER"}`);
+  console.log(`  writing through the writer  ${fmt(r.writeMs)}  floor (bare puts with outbox) ${fmt(r.putMs)}  ratio ${writeRatio.toFixed(2)}x  target <= ${WRITE_TARGET}x  ${writeRatio <= WRITE_TARGET ? "ok" : "OVER"}`);
 } finally {
   await context.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });

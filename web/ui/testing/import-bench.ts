@@ -22,15 +22,28 @@ function csv(rows: number): Uint8Array {
   return new TextEncoder().encode(lines.join("\r\n"));
 }
 
-function bareWrite(rows: object[]): Promise<void> {
+// The floor does the work every imported product needs, and nothing else: the product row in a
+// store with the products' indexes, the outbox row that queues it for the push, and a commit that
+// waits for the disk (the writer's durability), all in one transaction.
+function bareWrite(rows: { id: string }[]): Promise<void> {
   return new Promise((resolve, reject) => {
     const open = indexedDB.open(`bare-${Math.random()}`, 1);
-    open.onupgradeneeded = () => open.result.createObjectStore("products", { keyPath: "id" });
+    open.onupgradeneeded = () => {
+      const products = open.result.createObjectStore("products", { keyPath: "id" });
+      products.createIndex("name", "name");
+      products.createIndex("barcode", "barcode");
+      open.result.createObjectStore("outbox", { keyPath: "seq", autoIncrement: true });
+    };
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
-      const tx = open.result.transaction("products", "readwrite");
-      const store = tx.objectStore("products");
-      for (const row of rows) store.put(row);
+      const tx = open.result.transaction(["products", "outbox"], "readwrite", { durability: "strict" });
+      const products = tx.objectStore("products");
+      const outbox = tx.objectStore("outbox");
+      const at = Date.now();
+      for (const row of rows) {
+        products.put(row);
+        outbox.add({ table: "products", record_id: row.id, at });
+      }
       tx.oncomplete = () => {
         open.result.close();
         resolve();
