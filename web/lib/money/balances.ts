@@ -1,5 +1,5 @@
 import { roundMoney } from "./amounts";
-import { isOwingSale, isRealSale, isUnattachedLayawayPayment } from "./kinds";
+import { isOwingSale, isRealSale } from "./kinds";
 import { returnedBySale } from "./returns";
 import type { CustomerLike, PaymentLike, PurchaseLike, ReturnLike, SaleLike } from "./types";
 
@@ -16,36 +16,127 @@ export interface Balances {
   totalOwed: number;
 }
 
-interface Running {
-  billed: number;
-  pool: number;
-  poolLeft: number;
-  layaway: number;
-  hasPayments: boolean;
+// Working space kept between calls. A full computation over a large shop must not allocate
+// anything large afresh: a new array or map past about 128 kB lands on fresh memory pages,
+// and touching those costs more than all the adding up done in them. So every id gets a slot
+// number in a table kept from call to call, what one call adds up per slot lives in one typed
+// array that only grows, and each slot carries the number of the call that last reset it.
+//
+// A slot's figures lie side by side (one cache line), since slots are reached in no order.
+const STAMP = 0; // the call that last reset the slot
+const FLAGS = 1;
+const POOL = 2; // a customer's payments
+const POOL_LEFT = 3; // … not yet spent on a sale
+const PERSON_LAYAWAY = 4; // … and layaway deposits that became sales
+const BILLED = 5;
+const SALE_LAYAWAY = 6; // a sale's layaway deposits
+const DIRECT = 7; // … or the payments naming the sale alone
+const WIDTH = 8;
+
+const PERSON = 1; // the slot is a customer of this call's result
+const HAS_PAYMENTS = 2; // … who has a pool or a layaway sum
+const HAS_SALE_LAYAWAY = 4;
+const HAS_DIRECT = 8;
+
+// A plain object rather than a Map: it keeps its keys as unique strings, so that finding a
+// record's id compares it by identity, not letter by letter with the one first stored.
+let slotOf: Record<string, number> = Object.create(null);
+let slotCount = 0;
+let slotId: string[] = [];
+let acc = new Float64Array(0);
+let call = 0;
+// The largest call so far: the slot table is started again only when it holds far more ids
+// than that, so that it never grows without bound and never thrashes between big and small
+// calls (a live update works out a handful of records between two full computations).
+let largestCall = 0;
+
+function grown<T extends Int32Array | Float64Array | Uint32Array>(array: T, size: number): T {
+  if (array.length >= size) return array;
+  const next = new (array.constructor as new (n: number) => T)(Math.max(size, array.length * 2, 1024));
+  next.set(array);
+  return next;
 }
 
-function add(map: Map<string, number>, id: string, amount: number): void {
-  map.set(id, roundMoney((map.get(id) ?? 0) + amount));
-}
-
-function running(map: Map<string, Running>, id: string): Running {
-  let entry = map.get(id);
-  if (!entry) {
-    entry = { billed: 0, pool: 0, poolLeft: 0, layaway: 0, hasPayments: false };
-    map.set(id, entry);
+function startCall(records: number): void {
+  largestCall = Math.max(largestCall, records);
+  if (slotCount > 4 * largestCall + 10_000) {
+    slotOf = Object.create(null);
+    slotCount = 0;
+    slotId = [];
   }
-  return entry;
+  call++;
 }
 
-const RADIX_BITS = 16;
-const RADIX = 1 << RADIX_BITS;
+/** The offset of `id`'s slot in `acc`, made when new and reset when an earlier call used it. */
+function slot(id: string): number {
+  let s = slotOf[id];
+  if (s === undefined) {
+    s = slotCount++ * WIDTH;
+    slotOf[id] = s;
+    slotId.push(id);
+    acc = grown(acc, s + WIDTH);
+  }
+  if (acc[s + STAMP] !== call) {
+    acc[s + STAMP] = call;
+    acc[s + FLAGS] = 0;
+    acc[s + POOL] = 0;
+    acc[s + PERSON_LAYAWAY] = 0;
+    acc[s + BILLED] = 0;
+    acc[s + SALE_LAYAWAY] = 0;
+    acc[s + DIRECT] = 0;
+  }
+  return s;
+}
+
+/** The offset of `id`'s slot when this call has put something in it, else −1. */
+function slotIfUsed(id: string): number {
+  const s = slotOf[id];
+  return s !== undefined && acc[s + STAMP] === call ? s : -1;
+}
+
+// Customers of this call's result, in the order they were first met.
+let people = new Int32Array(0);
+let peopleCount = 0;
+
+function person(id: string): number {
+  const s = slot(id);
+  const f = acc[s + FLAGS];
+  if ((f & PERSON) === 0) {
+    acc[s + FLAGS] = f | PERSON;
+    people = grown(people, peopleCount + 1);
+    people[peopleCount++] = s;
+  }
+  return s;
+}
+
+// Customers' owing sales in the order given: person slot, total and layaway sum side by side.
+const OWING_WIDTH = 3;
+let owingCount = 0;
+let owingId: string[] = [];
+let owing = new Float64Array(0);
+let owingSoldAt = new Float64Array(0);
+
 const TWO_32 = 2 ** 32;
+// Digits of at most 11 bits (2,048 counters, which stay in the nearest cache), read from the
+// two 32-bit halves of a time's offset from the oldest: [half (0 low, 1 high), shift, bits].
+const DIGITS = [
+  [0, 0, 11],
+  [0, 11, 11],
+  [0, 22, 10],
+  [1, 0, 11],
+  [1, 11, 10],
+] as const;
+let radixLow = new Uint32Array(0);
+let radixHigh = new Uint32Array(0);
+let radixOrder = new Uint32Array(0);
+let radixNext = new Uint32Array(0);
+let radixCounts: Uint32Array | undefined;
 
 /**
  * Positions 0…n−1 of `times` oldest first, equal times in position order; nothing when they are
  * in that order already (live queries over the sold_at index hand sales over like that). Times
  * are whole milliseconds, so a radix sort (stable, linear) does it; anything else falls back to
- * the library's stable sort.
+ * the library's stable sort. The answer is working space: read it before the next call.
  */
 function timeOrder(times: ArrayLike<number>, n = times.length): Uint32Array | undefined {
   let min = Infinity;
@@ -62,9 +153,15 @@ function timeOrder(times: ArrayLike<number>, n = times.length): Uint32Array | un
     if (t > max) max = t;
   }
   if (sorted) return undefined;
-  // Offsets from the oldest time fit in 53 bits: two 32-bit halves, sorted 16 bits at a time.
-  const low = new Uint32Array(n);
-  const high = new Uint32Array(n);
+  radixLow = grown(radixLow, n);
+  radixHigh = grown(radixHigh, n);
+  radixOrder = grown(radixOrder, n);
+  radixNext = grown(radixNext, n);
+  radixCounts ??= new Uint32Array(1 << 11);
+  const low = radixLow;
+  const high = radixHigh;
+  const counts = radixCounts;
+  // Offsets from the oldest time fit in 53 bits: two 32-bit halves.
   for (let i = 0; i < n; i++) {
     const key = times[i] - min;
     const h = Math.floor(key / TWO_32);
@@ -72,24 +169,24 @@ function timeOrder(times: ArrayLike<number>, n = times.length): Uint32Array | un
     low[i] = key - h * TWO_32;
   }
   const range = max - min;
-  let order = new Uint32Array(n);
-  let next = new Uint32Array(n);
+  let order = radixOrder;
+  let next = radixNext;
   for (let i = 0; i < n; i++) order[i] = i;
-  const counts = new Uint32Array(RADIX);
-  for (let pass = 0; pass < 4 && 2 ** (pass * RADIX_BITS) <= range; pass++) {
-    const half = pass < 2 ? low : high;
-    const shift = (pass % 2) * RADIX_BITS;
-    counts.fill(0);
-    for (let i = 0; i < n; i++) counts[(half[i] >>> shift) & (RADIX - 1)]++;
+  for (const [which, shift, bits] of DIGITS) {
+    if (2 ** (which * 32 + shift) > range) break;
+    const half = which === 0 ? low : high;
+    const mask = (1 << bits) - 1;
+    counts.fill(0, 0, mask + 1);
+    for (let i = 0; i < n; i++) counts[(half[i] >>> shift) & mask]++;
     let at = 0;
-    for (let d = 0; d < RADIX; d++) {
+    for (let d = 0; d <= mask; d++) {
       const c = counts[d];
       counts[d] = at;
       at += c;
     }
     for (let i = 0; i < n; i++) {
       const j = order[i];
-      next[counts[(half[j] >>> shift) & (RADIX - 1)]++] = j;
+      next[counts[(half[j] >>> shift) & mask]++] = j;
     }
     const swap = order;
     order = next;
@@ -100,141 +197,121 @@ function timeOrder(times: ArrayLike<number>, n = times.length): Uint32Array | un
 
 /** The sales oldest first, equal times in the order given. */
 export function inTimeOrder<S extends Pick<SaleLike, "sold_at">>(sales: S[]): S[] {
-  const order = timeOrder(sales.map((sale) => sale.sold_at));
+  const times = new Float64Array(sales.length);
+  for (let i = 0; i < sales.length; i++) times[i] = sales[i].sold_at;
+  const order = timeOrder(times);
   if (!order) return sales;
-  return Array.from(order, (i) => sales[i]);
+  const list = new Array<S>(sales.length);
+  for (let i = 0; i < sales.length; i++) list[i] = sales[order[i]];
+  return list;
 }
 
-/** What the payments add up to, before any sale is settled. */
-interface PaymentSums {
-  people: Map<string, Running>;
-  /** Sale id → deposits of the layaway that became that sale. */
-  saleLayaway: Map<string, number>;
-  /** Sale id → what was paid naming the sale alone (a walk-in sale's payments, mostly). */
-  direct: Map<string, number>;
-}
-
-function sumPayments(payments: PaymentLike[]): PaymentSums {
-  const people = new Map<string, Running>();
-  const saleLayaway = new Map<string, number>();
-  const direct = new Map<string, number>();
+/** What the payments add up to, before any sale is settled, by slot. */
+function sumPayments(payments: PaymentLike[]): boolean {
+  let bySale = false;
   for (let i = 0; i < payments.length; i++) {
     const payment = payments[i];
     if (payment.deleted_at != null) continue;
     const inward = payment.direction === "in";
     if (!inward && payment.direction === "out" && payment.supplier_id) continue;
-    if (isUnattachedLayawayPayment(payment)) continue;
+    const saleId = payment.sale_id;
+    const layawayId = payment.layaway_id;
+    // A deposit on a layaway that has not become a sale yet changes no balance.
+    if (layawayId && !saleId) continue;
     // Refunds to customers go out without a supplier and so reduce what was paid.
     const signed = inward ? payment.amount : -payment.amount;
-    if (payment.layaway_id && payment.sale_id) {
-      add(saleLayaway, payment.sale_id, signed);
-      if (payment.customer_id) {
-        const person = running(people, payment.customer_id);
-        person.layaway = roundMoney(person.layaway + signed);
-        person.hasPayments = true;
+    const customerId = payment.customer_id;
+    if (layawayId && saleId) {
+      const s = slot(saleId);
+      acc[s + SALE_LAYAWAY] = roundMoney(acc[s + SALE_LAYAWAY] + signed);
+      acc[s + FLAGS] = acc[s + FLAGS] | HAS_SALE_LAYAWAY;
+      bySale = true;
+      if (customerId) {
+        const p = person(customerId);
+        acc[p + PERSON_LAYAWAY] = roundMoney(acc[p + PERSON_LAYAWAY] + signed);
+        acc[p + FLAGS] = acc[p + FLAGS] | HAS_PAYMENTS;
       }
-    } else if (payment.customer_id) {
-      const person = running(people, payment.customer_id);
-      person.pool = roundMoney(person.pool + signed);
-      person.hasPayments = true;
-    } else if (payment.sale_id) {
-      add(direct, payment.sale_id, signed);
+    } else if (customerId) {
+      const p = person(customerId);
+      acc[p + POOL] = roundMoney(acc[p + POOL] + signed);
+      acc[p + FLAGS] = acc[p + FLAGS] | HAS_PAYMENTS;
+    } else if (saleId) {
+      const s = slot(saleId);
+      acc[s + DIRECT] = roundMoney(acc[s + DIRECT] + signed);
+      acc[s + FLAGS] = acc[s + FLAGS] | HAS_DIRECT;
+      bySale = true;
     }
   }
-  return { people, saleLayaway, direct };
-}
-
-/** Customers' owing sales as flat columns, in the order given: no object per sale. */
-interface CustomerSales {
-  count: number;
-  id: string[];
-  person: Running[];
-  total: Float64Array;
-  layaway: Float64Array;
-  soldAt: Float64Array;
+  return bySale;
 }
 
 /**
  * One pass over the sales in the order they lie in memory, doing every lookup a sale needs. A
- * walk-in sale is settled there and then, since only its own payments count; customers' sales
- * are kept for the time-ordered pass.
+ * walk-in sale is settled there and then, since only its own payments count. Money paid naming
+ * only a customer's sale (a later payment on the sale's page, or one written before such
+ * payments named the customer) joins that customer's pool; customers' sales are kept for the
+ * time-ordered pass. Answers what walk-in sales still owe.
  */
-function takeSales(sales: SaleLike[], sums: PaymentSums, returns: ReturnLike[], outstanding: Map<string, number>) {
-  const { people, saleLayaway, direct } = sums;
+function takeSales(sales: SaleLike[], bySale: boolean, returns: ReturnLike[], outstanding: Map<string, number>): number {
   const returned = returns.length ? returnedBySale(returns) : undefined;
-  const anyLayaway = saleLayaway.size > 0;
-  const anyDirect = direct.size > 0;
-  const owing: CustomerSales = {
-    count: 0,
-    id: [],
-    person: [],
-    total: new Float64Array(sales.length),
-    layaway: new Float64Array(sales.length),
-    soldAt: new Float64Array(sales.length),
-  };
+  owingCount = 0;
+  const n = sales.length;
+  owing = grown(owing, n * OWING_WIDTH);
+  owingSoldAt = grown(owingSoldAt, n);
+  if (owingId.length < n) owingId.length = n;
   let walkInOwed = 0;
-  // How many of the sale-only sums are walk-in sales'; any others may be a customer's.
-  let walkInPaid = 0;
-  for (let i = 0; i < sales.length; i++) {
+  for (let i = 0; i < n; i++) {
     const sale = sales[i];
-    if (!isOwingSale(sale)) {
-      if (anyDirect && !sale.customer_id && direct.has(sale.id)) walkInPaid++;
-      continue;
-    }
-    const back = returned ? (returned.get(sale.id) ?? 0) : 0;
+    if (!isOwingSale(sale)) continue;
+    const id = sale.id;
+    const back = returned ? (returned.get(id) ?? 0) : 0;
     const total = back > 0 ? roundMoney(Math.max(sale.total - back, 0)) : sale.total;
-    const layaway = anyLayaway ? (saleLayaway.get(sale.id) ?? 0) : 0;
-    if (!sale.customer_id) {
-      const paid = anyDirect ? direct.get(sale.id) : undefined;
-      if (paid !== undefined) walkInPaid++;
-      const owed = roundMoney(total - layaway - (paid ?? 0));
+    const s = bySale ? slotIfUsed(id) : -1;
+    const f = s < 0 ? 0 : acc[s + FLAGS];
+    const layaway = f & HAS_SALE_LAYAWAY ? acc[s + SALE_LAYAWAY] : 0;
+    const customerId = sale.customer_id;
+    if (!customerId) {
+      const owed = roundMoney(total - layaway - (f & HAS_DIRECT ? acc[s + DIRECT] : 0));
       if (owed > 0) {
-        outstanding.set(sale.id, owed);
+        outstanding.set(id, owed);
         walkInOwed += owed;
       }
       continue;
     }
-    const k = owing.count++;
-    owing.id.push(sale.id);
-    owing.person.push(running(people, sale.customer_id));
-    owing.total[k] = total;
-    owing.layaway[k] = layaway;
-    owing.soldAt[k] = sale.sold_at;
+    const p = person(customerId);
+    if (f & HAS_DIRECT) {
+      acc[p + POOL] = roundMoney(acc[p + POOL] + acc[s + DIRECT]);
+      acc[p + FLAGS] = acc[p + FLAGS] | HAS_PAYMENTS;
+    }
+    const k = owingCount++;
+    owingId[k] = id;
+    owingSoldAt[k] = sale.sold_at;
+    const o = k * OWING_WIDTH;
+    owing[o] = p;
+    owing[o + 1] = total;
+    owing[o + 2] = layaway;
   }
-  return { owing, walkInOwed, unclaimed: direct.size - walkInPaid };
-}
-
-/**
- * Money paid naming only a customer's sale (a later payment on the sale's page, or one written
- * before such payments named the customer) is still that customer's, spent oldest first like
- * the rest. Looked for only when some sale-only sums are left over after the walk-in sales.
- */
-function poolSalePayments(owing: CustomerSales, direct: Map<string, number>, unclaimed: number): void {
-  let found = 0;
-  for (let k = 0; k < owing.count && found < unclaimed; k++) {
-    const paid = direct.get(owing.id[k]);
-    if (paid === undefined) continue;
-    found++;
-    const person = owing.person[k];
-    person.pool = roundMoney(person.pool + paid);
-    person.hasPayments = true;
-  }
+  return walkInOwed;
 }
 
 /** Each customer's pool is spent on that customer's sales oldest first. */
-function settleInTimeOrder(owing: CustomerSales, people: Map<string, Running>, outstanding: Map<string, number>): void {
-  for (const person of people.values()) person.poolLeft = person.pool;
-  const order = timeOrder(owing.soldAt, owing.count);
-  for (let n = 0; n < owing.count; n++) {
+function settleInTimeOrder(outstanding: Map<string, number>): void {
+  for (let j = 0; j < peopleCount; j++) {
+    const p = people[j];
+    acc[p + POOL_LEFT] = acc[p + POOL];
+  }
+  const order = timeOrder(owingSoldAt, owingCount);
+  for (let n = 0; n < owingCount; n++) {
     const k = order ? order[n] : n;
-    const person = owing.person[k];
-    const total = owing.total[k];
-    person.billed = roundMoney(person.billed + total);
-    const left = roundMoney(Math.max(total - owing.layaway[k], 0));
-    const take = Math.min(person.poolLeft, left);
-    person.poolLeft = roundMoney(person.poolLeft - take);
+    const o = k * OWING_WIDTH;
+    const p = owing[o];
+    const total = owing[o + 1];
+    acc[p + BILLED] = roundMoney(acc[p + BILLED] + total);
+    const left = roundMoney(Math.max(total - owing[o + 2], 0));
+    const take = Math.min(acc[p + POOL_LEFT], left);
+    acc[p + POOL_LEFT] = roundMoney(acc[p + POOL_LEFT] - take);
     const owed = roundMoney(left - take);
-    if (owed > 0) outstanding.set(owing.id[k], owed);
+    if (owed > 0) outstanding.set(owingId[k], owed);
   }
 }
 
@@ -245,20 +322,24 @@ function settleInTimeOrder(owing: CustomerSales, people: Map<string, Running>, o
  * settled only by its own payments.
  */
 export function customerBalances(sales: SaleLike[], payments: PaymentLike[], returns: ReturnLike[] = []): Balances {
-  const sums = sumPayments(payments);
+  startCall(sales.length + payments.length);
+  peopleCount = 0;
   const outstanding = new Map<string, number>();
-  const { owing, walkInOwed, unclaimed } = takeSales(sales, sums, returns, outstanding);
-  if (unclaimed > 0) poolSalePayments(owing, sums.direct, unclaimed);
-  settleInTimeOrder(owing, sums.people, outstanding);
+  const bySale = sumPayments(payments);
+  const walkInOwed = takeSales(sales, bySale, returns, outstanding);
+  settleInTimeOrder(outstanding);
 
   const customers = new Map<string, CustomerBalance>();
   let totalOwed = walkInOwed;
-  for (const [id, person] of sums.people) {
-    const paid = person.hasPayments ? roundMoney(person.pool + person.layaway) : 0;
-    const balance = roundMoney(person.billed - paid);
-    customers.set(id, { billed: person.billed, paid, balance });
+  for (let j = 0; j < peopleCount; j++) {
+    const p = people[j];
+    const paid = acc[p + FLAGS] & HAS_PAYMENTS ? roundMoney(acc[p + POOL] + acc[p + PERSON_LAYAWAY]) : 0;
+    const balance = roundMoney(acc[p + BILLED] - paid);
+    customers.set(slotId[p / WIDTH], { billed: acc[p + BILLED], paid, balance });
     if (balance > 0) totalOwed += balance;
   }
+  // Let go of the sales' ids until the next call.
+  owingId.fill(undefined as never, 0, owingCount);
   return { customers, outstanding, totalOwed: roundMoney(totalOwed) };
 }
 
