@@ -6,7 +6,7 @@ import fs from "node:fs";
 import ExcelJS from "exceljs";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
@@ -81,7 +81,7 @@ describe("accounting export", () => {
   it("saves a workbook whose every sheet matches the records", async () => {
     const page = await shop.open(1366, 768);
     await openExport(page);
-    await page.screenshot({ path: artifactPath("export-1366.png"), fullPage: true });
+    await wholePageShot(page, "export-1366.png");
     const file = await download(page, "Save Excel file");
     await expect.poll(() => page.getByText("File saved").count()).toBeGreaterThan(0);
     const d = new Date();
@@ -144,7 +144,7 @@ describe("accounting export", () => {
     const page = await shop.open(390, 844);
     await openExport(page);
     await page.getByRole("radio", { name: "CSV" }).click();
-    await page.screenshot({ path: artifactPath("export-390.png"), fullPage: true });
+    await wholePageShot(page, "export-390.png");
     const customers = await download(page, "Save CSV file", '.export-csv[data-part="customers"]');
     expect(customers.name).toMatch(/^duka-la-amani-customers-and-what-they-owe-\d{4}-\d\d-01-to-\d{4}-\d\d-\d\d\.csv$/);
     const text = customers.bytes.toString("utf8");
