@@ -340,16 +340,79 @@ function readFreeText(lines: string[]): ListItem[] {
 
 /** Drops nameless items and repeats (the first wins, compared without case), then cuts to `limit`. */
 export function distinctItems(items: ListItem[], limit: number): ListItem[] {
-  const seen = new Set<string>();
+  const seen = new NameSet(Math.min(items.length, limit));
   const out: ListItem[] = [];
   for (const item of items) {
-    const key = item.name.toLowerCase();
-    if (!item.name || seen.has(key)) continue;
-    seen.add(key);
+    if (!item.name || !seen.add(item.name)) continue;
     out.push(item);
     if (out.length >= limit) break;
   }
   return out;
+}
+
+const isAscii = (text: string) => {
+  for (let i = 0; i < text.length; i++) if (text.charCodeAt(i) >= 128) return false;
+  return true;
+};
+
+const lowerAscii = (c: number) => (c >= 65 && c <= 90 ? c + 32 : c);
+
+function sameWithoutCase(a: string, b: string): boolean {
+  if (!isAscii(a) || !isAscii(b)) return a.toLowerCase() === b.toLowerCase();
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (lowerAscii(a.charCodeAt(i)) !== lowerAscii(b.charCodeAt(i))) return false;
+  return true;
+}
+
+/**
+ * Names compared without case, as their lower-case forms would be, without making those forms:
+ * a list of thousands of names costs a lower-cased copy and a set entry per name otherwise.
+ */
+class NameSet {
+  private readonly hashes: Int32Array;
+  private readonly slots: Int32Array;
+  private readonly names: string[] = [];
+
+  /** Room for `most` names, at most half full, so that a free slot is always found. */
+  constructor(most: number) {
+    let size = 16;
+    while (size < most * 2) size *= 2;
+    this.hashes = new Int32Array(size);
+    this.slots = new Int32Array(size);
+  }
+
+  /** Adds the name, or answers false when the same name without case is in already. */
+  add(name: string): boolean {
+    const hash = nameHash(name);
+    const mask = this.slots.length - 1;
+    for (let at = hash & mask; ; at = (at + 1) & mask) {
+      const slot = this.slots[at];
+      if (slot === 0) {
+        this.names.push(name);
+        this.slots[at] = this.names.length;
+        this.hashes[at] = hash;
+        return true;
+      }
+      if (this.hashes[at] === hash && sameWithoutCase(this.names[slot - 1], name)) return false;
+    }
+  }
+}
+
+/** A hash of the name's lower-case form. */
+function nameHash(name: string): number {
+  let h = 0x811c9dc5;
+  for (let i = 0; i < name.length; i++) {
+    const c = name.charCodeAt(i);
+    if (c >= 128) return hashOf(name.toLowerCase());
+    h = Math.imul(h ^ lowerAscii(c), 0x01000193);
+  }
+  return h;
+}
+
+function hashOf(lower: string): number {
+  let h = 0x811c9dc5;
+  for (let i = 0; i < lower.length; i++) h = Math.imul(h ^ lowerAscii(lower.charCodeAt(i)), 0x01000193);
+  return h;
 }
 
 /** Splits text into lines the way every list reader here does. */
