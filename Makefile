@@ -122,6 +122,12 @@ bench-sale: web
 bench-desktop-till: web native
 	@npx tsx scripts/bench-desktop-till.ts
 
+# The same first sync as bench-sync inside the desktop program's WebKitGTK view, beside fetching
+# the pages alone and bare IndexedDB puts there, and again with the screens' live data open.
+.PHONY: bench-desktop-sync
+bench-desktop-sync: native
+	@npx tsx scripts/bench-desktop-sync.ts
+
 # The desk's search (Ctrl+K) over 5,000 customers, 20,000 products and 100,000 sales in Chromium,
 # keystroke to results drawn, beside the indexed lookups of the same queries.
 .PHONY: bench-search

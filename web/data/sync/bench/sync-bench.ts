@@ -14,6 +14,8 @@ interface BenchArgs {
   key: string;
   /** Also time a first sync while the screens' live data is open. */
   live: boolean;
+  /** Also time the pages stored through Dexie alone and with relaxed bare puts (default true). */
+  extras?: boolean;
   email: string;
   password: string;
   businessId: string;
@@ -182,8 +184,9 @@ async function runSyncBench(args: BenchArgs) {
   const pages: Pages = new Map();
   await floor(pages);
   const bareMs = await bareStoreOnly(pages, "bench-bare-strict", "strict");
-  const storeMs = await storeOnly(pages, "bench-store-only");
-  const bareRelaxedMs = await bareStoreOnly(pages, "bench-bare-relaxed", "relaxed");
+  const extras = args.extras !== false;
+  const storeMs = extras ? await storeOnly(pages, "bench-store-only") : NaN;
+  const bareRelaxedMs = extras ? await bareStoreOnly(pages, "bench-bare-relaxed", "relaxed") : NaN;
   return { sync, watched, floorMs: Math.min(floors[1], floors[0]), floors, floorRows, storeMs, bareMs, bareRelaxedMs };
 }
 
