@@ -13,7 +13,7 @@ const ROUNDS = 9;
 const OPEN_TARGET_MS = 100;
 const UPDATE_TARGET_MS = 50;
 
-const root = await interfaceWithSeed("today-busy-seed");
+const root = await interfaceWithSeed("today-busy-seed", process.env.WWW);
 const server = await serveBuiltInterface(root);
 const { context, userDataDir } = await launchChromium({ viewport: { width: 1366, height: 768 } });
 try {
@@ -40,6 +40,9 @@ try {
   for (let i = 0; i < ROUNDS; i++) {
     await page.evaluate(() => document.querySelector<HTMLAnchorElement>('.desk-frame a[href="/customers"]')!.click());
     await page.waitForURL(/\/customers/);
+    // Today is gone only once the customers page has drawn: a click on Today before then is no
+    // navigation at all, and nothing would be drawn to wait for.
+    await page.waitForFunction(() => !document.querySelector('[data-figure="sales-today"]'));
     await page.waitForTimeout(300);
     const ms = await page.evaluate(
       () =>
