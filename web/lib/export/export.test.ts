@@ -160,17 +160,21 @@ describe("workbook", () => {
     expect(trick.value).toBe("=1+1");
   });
 
-  it("keeps texts XML cannot hold as they read, repeated texts and empty cells, past column Z", async () => {
+  it.each([
+    ["compressed", true],
+    ["stored", false],
+  ])("keeps texts XML cannot hold as they read, repeated texts, empty cells and odd numbers, past column Z (%s)", async (_, compress) => {
     const header = Array.from({ length: 28 }, (_, i) => `C${i + 1}`);
-    const odd = ["  A & B <c> ", "tab\there\u0001", "Achieng", "Achieng", ""];
-    const rows = [[...odd, ...Array.from({ length: 23 }, (_, i) => i)], ["Achieng", 1.5]];
+    const odd = ["  A & B <c> ", "tab\there\u0001", 'say "hi"\r\n', "Achieng", "Achieng", ""];
+    const rows = [[...odd, ...Array.from({ length: 22 }, (_, i) => i)], ["Achieng", 1.5, -7, -0.25, 2 ** 40, 1e-7, 0]];
     const book = new ExcelJS.Workbook();
-    await book.xlsx.load(await workbookBytes([{ part: "sales", name: "Odd", header, rows, money: [27] }]));
+    await book.xlsx.load(await workbookBytes([{ part: "sales", name: "Odd & <more>", header, rows, money: [27] }], compress));
     const ws = book.worksheets[0];
-    expect([1, 2, 3, 4, 5].map((c) => ws.getRow(2).getCell(c).value)).toEqual(["  A & B <c> ", "tab\there", "Achieng", "Achieng", null]);
-    expect(ws.getRow(2).getCell(28)).toMatchObject({ value: 22, numFmt: "#,##0.00" });
+    expect(ws.name).toBe("Odd & <more>");
+    expect([1, 2, 3, 4, 5, 6].map((c) => ws.getRow(2).getCell(c).value)).toEqual(["  A & B <c> ", "tab\there", 'say "hi"\r\n', "Achieng", "Achieng", null]);
+    expect(ws.getRow(2).getCell(28)).toMatchObject({ value: 21, numFmt: "#,##0.00" });
     expect(ws.getRow(1).getCell(28).value).toBe("C28");
-    expect(ws.getRow(3).values).toEqual([undefined, "Achieng", 1.5]);
+    expect(ws.getRow(3).values).toEqual([undefined, "Achieng", 1.5, -7, -0.25, 2 ** 40, 1e-7, 0]);
     expect(ws.rowCount).toBe(3);
   });
 });

@@ -1,7 +1,6 @@
-// What the page and the workbook's worker say to each other.
-import type { Cell } from "./sheets";
-import type { SheetShape } from "./workbook-build";
+// What the page and the workbook's compressing worker say to each other.
+import type { ZipEntry } from "./zip";
 
-export type ToWorker = { type: "sheet"; sheet: SheetShape } | { type: "rows"; index: number; rows: Cell[][] } | { type: "make" };
+export type ToWorker = { type: "push"; id: number; bytes: Uint8Array } | { type: "finish"; id: number };
 
-export type ToPage = { type: "progress"; rows: number } | { type: "done"; bytes: ArrayBuffer } | { type: "failed"; message: string };
+export type ToPage = { type: "done"; id: number; entry: Omit<ZipEntry, "name"> } | { type: "failed"; id: number; message: string };

@@ -1,19 +1,17 @@
-// The XLSX file of the chosen sheets. Made in a worker where the browser has workers, handing it
-// the rows a piece at a time (copying a hundred thousand rows in one message would hold the page
-// as long as the work it saves); on the page itself where it has none.
+// The XLSX file of the chosen sheets, written on the page a few thousand rows at a time and
+// compressed in a worker meanwhile; all on the page where there is no worker.
 import type { ExportSheet } from "./sheets";
-import { workbookBytes, XLSX_MIME } from "./workbook-build";
+import { workbookPieces, XLSX_MIME } from "./workbook-build";
 import type { ToPage, ToWorker } from "./workbook-messages";
 import { nextTask } from "./yield";
+import { canDeflate, localDeflater, type Deflater, type ZipEntry } from "./zip";
 
 export { XLSX_MIME };
-
-const ROWS_PER_MESSAGE = 2_000;
 
 class WorkerFailed extends Error {}
 
 function startWorker(): Worker | null {
-  if (typeof Worker !== "function") return null;
+  if (typeof Worker !== "function" || !canDeflate()) return null;
   try {
     return new Worker(new URL("./workbook.worker.ts", import.meta.url), { type: "module" });
   } catch {
@@ -21,48 +19,63 @@ function startWorker(): Worker | null {
   }
 }
 
-function inWorker(worker: Worker, sheets: readonly ExportSheet[], progress?: (rows: number) => void): Promise<ArrayBuffer> {
-  return new Promise<ArrayBuffer>((resolve, reject) => {
-    worker.onmessage = (event: MessageEvent<ToPage>) => {
-      const m = event.data;
-      if (m.type === "progress") progress?.(m.rows);
-      else if (m.type === "done") resolve(m.bytes);
-      else reject(new Error(m.message));
+/** Compressors that hand their pieces to the worker. */
+function workerDeflaters(worker: Worker): { make: () => Deflater; failed: Promise<never> } {
+  const waiting = new Map<number, { resolve: (e: Omit<ZipEntry, "name">) => void; reject: (e: Error) => void }>();
+  let next = 0;
+  let fail: (e: Error) => void = () => undefined;
+  const failed = new Promise<never>((_, reject) => (fail = reject));
+  failed.catch(() => undefined);
+  worker.onmessage = (event: MessageEvent<ToPage>) => {
+    const m = event.data;
+    const w = waiting.get(m.id);
+    waiting.delete(m.id);
+    if (m.type === "done") w?.resolve(m.entry);
+    else w?.reject(new Error(m.message));
+  };
+  // A worker that could not start or run (an engine without module workers) leaves the work to the page.
+  worker.onerror = (event) => {
+    event.preventDefault();
+    const e = new WorkerFailed();
+    fail(e);
+    for (const w of waiting.values()) w.reject(e);
+  };
+  const send = (m: ToWorker, transfer: Transferable[] = []) => worker.postMessage(m, transfer);
+  const make = (): Deflater => {
+    const id = next++;
+    return {
+      async push(bytes) {
+        send({ type: "push", id, bytes }, [bytes.buffer]);
+      },
+      finish() {
+        return new Promise((resolve, reject) => {
+          waiting.set(id, { resolve, reject });
+          send({ type: "finish", id });
+        });
+      },
     };
-    // A worker that could not start or run (an engine without module workers) leaves the work to the page.
-    worker.onerror = (event) => {
-      event.preventDefault();
-      reject(new WorkerFailed());
-    };
-    const send = (m: ToWorker) => worker.postMessage(m);
-    void (async () => {
-      for (const [index, { rows, ...shape }] of sheets.entries()) {
-        send({ type: "sheet", sheet: shape });
-        for (let at = 0; at < rows.length; at += ROWS_PER_MESSAGE) {
-          send({ type: "rows", index, rows: rows.slice(at, at + ROWS_PER_MESSAGE) });
-          await nextTask();
-        }
-      }
-      send({ type: "make" });
-    })();
-  });
+  };
+  return { make, failed };
 }
 
-/** The workbook as a file; `progress` hears the rows added so far. */
+/** The workbook as a file; `progress` hears the rows written so far. */
 export async function workbookBlob(sheets: readonly ExportSheet[], progress?: (rows: number) => void): Promise<Blob> {
+  const step = async (rows: number) => {
+    progress?.(rows);
+    await nextTask();
+  };
   const worker = startWorker();
   if (worker) {
     try {
-      return new Blob([await inWorker(worker, sheets, progress)], { type: XLSX_MIME });
+      const { make, failed } = workerDeflaters(worker);
+      const pieces = await Promise.race([workbookPieces(sheets, { deflater: make, progress: step }), failed]);
+      return new Blob(pieces as Uint8Array<ArrayBuffer>[], { type: XLSX_MIME });
     } catch (e) {
       if (!(e instanceof WorkerFailed)) throw e;
     } finally {
       worker.terminate();
     }
   }
-  const bytes = await workbookBytes(sheets, async (rows) => {
-    progress?.(rows);
-    await nextTask();
-  });
-  return new Blob([bytes], { type: XLSX_MIME });
+  const pieces = await workbookPieces(sheets, { deflater: () => localDeflater(), progress: step });
+  return new Blob(pieces as Uint8Array<ArrayBuffer>[], { type: XLSX_MIME });
 }

@@ -1,22 +1,24 @@
-// Builds the workbook away from the page, so that a large shop's export never holds the page:
-// the sheets arrive in pieces, the rows done so far are reported, the file goes back whole.
-import type { ExportSheet } from "./sheets";
-import { workbookBytes } from "./workbook-build";
+// Compresses a workbook's parts away from the page while the page writes the next rows: each
+// part's pieces arrive as they are written, the part goes back whole once finished.
 import type { ToPage, ToWorker } from "./workbook-messages";
+import { localDeflater, type Deflater } from "./zip";
 
-const sheets: ExportSheet[] = [];
+const parts = new Map<number, { deflater: Deflater; queue: Promise<void> }>();
 const post = (message: ToPage, transfer: Transferable[] = []) => (self as unknown as Worker).postMessage(message, transfer);
 
 self.onmessage = (event: MessageEvent<ToWorker>) => {
   const m = event.data;
-  if (m.type === "sheet") sheets.push({ ...m.sheet, rows: [] });
-  else if (m.type === "rows") {
-    const rows = sheets[m.index].rows;
-    for (const row of m.rows) rows.push(row);
-  } else {
-    workbookBytes(sheets, (rows) => post({ type: "progress", rows })).then(
-      (bytes) => post({ type: "done", bytes }, [bytes]),
-      (error) => post({ type: "failed", message: String(error) }),
-    );
+  let part = parts.get(m.id);
+  if (!part) parts.set(m.id, (part = { deflater: localDeflater(false), queue: Promise.resolve() }));
+  const { deflater } = part;
+  if (m.type === "push") part.queue = part.queue.then(() => deflater.push(m.bytes));
+  else {
+    parts.delete(m.id);
+    part.queue
+      .then(() => deflater.finish())
+      .then(
+        (entry) => post({ type: "done", id: m.id, entry }, entry.data.map((d) => d.buffer as ArrayBuffer)),
+        (error) => post({ type: "failed", id: m.id, message: String(error) }),
+      );
   }
 };
