@@ -63,6 +63,7 @@ async function once(kind, home) {
       seen.script = now;
     }
     if (seen.loaded === undefined && lines.some((l) => l.startsWith("loaded "))) seen.loaded = now;
+    if (seen.window === undefined && lines.includes("window open")) seen.window = now;
     if (seen.script !== undefined && (kind === "program" || seen.loaded !== undefined)) break;
     if (ended) break;
     await sleep(1);
@@ -98,5 +99,6 @@ console.log(`${"".padEnd(38)} ${"program".padStart(9)} ${"bare window".padStart(
 const ratio = row("view asks for zembro://localhost/app", "page");
 row("view asks for the page's script", "script");
 console.log(`(bare window: page loaded at ${fig("bare", "loaded").toFixed(1)} ms)`);
-console.log(`The program adds ${((ratio - 1) * 100).toFixed(1)}% to the bare window (target: less than 10%).`);
+console.log(`(program: its window made, after its own set-up, at ${fig("program", "window").toFixed(1)} ms)`);
+console.log(`The program takes ${ratio.toFixed(2)}x the bare window (target: at most 1.05x)${ratio <= 1.05 ? "" : "  ABOVE TARGET"}; load ${fs.readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ")}.`);
 JS
