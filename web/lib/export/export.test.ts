@@ -3,6 +3,7 @@ import { describe, expect, it } from "vitest";
 import { translate } from "../i18n";
 import { csvCell, csvFile, exportFileName, exportSheets, methodLabeller, sheetNames, type ExportTables } from ".";
 import { workbookBytes } from "./workbook-build";
+import { crc32 } from "./zip";
 
 describe("csvCell", () => {
   it.each([
@@ -144,6 +145,11 @@ describe("exportSheets", () => {
 });
 
 describe("workbook", () => {
+  it("checks stored parts with the standard CRC-32, over pieces as over one run", () => {
+    const bytes = new TextEncoder().encode("123456789");
+    expect([crc32([bytes]), crc32([bytes.subarray(0, 4), bytes.subarray(4)])]).toEqual([0xcbf43926, 0xcbf43926]);
+  });
+
   it("reads back with a bold frozen header, amounts formatted and formula-like texts as texts", async () => {
     const sheets = exportSheets(tables(), ["payments", "customers"], ctx);
     sheets[1].rows.push(["=1+1", "", "", 0, "2026-03-31", "KES"]);
