@@ -12,6 +12,7 @@ import fs from "node:fs";
 
 const ROWS = Number(process.env.ROWS ?? 20_000);
 const RUNS = Number(process.env.RUNS ?? 5);
+const WRITES = Number(process.env.WRITES ?? 3);
 const PARSE_TARGET = 3;
 const WRITE_TARGET = 1.5;
 
@@ -27,12 +28,12 @@ try {
   const ready = await page.waitForFunction(() => window.importBenchReady, undefined, { timeout: 60_000 }).then((h) => h.jsonValue());
   if (ready !== true) throw new Error(String(ready));
   const before = load();
-  const r = await page.evaluate(([rows, runs]) => window.importBench!(rows, runs), [ROWS, RUNS] as const);
+  const r = await page.evaluate(([rows, runs, writes]) => window.importBench!(rows, runs, writes), [ROWS, RUNS, WRITES] as const);
   const after = load();
   const fmt = (ms: number) => `${ms.toFixed(1)} ms`;
   const parseRatio = r.parseMs / r.splitMs;
   const writeRatio = r.writeMs / r.putMs;
-  console.log(`import of ${ROWS} rows in Chromium (${before}; after: ${after})`);
+  console.log(`import of ${ROWS} rows in Chromium, medians of ${RUNS} readings and ${WRITES} writes (${before}; after: ${after})`);
   console.log(`  reading the CSV into items  ${fmt(r.parseMs)}  floor (splitting the lines) ${fmt(r.splitMs)}  ratio ${parseRatio.toFixed(2)}x  target <= ${PARSE_TARGET}x  ${parseRatio <= PARSE_TARGET ? "ok" : "OVER"}`);
   console.log(`  writing through the writer  ${fmt(r.writeMs)}  floor (bare puts with outbox) ${fmt(r.putMs)}  ratio ${writeRatio.toFixed(2)}x  target <= ${WRITE_TARGET}x  ${writeRatio <= WRITE_TARGET ? "ok" : "OVER"}`);
 } finally {

@@ -4,13 +4,13 @@ import { listProduct } from "../../lib/import/list-products";
 import { parsePriceList } from "../../lib/import/price-list";
 import { readListFile } from "../../lib/import/files";
 import { addListProducts } from "../../lib/import/write";
-import { setMeta } from "../../data/db";
+import { currentDb, setMeta } from "../../data/db";
 import { seedBusiness } from "./seed-business";
 
 declare global {
   interface Window {
     importBenchReady?: string | true;
-    importBench?: (rows: number, runs: number) => Promise<Record<string, number>>;
+    importBench?: (rows: number, runs: number, writes: number) => Promise<Record<string, number>>;
   }
 }
 
@@ -53,7 +53,7 @@ function bareWrite(rows: { id: string }[]): Promise<void> {
   });
 }
 
-window.importBench = async (rows, runs) => {
+window.importBench = async (rows, runs, writes) => {
   const bytes = csv(rows);
   const parse: number[] = [];
   const split: number[] = [];
@@ -71,13 +71,21 @@ window.importBench = async (rows, runs) => {
   const products = items.map((i) => listProduct({ ...i, price: i.price ?? 0 }, rules));
   // The same records as the writer stores, so the floor puts the same bytes.
   const bare = products.map((p, n) => ({ ...p, id: `bare-${n}`, business_id: "b", created_at: 1, updated_at: 1, deleted_at: null, level_prices: {}, tax_code: "" }));
-  let t0 = performance.now();
-  await bareWrite(bare);
-  const putMs = performance.now() - t0;
-  t0 = performance.now();
-  await addListProducts(products);
-  const writeMs = performance.now() - t0;
-  return { parseMs: median(parse), splitMs: median(split), writeMs, putMs };
+  // A write waits for the disk, which the machine's other work makes slow at times: each round
+  // times both, one after the other, into stores as empty as the first round's.
+  const put: number[] = [];
+  const write: number[] = [];
+  for (let r = 0; r < writes; r++) {
+    await currentDb().products.clear();
+    await currentDb().outbox.clear();
+    let t0 = performance.now();
+    await bareWrite(bare);
+    put.push(performance.now() - t0);
+    t0 = performance.now();
+    await addListProducts(products);
+    write.push(performance.now() - t0);
+  }
+  return { parseMs: median(parse), splitMs: median(split), writeMs: median(write), putMs: median(put) };
 };
 
 seedBusiness()
