@@ -59,7 +59,7 @@ bench-stocktake: setup
 bench-install: native
 	@$(BUILD)/src/ota/install_bench
 
-# Importing 20,000 rows in Chromium: reading beside splitting the lines, writing beside bare puts (ROWS=, RUNS=).
+# Importing 20,000 rows in Chromium: reading beside splitting the lines, writing beside bare puts with their outbox rows (ROWS=, RUNS=, WRITES=).
 .PHONY: bench-import
 bench-import: setup
 	@npx tsx scripts/bench-import.ts
