@@ -85,6 +85,7 @@ try {
   const r = (await Promise.race([result, timeout, exited])) as {
     sync: { ms: number; rows: number; stored: number };
     watched: { ms: number; rows: number; stored: number; reruns: number } | null;
+    again: { ms: number; rows: number; stored: number } | null;
     floorMs: number;
     floors: number[];
     floorRows: number;
@@ -99,12 +100,15 @@ try {
   console.log(`  floor (fetch only) ${s(r.floorMs)}   ${rate(r.floorRows, r.floorMs)}   (runs: ${r.floors.map((f) => s(f)).join(", ")})`);
   console.log(`  bare IndexedDB     ${s(r.bareMs)}   ${rate(r.floorRows, r.bareMs)}   ${perRow(r.bareMs)}   (the same pages, one put() per row without Dexie)`);
   console.log(`  sync / bare puts   ${(r.sync.ms / r.bareMs).toFixed(2)}x   sync / floor ${(r.sync.ms / r.floorMs).toFixed(2)}x`);
-  if (r.watched) {
-    const live = r.watched.ms / r.sync.ms;
+  if (r.watched && r.again) {
+    // Beside the mean of the syncs with no screen run before and after it.
+    const none = (r.sync.ms + r.again.ms) / 2;
+    const live = r.watched.ms / none;
     console.log(
       `  with screens open  ${s(r.watched.ms)}   ${rate(r.watched.rows, r.watched.ms)}   (the live data of the sale screen, stock list and a customer list; ${r.watched.reruns} redraws)   ` +
-        `${live.toFixed(2)}x the sync with none (target at most ${LIVE_TARGET}x)${live <= LIVE_TARGET ? "" : "  ABOVE TARGET"}`,
+        `${live.toFixed(2)}x the syncs with none (target at most ${LIVE_TARGET}x)${live <= LIVE_TARGET ? "" : "  ABOVE TARGET"}`,
     );
+    console.log(`  no screen, again   ${(r.again.ms / 1000).toFixed(2)} s   (after the sync with screens open; mean of the two with none ${(none / 1000).toFixed(2)} s)`);
   }
   if (r.sync.stored !== shop.total || r.sync.rows !== shop.total) {
     console.error(`  stored ${r.sync.stored} rows, pulled ${r.sync.rows}, expected ${shop.total}`);

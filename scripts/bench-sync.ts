@@ -35,6 +35,7 @@ try {
   const r = (await page.evaluate(`window.runSyncBench(${JSON.stringify(args)})`)) as {
     sync: { ms: number; rows: number; stored: number };
     watched: { ms: number; rows: number; stored: number; reruns: number } | null;
+    again: { ms: number; rows: number; stored: number } | null;
     floorMs: number;
     floors: number[];
     floorRows: number;
@@ -55,13 +56,16 @@ try {
   console.log(`  storing alone      ${(r.storeMs / 1000).toFixed(2)} s   ${rate(r.floorRows, r.storeMs)} rows/s   ${perRow(r.storeMs)}   (the same pages put into an empty database, no reads, no network)`);
   console.log(`  bare IndexedDB     ${(r.bareMs / 1000).toFixed(2)} s   ${rate(r.floorRows, r.bareMs)} rows/s   ${perRow(r.bareMs)}   (the same, one put() per row without Dexie, strict)`);
   console.log(`  bare, relaxed      ${(r.bareRelaxedMs / 1000).toFixed(2)} s   ${rate(r.floorRows, r.bareRelaxedMs)} rows/s   ${perRow(r.bareRelaxedMs)}   (the same, relaxed durability)`);
-  if (r.watched) {
-    const live = r.watched.ms / r.sync.ms;
+  if (r.watched && r.again) {
+    // Beside the mean of the syncs with no screen run before and after it.
+    const none = (r.sync.ms + r.again.ms) / 2;
+    const live = r.watched.ms / none;
     console.log(
       `  with screens open  ${(r.watched.ms / 1000).toFixed(2)} s   ${rate(r.watched.rows, r.watched.ms)} rows/s   ` +
         `(the live data of the sale screen, stock list and a customer list open; ${r.watched.reruns} redraws)   ` +
-        `${live.toFixed(2)}x the sync with none (target at most ${LIVE_TARGET}x)${live <= LIVE_TARGET ? "" : "  ABOVE TARGET"}`,
+        `${live.toFixed(2)}x the syncs with none (target at most ${LIVE_TARGET}x)${live <= LIVE_TARGET ? "" : "  ABOVE TARGET"}`,
     );
+    console.log(`  no screen, again   ${(r.again.ms / 1000).toFixed(2)} s   (after the sync with screens open; mean of the two with none ${(none / 1000).toFixed(2)} s)`);
   }
   console.log(`  ratio             ${ratio.toFixed(2)}x (target at most ${TARGET}x)${ratio <= TARGET ? "" : "  ABOVE TARGET"}`);
   console.log(`  sync / bare puts   ${(r.sync.ms / r.bareMs).toFixed(2)}x (what the sync costs beyond the browser's own cost of one record per row)`);

@@ -179,15 +179,17 @@ async function runSyncBench(args: BenchArgs) {
   // figures come in a fixed order after the sync: bare puts first, then Dexie, then relaxed.
   await floor();
   const sync = await firstSync(remote, args.businessId, "bench-first-sync");
-  // Right after, so that both syncs meet the profile alike.
+  // Right after, so that both syncs meet the profile alike; then the sync with no screen once
+  // more, since the first of a run came out the slower of the two in both browsers.
   const watched = args.live ? await firstSync(remote, args.businessId, "bench-first-sync-watched", true) : null;
+  const again = args.live ? await firstSync(remote, args.businessId, "bench-first-sync-again") : null;
   const pages: Pages = new Map();
   await floor(pages);
   const bareMs = await bareStoreOnly(pages, "bench-bare-strict", "strict");
   const extras = args.extras !== false;
   const storeMs = extras ? await storeOnly(pages, "bench-store-only") : NaN;
   const bareRelaxedMs = extras ? await bareStoreOnly(pages, "bench-bare-relaxed", "relaxed") : NaN;
-  return { sync, watched, floorMs: Math.min(floors[1], floors[0]), floors, floorRows, storeMs, bareMs, bareRelaxedMs };
+  return { sync, watched, again, floorMs: Math.min(floors[1], floors[0]), floors, floorRows, storeMs, bareMs, bareRelaxedMs };
 }
 
 declare global {
