@@ -1,10 +1,11 @@
 // The till's cold start on a busy year's shop inside the desktop program's WebKitGTK view: the
 // program is started afresh on a shop whose figures were kept by an earlier run, F2 is pressed as
-// soon as its first page (/app) shows, and the time from that page's start until a scan shows
-// its line in the till, and until the customers' balances
-// are there, is set beside bare getAll reads of the products and sales stores in the same view
-// (medians of RUNS starts). The interface is installed as the active bundle with a driver script,
-// since no test browser reaches the window; the shop is seeded by web/ui/testing/till-seed.ts.
+// soon as its first page (/app) shows, the scanner is used as soon as the till takes scans, and
+// the time from that page's start until the scan shows its line in the till, and until the
+// customers' balances are there, is set beside bare getAll reads of the products and sales
+// stores in the same view (medians of RUNS starts). The interface is installed as the active
+// bundle with a driver script, since no test browser reaches the window; the shop is seeded by
+// web/ui/testing/till-seed.ts.
 import { execSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
@@ -50,6 +51,7 @@ const DRIVER = String.raw`
   };
   const lineShown = (name) => document.querySelector('[data-page=sale] .sale-line[data-line="' + name + '"]');
   const tillReady = () => document.querySelector("[data-page=sale][data-ready]") && document.querySelector(".till-tile");
+  const takesScans = () => document.querySelector("[data-page=sale][data-takes-scans]");
   const balancesMark = () => performance.getEntriesByName("live:useBalances")[0];
   const phase = localStorage.getItem("bench-phase") || "";
   try {
@@ -72,10 +74,11 @@ const DRIVER = String.raw`
       return;
     }
     // The program opens at /app, where the person at the counter presses F2 for the till.
-    const openTill = async () => {
+    // Cold, the scanner is used as soon as the till says it takes scans.
+    const openTill = async (ready = tillReady) => {
       await waitFor(() => document.querySelector(".desk-frame main h1"), "the desk frame", 120000);
       window.dispatchEvent(new KeyboardEvent("keydown", { key: "F2", bubbles: true, cancelable: true }));
-      await waitFor(tillReady, "the till", 120000);
+      await waitFor(ready, "the till", 120000);
     };
     if (phase === "warm") {
       await openTill();
@@ -93,7 +96,7 @@ const DRIVER = String.raw`
     if (phase === "cold") {
       const run = Number(localStorage.getItem("bench-run") || "0");
       localStorage.setItem("bench-run", String(run + 1));
-      await openTill();
+      await openTill(takesScans);
       const code = cfg.codes[run % cfg.codes.length];
       const name = cfg.names[run % cfg.names.length];
       let shownAt = 0;

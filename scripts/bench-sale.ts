@@ -125,9 +125,10 @@ try {
     { codes: codes.slice(TRIES), names: names.slice(TRIES) },
   )) as number;
 
-  // A cold start: the till opened afresh on the same shop, timed from the page's start until a
-  // scan shows its line (the figures were kept a few seconds after the last sale); the
-  // balances' time is the live data's own mark of their first value.
+  // A cold start: the till opened afresh on the same shop, scanned at as soon as it takes scans,
+  // and timed from the page's start until the scan shows its line (the figures were kept a few
+  // seconds after the last sale); the balances' time is the live data's own mark of their first
+  // value.
   await page.waitForTimeout(5000);
   const coldCode = codes[TRIES * 2];
   const coldName = `Item ${String(Number(coldCode) - 900000000).padStart(5, "0")}`;
@@ -135,14 +136,17 @@ try {
   await page.goto(`${origin}/sales/new`, { waitUntil: "commit" });
   const cold = (await page.evaluate(
     async ({ code, name, driver }) => {
-      const ready = () => document.querySelector("[data-page=sale][data-ready]") && document.querySelector(".till-tile");
+      // The scanner is used as soon as the till says it takes scans, whatever else is still loading.
+      const takes = () => document.querySelector("[data-page=sale][data-takes-scans]");
       const mark = () => performance.getEntriesByName("live:useBalances")[0] as PerformanceMark | undefined;
-      while (!ready() || !mark()) await new Promise((r) => setTimeout(r, 2));
+      while (!takes()) await new Promise((r) => setTimeout(r, 2));
       (0, eval)(driver);
       // A burst torn apart by the machine is scanned again (the clock keeps running).
       for (let n = 0; n < 3 && (await (window as any).tillDriver.scan(code, name)) == null; n++);
+      const scanAt = performance.now();
+      while (!mark()) await new Promise((r) => setTimeout(r, 2));
       const m = mark()!;
-      return { scanAt: performance.now(), balancesAt: m.startTime, kept: Boolean((m.detail as { kept?: boolean } | null)?.kept) };
+      return { scanAt, balancesAt: m.startTime, kept: Boolean((m.detail as { kept?: boolean } | null)?.kept) };
     },
     { code: coldCode, name: coldName, driver: TILL_DRIVER },
   )) as { scanAt: number; balancesAt: number; kept: boolean };

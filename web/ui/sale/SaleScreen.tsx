@@ -23,7 +23,7 @@ import {
 import { useAccountUserId } from "../../data/account-hook";
 import { useFeature, useToolOn } from "../../data/remote-config";
 import { businessSetting } from "../../data/business";
-import { formatMoney, levelPrice, roundMoney } from "../../lib/money";
+import { formatMoney, levelPrice, roundMoney, type UnitChoice } from "../../lib/money";
 import { editQuote, makeSale, type Sale, type SaleReturn } from "../../lib/selling";
 import { printingOffered } from "../../printing/print";
 import { clearField, listenForWedgeScans } from "../../lib/scanning";
@@ -78,6 +78,7 @@ import { TillShelf } from "./TillShelf";
 import { VariantSheet } from "../variants/VariantSheet";
 import { variantPickerRows, type PickerRow } from "../../lib/variants";
 import { hasSoldBefore, useReturnsIf, useSalesIf } from "./sales-if";
+import { useScansBeforeList } from "./early-scans";
 import { GiftCardSheet, type AppliedCard } from "./GiftCardSheet";
 import { VoiceButton } from "./VoiceButton";
 import { addSpokenLines } from "../../lib/sale-screen/voice";
@@ -222,18 +223,29 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
     [products, level],
   );
 
-  // Wedge scans anywhere on the screen land in the cart; characters typed into the shelf's box
-  // by the scanner go again.
-  const takeCodeRef = useRef(takeCode);
-  takeCodeRef.current = takeCode;
-  useEffect(
-    () =>
-      listenForWedgeScans((scan) => {
-        takeCodeRef.current(scan.code);
-        clearField(scan.typedInto);
-      }),
-    [],
+  const addFromIndex = useCallback(
+    (product: CartProduct, unit: UnitChoice) => {
+      setLines((l) => addToCart(l, product, unit, 1, level));
+      setError(null);
+      setCreditWarned(null);
+    },
+    [level],
   );
+  const takeScan = useScansBeforeList(products, takeCode, addFromIndex);
+
+  // Wedge scans anywhere on the screen land in the cart; characters typed into the shelf's box
+  // by the scanner go again. The page says when it takes scans (before its product list is in).
+  const takeScanRef = useRef(takeScan);
+  takeScanRef.current = takeScan;
+  const [takesScans, setTakesScans] = useState(false);
+  useEffect(() => {
+    const stop = listenForWedgeScans((scan) => {
+      takeScanRef.current(scan.code);
+      clearField(scan.typedInto);
+    });
+    setTakesScans(true);
+    return stop;
+  }, []);
 
   // ---- starters, each once when its data is there
   const started = useRef<Set<string>>(new Set());
@@ -898,7 +910,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
 
   if (wide) {
     return (
-      <section className="page sale-screen sale-wide" data-page="sale" data-ready={ready ? "" : undefined}>
+      <section className="page sale-screen sale-wide" data-page="sale" data-ready={ready ? "" : undefined} data-takes-scans={takesScans ? "" : undefined}>
         <div className="till-left">
           <PageHeader
             title={title}
@@ -956,7 +968,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   }
 
   return (
-    <section className="page sale-screen" data-page="sale" data-ready={ready ? "" : undefined}>
+    <section className="page sale-screen" data-page="sale" data-ready={ready ? "" : undefined} data-takes-scans={takesScans ? "" : undefined}>
       <PageHeader title={title} back="/sales" />
       {parkedButton}
       {voiceButton}

@@ -1,0 +1,26 @@
+// A scan that comes before the till's product list has loaded: on a big shop the list takes
+// longer to read than a person takes to scan the first item, so the products store's barcode
+// index answers, as the list would have.
+import { currentDb } from "../../data/db";
+import { productUnits, type UnitChoice } from "../money";
+import type { CartProduct } from "./cart";
+
+// The live list's order (by name, case and accents ignored, then by id): of two live products
+// with the same code, the one the list would find first wins here too.
+const collator = new Intl.Collator(undefined, { sensitivity: "base" });
+const byName = (a: CartProduct, b: CartProduct) => collator.compare(String(a.name ?? ""), String(b.name ?? "")) || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
+
+/**
+ * The live product whose own barcode is the code, with its base unit; nothing when the index
+ * knows none. The index holds products' own codes only: a code of a further unit (a carton's)
+ * is found by the list once it has loaded.
+ */
+export async function lookUpStoredBarcode(code: string): Promise<{ product: CartProduct; unit: UnitChoice } | undefined> {
+  const wanted = String(code ?? "").trim();
+  if (!wanted) return undefined;
+  const rows = (await currentDb().products.where("barcode").equals(wanted).toArray()) as unknown as CartProduct[];
+  const product = rows.filter((p) => p.deleted_at == null).sort(byName)[0];
+  if (!product) return undefined;
+  const unit = productUnits(product)[0];
+  return unit && unit.barcode === wanted ? { product, unit } : undefined;
+}
