@@ -267,4 +267,14 @@ describe("customer balances against the plain reading of the rules", () => {
     const sorted = [...sales].sort((x, y) => x.sold_at - y.sold_at);
     expect(customerBalances(sorted, payments, returns)).toEqual(plainBalances(sorted, payments, returns));
   });
+
+  it("gives the same figures across many calls naming ever new ids", () => {
+    // Enough ids over small calls that the table of ids kept between calls starts again.
+    for (let i = 0; i < 4000; i++) {
+      const c = `c${i}`;
+      const sales = [sale({ customer_id: c, total: 30, sold_at: 2 }), sale({ customer_id: c, total: 20, sold_at: 1 }), sale({ total: 9 })];
+      const payments = [pay({ customer_id: c, amount: 25 }), pay({ sale_id: sales[2].id, amount: 4 }), pay({ sale_id: sales[0].id, amount: 1 })];
+      expect(customerBalances(sales, payments)).toEqual(plainBalances(sales, payments, []));
+    }
+  });
 });
