@@ -9,7 +9,7 @@ import { crc32, localDeflater, zipPieces, type Deflater, type ZipEntry } from ".
 
 export const XLSX_MIME = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 /** Rows written between two looks at the clock. */
-const ROWS_PER_STEP = 500;
+const ROWS_PER_STEP = 200;
 /** Time spent writing before the written pieces are handed on and progress is told (which, on the page, gives it its turn). */
 const SLICE_MS = 12;
 
@@ -24,8 +24,8 @@ export interface BuildOptions {
 
 const stored = (name: string, bytes: Uint8Array): ZipEntry => ({ name, data: [bytes], method: 0, crc: crc32([bytes]), size: bytes.length });
 
-/** The workbook's file as pieces for a Blob. */
-export async function workbookPieces(sheets: readonly ExportSheet[], { deflater, progress }: BuildOptions): Promise<Uint8Array[]> {
+/** The workbook's parts, in the order the file holds them. */
+export async function workbookEntries(sheets: readonly ExportSheet[], { deflater, progress }: BuildOptions): Promise<ZipEntry[]> {
   const names = sheetNames(sheets.map((s) => s.name));
   const strings = new SharedStrings();
   const entries: Promise<ZipEntry>[] = fixedParts(names).map(([name, bytes]) => Promise.resolve(stored(name, bytes)));
@@ -50,11 +50,11 @@ export async function workbookPieces(sheets: readonly ExportSheet[], { deflater,
   const table = deflater();
   for (const piece of strings.xml()) await table.push(piece);
   entries.push(table.finish().then((e) => ({ name: "xl/sharedStrings.xml", ...e })));
-  return zipPieces(await Promise.all(entries));
+  return Promise.all(entries);
 }
 
 /** The workbook made on the calling thread, compressed by the engine where it can (stored otherwise, or when `compress` is false). */
 export async function workbookBytes(sheets: readonly ExportSheet[], compress = true): Promise<ArrayBuffer> {
-  const pieces = await workbookPieces(sheets, { deflater: () => localDeflater(false, compress) });
+  const pieces = zipPieces(await workbookEntries(sheets, { deflater: () => localDeflater(false, compress) }));
   return (await new Blob(pieces as Uint8Array<ArrayBuffer>[]).arrayBuffer()) as ArrayBuffer;
 }

@@ -1,10 +1,10 @@
 // The XLSX file of the chosen sheets, written on the page a few thousand rows at a time and
 // compressed in a worker meanwhile; all on the page where there is no worker.
 import type { ExportSheet } from "./sheets";
-import { workbookPieces, XLSX_MIME } from "./workbook-build";
-import type { ToPage, ToWorker } from "./workbook-messages";
+import { workbookEntries, XLSX_MIME } from "./workbook-build";
+import type { EntryRef, ToPage, ToWorker } from "./workbook-messages";
 import { nextTask } from "./yield";
-import { canDeflate, localDeflater, type Deflater, type ZipEntry } from "./zip";
+import { canDeflate, localDeflater, zipPieces, type Deflater } from "./zip";
 
 export { XLSX_MIME };
 
@@ -19,26 +19,27 @@ function startWorker(): Worker | null {
   }
 }
 
-/** Compressors that hand their pieces to the worker. */
-function workerDeflaters(worker: Worker): { make: () => Deflater; failed: Promise<never> } {
-  const waiting = new Map<number, { resolve: (e: Omit<ZipEntry, "name">) => void; reject: (e: Error) => void }>();
+/** Compressors that hand their pieces to the worker, and the file the worker makes of them. */
+function workerParts(worker: Worker): { make: () => Deflater; zip: (entries: EntryRef[]) => Promise<Blob>; failed: Promise<never> } {
+  const waiting = new Map<number, { resolve: (e: Omit<EntryRef, "name">) => void; reject: (e: Error) => void }>();
+  let zipped: { resolve: (file: Blob) => void; reject: (e: Error) => void } | null = null;
   let next = 0;
   let fail: (e: Error) => void = () => undefined;
   const failed = new Promise<never>((_, reject) => (fail = reject));
   failed.catch(() => undefined);
   worker.onmessage = (event: MessageEvent<ToPage>) => {
     const m = event.data;
+    if (m.type === "zipped") return zipped?.resolve(m.file);
+    if (m.id < 0) return zipped?.reject(new Error(m.type === "failed" ? m.message : "zip"));
     const w = waiting.get(m.id);
     waiting.delete(m.id);
-    if (m.type === "done") w?.resolve(m.entry);
+    if (m.type === "done") w?.resolve({ data: [], ...m.entry, held: m.id });
     else w?.reject(new Error(m.message));
   };
   // A worker that could not start or run (an engine without module workers) leaves the work to the page.
   worker.onerror = (event) => {
     event.preventDefault();
-    const e = new WorkerFailed();
-    fail(e);
-    for (const w of waiting.values()) w.reject(e);
+    fail(new WorkerFailed());
   };
   const send = (m: ToWorker, transfer: Transferable[] = []) => worker.postMessage(m, transfer);
   const make = (): Deflater => {
@@ -55,7 +56,12 @@ function workerDeflaters(worker: Worker): { make: () => Deflater; failed: Promis
       },
     };
   };
-  return { make, failed };
+  const zip = (entries: EntryRef[]) =>
+    new Promise<Blob>((resolve, reject) => {
+      zipped = { resolve, reject };
+      send({ type: "zip", entries, mime: XLSX_MIME });
+    });
+  return { make, zip, failed };
 }
 
 /** The workbook as a file; `progress` hears the rows written so far. */
@@ -67,15 +73,15 @@ export async function workbookBlob(sheets: readonly ExportSheet[], progress?: (r
   const worker = startWorker();
   if (worker) {
     try {
-      const { make, failed } = workerDeflaters(worker);
-      const pieces = await Promise.race([workbookPieces(sheets, { deflater: make, progress: step }), failed]);
-      return new Blob(pieces as Uint8Array<ArrayBuffer>[], { type: XLSX_MIME });
+      const { make, zip, failed } = workerParts(worker);
+      const entries = await Promise.race([workbookEntries(sheets, { deflater: make, progress: step }), failed]);
+      return await Promise.race([zip(entries), failed]);
     } catch (e) {
       if (!(e instanceof WorkerFailed)) throw e;
     } finally {
       worker.terminate();
     }
   }
-  const pieces = await workbookPieces(sheets, { deflater: () => localDeflater(), progress: step });
-  return new Blob(pieces as Uint8Array<ArrayBuffer>[], { type: XLSX_MIME });
+  const entries = await workbookEntries(sheets, { deflater: () => localDeflater(), progress: step });
+  return new Blob(zipPieces(entries) as Uint8Array<ArrayBuffer>[], { type: XLSX_MIME });
 }
