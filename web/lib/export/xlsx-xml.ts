@@ -147,10 +147,10 @@ export class SheetXml {
     this.at = 0;
   }
 
-  private put(bytes: Uint8Array): void {
+  private put(bytes: Uint8Array, length = bytes.length): void {
     const buf = this.buf;
     let at = this.at;
-    for (let i = 0; i < bytes.length; i++) buf[at++] = bytes[i];
+    for (let i = 0; i < length; i++) buf[at++] = bytes[i];
     this.at = at;
   }
 
@@ -183,31 +183,31 @@ export class SheetXml {
   rows(from: number, to: number): void {
     const { rows } = this.sheet;
     const { open, numberMid, textMid, strings } = this;
-    const rowDigits = new Uint8Array(12);
+    // The row number's digits, made once per row and copied into each cell's reference.
+    const ref = new Uint8Array(12);
     for (let i = from; i < to; i++) {
       const row = rows[i];
       // Room for the longest cell: its reference, style, and a number's text of up to 24 characters.
       this.room(32 + row.length * 80);
       const r = i + 2;
       let len = 0;
-      for (let n = r; n > 0; n = (n / 10) | 0) rowDigits[len++] = 48 + (n % 10);
-      rowDigits.subarray(0, len).reverse();
-      const ref = rowDigits.subarray(0, len);
+      for (let n = r; n > 0; n = (n / 10) | 0) len++;
+      for (let n = r, k = len - 1; k >= 0; n = (n / 10) | 0, k--) ref[k] = 48 + (n % 10);
       this.put(ROW_OPEN);
-      this.put(ref);
+      this.put(ref, len);
       this.put(ROW_MID);
       for (let c = 0; c < row.length && c < this.width; c++) {
         const value = row[c];
         if (typeof value === "number") {
           if (!Number.isFinite(value)) continue;
           this.put(open[c]);
-          this.put(ref);
+          this.put(ref, len);
           this.put(numberMid[c]);
           if (Number.isInteger(value) && Math.abs(value) < 2 ** 31) this.digits(value);
           else this.text(String(value));
         } else if (value != null && value !== "") {
           this.put(open[c]);
-          this.put(ref);
+          this.put(ref, len);
           this.put(textMid[c]);
           this.digits(strings.of(String(value)));
         } else continue;
