@@ -6,7 +6,7 @@ import { useNavigate } from "react-router";
 import type { SyncRecord } from "../../data/db";
 import { useBalances, useCustomers, useProducts, useReturns, useSales, useStockLevels } from "../../data/live";
 import { useT } from "../../lib/i18n/useT";
-import { formatAmount, isLowStock, saleBadge, salePaymentState, startOfDay } from "../../lib/money";
+import { formatAmount, saleBadge, salePaymentState, startOfDay, type Balances } from "../../lib/money";
 import type { DayPoint } from "../../lib/insights";
 import { AppLink as Link } from "../app-link";
 import { ButtonLink, StatTile, StatusPill } from "../kit";
@@ -14,7 +14,8 @@ import { TodayFirstSteps } from "../onboarding";
 import { PageHeader } from "../page-header";
 import { HeldTodayLine } from "./held";
 import { ActionCards, BackupCard, ChangeText, CountUp, actionCards, changePercent, longDay } from "./parts";
-import { useTodayFigures, type TodayFigures } from "./use-today-figures";
+import { dateFormat, remembered } from "./remembered";
+import { lowStock, useTodayFigures, type TodayFigures } from "./use-today-figures";
 import "./today.css";
 
 export function TodayDashboard() {
@@ -119,6 +120,8 @@ function SalesChart({ points, money, language }: { points: DayPoint[]; money: (x
   );
 }
 
+const SHORT_DAY: Intl.DateTimeFormatOptions = { day: "numeric", month: "short" };
+
 function LatestSales({ f }: { f: TodayFigures }) {
   const t = useT();
   const navigate = useNavigate();
@@ -134,9 +137,10 @@ function LatestSales({ f }: { f: TodayFigures }) {
     }
     return out;
   }, [sales]);
+  const shortDay = dateFormat(f.language, SHORT_DAY);
   const state = balances && returns ? salePaymentState(balances, returns as never) : undefined;
   const today = startOfDay(f.now);
-  const time = (at: number) => (at >= today ? new Date(at).toTimeString().slice(0, 5) : new Intl.DateTimeFormat(f.language, { day: "numeric", month: "short" }).format(at));
+  const time = (at: number) => (at >= today ? new Date(at).toTimeString().slice(0, 5) : shortDay.format(at));
   return (
     <div className="card today-panel today-latest">
       <div className="today-panel-head">
@@ -173,19 +177,20 @@ function LatestSales({ f }: { f: TodayFigures }) {
   );
 }
 
+const largestDebts = remembered((balances: Balances, customers: SyncRecord[]) => {
+  const names = new Map(customers.map((c) => [c.id, c.name as string]));
+  return [...balances.customers]
+    .filter(([id, b]) => b.balance > 0 && names.has(id))
+    .sort((a, b) => b[1].balance - a[1].balance)
+    .slice(0, 6)
+    .map(([id, b]) => ({ id, name: names.get(id)!, balance: b.balance }));
+});
+
 function WhoOwes({ money }: { money: (x: number) => string }) {
   const t = useT();
   const balances = useBalances();
   const customers = useCustomers();
-  const top = useMemo(() => {
-    if (!balances || !customers) return undefined;
-    const names = new Map(customers.map((c) => [c.id, c.name as string]));
-    return [...balances.customers]
-      .filter(([id, b]) => b.balance > 0 && names.has(id))
-      .sort((a, b) => b[1].balance - a[1].balance)
-      .slice(0, 6)
-      .map(([id, b]) => ({ id, name: names.get(id)!, balance: b.balance }));
-  }, [balances, customers]);
+  const top = balances && customers ? largestDebts(balances, customers) : undefined;
   return (
     <div className="card today-panel">
       <h2>{t("dkWhoOwes")}</h2>
@@ -211,14 +216,7 @@ function RunningLow() {
   const t = useT();
   const products = useProducts();
   const levels = useStockLevels();
-  const low = useMemo(() => {
-    if (!products || !levels) return undefined;
-    return products
-      .filter((p) => isLowStock(p as never, levels.get(p.id) ?? 0))
-      .map((p) => ({ p, onHand: levels.get(p.id) ?? 0 }))
-      .sort((a, b) => a.onHand - b.onHand)
-      .slice(0, 6);
-  }, [products, levels]);
+  const low = products && levels ? lowStock(products, levels).slice(0, 6) : undefined;
   return (
     <div className="card today-panel">
       <h2>{t("dkRunningLow")}</h2>

@@ -1,11 +1,12 @@
 // Money taken today that is held for customers (layaway deposits, gift cards sold) rather than
 // sold: shown under the sales figure so the drawer's count makes sense.
-import { useCallback, useMemo, useSyncExternalStore } from "react";
 import type { SyncRecord } from "../../data/db";
-import { liveView, useSales } from "../../data/live";
+import { useSales } from "../../data/live";
 import { useFeature } from "../../data/remote-config";
 import { useT } from "../../lib/i18n/useT";
 import { daySummary } from "../../lib/insights";
+import { usePaymentsSince } from "./payments-since";
+import { remembered } from "./remembered";
 
 /** The front of a newest-first list, down to `from`. */
 function since(list: SyncRecord[], field: string, from: number): SyncRecord[] {
@@ -14,22 +15,20 @@ function since(list: SyncRecord[], field: string, from: number): SyncRecord[] {
   return list.slice(0, n);
 }
 
+const heldSince = remembered((from: number, sales: SyncRecord[], payments: SyncRecord[], layaway: boolean, giftCards: boolean) => {
+  const f = daySummary(from, Number.MAX_SAFE_INTEGER, since(sales, "sold_at", from) as never, payments as never, [], []);
+  return (layaway ? f.layaway : 0) + (giftCards ? f.giftCardsSold : 0);
+});
+
 export function HeldTodayLine({ from, money }: { from: number; money: (x: number) => string }) {
   const t = useT();
   const layaway = useFeature("layaway");
   const giftCards = useFeature("gift_cards");
   const on = layaway || giftCards;
   // The payments are read only in a shop that can hold money at all.
-  const view = liveView("usePayments");
-  const subscribe = useCallback((l: () => void) => (on ? view.subscribe(l) : () => {}), [on, view]);
-  const get = useCallback(() => (on ? view.state.value : undefined), [on, view]);
-  const payments = useSyncExternalStore(subscribe, get, get);
+  const payments = usePaymentsSince(from, on);
   const sales = useSales();
-  const held = useMemo(() => {
-    if (!on || !payments || !sales) return 0;
-    const f = daySummary(from, Number.MAX_SAFE_INTEGER, since(sales, "sold_at", from) as never, since(payments, "paid_at", from) as never, [], []);
-    return (layaway ? f.layaway : 0) + (giftCards ? f.giftCardsSold : 0);
-  }, [on, payments, sales, from, layaway, giftCards]);
+  const held = on && payments && sales ? heldSince(from, sales, payments, layaway, giftCards) : 0;
   if (!(held > 0)) return null;
   return <span className="hint today-held">{t("lgHeldToday", { amount: money(held) })}</span>;
 }

@@ -5,6 +5,7 @@ import { Banknote, CalendarClock, CloudUpload, MessageCircleWarning, PackageX, R
 import { useT } from "../../lib/i18n/useT";
 import { AppLink as Link } from "../app-link";
 import { useReducedMotion } from "../kit";
+import { dateFormat } from "./remembered";
 import type { TodayFigures } from "./use-today-figures";
 
 /** The figure counting up from 0 the first time it is above 0 (600 ms, ease-out cubic). */
@@ -98,7 +99,9 @@ export function BackupCard(): ReactNode {
   );
 }
 
+const LONG_DAY: Intl.DateTimeFormatOptions = { weekday: "long", day: "numeric", month: "long" };
+
 /** "Tuesday 10 March" in the interface language. */
 export function longDay(time: number, language: string): string {
-  return new Intl.DateTimeFormat(language, { weekday: "long", day: "numeric", month: "long" }).format(time);
+  return dateFormat(language, LONG_DAY).format(time);
 }

@@ -2,6 +2,7 @@
 // sales and the day series are read from the front and stop at the first older record; the
 // figures over all of history (who owes, stock on hand) come from the kept balances and levels.
 import { useMemo } from "react";
+import type { Balances } from "../../lib/money";
 import { useAccount } from "../../data/account";
 import {
   useAppointments,
@@ -28,10 +29,49 @@ import { formatMoney, isLowStock, isRealSale, roundMoney, startOfDay, type SaleL
 import { useDueReminders } from "../reminders/use-due-reminders";
 import { useExpiryBatches } from "./use-expiry";
 import { useNow } from "./use-now";
+import { remembered } from "./remembered";
 
 export { useNow };
 
 /** Real sales since `since` less the returns made since then; the lists newest first. */
+const todaySoFar = remembered(sinceMidnight);
+
+// The series depends on the day of `now`, not on the minute: a visit within the day reuses it.
+const daySeries = remembered((sales: SyncRecord[], today: number, days: number) => salesSeries(sales as unknown as SaleLike[], today, days));
+
+/** The live products running low with what they have on hand, the least first. */
+export const lowStock = remembered((products: SyncRecord[], levels: Map<string, number>) => {
+  const low: { p: SyncRecord; onHand: number }[] = [];
+  for (const p of products) {
+    const onHand = levels.get(p.id) ?? 0;
+    if (isLowStock(p as never, onHand)) low.push({ p, onHand });
+  }
+  return low.sort((a, b) => a.onHand - b.onHand);
+});
+
+/** The sales still owed that have a due date, with what is owed, by due date. */
+export const owedWithDueDate = remembered((balances: Balances, sales: SyncRecord[] | undefined) => {
+  void sales; // a changed due date comes with a changed list
+  const rows = liveStore().table("sales").rows;
+  const out: { sale: SyncRecord; owed: number }[] = [];
+  for (const [id, owed] of balances.outstanding) {
+    const sale = rows.get(id);
+    if (owed && sale && sale.due_date != null) out.push({ sale, owed });
+  }
+  return out;
+});
+
+const dueFigures = remembered((owed: { sale: SyncRecord; owed: number }[], now: number) => {
+  let overdue = 0;
+  let dueThisWeek = 0;
+  for (const { sale, owed: amount } of owed) {
+    const dueDate = sale.due_date as number;
+    if (dueDate < now) overdue += amount;
+    else if (dueDate <= now + 7 * DAY_MS) dueThisWeek += amount;
+  }
+  return { overdue: roundMoney(overdue), dueThisWeek: roundMoney(dueThisWeek) };
+});
+
 function sinceMidnight(sales: SyncRecord[], returns: SyncRecord[], since: number): { total: number; count: number } {
   let total = 0;
   let count = 0;
@@ -107,22 +147,10 @@ export function useTodayFigures(days = 7): TodayFigures {
   const reminders = useDueReminders();
   const batches = useExpiryBatches(features.expiry);
 
-  const day = useMemo(() => (sales && returns ? sinceMidnight(sales, returns, today) : undefined), [sales, returns, today]);
-  const week = useMemo(() => (sales ? salesSeries(sales as unknown as SaleLike[], now, days) : undefined), [sales, now, days]);
-  const due = useMemo(() => {
-    if (!balances) return undefined;
-    const rows = salesById(sales);
-    let overdue = 0;
-    let dueThisWeek = 0;
-    for (const [id, owed] of balances.outstanding) {
-      const dueDate = rows?.get(id)?.due_date as number | null | undefined;
-      if (!owed || dueDate == null) continue;
-      if (dueDate < now) overdue += owed;
-      else if (dueDate <= now + 7 * DAY_MS) dueThisWeek += owed;
-    }
-    return { overdue: roundMoney(overdue), dueThisWeek: roundMoney(dueThisWeek) };
-  }, [balances, sales, now]);
-  const lowCount = useMemo(() => (products && levels ? products.filter((p) => isLowStock(p as never, levels.get(p.id) ?? 0)).length : 0), [products, levels]);
+  const day = sales && returns ? todaySoFar(sales, returns, today) : undefined;
+  const week = sales ? daySeries(sales, today, days) : undefined;
+  const due = balances ? dueFigures(owedWithDueDate(balances, sales), now) : undefined;
+  const lowCount = products && levels ? lowStock(products, levels).length : 0;
   const bookedToday = useMemo(
     () => (appointments ?? []).filter((a) => a.status === "booked" && (a.starts_at as number) >= today && (a.starts_at as number) < today + DAY_MS),
     [appointments, today],
@@ -156,10 +184,4 @@ export function useTodayFigures(days = 7): TodayFigures {
     money: (x: number) => formatMoney(x, currency),
     language,
   };
-}
-
-// The table's rows by id, as the live store holds them; deleted rows are in it too, and carry no
-// outstanding amount.
-function salesById(sales: SyncRecord[] | undefined): Map<string, SyncRecord> | undefined {
-  return sales ? liveStore().table("sales").rows : undefined;
 }
