@@ -44,18 +44,29 @@ export function csvFile(sheet: Pick<ExportSheet, "header" | "rows">): string {
   return `\uFEFF${csvRow(sheet.header)}\r\n${csvLines(sheet.rows, 0, sheet.rows.length)}`;
 }
 
-/** Rows written between two pauses, so that a large sheet never holds the page for long. */
-const ROWS_PER_PIECE = 2_000;
+/** Rows written between two looks at the clock. */
+const ROWS_PER_STEP = 500;
+/** Time spent writing before the page gets its turn. */
+const SLICE_MS = 12;
 
-/** The same text as `csvFile`, made in pieces that give the page its turn in between. */
+/**
+ * The same text as `csvFile`, made in pieces that give the page its turn in between. Each piece
+ * is turned into UTF-8 as it is made: a Blob of texts would encode them all at once, in one task.
+ */
 export async function csvBlob(sheet: Pick<ExportSheet, "header" | "rows">, progress?: (done: number) => void): Promise<Blob> {
-  const parts: string[] = [`\uFEFF${csvRow(sheet.header)}\r\n`];
+  const utf8 = new TextEncoder();
+  const parts: Uint8Array[] = [utf8.encode(`\uFEFF${csvRow(sheet.header)}\r\n`)];
   const { rows } = sheet;
-  for (let at = 0; at < rows.length; at += ROWS_PER_PIECE) {
-    const end = Math.min(rows.length, at + ROWS_PER_PIECE);
-    parts.push(csvLines(rows, at, end));
-    progress?.(end);
-    if (end < rows.length) await nextTask();
+  let slice = performance.now();
+  for (let at = 0; at < rows.length; at += ROWS_PER_STEP) {
+    const end = Math.min(rows.length, at + ROWS_PER_STEP);
+    parts.push(utf8.encode(csvLines(rows, at, end)));
+    if (end < rows.length && performance.now() - slice >= SLICE_MS) {
+      progress?.(end);
+      await nextTask();
+      slice = performance.now();
+    }
   }
-  return new Blob(parts, { type: CSV_MIME });
+  progress?.(rows.length);
+  return new Blob(parts as Uint8Array<ArrayBuffer>[], { type: CSV_MIME });
 }

@@ -1,7 +1,7 @@
 import ExcelJS from "exceljs";
 import { describe, expect, it } from "vitest";
 import { translate } from "../i18n";
-import { csvCell, csvFile, exportFileName, exportSheets, methodLabeller, sheetNames, type ExportTables } from ".";
+import { csvBlob, csvCell, csvFile, exportFileName, exportSheets, methodLabeller, sheetNames, type ExportTables } from ".";
 import { workbookBytes } from "./workbook-build";
 import { crc32 } from "./zip";
 
@@ -25,6 +25,12 @@ describe("csvCell", () => {
 
   it("writes the byte-order mark, CR LF between rows and after the last", () => {
     expect(csvFile({ header: ["Name", "Amount"], rows: [["a,b", 1], ["c", -2]] })).toBe('\uFEFFName,Amount\r\n"a,b",1\r\nc,-2\r\n');
+  });
+
+  it("makes the same bytes in pieces as in one go", async () => {
+    const sheet = { header: ["Name", "Amount"], rows: Array.from({ length: 1_234 }, (_, i) => [`Café "${i}"`, i / 4]) };
+    const bytes = new Uint8Array(await (await csvBlob(sheet)).arrayBuffer());
+    expect(bytes).toEqual(new TextEncoder().encode(csvFile(sheet)));
   });
 });
 
