@@ -321,8 +321,12 @@ export class TableCache {
   }
 }
 
-/** Rows per read of a table's pieces. */
-const READ_PIECE = 5000;
+/**
+ * Rows per read of a table's pieces. Every other read of the database (a scan's barcode lookup
+ * at the till, say) waits for the piece being read: in the desktop program's view the till's
+ * first scan waited about 280 ms behind a piece of 5,000 customers.
+ */
+const READ_PIECE = 2000;
 
 /**
  * Rows per piece of a history table. A table a screen asks for while a piece is being read
