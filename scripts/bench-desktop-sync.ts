@@ -42,6 +42,7 @@ const load = () => execSync("uptime").toString().trim().replace(/^.*load average
 
 const backend = await startBackend();
 let run: DesktopRun | undefined;
+let timer: ReturnType<typeof setTimeout> | undefined;
 const listener = http.createServer();
 try {
   const shop = await seedSyncShop(backend, SCALE);
@@ -80,8 +81,10 @@ try {
 
   const before = load();
   run = startDesktop({ home, smoke: false });
-  const timeout = new Promise<never>((_, reject) => setTimeout(() => reject(new Error("no figures from the window within 60 min")), 3_600_000));
+  const timeout = new Promise<never>((_, reject) => (timer = setTimeout(() => reject(new Error("no figures from the window within 60 min")), 3_600_000)));
   const exited = run.exited.then((code) => Promise.reject(new Error(`the program ended (${code}): ${run?.stderr().slice(-2000)}`)));
+  // Stopping the program at the end is no failure.
+  exited.catch(() => {});
   const r = (await Promise.race([result, timeout, exited])) as {
     sync: { ms: number; rows: number; stored: number };
     watched: { ms: number; rows: number; stored: number; reruns: number } | null;
@@ -115,6 +118,7 @@ try {
     process.exitCode = 1;
   }
 } finally {
+  clearTimeout(timer);
   await run?.stop();
   listener.close();
   await backend.stop();
