@@ -199,8 +199,9 @@ describe("settings, releases, AI and the activity log", () => {
       const features = (await db.query("SELECT public.get_app_config($1) -> 'features' AS f", [biz])).rows[0].f;
       expect(features).toMatchObject({ photo_bills: false, ai_help: false, ai_voice: false, ai_messages: false, daftari_import: false });
       await as(superAdmin);
-      const log = (await db.query("SELECT public.admin_audit(5, 0) AS r")).rows[0].r;
-      expect(log.rows[0]).toMatchObject({ action: "ai.switched_off", admin_email: superAdmin.email });
+      // Other suites write the log meanwhile, and their rows can come after this transaction's.
+      const log = (await db.query("SELECT public.admin_audit(50, 0) AS r")).rows[0].r;
+      expect(log.rows.find((r: { admin_email: string }) => r.admin_email === superAdmin.email)).toMatchObject({ action: "ai.switched_off" });
     } finally {
       await db.query("ROLLBACK");
       await db.end();
