@@ -33,6 +33,25 @@ afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
 });
 
+/** Signs the admin into the console in a browser of its own and opens Sales team from the menu. */
+async function openSalesTeam(width: number, height: number, email: string, errors: string[]) {
+  const { context, userDataDir } = await launchChromium({ viewport: { width, height } });
+  cleanups.push(async () => {
+    await context.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  });
+  const page = await context.newPage();
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(`${site.url}/admin`);
+  await page.getByLabel("Email").fill(email);
+  await page.getByLabel("Password", { exact: true }).fill("admin-pass-1");
+  await page.getByRole("button", { name: "Sign in" }).click();
+  await page.getByRole("heading", { name: "Overview" }).waitFor();
+  if (width < 1024) await page.getByRole("button", { name: "Open menu" }).click();
+  await page.getByRole("link", { name: "Sales team" }).click();
+  return page;
+}
+
 describe("admin sales team", () => {
   it("adds a rep with an invite link, pauses, resumes and unlocks them", async () => {
     const email = `reps-admin-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
@@ -42,20 +61,7 @@ describe("admin sales team", () => {
     const errors: string[] = [];
 
     for (const [width, height, name] of [[390, 844, "Baraka Kip"], [1366, 768, "Chebet Ruto"]] as const) {
-      const { context, userDataDir } = await launchChromium({ viewport: { width, height } });
-      cleanups.push(async () => {
-        await context.close();
-        fs.rmSync(userDataDir, { recursive: true, force: true });
-      });
-      const page = await context.newPage();
-      page.on("pageerror", (e) => errors.push(e.message));
-      await page.goto(`${site.url}/admin`);
-      await page.getByLabel("Email").fill(email);
-      await page.getByLabel("Password", { exact: true }).fill("admin-pass-1");
-      await page.getByRole("button", { name: "Sign in" }).click();
-      await page.getByRole("heading", { name: "Overview" }).waitFor();
-      if (width < 1024) await page.getByRole("button", { name: "Open menu" }).click();
-      await page.getByRole("link", { name: "Sales team" }).click();
+      const page = await openSalesTeam(width, height, email, errors);
       await page.getByRole("heading", { name: "Sales team", level: 1 }).waitFor();
 
       await page.getByRole("button", { name: "Add a rep" }).click();
@@ -135,20 +141,7 @@ describe("admin sales team", () => {
     };
 
     for (const [width, height, from, to] of [[390, 844, "Dalia Wanjiru", "Ezra Mutua"], [1366, 768, "Ezra Mutua", "Dalia Wanjiru"]] as const) {
-      const { context, userDataDir } = await launchChromium({ viewport: { width, height } });
-      cleanups.push(async () => {
-        await context.close();
-        fs.rmSync(userDataDir, { recursive: true, force: true });
-      });
-      const page = await context.newPage();
-      page.on("pageerror", (e) => errors.push(e.message));
-      await page.goto(`${site.url}/admin`);
-      await page.getByLabel("Email").fill(email);
-      await page.getByLabel("Password", { exact: true }).fill("admin-pass-1");
-      await page.getByRole("button", { name: "Sign in" }).click();
-      await page.getByRole("heading", { name: "Overview" }).waitFor();
-      if (width < 1024) await page.getByRole("button", { name: "Open menu" }).click();
-      await page.getByRole("link", { name: "Sales team" }).click();
+      const page = await openSalesTeam(width, height, email, errors);
       await page.getByRole("heading", { name: "Worth a look" }).waitFor();
       await expect.poll(() => page.locator(".reps-alert > span").allTextContents()).toEqual(alerts[width]);
       await page.screenshot({ path: artifactPath(`admin-reps-alerts-${width}.png`), fullPage: true });
