@@ -37,5 +37,9 @@ export default defineConfig({
     globalSetup: ["tests/e2e/lib/run-setup.ts"],
     sequence: { sequencer: WaitersFirst },
     reporters: ["default"],
+    // Several Chromiums and desktop programs share the machine, so a page's answer to a click can
+    // take seconds; the default second of expect.poll failed a test whose picture was still being
+    // drawn.
+    expect: { poll: { timeout: 10_000, interval: 50 } },
   },
 });
