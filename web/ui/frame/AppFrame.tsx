@@ -13,6 +13,10 @@ const DeskFrame = lazy(() => import("../desk/DeskFrame"));
 
 export const PRELOAD_AFTER_MS = 1_500;
 export const MAIN_ROUTES = ["/sales/new", "/sales", "/customers", "/stock", "/more"];
+const TILL = "/sales/new";
+// The till is drawn in one go rather than as an interruptible transition: on a big shop the page
+// being left still receives its data, and each arrival would start the till's drawing again.
+const toTill = { flushSync: true } as const;
 
 /** Keeps the root's `desk` class in step with the frame. */
 function useDeskClass(desk: boolean): void {
@@ -28,6 +32,12 @@ export function AppFrame({ children }: { children: ReactNode }) {
   const navigate = useNavigate();
   const location = useLocation();
   useDeskClass(desk);
+
+  // At the desk the till is one key (F2) or one scan away and is wanted within the first second
+  // of a start, so its code is fetched as soon as the frame is up, not with the other pages.
+  useEffect(() => {
+    if (desk) preloadRoute(TILL);
+  }, [desk]);
 
   // The main pages' code and the camera reader are fetched once the first page is drawn.
   useEffect(() => {
@@ -46,7 +56,7 @@ export function AppFrame({ children }: { children: ReactNode }) {
     return () => clearTimeout(timer);
   }, [location.key]);
 
-  useShortcut("F2", () => navigate("/sales/new"));
+  useShortcut("F2", () => navigate(TILL, toTill));
 
   // A scan that no page took, made outside any field, starts a sale with that product.
   useEffect(
@@ -54,7 +64,7 @@ export function AppFrame({ children }: { children: ReactNode }) {
       listenForWedgeScans(
         (scan) => {
           if (scan.typedInto) return false;
-          navigate(`/sales/new?scan=${encodeURIComponent(scan.code)}`);
+          navigate(`${TILL}?scan=${encodeURIComponent(scan.code)}`, toTill);
           return true;
         },
         { fallback: true },
