@@ -38,9 +38,13 @@ const HAS_PAYMENTS = 2; // … who has a pool or a layaway sum
 const HAS_SALE_LAYAWAY = 4;
 const HAS_DIRECT = 8;
 
-// A plain object rather than a Map: it keeps its keys as unique strings, so that finding a
+// Plain objects rather than Maps: they keep their keys as unique strings, so that finding a
 // record's id compares it by identity, not letter by letter with the one first stored.
-let slotOf: Record<string, number> = Object.create(null);
+// Customers have a table of their own: a few thousand ids that every payment asks for stay in
+// the nearest caches, where one table with every sale id as well would not.
+type Slots = Record<string, number>;
+let personSlotOf: Slots = Object.create(null);
+let saleSlotOf: Slots = Object.create(null);
 let slotCount = 0;
 let slotId: string[] = [];
 let acc = new Float64Array(0);
@@ -60,7 +64,8 @@ function grown<T extends Int32Array | Float64Array | Uint32Array>(array: T, size
 function startCall(records: number): void {
   largestCall = Math.max(largestCall, records);
   if (slotCount > 4 * largestCall + 10_000) {
-    slotOf = Object.create(null);
+    personSlotOf = Object.create(null);
+    saleSlotOf = Object.create(null);
     slotCount = 0;
     slotId = [];
   }
@@ -68,7 +73,7 @@ function startCall(records: number): void {
 }
 
 /** The offset of `id`'s slot in `acc`, made when new and reset when an earlier call used it. */
-function slot(id: string): number {
+function slot(slotOf: Slots, id: string): number {
   let s = slotOf[id];
   if (s === undefined) {
     s = slotCount++ * WIDTH;
@@ -88,9 +93,13 @@ function slot(id: string): number {
   return s;
 }
 
-/** The offset of `id`'s slot when this call has put something in it, else −1. */
-function slotIfUsed(id: string): number {
-  const s = slotOf[id];
+function saleSlot(id: string): number {
+  return slot(saleSlotOf, id);
+}
+
+/** The offset of the sale's slot when this call's payments put something in it, else −1. */
+function saleSlotIfUsed(id: string): number {
+  const s = saleSlotOf[id];
   return s !== undefined && acc[s + STAMP] === call ? s : -1;
 }
 
@@ -99,7 +108,7 @@ let people = new Int32Array(0);
 let peopleCount = 0;
 
 function person(id: string): number {
-  const s = slot(id);
+  const s = slot(personSlotOf, id);
   const f = acc[s + FLAGS];
   if ((f & PERSON) === 0) {
     acc[s + FLAGS] = f | PERSON;
@@ -222,7 +231,7 @@ function sumPayments(payments: PaymentLike[]): boolean {
     const signed = inward ? payment.amount : -payment.amount;
     const customerId = payment.customer_id;
     if (layawayId && saleId) {
-      const s = slot(saleId);
+      const s = saleSlot(saleId);
       acc[s + SALE_LAYAWAY] = roundMoney(acc[s + SALE_LAYAWAY] + signed);
       acc[s + FLAGS] = acc[s + FLAGS] | HAS_SALE_LAYAWAY;
       bySale = true;
@@ -236,7 +245,7 @@ function sumPayments(payments: PaymentLike[]): boolean {
       acc[p + POOL] = roundMoney(acc[p + POOL] + signed);
       acc[p + FLAGS] = acc[p + FLAGS] | HAS_PAYMENTS;
     } else if (saleId) {
-      const s = slot(saleId);
+      const s = saleSlot(saleId);
       acc[s + DIRECT] = roundMoney(acc[s + DIRECT] + signed);
       acc[s + FLAGS] = acc[s + FLAGS] | HAS_DIRECT;
       bySale = true;
@@ -266,7 +275,7 @@ function takeSales(sales: SaleLike[], bySale: boolean, returns: ReturnLike[], ou
     const id = sale.id;
     const back = returned ? (returned.get(id) ?? 0) : 0;
     const total = back > 0 ? roundMoney(Math.max(sale.total - back, 0)) : sale.total;
-    const s = bySale ? slotIfUsed(id) : -1;
+    const s = bySale ? saleSlotIfUsed(id) : -1;
     const f = s < 0 ? 0 : acc[s + FLAGS];
     const layaway = f & HAS_SALE_LAYAWAY ? acc[s + SALE_LAYAWAY] : 0;
     const customerId = sale.customer_id;
@@ -294,6 +303,11 @@ function takeSales(sales: SaleLike[], bySale: boolean, returns: ReturnLike[], ou
   return walkInOwed;
 }
 
+// The customers' sales still owed, in settling order: the map of them is made in one go after
+// the settling, so that its growing table does not share the caches with the sales' figures.
+let owedAt = new Uint32Array(0);
+let owedAmount = new Float64Array(0);
+
 /** Each customer's pool is spent on that customer's sales oldest first. */
 function settleInTimeOrder(outstanding: Map<string, number>): void {
   for (let j = 0; j < peopleCount; j++) {
@@ -301,6 +315,9 @@ function settleInTimeOrder(outstanding: Map<string, number>): void {
     acc[p + POOL_LEFT] = acc[p + POOL];
   }
   const order = timeOrder(owingSoldAt, owingCount);
+  owedAt = grown(owedAt, owingCount);
+  owedAmount = grown(owedAmount, owingCount);
+  let owedCount = 0;
   for (let n = 0; n < owingCount; n++) {
     const k = order ? order[n] : n;
     const o = k * OWING_WIDTH;
@@ -311,8 +328,12 @@ function settleInTimeOrder(outstanding: Map<string, number>): void {
     const take = Math.min(acc[p + POOL_LEFT], left);
     acc[p + POOL_LEFT] = roundMoney(acc[p + POOL_LEFT] - take);
     const owed = roundMoney(left - take);
-    if (owed > 0) outstanding.set(owingId[k], owed);
+    if (owed > 0) {
+      owedAt[owedCount] = k;
+      owedAmount[owedCount++] = owed;
+    }
   }
+  for (let j = 0; j < owedCount; j++) outstanding.set(owingId[owedAt[j]], owedAmount[j]);
 }
 
 /**
