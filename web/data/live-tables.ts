@@ -365,18 +365,27 @@ export class LiveStore {
   private reading = false;
   /** Marks of the committed changes heard (web/data/live-changes.ts). */
   readonly marks = new Set<string>();
+  /** Marks of bursts heard under way and not yet heard to have ended. */
+  readonly openMarks = new Set<string>();
+  /** Changes heard of the kept figures' tables (marked or in a burst). */
+  figureChanges = 0;
+  // Another tab's changes are taken in one after another, so that a burst's end is taken in
+  // only after the rows it covered.
+  private otherTab: Promise<void> = Promise.resolve();
   /** Called after a flush that changed any value; the figures' keeper listens. */
   onFlushed: (() => void) | null = null;
 
   constructor(readonly db: ShopDatabase) {
     this.stops.push(
-      onCommitted((name, change, mark) => {
+      onCommitted((name, change, mark, open) => {
         if (name !== this.db.name) return;
         this.heard(change);
-        if (mark) this.marks.add(mark);
+        this.heardMarks(mark, open);
       }),
-      onOtherTabCommitted((name, keys, mark) => {
-        if (name === this.db.name) void this.readChanged(keys, mark);
+      onOtherTabCommitted((name, keys, mark, open) => {
+        if (name !== this.db.name) return;
+        if (open) this.openMarks.add(open);
+        this.otherTab = this.otherTab.then(() => this.readChanged(keys, mark, open));
       }),
     );
   }
@@ -485,8 +494,20 @@ export class LiveStore {
     if (any) this.schedule();
   }
 
+  private heardMarks(mark: string | undefined, open: string | undefined): void {
+    if (open) {
+      this.openMarks.add(open);
+      this.figureChanges++;
+    }
+    if (mark) {
+      this.openMarks.delete(mark);
+      this.marks.add(mark);
+      this.figureChanges++;
+    }
+  }
+
   /** Another tab changed these rows: read just them (the whole table when it names none). */
-  private async readChanged(keys: Map<SyncTable, string[] | null>, mark: string | undefined): Promise<void> {
+  private async readChanged(keys: Map<SyncTable, string[] | null>, mark: string | undefined, open: string | undefined): Promise<void> {
     const wanted: [SyncTable, string[]][] = [];
     for (const [name, ids] of keys) {
       if (!this.tables.has(name)) continue;
@@ -508,7 +529,7 @@ export class LiveStore {
         for (const [name] of wanted) this.pendingOf(name).whole = true;
       }
     }
-    if (mark) this.marks.add(mark);
+    this.heardMarks(mark, open);
     // Nothing was typed here, so there is no frame of this page's own to let through first.
     this.schedule(false);
   }
