@@ -141,7 +141,7 @@ function deliver(dbName: string, change: CommittedChange, mark: string | undefin
  * include the whole burst.
  */
 export interface MarkedBurst {
-  /** Writes the mark (once); writes of the figures' tables from then on are covered by it. */
+  /** Writes the mark (once); writes of one figure table alone from then on are covered by it. */
   begin(): Promise<void>;
   /** No more writes are covered; the mark is announced once the covered ones have ended. */
   end(): void;
@@ -229,7 +229,9 @@ export function changeCapture(dbName: () => string): Middleware<DBCore> {
         ...down,
         transaction(stores, mode, options) {
           if (mode !== "readwrite" || !stores.some((s) => FIGURE_TABLES.has(s))) return down.transaction(stores, mode, options);
-          const burst = bursts.find((b) => b.db === dbName());
+          // A pulled page is written alone in its table's transaction; a save (which carries
+          // its outbox rows) keeps a mark of its own even during a pull, and is shown at once.
+          const burst = stores.length === 1 ? bursts.find((b) => b.db === dbName()) : undefined;
           if (burst) {
             const trans = down.transaction(stores, mode, options);
             cover(burst, trans);

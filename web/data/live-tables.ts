@@ -35,6 +35,14 @@ export function thenById(order?: Order): Order {
 /** The least gap between two redraws of a burst of changes. */
 export const FLUSH_GAP_MS = 250;
 
+/**
+ * The longest gap between two redraws while a burst of writes (a first sync, web/data/live-
+ * changes.ts) goes on: the gap doubles at each redraw of the burst's rows alone up to this.
+ * Bringing a year's lists and stock levels up to date costs more the more rows are in, so a
+ * fixed gap would spend a growing share of the sync on redraws nobody reads.
+ */
+export const BURST_GAP_MAX_MS = 2000;
+
 type Listener = () => void;
 
 export interface LiveState<T> {
@@ -356,6 +364,13 @@ export class LiveStore {
   private timer: ReturnType<typeof setTimeout> | null = null;
   private queued = false;
   private lastFlush = -Infinity;
+  private dueAt = 0;
+  // Waiting changes: some of a burst, some of anything else (a sale saved meanwhile, which
+  // is shown at the usual pace).
+  private burstWaiting = false;
+  private otherWaiting = false;
+  /** Redraws in a row of a burst's changes alone. */
+  private burstRun = 0;
   private readonly stops: (() => void)[] = [];
   /** Flushes so far; for tests and benchmarks. */
   flushes = 0;
@@ -379,7 +394,7 @@ export class LiveStore {
     this.stops.push(
       onCommitted((name, change, mark, open) => {
         if (name !== this.db.name) return;
-        this.heard(change);
+        this.heard(change, open !== undefined);
         this.heardMarks(mark, open);
       }),
       onOtherTabCommitted((name, keys, mark, open) => {
@@ -475,7 +490,7 @@ export class LiveStore {
     if (this.pending.has(table.name)) this.schedule();
   }
 
-  private heard(change: CommittedChange): void {
+  private heard(change: CommittedChange, inBurst: boolean): void {
     let any = false;
     for (const [name, part] of change) {
       const t = this.tables.get(name);
@@ -491,7 +506,9 @@ export class LiveStore {
       for (const id of part.removed) p.rows.set(id, null);
       any = true;
     }
-    if (any) this.schedule();
+    if (!any) return;
+    this.waiting(inBurst);
+    this.schedule();
   }
 
   private heardMarks(mark: string | undefined, open: string | undefined): void {
@@ -500,7 +517,7 @@ export class LiveStore {
       this.figureChanges++;
     }
     if (mark) {
-      this.openMarks.delete(mark);
+      if (this.openMarks.delete(mark)) this.burstRun = 0;
       this.marks.add(mark);
       this.figureChanges++;
     }
@@ -528,6 +545,7 @@ export class LiveStore {
       } catch {
         for (const [name] of wanted) this.pendingOf(name).whole = true;
       }
+      this.waiting(open !== undefined);
     }
     this.heardMarks(mark, open);
     // Nothing was typed here, so there is no frame of this page's own to let through first.
@@ -543,10 +561,27 @@ export class LiveStore {
     return p;
   }
 
+  private waiting(inBurst: boolean): void {
+    if (inBurst) this.burstWaiting = true;
+    else this.otherWaiting = true;
+  }
+
+  private gap(): number {
+    if (this.otherWaiting || !this.burstWaiting) return FLUSH_GAP_MS;
+    return Math.min(BURST_GAP_MAX_MS, FLUSH_GAP_MS * 2 ** this.burstRun);
+  }
+
   private schedule(afterFrame = true): void {
-    if (this.queued || this.timer || this.closed) return;
+    if (this.queued || this.closed) return;
+    const gap = this.gap();
+    if (this.timer) {
+      // A change outside the burst does not wait for the burst's longer gap.
+      if (this.dueAt <= this.lastFlush + gap) return;
+      clearTimeout(this.timer);
+      this.timer = null;
+    }
     const since = performance.now() - this.lastFlush;
-    if (since >= FLUSH_GAP_MS) {
+    if (since >= gap) {
       // A change after a quiet spell is shown at once, just after the frame that shows what the
       // keypress itself drew (a saved moment, a cleared cart); a hidden page, which draws no
       // frames, gets it a moment later. Another tab's change is shown at once.
@@ -562,10 +597,11 @@ export class LiveStore {
       if (raf) raf(() => setTimeout(run, 0));
       setTimeout(run, raf ? 50 : 0);
     } else {
+      this.dueAt = this.lastFlush + gap;
       this.timer = setTimeout(() => {
         this.timer = null;
         this.flush();
-      }, FLUSH_GAP_MS - since);
+      }, gap - since);
     }
   }
 
@@ -574,6 +610,9 @@ export class LiveStore {
     if (this.closed) return;
     this.lastFlush = performance.now();
     this.flushes++;
+    if (!this.burstWaiting) this.burstRun = 0;
+    else if (!this.otherWaiting) this.burstRun++;
+    this.burstWaiting = this.otherWaiting = false;
     const work = this.pending;
     this.pending = new Map();
     const diffs: Diffs = new Map();
