@@ -8,6 +8,8 @@ import { testClient } from "../../backend/testing/client";
 import { CURSOR_START, getCursor, syncTables, type ShopDatabase, type SyncTable } from "../../web/data/db";
 import { pullAll, pullTable, pushOutbox, stripServerColumns, syncDatabase } from "../../web/data/sync";
 import type { Remote, RemoteRow } from "../../web/data/remote/adapter";
+import { CHANGE_MARK_PREFIX, onCommitted } from "../../web/data/live-changes";
+import { keepFigures, readKeptFigures } from "../../web/data/live-persist";
 import { businessRow, device, edit, record, recording, signUp } from "./sync-helpers";
 
 let backend: Backend;
@@ -269,6 +271,49 @@ describe("pull", () => {
     expect(await dev.db.customers.count()).toBe(1);
     expect(await getCursor("sales", dev.db)).toBe(CURSOR_START);
     expect(await getCursor("customers", dev.db)).not.toBe(CURSOR_START);
+  });
+});
+
+describe("figures kept on the device during a pull", () => {
+  it("are not trusted from a pull's first page of history until its last, and the pull leaves one mark", async () => {
+    const { businessId, dev } = await newShop();
+    await seed("payments", businessId, 1200);
+    const figures = { stock: new Map([["p1", 4]]) };
+    expect(await keepFigures(dev.db, figures, new Set())).toBe(true);
+    expect((await readKeptFigures(dev.db)).figures).toBeDefined();
+    // The marks a page hears, which it may count as taken in when it keeps figures.
+    const heard = new Set<string>();
+    const stop = onCommitted((name, _change, mark) => {
+      if (name === dev.db.name && mark) heard.add(mark);
+    });
+    let release!: () => void;
+    const held = new Promise<void>((r) => (release = r));
+    const remote: Remote = {
+      upsert: dev.remote.upsert,
+      async fetchPage(table, biz, cursor, after, limit) {
+        if (table === "payments" && after !== null) await held;
+        return dev.remote.fetchPage(table, biz, cursor, after, limit);
+      },
+    };
+    try {
+      const pull = pullAll(remote, businessId, dev.db);
+      while ((await dev.db.payments.count()) < 500) await new Promise((r) => setTimeout(r, 10));
+      // The page closing here, a start would not trust the figures; nor may a page keep them
+      // with the first page alone.
+      expect((await readKeptFigures(dev.db)).figures).toBeUndefined();
+      expect(await keepFigures(dev.db, figures, heard)).toBe(false);
+      release();
+      await pull;
+      for (const end = Date.now() + 5000; heard.size === 0 && Date.now() < end; ) await new Promise((r) => setTimeout(r, 5));
+      expect(await dev.db.payments.count()).toBe(1200);
+      expect(await dev.db.meta.where("key").startsWith(CHANGE_MARK_PREFIX).count()).toBe(1);
+      expect(heard.size).toBe(1);
+      expect(await keepFigures(dev.db, figures, heard)).toBe(true);
+      expect((await readKeptFigures(dev.db)).figures).toBeDefined();
+    } finally {
+      release();
+      stop();
+    }
   });
 });
 

@@ -1,5 +1,5 @@
 import type { DBCore, DBCoreMutateRequest, DBCoreTransaction, Middleware } from "dexie";
-import { isSyncTable, type SyncRecord, type SyncTable } from "./db";
+import { isSyncTable, type ShopDatabase, type SyncRecord, type SyncTable } from "./db";
 
 // What a committed transaction changed, handed to the live data as it stands, so that open
 // screens follow a save (or a pulled page) without reading its tables again.
@@ -29,8 +29,13 @@ export type CommittedChange = Map<SyncTable, TableChange>;
 export const FIGURE_TABLES: ReadonlySet<string> = new Set(["sales", "payments", "returns", "stock_movements", "purchases"]);
 export const CHANGE_MARK_PREFIX = "derived:changed:";
 
-type Listener = (db: string, change: CommittedChange, mark: string | undefined) => void;
-type RemoteListener = (db: string, keys: Map<SyncTable, string[] | null>, mark: string | undefined) => void;
+/**
+ * `mark`: the change's own mark, or a burst's once all of its writes are in (then `change` may
+ * be empty). `open`: the mark of a burst still under way that covers the change: figures that
+ * include the change so far must not be kept as current until that mark is heard.
+ */
+type Listener = (db: string, change: CommittedChange, mark: string | undefined, open: string | undefined) => void;
+type RemoteListener = (db: string, keys: Map<SyncTable, string[] | null>, mark: string | undefined, open: string | undefined) => void;
 
 const listeners = new Set<Listener>();
 const remoteListeners = new Set<RemoteListener>();
@@ -81,6 +86,7 @@ function record(change: CommittedChange, table: SyncTable, req: DBCoreMutateRequ
 interface Pending {
   change: CommittedChange;
   mark?: string;
+  open?: string;
 }
 
 const pending = new WeakMap<DBCoreTransaction, Pending>();
@@ -92,7 +98,9 @@ function pendingOf(dbName: string, trans: DBCoreTransaction): Pending {
     p = made;
     pending.set(trans, made);
     const idb = trans as unknown as IDBTransaction;
-    idb.addEventListener("complete", () => deliver(dbName, made.change, made.mark));
+    const burst = covered.get(trans);
+    if (burst) made.open = burst.mark;
+    idb.addEventListener("complete", () => deliver(dbName, made.change, made.mark, made.open));
   }
   return p;
 }
@@ -106,10 +114,10 @@ function newMark(): string {
   return CHANGE_MARK_PREFIX + (c?.randomUUID ? c.randomUUID() : `${Date.now()}-${Math.random()}`);
 }
 
-function deliver(dbName: string, change: CommittedChange, mark: string | undefined): void {
+function deliver(dbName: string, change: CommittedChange, mark: string | undefined, open?: string): void {
   for (const listener of [...listeners]) {
     try {
-      listener(dbName, change, mark);
+      listener(dbName, change, mark, open);
     } catch (e) {
       // A faulty listener must not keep the others from hearing of the change.
       queueMicrotask(() => {
@@ -117,7 +125,97 @@ function deliver(dbName: string, change: CommittedChange, mark: string | undefin
       });
     }
   }
-  broadcast(dbName, change, mark);
+  broadcast(dbName, change, mark, open);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bursts
+
+/**
+ * A burst of writes (a pull of many pages) shares one mark, written once before its first
+ * write, instead of one per transaction: a mark in every page's transaction would add `meta`
+ * to each, and pages of different tables, which could commit side by side, would wait for
+ * each other. Written first, the mark is on the device before any row it covers, so a start
+ * after a burst cut short never trusts figures that miss its rows; it is announced only once
+ * every transaction it covered has ended, so a page keeps figures with it only when they
+ * include the whole burst.
+ */
+export interface MarkedBurst {
+  /** Writes the mark (once); writes of one figure table alone from then on are covered by it. */
+  begin(): Promise<void>;
+  /** No more writes are covered; the mark is announced once the covered ones have ended. */
+  end(): void;
+}
+
+interface Burst {
+  db: string;
+  mark: string;
+  open: number;
+  ended: boolean;
+}
+
+const bursts: Burst[] = [];
+const covered = new WeakMap<DBCoreTransaction, Burst>();
+/** Marks of this page's bursts not yet announced, from before their mark is written. */
+const openHere = new Set<string>();
+
+/** Whether the mark belongs to a burst of this page still under way. */
+export function burstOpenHere(mark: string): boolean {
+  return openHere.has(mark);
+}
+
+export function markedBurst(db: ShopDatabase): MarkedBurst {
+  let begun: Promise<void> | null = null;
+  let burst: Burst | null = null;
+  let ended = false;
+  return {
+    begin() {
+      if (!begun) {
+        const mark = newMark();
+        openHere.add(mark);
+        begun = db.transaction("rw", db.meta, () => db.meta.put({ key: mark, value: 1 })).then(
+          () => {
+            burst = { db: db.name, mark, open: 0, ended };
+            if (ended) announce(burst);
+            else bursts.push(burst);
+          },
+          (e) => {
+            openHere.delete(mark);
+            throw e;
+          },
+        );
+      }
+      return begun;
+    },
+    end() {
+      if (ended) return;
+      ended = true;
+      const b = burst;
+      if (!b) return;
+      b.ended = true;
+      bursts.splice(bursts.indexOf(b), 1);
+      if (b.open === 0) announce(b);
+    },
+  };
+}
+
+function announce(burst: Burst): void {
+  // After the whole event of the last covered transaction's end, so that its change is heard first.
+  setTimeout(() => {
+    openHere.delete(burst.mark);
+    deliver(burst.db, new Map(), burst.mark);
+  }, 0);
+}
+
+function cover(burst: Burst, trans: DBCoreTransaction): void {
+  covered.set(trans, burst);
+  burst.open++;
+  const idb = trans as unknown as IDBTransaction;
+  const done = () => {
+    if (--burst.open === 0 && burst.ended) announce(burst);
+  };
+  idb.addEventListener("complete", done);
+  idb.addEventListener("abort", done);
 }
 
 /** The layer each shop database adds to its Dexie stack. */
@@ -130,8 +228,17 @@ export function changeCapture(dbName: () => string): Middleware<DBCore> {
       return {
         ...down,
         transaction(stores, mode, options) {
+          if (mode !== "readwrite" || !stores.some((s) => FIGURE_TABLES.has(s))) return down.transaction(stores, mode, options);
+          // A pulled page is written alone in its table's transaction; a save (which carries
+          // its outbox rows) keeps a mark of its own even during a pull, and is shown at once.
+          const burst = stores.length === 1 ? bursts.find((b) => b.db === dbName()) : undefined;
+          if (burst) {
+            const trans = down.transaction(stores, mode, options);
+            cover(burst, trans);
+            return trans;
+          }
           // A write of the figures' tables leaves its mark in the same transaction.
-          if (mode === "readwrite" && !stores.includes("meta") && stores.some((s) => FIGURE_TABLES.has(s))) stores = [...stores, "meta"];
+          if (!stores.includes("meta")) stores = [...stores, "meta"];
           return down.transaction(stores, mode, options);
         },
         table(name) {
@@ -149,7 +256,7 @@ export function changeCapture(dbName: () => string): Middleware<DBCore> {
                   part.whole = true;
                 }
                 const p = pendingOf(dbName(), req.trans);
-                if (!marks || p.mark) return res;
+                if (!marks || p.mark || p.open) return res;
                 p.mark = newMark();
                 return meta()
                   .mutate({ type: "put", trans: req.trans, values: [{ key: p.mark, value: 1 }] })
@@ -190,9 +297,10 @@ interface Message {
   db: string;
   tables: [SyncTable, string[] | null][];
   mark?: string;
+  open?: string;
 }
 
-function broadcast(dbName: string, change: CommittedChange, mark: string | undefined): void {
+function broadcast(dbName: string, change: CommittedChange, mark: string | undefined, open?: string): void {
   const ch = openChannel();
   if (!ch) return;
   const tables: Message["tables"] = [];
@@ -200,7 +308,7 @@ function broadcast(dbName: string, change: CommittedChange, mark: string | undef
     tables.push([table, part.whole ? null : [...part.put.map((r) => r.id), ...part.removed]]);
   }
   try {
-    ch.postMessage({ db: dbName, tables, mark } satisfies Message);
+    ch.postMessage({ db: dbName, tables, mark, open } satisfies Message);
   } catch {
     // A closed channel: other tabs fall back on their own reads.
   }
@@ -214,9 +322,10 @@ function heard(data: unknown): void {
     if (!Array.isArray(entry) || !isSyncTable(entry[0])) continue;
     keys.set(entry[0], Array.isArray(entry[1]) ? entry[1] : null);
   }
-  if (keys.size === 0) return;
   const mark = typeof msg.mark === "string" ? msg.mark : undefined;
-  for (const listener of [...remoteListeners]) listener(msg.db, keys, mark);
+  const open = typeof msg.open === "string" ? msg.open : undefined;
+  if (keys.size === 0 && !mark) return;
+  for (const listener of [...remoteListeners]) listener(msg.db, keys, mark, open);
 }
 
 /** Stands in for a message of another tab; for tests. */

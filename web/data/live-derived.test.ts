@@ -2,9 +2,9 @@ import Dexie from "dexie";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { customerBalances, stockLevels, supplierBalances } from "../lib/money";
 import { currentDb, setMeta, type SyncRecord, type SyncTable } from "./db";
-import { hearOtherTabForTests } from "./live-changes";
+import { hearOtherTabForTests, markedBurst } from "./live-changes";
 import { liveBalances, liveStockLevels, liveSupplierBalances, liveView, resetLiveQueriesForTests } from "./live";
-import { liveStore, type LiveValue } from "./live-tables";
+import { BURST_GAP_MAX_MS, FLUSH_GAP_MS, liveStore, type LiveValue } from "./live-tables";
 import { resetDataForTests } from "./testing/reset";
 
 beforeEach(async () => {
@@ -247,5 +247,35 @@ describe("derived figures kept up to date", () => {
     await new Promise((r) => setTimeout(r, 60));
     expect(store.flushes).toBe(flushes + 1);
     expect(sales.state.value).toHaveLength(601);
+  });
+
+  it("redraw a pull's pages at a growing gap, and a sale saved meanwhile at the usual pace", async () => {
+    const sales = liveView("useSales");
+    await loaded(sales);
+    const store = liveStore();
+    const db = currentDb();
+    const rng = random(12);
+    const burst = markedBurst(db);
+    await burst.begin();
+    const flushes = store.flushes;
+    const t0 = performance.now();
+    let page = 0;
+    for (; performance.now() - t0 < 2500; page++) {
+      await db.sales.bulkPut(Array.from({ length: 20 }, () => ({ ...makeSale(rng, ["c1"]), deleted_at: null })));
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    // A sale saved with its outbox row, while the pull's next redraw is still far off.
+    const sale = { ...makeSale(rng, ["c1"]), deleted_at: null };
+    await db.transaction("rw", [db.sales, db.outbox], async () => {
+      await db.sales.put(sale);
+      await db.outbox.add({ table: "sales", record_id: sale.id, at: Date.now() });
+    });
+    await new Promise((r) => setTimeout(r, FLUSH_GAP_MS + 100));
+    expect(sales.state.value!.some((r) => r.id === sale.id)).toBe(true);
+    await new Promise((r) => setTimeout(r, BURST_GAP_MAX_MS));
+    expect(sales.state.value).toHaveLength(page * 20 + 1);
+    // Gaps of 250, 500, 1000 and 2000 ms, where a fixed gap would have drawn ten times.
+    expect(store.flushes - flushes).toBeLessThanOrEqual(5);
+    burst.end();
   });
 });

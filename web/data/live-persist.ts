@@ -1,6 +1,6 @@
 import type { Balances, SupplierBalance } from "../lib/money";
 import type { ShopDatabase } from "./db";
-import { CHANGE_MARK_PREFIX } from "./live-changes";
+import { CHANGE_MARK_PREFIX, burstOpenHere } from "./live-changes";
 import type { LiveStore, LiveValue } from "./live-tables";
 
 // The figures that need all of history (balances, stock levels) kept on the device between
@@ -12,7 +12,8 @@ import type { LiveStore, LiveValue } from "./live-tables";
 // in the same transaction; keeping the figures removes, in one transaction, exactly the marks of
 // the changes they include. A mark left over (a page closed before it kept the figures again, a
 // change in another tab not yet heard) means the kept figures are not used: the start works them
-// out from the tables as before.
+// out from the tables as before. A burst of writes (a pull) shares one mark, written before its
+// first write and heard only after its last: figures are not kept while a burst is under way.
 
 export const FIGURES_KEY = "derived:figures";
 const FIGURES_VERSION = 1;
@@ -85,7 +86,7 @@ export class FigureKeeper {
     this.values.set(name, value);
     if (!this.read) {
       // The store hears every change from here on, so figures read now miss none that follows.
-      this.marksAtRead = this.store.marks.size;
+      this.marksAtRead = this.store.figureChanges;
       this.read = readKeptFigures(this.store.db).then(
         ({ figures, marks }) => {
           for (const m of marks) this.before.add(m);
@@ -97,7 +98,7 @@ export class FigureKeeper {
     void this.read.then((figures) => {
       const kept = figures?.[name];
       // Only while nothing has changed since the read; otherwise the tables decide.
-      if (kept !== undefined && this.store.marks.size === this.marksAtRead && !this.store.closed) value.start(kept);
+      if (kept !== undefined && this.store.figureChanges === this.marksAtRead && !this.store.closed) value.start(kept);
     });
   }
 
@@ -123,7 +124,9 @@ export class FigureKeeper {
       (figures as Record<string, unknown>)[name] = value.state.value;
     }
     if (Object.keys(figures).length === 0) return false;
-    const included = new Set([...this.before, ...this.store.marks]);
+    // A burst's mark counts only once its end was heard: its rows come after the mark itself.
+    const open = (m: string) => this.store.openMarks.has(m) || burstOpenHere(m);
+    const included = new Set([...this.before, ...this.store.marks].filter((m) => !open(m)));
     try {
       const done = await keepFigures(this.store.db, figures, included);
       if (!done) this.later();

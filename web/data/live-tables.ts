@@ -35,6 +35,14 @@ export function thenById(order?: Order): Order {
 /** The least gap between two redraws of a burst of changes. */
 export const FLUSH_GAP_MS = 250;
 
+/**
+ * The longest gap between two redraws while a burst of writes (a first sync, web/data/live-
+ * changes.ts) goes on: the gap doubles at each redraw of the burst's rows alone up to this.
+ * Bringing a year's lists and stock levels up to date costs more the more rows are in, so a
+ * fixed gap would spend a growing share of the sync on redraws nobody reads.
+ */
+export const BURST_GAP_MAX_MS = 2000;
+
 type Listener = () => void;
 
 export interface LiveState<T> {
@@ -356,6 +364,13 @@ export class LiveStore {
   private timer: ReturnType<typeof setTimeout> | null = null;
   private queued = false;
   private lastFlush = -Infinity;
+  private dueAt = 0;
+  // Waiting changes: some of a burst, some of anything else (a sale saved meanwhile, which
+  // is shown at the usual pace).
+  private burstWaiting = false;
+  private otherWaiting = false;
+  /** Redraws in a row of a burst's changes alone. */
+  private burstRun = 0;
   private readonly stops: (() => void)[] = [];
   /** Flushes so far; for tests and benchmarks. */
   flushes = 0;
@@ -365,18 +380,27 @@ export class LiveStore {
   private reading = false;
   /** Marks of the committed changes heard (web/data/live-changes.ts). */
   readonly marks = new Set<string>();
+  /** Marks of bursts heard under way and not yet heard to have ended. */
+  readonly openMarks = new Set<string>();
+  /** Changes heard of the kept figures' tables (marked or in a burst). */
+  figureChanges = 0;
+  // Another tab's changes are taken in one after another, so that a burst's end is taken in
+  // only after the rows it covered.
+  private otherTab: Promise<void> = Promise.resolve();
   /** Called after a flush that changed any value; the figures' keeper listens. */
   onFlushed: (() => void) | null = null;
 
   constructor(readonly db: ShopDatabase) {
     this.stops.push(
-      onCommitted((name, change, mark) => {
+      onCommitted((name, change, mark, open) => {
         if (name !== this.db.name) return;
-        this.heard(change);
-        if (mark) this.marks.add(mark);
+        this.heard(change, open !== undefined);
+        this.heardMarks(mark, open);
       }),
-      onOtherTabCommitted((name, keys, mark) => {
-        if (name === this.db.name) void this.readChanged(keys, mark);
+      onOtherTabCommitted((name, keys, mark, open) => {
+        if (name !== this.db.name) return;
+        if (open) this.openMarks.add(open);
+        this.otherTab = this.otherTab.then(() => this.readChanged(keys, mark, open));
       }),
     );
   }
@@ -466,7 +490,7 @@ export class LiveStore {
     if (this.pending.has(table.name)) this.schedule();
   }
 
-  private heard(change: CommittedChange): void {
+  private heard(change: CommittedChange, inBurst: boolean): void {
     let any = false;
     for (const [name, part] of change) {
       const t = this.tables.get(name);
@@ -482,11 +506,25 @@ export class LiveStore {
       for (const id of part.removed) p.rows.set(id, null);
       any = true;
     }
-    if (any) this.schedule();
+    if (!any) return;
+    this.waiting(inBurst);
+    this.schedule();
+  }
+
+  private heardMarks(mark: string | undefined, open: string | undefined): void {
+    if (open) {
+      this.openMarks.add(open);
+      this.figureChanges++;
+    }
+    if (mark) {
+      if (this.openMarks.delete(mark)) this.burstRun = 0;
+      this.marks.add(mark);
+      this.figureChanges++;
+    }
   }
 
   /** Another tab changed these rows: read just them (the whole table when it names none). */
-  private async readChanged(keys: Map<SyncTable, string[] | null>, mark: string | undefined): Promise<void> {
+  private async readChanged(keys: Map<SyncTable, string[] | null>, mark: string | undefined, open: string | undefined): Promise<void> {
     const wanted: [SyncTable, string[]][] = [];
     for (const [name, ids] of keys) {
       if (!this.tables.has(name)) continue;
@@ -507,8 +545,9 @@ export class LiveStore {
       } catch {
         for (const [name] of wanted) this.pendingOf(name).whole = true;
       }
+      this.waiting(open !== undefined);
     }
-    if (mark) this.marks.add(mark);
+    this.heardMarks(mark, open);
     // Nothing was typed here, so there is no frame of this page's own to let through first.
     this.schedule(false);
   }
@@ -522,10 +561,27 @@ export class LiveStore {
     return p;
   }
 
+  private waiting(inBurst: boolean): void {
+    if (inBurst) this.burstWaiting = true;
+    else this.otherWaiting = true;
+  }
+
+  private gap(): number {
+    if (this.otherWaiting || !this.burstWaiting) return FLUSH_GAP_MS;
+    return Math.min(BURST_GAP_MAX_MS, FLUSH_GAP_MS * 2 ** this.burstRun);
+  }
+
   private schedule(afterFrame = true): void {
-    if (this.queued || this.timer || this.closed) return;
+    if (this.queued || this.closed) return;
+    const gap = this.gap();
+    if (this.timer) {
+      // A change outside the burst does not wait for the burst's longer gap.
+      if (this.dueAt <= this.lastFlush + gap) return;
+      clearTimeout(this.timer);
+      this.timer = null;
+    }
     const since = performance.now() - this.lastFlush;
-    if (since >= FLUSH_GAP_MS) {
+    if (since >= gap) {
       // A change after a quiet spell is shown at once, just after the frame that shows what the
       // keypress itself drew (a saved moment, a cleared cart); a hidden page, which draws no
       // frames, gets it a moment later. Another tab's change is shown at once.
@@ -541,10 +597,11 @@ export class LiveStore {
       if (raf) raf(() => setTimeout(run, 0));
       setTimeout(run, raf ? 50 : 0);
     } else {
+      this.dueAt = this.lastFlush + gap;
       this.timer = setTimeout(() => {
         this.timer = null;
         this.flush();
-      }, FLUSH_GAP_MS - since);
+      }, gap - since);
     }
   }
 
@@ -553,6 +610,9 @@ export class LiveStore {
     if (this.closed) return;
     this.lastFlush = performance.now();
     this.flushes++;
+    if (!this.burstWaiting) this.burstRun = 0;
+    else if (!this.otherWaiting) this.burstRun++;
+    this.burstWaiting = this.otherWaiting = false;
     const work = this.pending;
     this.pending = new Map();
     const diffs: Diffs = new Map();

@@ -1,4 +1,5 @@
 import { currentDb, getCursor, setCursor, syncTables, type ShopDatabase, type SyncRecord, type SyncTable } from "../db";
+import { FIGURE_TABLES, markedBurst, type MarkedBurst } from "../live-changes";
 import type { PageAfter, Remote, RemoteRow } from "../remote/adapter";
 
 export const PULL_PAGE = 500;
@@ -33,8 +34,10 @@ function updatedAt(row: object | undefined): number {
  * What is left is the browser's own cost of one stored record per row, which durability,
  * indexes, row size and transaction size barely change; `make bench-sync` prints it beside.
  */
-async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[], storedInRun: Set<string> | null): Promise<number> {
+async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[], storedInRun: Set<string> | null, burst: MarkedBurst): Promise<number> {
   const store = db.syncTable(table);
+  // The pull's pages of the kept figures' tables share one change mark, written before the first.
+  if (FIGURE_TABLES.has(table)) await burst.begin();
   // Only this table's store: the six workers' pages, each of its own table, are stored side by side.
   const { stored, newerHere } = await db.transaction("rw", store, async () => {
     const ids = page.map((r) => r.id).filter((id) => !storedInRun || storedInRun.has(id));
@@ -76,6 +79,15 @@ async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[], 
  * time.
  */
 export async function pullTable(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase = currentDb()): Promise<number> {
+  const burst = markedBurst(db);
+  try {
+    return await pullInBurst(remote, businessId, table, db, burst);
+  } finally {
+    burst.end();
+  }
+}
+
+async function pullInBurst(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase, burst: MarkedBurst): Promise<number> {
   const start = await getCursor(table, db);
   const startedEmpty = (await db.syncTable(table).limit(1).primaryKeys()).length === 0;
   const storedInRun = startedEmpty ? new Set<string>() : null;
@@ -95,7 +107,7 @@ export async function pullTable(remote: Remote, businessId: string, table: SyncT
       // Should storing fail, the read ahead is dropped without an unhandled failure.
       next.catch(() => {});
     }
-    count += await storePage(db, table, page, storedInRun);
+    count += await storePage(db, table, page, storedInRun, burst);
     if (typeof last.server_updated_at === "string" && last.server_updated_at > greatest) greatest = last.server_updated_at;
   }
   if (greatest !== start) await setCursor(table, greatest, db);
@@ -110,18 +122,24 @@ export async function pullAll(remote: Remote, businessId: string, db: ShopDataba
   const queue: SyncTable[] = [...syncTables];
   const failures: unknown[] = [];
   let total = 0;
+  // One change mark for the whole pull, however many pages of history it brings.
+  const burst = markedBurst(db);
   const worker = async () => {
     for (let table = queue.shift(); table; table = queue.shift()) {
       try {
         // Read the total only after the wait: `total += await …` would add to a stale value.
-        const n = await pullTable(remote, businessId, table, db);
+        const n = await pullInBurst(remote, businessId, table, db, burst);
         total += n;
       } catch (e) {
         failures.push(e);
       }
     }
   };
-  await Promise.all(Array.from({ length: PULL_WORKERS }, worker));
+  try {
+    await Promise.all(Array.from({ length: PULL_WORKERS }, worker));
+  } finally {
+    burst.end();
+  }
   if (failures.length) throw failures[0];
   return total;
 }
