@@ -86,7 +86,7 @@ export function parseListPrice(text: string): number | null {
   return Number.isFinite(n) && n > 0 && n <= 10_000_000 ? n : null;
 }
 
-function hasLetter(text: string): boolean {
+export function hasLetter(text: string): boolean {
   for (let i = 0; i < text.length; i++) {
     const c = text.charCodeAt(i);
     if (c >= 128) return LETTER.test(text);
@@ -241,6 +241,11 @@ export class ListTableReader {
   // A category column holds a few names over and over.
   private readonly headings = new Map<string, string>();
 
+  /** The header's columns, once the first row turned out to be a header; else null. */
+  headerColumns(): { readonly name: number; readonly price: number; readonly category: number | undefined } | null {
+    return this.underHeader ? (this.columns as { name: number; price: number; category: number | undefined }) : null;
+  }
+
   add(row: readonly string[]): void {
     if (this.underHeader) {
       this.addUnderHeader(row);
@@ -368,12 +373,12 @@ function sameWithoutCase(a: string, b: string): boolean {
  * Names compared without case, as their lower-case forms would be, without making those forms:
  * a list of thousands of names costs a lower-cased copy and a set entry per name otherwise.
  */
-class NameSet {
-  private readonly hashes: Int32Array;
-  private readonly slots: Int32Array;
+export class NameSet {
+  private hashes: Int32Array;
+  private slots: Int32Array;
   private readonly names: string[] = [];
 
-  /** Room for `most` names, at most half full, so that a free slot is always found. */
+  /** Room for `most` names before the table grows; it is kept at most half full. */
   constructor(most: number) {
     let size = 16;
     while (size < most * 2) size *= 2;
@@ -383,6 +388,7 @@ class NameSet {
 
   /** Adds the name, or answers false when the same name without case is in already. */
   add(name: string): boolean {
+    if (this.names.length * 2 >= this.slots.length) this.grow();
     const hash = nameHash(name);
     const mask = this.slots.length - 1;
     for (let at = hash & mask; ; at = (at + 1) & mask) {
@@ -394,6 +400,20 @@ class NameSet {
         return true;
       }
       if (this.hashes[at] === hash && sameWithoutCase(this.names[slot - 1], name)) return false;
+    }
+  }
+
+  private grow(): void {
+    const { hashes, slots } = this;
+    this.hashes = new Int32Array(slots.length * 2);
+    this.slots = new Int32Array(slots.length * 2);
+    const mask = this.slots.length - 1;
+    for (let i = 0; i < slots.length; i++) {
+      if (slots[i] === 0) continue;
+      let at = hashes[i] & mask;
+      while (this.slots[at] !== 0) at = (at + 1) & mask;
+      this.slots[at] = slots[i];
+      this.hashes[at] = hashes[i];
     }
   }
 }
@@ -424,16 +444,19 @@ export function listLines(text: string): string[] {
 // The items of the last table a file was turned into (web/lib/import/files.ts), read as that
 // text would be read: the owner checks a chosen file's text as it stands far more often than
 // after changing it.
-let lastTable: { text: string; items: ListItem[] } | null = null;
+let lastTable: { text: string; items: ListItem[]; distinct: boolean } | null = null;
 
-/** Hands over the items `text`, split at tabs, gives; the next reading of that very text takes them. */
-export function rememberTableItems(text: string, items: ListItem[]): void {
-  lastTable = { text, items };
+/**
+ * Hands over the items `text`, split at tabs, gives; the next reading of that very text takes
+ * them. `distinct` says that nameless items and repeats are out of them already.
+ */
+export function rememberTableItems(text: string, items: ListItem[], distinct = false): void {
+  lastTable = { text, items, distinct };
 }
 
 export function parsePriceList(text: string, limit = LIST_LIMIT): ListItem[] {
   if (lastTable) {
-    if (lastTable.text === text) return distinctItems(lastTable.items, limit);
+    if (lastTable.text === text) return lastTable.distinct ? lastTable.items.slice(0, limit) : distinctItems(lastTable.items, limit);
     lastTable = null;
   }
   const lines = listLines(text);
