@@ -404,6 +404,7 @@ function readCsv(text: string, delimiter: number, wide: boolean): string | null 
     out.room(n - i + width + 2);
     if (lines > 0) out.codes[out.length++] = 10;
     i = out.read(text, i, delimiter);
+    if (out.wide && !wide) return null;
     let { count, used } = out;
     if (out.usual && used === 0 && count === 1) {
       out.length = lineOut; // a blank line
@@ -416,6 +417,7 @@ function readCsv(text: string, delimiter: number, wide: boolean): string | null 
       const cells = splitListRow(line, String.fromCharCode(delimiter));
       const row = tabLine(cells);
       out.write(lines > 0 ? "\n" + row.line : row.line);
+      if (out.wide && !wide) return null;
       count = cells.length;
       used = row.used;
       reader.add(cells);
@@ -442,7 +444,6 @@ function readCsv(text: string, delimiter: number, wide: boolean): string | null 
     if (used > 1) spread++;
   }
 
-  if (out.wide && !wide) return null;
   let { codes, length } = out;
   if (widened) ({ codes, length } = padLines(codes, length, width));
   const result = codesText(codes, length);
