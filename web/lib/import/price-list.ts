@@ -373,12 +373,12 @@ function sameWithoutCase(a: string, b: string): boolean {
  * Names compared without case, as their lower-case forms would be, without making those forms:
  * a list of thousands of names costs a lower-cased copy and a set entry per name otherwise.
  */
-export class NameSet {
-  private hashes: Int32Array;
-  private slots: Int32Array;
+class NameSet {
+  private readonly hashes: Int32Array;
+  private readonly slots: Int32Array;
   private readonly names: string[] = [];
 
-  /** Room for `most` names before the table grows; it is kept at most half full. */
+  /** Room for `most` names, at most half full, so that a free slot is always found. */
   constructor(most: number) {
     let size = 16;
     while (size < most * 2) size *= 2;
@@ -388,7 +388,6 @@ export class NameSet {
 
   /** Adds the name, or answers false when the same name without case is in already. */
   add(name: string): boolean {
-    if (this.names.length * 2 >= this.slots.length) this.grow();
     const hash = nameHash(name);
     const mask = this.slots.length - 1;
     for (let at = hash & mask; ; at = (at + 1) & mask) {
@@ -400,20 +399,6 @@ export class NameSet {
         return true;
       }
       if (this.hashes[at] === hash && sameWithoutCase(this.names[slot - 1], name)) return false;
-    }
-  }
-
-  private grow(): void {
-    const { hashes, slots } = this;
-    this.hashes = new Int32Array(slots.length * 2);
-    this.slots = new Int32Array(slots.length * 2);
-    const mask = this.slots.length - 1;
-    for (let i = 0; i < slots.length; i++) {
-      if (slots[i] === 0) continue;
-      let at = hashes[i] & mask;
-      while (this.slots[at] !== 0) at = (at + 1) & mask;
-      this.slots[at] = slots[i];
-      this.hashes[at] = hashes[i];
     }
   }
 }
@@ -444,19 +429,16 @@ export function listLines(text: string): string[] {
 // The items of the last table a file was turned into (web/lib/import/files.ts), read as that
 // text would be read: the owner checks a chosen file's text as it stands far more often than
 // after changing it.
-let lastTable: { text: string; items: ListItem[]; distinct: boolean } | null = null;
+let lastTable: { text: string; items: ListItem[] } | null = null;
 
-/**
- * Hands over the items `text`, split at tabs, gives; the next reading of that very text takes
- * them. `distinct` says that nameless items and repeats are out of them already.
- */
-export function rememberTableItems(text: string, items: ListItem[], distinct = false): void {
-  lastTable = { text, items, distinct };
+/** Hands over the items `text`, split at tabs, gives; the next reading of that very text takes them. */
+export function rememberTableItems(text: string, items: ListItem[]): void {
+  lastTable = { text, items };
 }
 
 export function parsePriceList(text: string, limit = LIST_LIMIT): ListItem[] {
   if (lastTable) {
-    if (lastTable.text === text) return lastTable.distinct ? lastTable.items.slice(0, limit) : distinctItems(lastTable.items, limit);
+    if (lastTable.text === text) return distinctItems(lastTable.items, limit);
     lastTable = null;
   }
   const lines = listLines(text);

@@ -2,7 +2,7 @@
 // the way. A CSV of thousands of rows is nearly all plain cells, so it is read in one pass over
 // its characters; a line holding anything the plain reading does not cover (quotes, tabs, other
 // spaces, control characters) and a cell the rules would change go through the row rules.
-import { cleanListText, hasLetter, ListTableReader, listHeading, NameSet, priceCell, rememberTableItems, splitListRow, trimListName } from "./price-list";
+import { cleanListText, hasLetter, ListTableReader, listHeading, priceCell, rememberTableItems, splitListRow, trimListName } from "./price-list";
 
 // A cell with no tab, line break or quote, as nearly all are, is only trimmed.
 function needsCare(value: string): boolean {
@@ -386,9 +386,6 @@ function readCsv(text: string, delimiter: number, wide: boolean): string | null 
   const reader = new ListTableReader();
   const headings = new HeadingCache();
   const out = new CsvLines(n + 64, wide);
-  // Repeats are dropped as the rows come, while their names are at hand.
-  const seen = new NameSet(1024);
-  const items = reader.items;
   // The header's columns once the first row turned out to be one; until then rows go to the reader.
   let columns: Columns | null = null;
   let width = 0;
@@ -396,7 +393,6 @@ function readCsv(text: string, delimiter: number, wide: boolean): string | null 
   let filled = 0;
   let spread = 0;
   let widened = false;
-  let kept = 0;
 
   for (let i = 0; i <= n; ) {
     const lineStart = i;
@@ -427,12 +423,6 @@ function readCsv(text: string, delimiter: number, wide: boolean): string | null 
       reader.add(out.cells(text));
     }
     columns ??= reader.headerColumns();
-    // A row gives one item at most.
-    if (items.length > kept) {
-      const name = items[kept].name;
-      if (name && seen.add(name)) kept++;
-      else items.pop();
-    }
     if (count > width) {
       widened ||= lines > 0;
       width = count;
@@ -447,6 +437,6 @@ function readCsv(text: string, delimiter: number, wide: boolean): string | null 
   let { codes, length } = out;
   if (widened) ({ codes, length } = padLines(codes, length, width));
   const result = codesText(codes, length);
-  if (splitAtTabs(filled, spread)) rememberTableItems(result, items, true);
+  if (splitAtTabs(filled, spread)) rememberTableItems(result, reader.items);
   return result;
 }
