@@ -2,7 +2,8 @@
 // owner sees and checks the same text whichever way the list arrived. What the bytes hold is
 // decided from the bytes: a file renamed to .csv, or a picture saved as .xlsx, is named for what
 // it is and nothing is read from it.
-import { ListTableReader, looksBinary, rememberTableItems, splitListRow } from "./price-list";
+import { looksBinary } from "./price-list";
+import { csvText, TabText } from "./tab-text";
 
 /** What a file holds, judged from its first bytes. */
 export type FileContent = "text" | "workbook" | "old-workbook" | "pdf" | "picture";
@@ -54,69 +55,6 @@ export function decodeText(bytes: Uint8Array): string {
   }
 }
 
-// A cell with no tab, line break or quote, as nearly all are, is only trimmed.
-function needsCare(value: string): boolean {
-  for (let i = 0; i < value.length; i++) {
-    const c = value.charCodeAt(i);
-    if (c === 9 || c === 10 || c === 13 || c === 34) return true;
-  }
-  return false;
-}
-
-/** A cell on one line and trimmed: what reading its tab-separated line gives back. */
-function flatCell(value: string): string {
-  return needsCare(value) ? value.replace(/[\t\r\n]+/g, " ").trim() : value.trim();
-}
-
-const quoted = (flat: string) => (flat.includes('"') ? `"${flat.replace(/"/g, '""')}"` : flat);
-
-/**
- * Rows as tab-separated lines of equal width: the text the owner sees and checks. Each row is
- * read into items on the way, as reading its line again would give them, and the list reader
- * is handed the result for this text, so a list of thousands is not split a second time when
- * it is checked unchanged. That holds only when the reader would split the text at tabs.
- */
-class TabText {
-  private readonly lines: string[] = [];
-  private readonly counts: number[] = [];
-  private readonly reader = new ListTableReader();
-  private width = 0;
-  private filled = 0;
-  private spread = 0;
-
-  /** Adds a row; its cells are replaced by their one-line form. */
-  add(cells: string[]): void {
-    let used = 0;
-    let plain = true;
-    for (let i = 0; i < cells.length; i++) {
-      const flat = flatCell(cells[i] ?? "");
-      cells[i] = flat;
-      if (flat !== "") used++;
-      if (plain && flat.includes('"')) plain = false;
-    }
-    const line = plain ? cells.join("\t") : cells.map(quoted).join("\t");
-    this.lines.push(line);
-    this.counts.push(cells.length);
-    this.width = Math.max(this.width, cells.length);
-    if (used > 0) this.filled++;
-    // Trimmed, the line keeps a tab only between two cells with something in them.
-    if (used > 1) this.spread++;
-    // No-break spaces, which the reader turns into spaces before it splits, go in cleaning anyway.
-    this.reader.add(cells);
-  }
-
-  text(): string {
-    const { lines, counts, width } = this;
-    for (let n = 0; n < lines.length; n++) {
-      const missing = width - Math.max(counts[n], 1);
-      if (missing > 0) lines[n] += "\t".repeat(missing);
-    }
-    const text = lines.join("\n");
-    if (this.filled > 0 && this.spread / this.filled >= 0.6) rememberTableItems(text, this.reader.items);
-    return text;
-  }
-}
-
 /** The first sheet with anything on it, as tab-separated lines of equal width. */
 export async function workbookText(bytes: Uint8Array): Promise<string> {
   const { default: ExcelJS } = await import("exceljs");
@@ -131,23 +69,6 @@ export async function workbookText(bytes: Uint8Array): Promise<string> {
     for (let c = 1; c <= width; c++) cells.push(row.getCell(c).text ?? "");
     out.add(cells);
   });
-  return out.text();
-}
-
-/**
- * A CSV file's rows as tab-separated lines. Its name says the commas are columns, so a price
- * of 100 after a name ending in a digit ("Soda 500,100") is not taken for a thousands group as
- * it would be in pasted text. Spreadsheets set to a comma for decimals write ";" instead.
- */
-export function csvText(text: string): string {
-  const lines = (text.charCodeAt(0) === 0xfeff ? text.slice(1) : text).split(/\r\n|\r|\n/);
-  const out = new TabText();
-  let delimiter = "";
-  for (const l of lines) {
-    if (l.trim() === "") continue;
-    delimiter ||= (l.match(/;/g)?.length ?? 0) > (l.match(/,/g)?.length ?? 0) ? ";" : ",";
-    out.add(splitListRow(l, delimiter));
-  }
   return out.text();
 }
 

@@ -86,7 +86,7 @@ export function parseListPrice(text: string): number | null {
   return Number.isFinite(n) && n > 0 && n <= 10_000_000 ? n : null;
 }
 
-function hasLetter(text: string): boolean {
+export function hasLetter(text: string): boolean {
   for (let i = 0; i < text.length; i++) {
     const c = text.charCodeAt(i);
     if (c >= 128) return LETTER.test(text);
@@ -240,6 +240,11 @@ export class ListTableReader {
   private heading = "";
   // A category column holds a few names over and over.
   private readonly headings = new Map<string, string>();
+
+  /** The header's columns, once the first row turned out to be a header; else null. */
+  headerColumns(): { readonly name: number; readonly price: number; readonly category: number | undefined } | null {
+    return this.underHeader ? (this.columns as { name: number; price: number; category: number | undefined }) : null;
+  }
 
   add(row: readonly string[]): void {
     if (this.underHeader) {
