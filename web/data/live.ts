@@ -161,6 +161,11 @@ export function liveView(name: keyof typeof views): View {
   });
 }
 
+/** Keeps live changes from the screens until the answer is called (a save being shown first). */
+export function holdLiveChanges(): () => void {
+  return liveStore().hold();
+}
+
 function useLive<T>(value: LiveValue<T>): T | undefined {
   const subscribe = useCallback((listener: () => void) => value.subscribe(listener), [value]);
   const getState = useCallback(() => value.state, [value]);
