@@ -362,7 +362,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       setPlaceError(check.field === "place");
       return;
     }
-    setPlaceError(false);
+    // Setting it when it is already clear would draw the whole till again before the write.
+    if (placeError) setPlaceError(false);
     savingRef.current = true;
     const busy = setTimeout(() => setSaving(true), SHOW_BUSY_AFTER_MS);
     // The screens follow the save once it is shown as saved, not in the middle of its write.
