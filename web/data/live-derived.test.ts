@@ -278,4 +278,28 @@ describe("derived figures kept up to date", () => {
     expect(store.flushes - flushes).toBeLessThanOrEqual(5);
     burst.end();
   });
+
+  it("keep changes from the screens while held, and show them all once released", async () => {
+    const sales = liveView("useSales");
+    await loaded(sales);
+    const store = liveStore();
+    const db = currentDb();
+    const rng = random(4);
+    sales.subscribe(() => {});
+    await new Promise((r) => setTimeout(r, 300));
+    const release = store.hold();
+    const again = store.hold();
+    await db.sales.put({ ...makeSale(rng, ["c1"]), deleted_at: null });
+    await db.sales.put({ ...makeSale(rng, ["c1"]), deleted_at: null });
+    await new Promise((r) => setTimeout(r, 300));
+    expect(sales.state.value).toHaveLength(0);
+    expect(store.settled()).toBe(false);
+    release();
+    release();
+    await new Promise((r) => setTimeout(r, 300));
+    expect(sales.state.value).toHaveLength(0);
+    again();
+    for (let i = 0; i < 100 && sales.state.value!.length < 2; i++) await new Promise((r) => setTimeout(r, 10));
+    expect(sales.state.value).toHaveLength(2);
+  });
 });

@@ -389,6 +389,7 @@ export class LiveStore {
   private otherTab: Promise<void> = Promise.resolve();
   /** Called after a flush that changed any value; the figures' keeper listens. */
   onFlushed: (() => void) | null = null;
+  private holds = 0;
 
   constructor(readonly db: ShopDatabase) {
     this.stops.push(
@@ -605,9 +606,25 @@ export class LiveStore {
     }
   }
 
+  /**
+   * Keeps what is heard from the screens until the answer is called: a save on its way to
+   * being shown as saved goes first, and the screens redraw for it (and for any change before
+   * it) just after.
+   */
+  hold(): () => void {
+    this.holds++;
+    let held = true;
+    return () => {
+      if (!held) return;
+      held = false;
+      this.holds--;
+      if (this.holds === 0 && this.pending.size) this.schedule();
+    };
+  }
+
   /** Applies every change heard so far; values that changed tell their readers once. */
   flush(): void {
-    if (this.closed) return;
+    if (this.closed || this.holds > 0) return;
     this.lastFlush = performance.now();
     this.flushes++;
     if (!this.burstWaiting) this.burstRun = 0;

@@ -4,7 +4,7 @@ import { Component, createElement, type ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setAccountUserId } from "./account-hook";
 import { currentDb, setMeta } from "./db";
-import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useMayDo, useMovements, useRole, useSales, useStockLevels } from "./live";
+import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useGiftCardPayments, useMayDo, useMovements, useRole, useSales, useStockLevels } from "./live";
 import { resetDataForTests } from "./testing/reset";
 import { baseFields, putRecord, softDelete, writeContext } from "./writer";
 
@@ -16,7 +16,7 @@ beforeEach(async () => {
 });
 afterEach(() => resetLiveQueriesForTests());
 
-async function save(table: "customers" | "products" | "sales" | "stock_movements", fields: Record<string, unknown>) {
+async function save(table: "customers" | "products" | "sales" | "stock_movements" | "payments", fields: Record<string, unknown>) {
   const rec = { ...baseFields(await writeContext()), ...fields };
   await act(async () => {
     await putRecord(table, rec);
@@ -79,6 +79,18 @@ describe("shared live queries", () => {
       await softDelete("customers", zed.id, Date.now());
     });
     await waitFor(() => expect(view.result.current?.map((c) => c.name)).toEqual(["Amina", "émile"]));
+  });
+
+  it("keep only the live payments that name a gift card, newest first", async () => {
+    const view = renderHook(() => useGiftCardPayments());
+    await save("payments", { amount: 5, paid_at: 1, gift_card_id: "g1" });
+    await save("payments", { amount: 6, paid_at: 2, gift_card_id: null });
+    const later = await save("payments", { amount: 7, paid_at: 3, gift_card_id: "g2" });
+    await waitFor(() => expect(view.result.current?.map((p) => p.amount)).toEqual([7, 5]));
+    await act(async () => {
+      await softDelete("payments", later.id, Date.now());
+    });
+    await waitFor(() => expect(view.result.current?.map((p) => p.amount)).toEqual([5]));
   });
 
   it("compute stock levels once for every screen until the movements change", async () => {

@@ -135,6 +135,7 @@ const views: Record<string, [Table, (r: SyncRecord) => boolean, Order?]> = {
   useSales: ["sales", isLive, newestFirst("sold_at")],
   usePayments: ["payments", isLive, newestFirst("paid_at")],
   useCancelledPayments: ["payments", isDeleted, newestFirst("paid_at")],
+  useGiftCardPayments: ["payments", (r) => isLive(r) && r.gift_card_id != null && r.gift_card_id !== "", newestFirst("paid_at")],
   useReturns: ["returns", isLive, newestFirst("returned_at")],
   useUndoneReturns: ["returns", isDeleted, newestFirst("returned_at")],
   usePurchases: ["purchases", isLive, newestFirst("purchased_at")],
@@ -160,6 +161,11 @@ export function liveView(name: keyof typeof views): View {
   });
 }
 
+/** Keeps live changes from the screens until the answer is called (a save being shown first). */
+export function holdLiveChanges(): () => void {
+  return liveStore().hold();
+}
+
 function useLive<T>(value: LiveValue<T>): T | undefined {
   const subscribe = useCallback((listener: () => void) => value.subscribe(listener), [value]);
   const getState = useCallback(() => value.state, [value]);
@@ -176,6 +182,8 @@ export const useProducts = () => useView("useProducts");
 export const useSales = () => useView("useSales");
 export const usePayments = () => useView("usePayments");
 export const useCancelledPayments = () => useView("useCancelledPayments");
+/** The live payments that name a gift card: all a card's balance needs, without following every payment. */
+export const useGiftCardPayments = () => useView("useGiftCardPayments");
 export const useReturns = () => useView("useReturns");
 export const useUndoneReturns = () => useView("useUndoneReturns");
 export const usePurchases = () => useView("usePurchases");

@@ -83,11 +83,30 @@ export function loadQueue(): void {
 }
 
 export function storeQueue(): void {
+  if (storeTimer) clearTimeout(storeTimer);
+  storeTimer = null;
   if (queue.length > MAX_QUEUE) queue = queue.slice(-MAX_QUEUE);
   writeLocal(QUEUE_KEY, JSON.stringify(queue));
 }
 
+// A save writes several records, each counted as an action, and writing the whole queue to
+// local storage for each of them cost the till's save several milliseconds before it was
+// shown. Those events are written once for the burst, a moment later.
+export const STORE_SOON_MS = 1_000;
+let storeTimer: ReturnType<typeof setTimeout> | null = null;
+
+function storeQueueSoon(): void {
+  if (!storeTimer) storeTimer = setTimeout(storeQueue, STORE_SOON_MS);
+}
+
+/** Writes events still waiting for the queue's next write; before the page goes. */
+export function storeWaiting(): void {
+  if (storeTimer) storeQueue();
+}
+
 export function clearQueue(): void {
+  if (storeTimer) clearTimeout(storeTimer);
+  storeTimer = null;
   queue = [];
   removeStored("local", QUEUE_KEY);
 }
@@ -131,12 +150,14 @@ export function currentRecord(now = Date.now()): SessionRecord | null {
   return record;
 }
 
-export function addEvent(kind: UsageEvent["k"], name: string, now = Date.now()): void {
+/** Adds an event to the current record; `soon`: written to storage with the next ones, a moment later. */
+export function addEvent(kind: UsageEvent["k"], name: string, now = Date.now(), soon = false): void {
   try {
     const record = currentRecord(now);
     if (!record || record.events.length >= MAX_EVENTS) return;
     record.events.push({ k: kind, n: name.slice(0, 80), s: record.surface, t: now });
-    storeQueue();
+    if (soon) storeQueueSoon();
+    else storeQueue();
   } catch {
     // a report is never worth a failure
   }
@@ -246,6 +267,8 @@ export async function flushQueue(sender: Sender, installed: boolean, keepAlive =
 }
 
 export function resetUsageQueueForTests(): void {
+  if (storeTimer) clearTimeout(storeTimer);
+  storeTimer = null;
   queue = [];
   flushing = false;
 }

@@ -4,7 +4,7 @@ import { isInstalledApp } from "../../native/host";
 import { callAnonymousRpc } from "../remote/anonymous";
 import { readLocal, removeStored, writeLocal } from "../storage";
 import { viewSession } from "../view-session";
-import { addError, addEvent, addSeconds, clearQueue, DEVICE_KEY, flushQueue, loadQueue, MODEL_KEY, NO_USAGE_KEY, type Sender, type UsageError } from "./queue";
+import { addError, addEvent, addSeconds, clearQueue, DEVICE_KEY, flushQueue, loadQueue, MODEL_KEY, NO_USAGE_KEY, storeWaiting, type Sender, type UsageError } from "./queue";
 import { maskPath, surfaceOf, trackParam } from "./shape";
 
 export const TICK_MS = 15_000;
@@ -75,6 +75,8 @@ function askDeviceModel(): void {
 }
 
 export function flushUsage(keepAlive = false): Promise<void> {
+  // Also when the page goes (hidden, closed): offline, nothing is sent, but nothing is lost.
+  storeWaiting();
   return flushQueue(sender, isInstalledApp(), keepAlive).catch(() => undefined);
 }
 
@@ -130,7 +132,7 @@ function canReadStorage(): boolean {
 }
 
 export function trackAction(name: string): void {
-  if (started) addEvent("action", name);
+  if (started) addEvent("action", name, Date.now(), true);
 }
 
 export function reportError(error: unknown, kind: UsageError["k"] = "error"): void {

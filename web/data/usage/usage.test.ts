@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { addError, addEvent, flushQueue, loadQueue, NO_USAGE_KEY, QUEUE_KEY, queuedRecords, resetUsageQueueForTests, storeQueue, type SessionRecord } from "./queue";
+import { addError, addEvent, flushQueue, loadQueue, NO_USAGE_KEY, QUEUE_KEY, queuedRecords, resetUsageQueueForTests, STORE_SOON_MS, storeQueue, type SessionRecord } from "./queue";
 import { maskPath, surfaceOf } from "./shape";
 import { flushUsage, resetUsageStartForTests, startUsageReports, trackAction } from "./start";
 
@@ -88,6 +88,22 @@ describe("session records", () => {
     history.replaceState(null, "", "/admin/businesses");
     addEvent("page", "admin");
     expect(queuedRecords()).toEqual([]);
+  });
+
+  it("write counted actions to storage a moment later, or when the page flushes its reports", async () => {
+    vi.useFakeTimers();
+    startUsageReports(null);
+    const stored = () => (JSON.parse(localStorage.getItem(QUEUE_KEY) ?? "[]") as SessionRecord[]).flatMap((r) => r.events.map((e) => e.n));
+    trackAction("save:sales");
+    trackAction("save:payments");
+    expect(queuedRecords()[0].events.map((e) => e.n)).toEqual(["/app", "save:sales", "save:payments"]);
+    expect(stored()).toEqual(["/app"]);
+    vi.advanceTimersByTime(STORE_SOON_MS);
+    expect(stored()).toEqual(["/app", "save:sales", "save:payments"]);
+    trackAction("save:stock_movements");
+    vi.stubGlobal("navigator", { onLine: false });
+    await flushUsage(true);
+    expect(stored()).toContain("save:stock_movements");
   });
 
   it("keep the 20 newest records when stored", () => {

@@ -5,7 +5,7 @@ import { Button, Field, Sheet } from "../kit";
 import { useT } from "../../lib/i18n/useT";
 import { useLanguage } from "../../lib/i18n/store";
 import { formatDate } from "../../lib/i18n/format";
-import { useGiftCards, usePayments } from "../../data/live";
+import { useGiftCardPayments, useGiftCards } from "../../data/live";
 import { parseAmount, roundMoney } from "../../lib/money";
 import { checkGiftCard, normaliseGiftCode, type GiftCard, type Payment } from "../../lib/selling";
 import { giftProblemText } from "../gift-cards/texts";
@@ -31,7 +31,8 @@ export function GiftCardSheet(props: {
   const t = useT();
   const language = useLanguage();
   const cards = (useGiftCards() as unknown as GiftCard[] | undefined) ?? [];
-  const payments = (usePayments() as unknown as Payment[] | undefined) ?? [];
+  // Mounted with the till: following every payment would cost each sale a copy of the shop's list.
+  const payments = (useGiftCardPayments() as unknown as Payment[] | undefined) ?? [];
   const [code, setCode] = useState("");
   const [amountText, setAmountText] = useState("");
   const [error, setError] = useState("");

@@ -11,6 +11,7 @@ import {
   useAppointments,
   useBalances,
   useBusiness,
+  holdLiveChanges,
   useCustomers,
   useDeliveries,
   useMayDo,
@@ -361,9 +362,12 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       setPlaceError(check.field === "place");
       return;
     }
-    setPlaceError(false);
+    // Setting it when it is already clear would draw the whole till again before the write.
+    if (placeError) setPlaceError(false);
     savingRef.current = true;
     const busy = setTimeout(() => setSaving(true), SHOW_BUSY_AFTER_MS);
+    // The screens follow the save once it is shown as saved, not in the middle of its write.
+    const release = holdLiveChanges();
     try {
       const saleDiscount = discountsOn ? totals.saleDiscount : 0;
       const customerName = customer?.name ?? walkInName.trim();
@@ -415,6 +419,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
         activity: isSale ? (s) => saleActivity(s, linesOnScreen, chosenOff, productMap, level, money) : undefined,
       });
       showSavedMoment(t(!isSale ? "savedQuote" : firstSale ? "savedFirstSale" : "savedSale"), money(sale.total), firstSale);
+      release();
       let handPrompt = false;
       if (isSale) {
         const signedIn = Boolean(userId);
@@ -453,6 +458,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
         setError({ text: message });
       }
     } finally {
+      release();
       clearTimeout(busy);
       savingRef.current = false;
       setSaving(false);
