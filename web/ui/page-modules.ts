@@ -26,11 +26,22 @@ export function pageLoader(entry: RouteEntry): () => Promise<ComponentType> {
 
 const patterns = routeTable.map((entry) => ({ path: routerPattern(entry.path), entry }));
 const preloaded = new Set<string>();
+// matchRoutes ranks the whole table again on every call; the frame asks for the same main
+// pages after every move, so the answers are kept (a few hundred paths at most).
+const matched = new Map<string, RouteEntry | undefined>();
+
+function entryOf(path: string): RouteEntry | undefined {
+  if (matched.has(path)) return matched.get(path);
+  if (matched.size >= 300) matched.clear();
+  const found = matchRoutes(patterns, path)?.at(-1)?.route.entry;
+  matched.set(path, found);
+  return found;
+}
 
 /** Fetches the code of the page a path opens, once. */
 export function preloadRoute(to: string): void {
   const path = to.split(/[?#]/, 1)[0];
-  const found = matchRoutes(patterns, path)?.at(-1)?.route.entry;
+  const found = entryOf(path);
   if (!found || preloaded.has(found.path)) return;
   preloaded.add(found.path);
   void pageLoader(found)().catch(() => preloaded.delete(found.path));

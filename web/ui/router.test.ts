@@ -35,3 +35,15 @@ describe("landing pages in an installed app", () => {
     expect(await load("/sw")).toEqual({ redirect: "/app" });
   });
 });
+
+describe("loaders", () => {
+  it("only pages with a guard or search checks have one, so moves to the others complete within the click", () => {
+    const byId = new Map(pages(buildRoutes()).map((r) => [r.id, r]));
+    for (const [path, has] of [
+      ["/customers/$id", false],
+      ["/customers/", true],
+      ["/", true],
+    ] as const)
+      expect(typeof byId.get(path)?.loader === "function", path).toBe(has);
+  });
+});

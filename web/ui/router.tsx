@@ -18,17 +18,22 @@ function RouteFallback() {
 
 function routeObject(entry: RouteEntry, children?: RouteObject[]): RouteObject {
   const load = pageLoader(entry);
-  const base = {
+  const base: RouteObject = {
     id: entry.path,
     handle: { entry } satisfies RouteHandle,
     HydrateFallback: RouteFallback,
-    loader: ({ request }: { request: Request }) => {
+    lazy: async () => ({ Component: await load() }),
+  };
+  // Only a page with a guard or search checks gets a loader. A move to a page without one
+  // completes within the click, and an animated move then draws the new page in one pass
+  // inside the view transition's callback; with a loader, however small, the router finishes
+  // the move in later tasks, draws the old page again meanwhile and the new one in slices.
+  if (entry.guard || entry.search)
+    base.loader = ({ request }: { request: Request }) => {
       const to = entry.guard?.({ installedApp: isInstalledApp() });
       if (to) throw to.replace ? replace(to.to) : redirect(to.to);
       return { search: parseSearch(entry, new URL(request.url).searchParams) };
-    },
-    lazy: async () => ({ Component: await load() }),
-  };
+    };
   const pattern = routerPattern(entry.path);
   if (children) return { ...base, path: pattern, children };
   return { ...base, path: pattern };
