@@ -21,7 +21,7 @@ const PAGE_MS = 50;
 const QUERIES = ["amina", "0712", "juma 4", "zzqx"];
 const PAGES = Array.from({ length: 15 }, (_, i) => `c-${(i * 331 + 1) % CUSTOMERS}`);
 
-const root = await interfaceWithSeed("customers-seed");
+const root = await interfaceWithSeed("customers-seed", process.env.WWW);
 const server = await serveBuiltInterface(root);
 const { context, userDataDir } = await launchChromium({ viewport: { width: 390, height: 844 } });
 try {
