@@ -5,6 +5,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
@@ -78,7 +79,7 @@ describe("sizes and colours", () => {
     await page.getByLabel("In stock now: S (pc)").fill("4");
     await page.getByLabel("In stock now: M (pc)").fill("5");
     await page.waitForTimeout(400);
-    await page.screenshot({ path: artifactPath(`variants-form-${width}.png`), fullPage: true });
+    await wholePageShot(page, `variants-form-${width}.png`);
     await page.getByRole("button", { name: "Save" }).click();
     // Three products and their stock in one write, behind the shop's reads on a busy machine.
     await page.waitForURL((url) => url.pathname.replace(/\/$/, "") === "/stock", { timeout: 100_000 });
@@ -101,7 +102,7 @@ describe("sizes and colours", () => {
     }
     await page.getByText(`One of 3 sizes and colours of ${name}`).waitFor();
     await page.waitForTimeout(400);
-    await page.screenshot({ path: artifactPath(`variants-product-${width}.png`), fullPage: true });
+    await wholePageShot(page, `variants-product-${width}.png`);
 
     // The till offers the shirt once; its sheet sells a size from what is left of it.
     if (width < 1024) await page.locator('a[href="/sales"], a[href="/sales/"]').first().click();
@@ -149,7 +150,7 @@ describe("production", () => {
     expect(bread.cost_price).toBe(32.5);
     await page.getByRole("button", { name: "Cancel this production" }).first().waitFor();
     await page.waitForTimeout(600);
-    await page.screenshot({ path: artifactPath(`production-page-${width}.png`), fullPage: true });
+    await wholePageShot(page, `production-page-${width}.png`);
     expect(shop.pageErrors).toEqual([]);
   });
 });
