@@ -11,6 +11,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { signInToConsole } from "./lib/console";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -69,11 +70,7 @@ describe("admin insights", () => {
     for (const [width, height] of [[390, 844], [1366, 768]]) {
       const page = await profile(width, height);
       page.on("pageerror", (e) => errors.push(e.message));
-      await page.goto(`${site.url}/admin`);
-      await page.getByLabel("Email").fill(email);
-      await page.getByLabel("Password", { exact: true }).fill("admin-pass-1");
-      await page.getByRole("button", { name: "Sign in" }).click();
-      await page.getByRole("heading", { name: "Overview" }).waitFor();
+      await signInToConsole(page, site.url, email);
       const card = (label: string) => page.locator(".admin-stat", { has: page.locator(".tile-label", { hasText: new RegExp(`^${label}$`) }) });
       await expect.poll(() => card("Businesses").locator(".tile-value").textContent()).toBe("2");
       expect(await card("Businesses").locator(".hint").textContent()).toBe("1 new this week");

@@ -13,6 +13,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { signInToConsole } from "./lib/console";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -42,11 +43,7 @@ async function openSalesTeam(width: number, height: number, email: string, error
   });
   const page = await context.newPage();
   page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(`${site.url}/admin`);
-  await page.getByLabel("Email").fill(email);
-  await page.getByLabel("Password", { exact: true }).fill("admin-pass-1");
-  await page.getByRole("button", { name: "Sign in" }).click();
-  await page.getByRole("heading", { name: "Overview" }).waitFor();
+  await signInToConsole(page, site.url, email);
   if (width < 1024) await page.getByRole("button", { name: "Open menu" }).click();
   await page.getByRole("link", { name: "Sales team" }).click();
   return page;

@@ -10,6 +10,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { signInToConsole } from "./lib/console";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -62,11 +63,7 @@ describe("admin settings pages", () => {
       const first = width < 1024;
       const page = await profile(width, height);
       page.on("pageerror", (e) => errors.push(e.message));
-      await page.goto(`${site.url}/admin`);
-      await page.getByLabel("Email").fill(email);
-      await page.getByLabel("Password", { exact: true }).fill("admin-pass-1");
-      await page.getByRole("button", { name: "Sign in" }).click();
-      await page.getByRole("heading", { name: "Overview" }).waitFor();
+      await signInToConsole(page, site.url, email);
       const open = async (link: string, heading: string) => {
         if (first) await page.getByRole("button", { name: "Open menu" }).click();
         await page.getByRole("navigation", { name: "Admin" }).getByRole("link", { name: link, exact: true }).click();

@@ -11,6 +11,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { signInToConsole } from "./lib/console";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -69,11 +70,7 @@ describe("admin sources and projections", () => {
       const card = (label: string | RegExp) => page.locator(".admin-stat", { has: page.locator(".tile-label", { hasText: label }) });
       const section = (title: string) => page.locator(".admin-section", { has: page.getByRole("heading", { name: title, exact: true }) });
 
-      await page.goto(`${site.url}/admin`);
-      await page.getByLabel("Email").fill(email);
-      await page.getByLabel("Password", { exact: true }).fill("admin-pass-1");
-      await page.getByRole("button", { name: "Sign in" }).click();
-      await page.getByRole("heading", { name: "Overview" }).waitFor();
+      await signInToConsole(page, site.url, email);
 
       await open("Website and sources");
       await page.getByRole("heading", { name: "Website and sources" }).waitFor();

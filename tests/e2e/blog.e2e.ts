@@ -11,6 +11,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { signInToConsole } from "./lib/console";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -102,11 +103,7 @@ describe("blog", () => {
       const title = `Keep a deni book (${width})`;
 
       // The console: sign in, Auto blog from the navigation, publish the post waiting for review.
-      await page.goto(`${site.url}/admin`);
-      await page.getByLabel("Email").fill(email);
-      await page.getByLabel("Password", { exact: true }).fill("admin-pass-1");
-      await page.getByRole("button", { name: "Sign in" }).click();
-      await page.getByRole("heading", { name: "Overview" }).waitFor();
+      await signInToConsole(page, site.url, email);
       if (width < 1024) await page.getByRole("button", { name: "Open menu" }).click();
       await page.getByRole("link", { name: "Auto blog" }).click();
       await page.getByRole("heading", { name: "Auto blog" }).waitFor();
