@@ -81,6 +81,10 @@ export abstract class LiveValue<T> {
   protected abstract build(): T;
   /** Brought up to date for the changes of one flush; answers the new value, or the same one. */
   protected abstract update(value: T, diffs: Diffs): T;
+  /** What the device keeps of its value between starts (web/data/live-persist.ts). */
+  keptForm(): unknown {
+    return this.state.value;
+  }
   /** Takes a value kept from an earlier start as its own once the tables are loaded (no work out). */
   protected adopt(value: T): T {
     void value;
