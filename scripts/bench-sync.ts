@@ -34,7 +34,7 @@ try {
   const args = { url: backend.url, key: backend.anonKey, email, password, businessId, live: LIVE };
   const r = (await page.evaluate(`window.runSyncBench(${JSON.stringify(args)})`)) as {
     sync: { ms: number; rows: number; stored: number };
-    watched: { ms: number; rows: number; stored: number; reruns: number } | null;
+    watched: { ms: number; rows: number; stored: number; reruns: number; screensMs: number } | null;
     again: { ms: number; rows: number; stored: number } | null;
     floorMs: number;
     floors: number[];
@@ -65,6 +65,9 @@ try {
         `(the live data of the sale screen, stock list and a customer list open; ${r.watched.reruns} redraws)   ` +
         `${live.toFixed(2)}x the syncs with none (target at most ${LIVE_TARGET}x)${live <= LIVE_TARGET ? "" : "  ABOVE TARGET"}`,
     );
+    // The part of it that is the screens' own script, measured in the page: less at the mercy of
+    // other work on the machine than the difference of two syncs.
+    console.log(`  screens' own work  ${(r.watched.screensMs / 1000).toFixed(2)} s   (values brought up to date and read in those redraws; ${((r.watched.screensMs / r.watched.ms) * 100).toFixed(1)}% of that sync)`);
     console.log(`  no screen, again   ${(r.again.ms / 1000).toFixed(2)} s   (after the sync with screens open; mean of the two with none ${(none / 1000).toFixed(2)} s)`);
   }
   console.log(`  ratio             ${ratio.toFixed(2)}x (target at most ${TARGET}x)${ratio <= TARGET ? "" : "  ABOVE TARGET"}`);

@@ -106,7 +106,7 @@ async function fullFigures() {
   };
 }
 
-const sorted = <V>(m: Map<string, V>) => [...m].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
+const sorted = <V>(m: ReadonlyMap<string, V>) => [...m].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
 
 async function loaded<T>(value: LiveValue<T>): Promise<T> {
   value.subscribe(() => {});

@@ -86,11 +86,49 @@ function cents(x: number): number {
 // ---------------------------------------------------------------------------------------------
 // Stock levels
 
-export class StockLevelsValue extends LiveValue<Map<string, number>> {
+/**
+ * A map kept up to date in place, as its readers see it: a new one at each change, so that a
+ * reader comparing values (a screen's memo) sees the change, while the entries themselves are
+ * not copied. A year of movements names tens of thousands of products, and copying every level
+ * at each redraw of a first sync cost more than the redraws' own work.
+ */
+export class MapAsItStands<K, V> implements ReadonlyMap<K, V> {
+  constructor(private readonly map: ReadonlyMap<K, V>) {}
+  get size(): number {
+    return this.map.size;
+  }
+  get(key: K): V | undefined {
+    return this.map.get(key);
+  }
+  has(key: K): boolean {
+    return this.map.has(key);
+  }
+  forEach(fn: (value: V, key: K, map: ReadonlyMap<K, V>) => void, thisArg?: unknown): void {
+    this.map.forEach((value, key) => fn.call(thisArg, value, key, this));
+  }
+  entries(): MapIterator<[K, V]> {
+    return this.map.entries();
+  }
+  keys(): MapIterator<K> {
+    return this.map.keys();
+  }
+  values(): MapIterator<V> {
+    return this.map.values();
+  }
+  [Symbol.iterator](): MapIterator<[K, V]> {
+    return this.map.entries();
+  }
+}
+
+export type StockLevels = ReadonlyMap<string, number>;
+
+export class StockLevelsValue extends LiveValue<StockLevels> {
   readonly tables: SyncTable[];
   // Each product's live movements in key order, the order the full computation adds them in.
   private readonly byProduct = new Map<unknown, SyncRecord[]>();
   private readonly idOrder = (a: SyncRecord, b: SyncRecord) => keyOrder(a.id, b.id);
+  // The levels themselves, brought up to date in place; readers see them as a new value.
+  private levels = new Map<string, number>();
 
   constructor(
     store: LiveStore,
@@ -101,13 +139,21 @@ export class StockLevelsValue extends LiveValue<Map<string, number>> {
     this.inputs.push(movements);
   }
 
-  protected build(): Map<string, number> {
-    return stockLevels(this.fill() as never);
+  protected build(): StockLevels {
+    this.levels = stockLevels(this.fill() as never);
+    return new MapAsItStands(this.levels);
   }
 
-  protected adopt(levels: Map<string, number>): Map<string, number> {
+  protected adopt(levels: StockLevels): StockLevels {
     this.fill();
+    // Brought up to date in place from here on, as the levels it builds (readers are given a
+    // new value at each change all the same).
+    this.levels = levels instanceof Map ? levels : new Map(levels);
     return levels;
+  }
+
+  keptForm(): Map<string, number> {
+    return this.levels;
   }
 
   private fill(): SyncRecord[] {
@@ -122,7 +168,7 @@ export class StockLevelsValue extends LiveValue<Map<string, number>> {
     return rows;
   }
 
-  protected update(levels: Map<string, number>, diffs: Diffs): Map<string, number> {
+  protected update(levels: StockLevels, diffs: Diffs): StockLevels {
     const affected = new Set<unknown>();
     for (const d of diffs.get("stock_movements") ?? []) {
       if (d.before && isLive(d.before)) {
@@ -142,15 +188,14 @@ export class StockLevelsValue extends LiveValue<Map<string, number>> {
       }
     }
     if (affected.size === 0) return levels;
-    const next = new Map(levels);
     for (const product of affected) {
       const list = this.byProduct.get(product);
       if (!list?.length) {
         this.byProduct.delete(product);
-        next.delete(product as string);
-      } else next.set(product as string, stockLevels(list as never).get(product as string)!);
+        this.levels.delete(product as string);
+      } else this.levels.set(product as string, stockLevels(list as never).get(product as string)!);
     }
-    return next;
+    return new MapAsItStands(this.levels);
   }
 }
 

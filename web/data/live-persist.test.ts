@@ -41,7 +41,7 @@ async function full() {
 }
 
 function shown() {
-  const sorted = <V>(m: Map<string, V>) => [...m].sort(([a], [b]) => (a < b ? -1 : 1));
+  const sorted = <V>(m: ReadonlyMap<string, V>) => [...m].sort(([a], [b]) => (a < b ? -1 : 1));
   const b = liveBalances().state.value!;
   return { customers: sorted(b.customers), outstanding: sorted(b.outstanding), totalOwed: b.totalOwed, stock: sorted(liveStockLevels().state.value!) };
 }

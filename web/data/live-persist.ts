@@ -121,7 +121,7 @@ export class FigureKeeper {
     const figures: Omit<KeptFigures, "tag"> = {};
     for (const [name, value] of this.values) {
       if (value.state.failed || value.kept || value.state.value === undefined) continue;
-      (figures as Record<string, unknown>)[name] = value.state.value;
+      (figures as Record<string, unknown>)[name] = value.keptForm();
     }
     if (Object.keys(figures).length === 0) return false;
     // A burst's mark counts only once its end was heard: its rows come after the mark itself.

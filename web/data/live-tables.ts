@@ -81,6 +81,10 @@ export abstract class LiveValue<T> {
   protected abstract build(): T;
   /** Brought up to date for the changes of one flush; answers the new value, or the same one. */
   protected abstract update(value: T, diffs: Diffs): T;
+  /** What the device keeps of its value between starts (web/data/live-persist.ts). */
+  keptForm(): unknown {
+    return this.state.value;
+  }
   /** Takes a value kept from an earlier start as its own once the tables are loaded (no work out). */
   protected adopt(value: T): T {
     void value;
@@ -372,8 +376,9 @@ export class LiveStore {
   /** Redraws in a row of a burst's changes alone. */
   private burstRun = 0;
   private readonly stops: (() => void)[] = [];
-  /** Flushes so far; for tests and benchmarks. */
+  /** Flushes so far, and the time they took (values brought up to date, readers told); for tests and benchmarks. */
   flushes = 0;
+  flushMs = 0;
   // Whole-table reads, one at a time: reads made side by side share the database's one
   // thread and the page's, so the table a screen shows first would come last.
   private readonly reads: TableCache[] = [];
@@ -663,6 +668,7 @@ export class LiveStore {
       t.ready = false;
       t.load();
     }
+    this.flushMs += performance.now() - this.lastFlush;
   }
 
   /** Nothing heard is waiting to be applied, and every table read is loaded. */

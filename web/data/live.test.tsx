@@ -104,6 +104,8 @@ describe("shared live queries", () => {
     expect(b.result.current).toBe(firstLevels);
     await save("stock_movements", { product_id: "p1", qty: -2 });
     await waitFor(() => expect(a.result.current?.get("p1")).toBe(3));
+    // A new value, though the levels are kept in place: screens work out their rows by it.
+    expect(a.result.current).not.toBe(firstLevels);
   });
 
   it("read a long table in pieces, in key order, with a change made meanwhile", async () => {

@@ -1,11 +1,11 @@
 import Dexie, { liveQuery, type Subscription } from "dexie";
 import { useCallback, useSyncExternalStore } from "react";
-import type { customerBalances, stockLevels, supplierBalances } from "../lib/money";
+import type { customerBalances, supplierBalances } from "../lib/money";
 import { useAccountUserId } from "./account-hook";
 import { currentBusiness, type Business } from "./business";
 import { currentDb, getMeta, type SyncRecord, type SyncTable } from "./db";
 import { CustomerRecordsValue, NO_RECORDS, type CustomerRecords } from "./live-customer";
-import { BalancesValue, StockLevelsValue, SupplierBalancesValue } from "./live-derived";
+import { BalancesValue, StockLevelsValue, SupplierBalancesValue, type StockLevels } from "./live-derived";
 import { FigureKeeper } from "./live-persist";
 import { LiveValue, View, liveStore, resetLiveStoreForTests, type LiveStore, type Order } from "./live-tables";
 import { mayDo, type Right, type Role } from "./rights";
@@ -292,7 +292,7 @@ export function liveSupplierBalances(): SupplierBalancesValue {
   );
 }
 
-export function useStockLevels(): ReturnType<typeof stockLevels> | undefined {
+export function useStockLevels(): StockLevels | undefined {
   return useLive(liveStockLevels());
 }
 

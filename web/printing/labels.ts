@@ -112,7 +112,7 @@ export function recentPurchases<T extends LabelPurchase>(purchases: T[]): T[] {
     .slice(0, 15);
 }
 
-export function lowStockLabelCounts(products: Product[], levels: Map<string, number>): Map<string, number> {
+export function lowStockLabelCounts(products: Product[], levels: ReadonlyMap<string, number>): Map<string, number> {
   return new Map(products.filter((p) => isLowStock(p, levels.get(p.id) ?? 0)).map((p) => [p.id, 1]));
 }
 

@@ -55,7 +55,7 @@ function productRow(product: Product): ListRow {
   return row;
 }
 
-function GroupRow({ row, levels, currency }: { row: Extract<ListRow, { kind: "group" }>; levels: Map<string, number>; currency?: string }) {
+function GroupRow({ row, levels, currency }: { row: Extract<ListRow, { kind: "group" }>; levels: ReadonlyMap<string, number>; currency?: string }) {
   const t = useT();
   const [open, setOpen] = useState(false);
   const stock = groupStock(row.members, levels);

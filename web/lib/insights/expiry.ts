@@ -20,7 +20,7 @@ export interface ExpiryBatch<P extends ProductLike = ProductLike> {
   batch: string;
 }
 
-export function expiryBatches<P extends ProductLike & { id: string; track_expiry?: boolean }>(products: P[], movements: ExpiryMovement[], levels: Map<string, number>): ExpiryBatch<P>[] {
+export function expiryBatches<P extends ProductLike & { id: string; track_expiry?: boolean }>(products: P[], movements: ExpiryMovement[], levels: ReadonlyMap<string, number>): ExpiryBatch<P>[] {
   const byProduct = new Map<string, ExpiryMovement[]>();
   for (const m of movements) {
     if (m.deleted_at != null || !(m.qty > 0) || (m.reason !== "purchase" && m.reason !== "opening")) continue;

@@ -24,7 +24,7 @@ export interface ReorderSuggestion<P extends ProductLike = ProductLike> {
 
 const collator = new Intl.Collator(undefined, { sensitivity: "base" });
 
-export function reorderSuggestions<P extends ProductLike & { id: string }>(products: P[], levels: Map<string, number>, purchases: ReorderPurchase[]): ReorderSuggestion<P>[] {
+export function reorderSuggestions<P extends ProductLike & { id: string }>(products: P[], levels: ReadonlyMap<string, number>, purchases: ReorderPurchase[]): ReorderSuggestion<P>[] {
   const last = new Map<string, { purchase: ReorderPurchase; qty: number; unit: string; factor: number }>();
   const open = purchases.filter((p) => p.deleted_at == null && p.status === "open").sort((a, b) => a.purchased_at - b.purchased_at);
   for (const purchase of open) {

@@ -106,7 +106,7 @@ export interface OnboardingData {
   business: OnboardingBusiness;
   products: Row[];
   /** Product id → stock on hand in base units. */
-  stock: Map<string, number>;
+  stock: ReadonlyMap<string, number>;
   purchases: Row[];
   productionRuns: Row[];
   customers: Row[];

@@ -78,7 +78,7 @@ export function productionPlan(
   recipe: Recipe,
   batches: number,
   products: Map<string, Product> | Product[],
-  levels?: Map<string, number>,
+  levels?: ReadonlyMap<string, number>,
 ): ProductionPlan {
   const byId = products instanceof Map ? products : new Map(products.map((p) => [p.id, p]));
   let materialsCost = 0;

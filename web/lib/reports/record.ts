@@ -47,7 +47,7 @@ export function businessRecord(
     expenses: FigureExpense[];
     returns: FigureReturn[];
     products: (ProductLike & { cost_price?: number })[];
-    levels: Map<string, number>;
+    levels: ReadonlyMap<string, number>;
     outstanding: Map<string, number>;
   },
 ): BusinessRecord {

@@ -99,7 +99,7 @@ export function repriceLines(lines: CartLine[], products: Map<string, CartProduc
 }
 
 /** The on-hand quantity when this line asks for more than the shop holds, else nothing. */
-export function stockShortfall(line: CartLine, product: CartProduct | undefined, onHand: Map<string, number> | undefined): number | null {
+export function stockShortfall(line: CartLine, product: CartProduct | undefined, onHand: ReadonlyMap<string, number> | undefined): number | null {
   if (!product || !product.track_stock) return null;
   const have = onHand?.get(product.id) ?? 0;
   return line.qty * line.factor > have ? have : null;

@@ -4,7 +4,7 @@ import { searchProducts } from "../products/search";
 import type { Product } from "../products/types";
 import type { StockMovement } from "./movements";
 
-export type Levels = Map<string, number>;
+export type Levels = ReadonlyMap<string, number>;
 
 export const onHand = (levels: Levels | undefined, id: string): number => levels?.get(id) ?? 0;
 

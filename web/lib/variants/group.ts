@@ -73,7 +73,7 @@ export function priceRangeText(prices: number[], currency?: string | null): stri
   return low === high ? formatMoney(low, currency) : `${formatMoney(low, currency)} – ${formatAmount(high)}`;
 }
 
-type Levels = Map<string, number> | undefined;
+type Levels = ReadonlyMap<string, number> | undefined;
 
 /** Stock of one colour: none when a product of it does not count stock or none has it. */
 export function colourStock<P extends VariantProduct>(group: VariantGroup<P>, colour: string, levels: Levels): number | null {

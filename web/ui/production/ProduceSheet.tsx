@@ -11,7 +11,7 @@ import { alertText } from "../stock/tones";
 export interface ProduceSheetProps {
   product: Product | null;
   products: Product[];
-  levels: Map<string, number> | undefined;
+  levels: ReadonlyMap<string, number> | undefined;
   currency?: string;
   onClose: () => void;
 }

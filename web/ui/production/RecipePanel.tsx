@@ -10,7 +10,7 @@ import { ProduceSheet } from "./ProduceSheet";
 import { RecipeEditor } from "./RecipeEditor";
 import "./production.css";
 
-export function RecipePanel({ product, products, levels, currency }: { product: Product; products: Product[]; levels: Map<string, number> | undefined; currency?: string }) {
+export function RecipePanel({ product, products, levels, currency }: { product: Product; products: Product[]; levels: ReadonlyMap<string, number> | undefined; currency?: string }) {
   const t = useT();
   const [editing, setEditing] = useState(false);
   const [making, setMaking] = useState(false);

@@ -37,7 +37,7 @@ export function shelfRows(products: CartProduct[], category: string, text: strin
 export function TillShelf(props: {
     products: CartProduct[];
     lines: CartLine[];
-    stock: Map<string, number> | undefined;
+    stock: ReadonlyMap<string, number> | undefined;
     level: string;
     currency: string;
     showStock: boolean;

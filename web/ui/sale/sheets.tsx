@@ -22,7 +22,7 @@ export function ProductPicker(props: {
   open: boolean;
   onOpenChange: (open: boolean) => void;
   products: CartProduct[];
-  stock: Map<string, number> | undefined;
+  stock: ReadonlyMap<string, number> | undefined;
   level: string;
   currency: string;
   onPick: (product: CartProduct) => void;

@@ -51,7 +51,7 @@ export function InvoiceCheckSheet(props: {
   onClose: () => void;
   products: Product[];
   suppliers: Supplier[];
-  stock: Map<string, number> | undefined;
+  stock: ReadonlyMap<string, number> | undefined;
   money: (x: number) => string;
   onAdd: (add: InvoiceAdd) => void;
 }) {
@@ -63,7 +63,7 @@ export function InvoiceCheckSheet(props: {
   );
 }
 
-function CheckBody({ reading, products, suppliers, stock, money, onAdd }: { reading: BillReading; products: Product[]; suppliers: Supplier[]; stock: Map<string, number> | undefined; money: (x: number) => string; onAdd: (add: InvoiceAdd) => void }) {
+function CheckBody({ reading, products, suppliers, stock, money, onAdd }: { reading: BillReading; products: Product[]; suppliers: Supplier[]; stock: ReadonlyMap<string, number> | undefined; money: (x: number) => string; onAdd: (add: InvoiceAdd) => void }) {
   const t = useT();
   const [rows, setRows] = useState(() => firstRows(reading, products));
   const [choosing, setChoosing] = useState<number | null>(null);

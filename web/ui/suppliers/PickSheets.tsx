@@ -61,7 +61,7 @@ export function PurchaseProductPicker(props: {
   open: boolean;
   onOpenChange: (open: boolean) => void;
   products: Product[];
-  stock: Map<string, number> | undefined;
+  stock: ReadonlyMap<string, number> | undefined;
   currency?: string;
   onPick: (product: Product) => void;
 }) {

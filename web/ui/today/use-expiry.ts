@@ -10,7 +10,7 @@ const NONE: ExpiryBatch[] = [];
 
 const anyTracked = remembered((products: SyncRecord[]) => products.some((p) => p.track_expiry && p.deleted_at == null));
 
-const batchesOf = remembered((products: SyncRecord[], movements: SyncRecord[], levels: Map<string, number>) => expiryBatches(products as never, movements as never, levels));
+const batchesOf = remembered((products: SyncRecord[], movements: SyncRecord[], levels: ReadonlyMap<string, number>) => expiryBatches(products as never, movements as never, levels));
 
 export function useExpiryBatches(on: boolean): ExpiryBatch[] | undefined {
   const products = useProducts();

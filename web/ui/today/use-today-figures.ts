@@ -40,7 +40,7 @@ const todaySoFar = remembered(sinceMidnight);
 const daySeries = remembered((sales: SyncRecord[], today: number, days: number) => salesSeries(sales as unknown as SaleLike[], today, days));
 
 /** The live products running low with what they have on hand, the least first. */
-export const lowStock = remembered((products: SyncRecord[], levels: Map<string, number>) => {
+export const lowStock = remembered((products: SyncRecord[], levels: ReadonlyMap<string, number>) => {
   const low: { p: SyncRecord; onHand: number }[] = [];
   for (const p of products) {
     const onHand = levels.get(p.id) ?? 0;

@@ -9,7 +9,7 @@ import type { Product } from "../../lib/products";
 import { addVariant } from "../../lib/variants";
 import "./variants.css";
 
-export function VariantPanel({ product, products, levels, owner }: { product: Product; products: Product[]; levels: Map<string, number> | undefined; owner: boolean }) {
+export function VariantPanel({ product, products, levels, owner }: { product: Product; products: Product[]; levels: ReadonlyMap<string, number> | undefined; owner: boolean }) {
   const t = useT();
   const [adding, setAdding] = useState(false);
   const group = product.variant!.group;

@@ -25,7 +25,7 @@ export interface VariantSheetProps<P extends VariantProduct> {
   /** The group's products; null closes the sheet. */
   group: P[] | null;
   price: (product: P) => number;
-  levels: Map<string, number> | undefined;
+  levels: ReadonlyMap<string, number> | undefined;
   /** Base units of each product already in the sale. */
   inSale: Map<string, number>;
   showOtherShops: boolean;

@@ -47,7 +47,7 @@ async function fetchOnly(remote: Remote, businessId: string, keep?: Pages): Prom
 // What the sale screen, the stock list and a customer list read: their lists and figures, kept
 // by the shared live data of this database while the sync fills it. Each notification draws
 // the first 40 rows of each list, as a windowed list would.
-function openScreens(db: ShopDatabase): { stop: () => void; told: () => number } {
+function openScreens(db: ShopDatabase): { stop: () => void; told: () => number; workMs: () => number } {
   const store = new LiveStore(db);
   const live = (r: SyncRecord) => r.deleted_at == null;
   const byName = (a: SyncRecord, b: SyncRecord) => String(a.name ?? "").localeCompare(String(b.name ?? ""));
@@ -75,6 +75,7 @@ function openScreens(db: ShopDatabase): { stop: () => void; told: () => number }
       if (drawn < 0) console.log(drawn);
     },
     told: () => told,
+    workMs: () => store.flushMs,
   };
 }
 
@@ -83,7 +84,7 @@ async function firstSync(
   businessId: string,
   name: string,
   watched = false,
-): Promise<{ ms: number; rows: number; stored: number; reruns: number }> {
+): Promise<{ ms: number; rows: number; stored: number; reruns: number; screensMs: number }> {
   await Dexie.delete(name);
   const db = new ShopDatabase(name);
   await db.meta.put({ key: "business_id", value: businessId });
@@ -94,12 +95,13 @@ async function firstSync(
   const result = await syncDatabase(remote, businessId, db);
   const ms = performance.now() - t;
   const reruns = screens?.told() ?? 0;
+  const screensMs = screens?.workMs() ?? 0;
   screens?.stop();
   let stored = 0;
   for (const table of syncTables) stored += await db.syncTable(table).count();
   db.close();
   await Dexie.delete(name);
-  return { ms, rows: result.pulled, stored, reruns };
+  return { ms, rows: result.pulled, stored, reruns, screensMs };
 }
 
 /**

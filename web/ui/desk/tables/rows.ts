@@ -117,7 +117,7 @@ export interface StockRow {
   low: boolean;
 }
 
-export function stockRows(products: Product[], levels: Map<string, number>): StockRow[] {
+export function stockRows(products: Product[], levels: ReadonlyMap<string, number>): StockRow[] {
   return products.map((product) => {
     const onHand = levels.get(product.id) ?? 0;
     return { product, onHand, low: isLowStock(product, onHand) };
