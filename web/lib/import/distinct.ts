@@ -1,7 +1,8 @@
 // Dropping repeated names from a list: the first of each name wins, compared without case. A
 // file of thousands of rows is checked name by name, so names are told apart by a hash of their
-// lower-case form, made without making that form; a reader that has a name's characters at hand
-// as codes hashes them there and hands the hashes over with the items.
+// lower-case form, made without making that form (a lower-cased copy and a set entry per name
+// cost more than the rest of the check); a reader that has a name's characters at hand as codes
+// hashes them there and hands the hashes over with the items.
 import type { ListItem } from "./price-list";
 
 const lowerAscii = (c: number) => (c >= 65 && c <= 90 ? c + 32 : c);
@@ -54,34 +55,10 @@ function sameWithoutCase(a: string, b: string): boolean {
   return true;
 }
 
-/** Names compared without case, as their lower-case forms would be. */
-class NameSet {
-  private readonly hashes: Int32Array;
-  private readonly slots: Int32Array;
-  private readonly names: string[] = [];
-
-  /** Room for `most` names, at most half full, so that a free slot is always found. */
-  constructor(most: number) {
-    let size = 16;
-    while (size < most * 2) size *= 2;
-    this.hashes = new Int32Array(size);
-    this.slots = new Int32Array(size);
-  }
-
-  /** Adds the name whose `nameHash` is `hash`, or answers false when the same name without case is in already. */
-  add(name: string, hash: number): boolean {
-    const mask = this.slots.length - 1;
-    for (let at = hash & mask; ; at = (at + 1) & mask) {
-      const slot = this.slots[at];
-      if (slot === 0) {
-        this.names.push(name);
-        this.slots[at] = this.names.length;
-        this.hashes[at] = hash;
-        return true;
-      }
-      if (this.hashes[at] === hash && sameWithoutCase(this.names[slot - 1], name)) return false;
-    }
-  }
+function hashesOf(items: ListItem[]): Int32Array {
+  const hashes = new Int32Array(items.length);
+  for (let i = 0; i < items.length; i++) hashes[i] = nameHash(items[i].name);
+  return hashes;
 }
 
 /**
@@ -89,12 +66,25 @@ class NameSet {
  * `limit`. `hashes`, when given, holds each item's `nameHash`.
  */
 export function distinctItems(items: ListItem[], limit: number, hashes?: Int32Array): ListItem[] {
-  const seen = new NameSet(Math.min(items.length, limit));
+  const of = hashes ?? hashesOf(items);
+  let size = 16;
+  while (size < Math.min(items.length, limit) * 2) size *= 2;
+  // Each slot holds the place of a kept item plus one, 0 when free; kept at most half full, so a
+  // free slot is always found. One table of places is half the memory of places and hashes, and
+  // the memory of a fresh table is paid for page by page.
+  const slots = new Int32Array(size);
+  const mask = size - 1;
   const out: ListItem[] = [];
-  for (let i = 0; i < items.length; i++) {
-    const item = items[i];
-    if (!item.name || !seen.add(item.name, hashes ? hashes[i] : nameHash(item.name))) continue;
-    out.push(item);
+  rows: for (let i = 0; i < items.length; i++) {
+    const name = items[i].name;
+    if (!name) continue;
+    const hash = of[i];
+    let at = hash & mask;
+    for (let slot = slots[at]; slot !== 0; at = (at + 1) & mask, slot = slots[at]) {
+      if (of[slot - 1] === hash && sameWithoutCase(items[slot - 1].name, name)) continue rows;
+    }
+    slots[at] = i + 1;
+    out.push(items[i]);
     if (out.length >= limit) break;
   }
   return out;
