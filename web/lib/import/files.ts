@@ -89,7 +89,7 @@ export async function readListFile(name: string, bytes: Uint8Array): Promise<str
   let text: string;
   try {
     text = content === "workbook" ? await workbookText(bytes) : decodeText(bytes);
-    if (content === "text" && extension === "csv" && !looksBinary(text)) text = csvText(text);
+    if (content === "text" && extension === "csv" && !looksBinary(text)) text = csvText(text, bytes);
   } catch {
     throw new ListFileError("unreadable", content, extension);
   }

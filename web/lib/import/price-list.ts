@@ -1,6 +1,7 @@
 // Reading a shop's own price list: a list typed on a phone, a menu, a sheet saved as CSV. The
 // rules lean towards keeping a line as a priceless item rather than losing it: the check screen
 // lets the owner type a missing price, but never shows a line the reader threw away.
+import { distinctItems } from "./distinct";
 
 export interface ListItem {
   name: string;
@@ -343,83 +344,6 @@ function readFreeText(lines: string[]): ListItem[] {
   return items;
 }
 
-/** Drops nameless items and repeats (the first wins, compared without case), then cuts to `limit`. */
-export function distinctItems(items: ListItem[], limit: number): ListItem[] {
-  const seen = new NameSet(Math.min(items.length, limit));
-  const out: ListItem[] = [];
-  for (const item of items) {
-    if (!item.name || !seen.add(item.name)) continue;
-    out.push(item);
-    if (out.length >= limit) break;
-  }
-  return out;
-}
-
-const isAscii = (text: string) => {
-  for (let i = 0; i < text.length; i++) if (text.charCodeAt(i) >= 128) return false;
-  return true;
-};
-
-const lowerAscii = (c: number) => (c >= 65 && c <= 90 ? c + 32 : c);
-
-function sameWithoutCase(a: string, b: string): boolean {
-  if (!isAscii(a) || !isAscii(b)) return a.toLowerCase() === b.toLowerCase();
-  if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; i++) if (lowerAscii(a.charCodeAt(i)) !== lowerAscii(b.charCodeAt(i))) return false;
-  return true;
-}
-
-/**
- * Names compared without case, as their lower-case forms would be, without making those forms:
- * a list of thousands of names costs a lower-cased copy and a set entry per name otherwise.
- */
-class NameSet {
-  private readonly hashes: Int32Array;
-  private readonly slots: Int32Array;
-  private readonly names: string[] = [];
-
-  /** Room for `most` names, at most half full, so that a free slot is always found. */
-  constructor(most: number) {
-    let size = 16;
-    while (size < most * 2) size *= 2;
-    this.hashes = new Int32Array(size);
-    this.slots = new Int32Array(size);
-  }
-
-  /** Adds the name, or answers false when the same name without case is in already. */
-  add(name: string): boolean {
-    const hash = nameHash(name);
-    const mask = this.slots.length - 1;
-    for (let at = hash & mask; ; at = (at + 1) & mask) {
-      const slot = this.slots[at];
-      if (slot === 0) {
-        this.names.push(name);
-        this.slots[at] = this.names.length;
-        this.hashes[at] = hash;
-        return true;
-      }
-      if (this.hashes[at] === hash && sameWithoutCase(this.names[slot - 1], name)) return false;
-    }
-  }
-}
-
-/** A hash of the name's lower-case form. */
-function nameHash(name: string): number {
-  let h = 0x811c9dc5;
-  for (let i = 0; i < name.length; i++) {
-    const c = name.charCodeAt(i);
-    if (c >= 128) return hashOf(name.toLowerCase());
-    h = Math.imul(h ^ lowerAscii(c), 0x01000193);
-  }
-  return h;
-}
-
-function hashOf(lower: string): number {
-  let h = 0x811c9dc5;
-  for (let i = 0; i < lower.length; i++) h = Math.imul(h ^ lowerAscii(lower.charCodeAt(i)), 0x01000193);
-  return h;
-}
-
 /** Splits text into lines the way every list reader here does. */
 export function listLines(text: string): string[] {
   const plain = text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
@@ -429,16 +353,19 @@ export function listLines(text: string): string[] {
 // The items of the last table a file was turned into (web/lib/import/files.ts), read as that
 // text would be read: the owner checks a chosen file's text as it stands far more often than
 // after changing it.
-let lastTable: { text: string; items: ListItem[] } | null = null;
+let lastTable: { text: string; items: ListItem[]; hashes: Int32Array | undefined } | null = null;
 
-/** Hands over the items `text`, split at tabs, gives; the next reading of that very text takes them. */
-export function rememberTableItems(text: string, items: ListItem[]): void {
-  lastTable = { text, items };
+/**
+ * Hands over the items `text`, split at tabs, gives; the next reading of that very text takes
+ * them. `hashes`, when given, holds each item's name hash (web/lib/import/distinct.ts).
+ */
+export function rememberTableItems(text: string, items: ListItem[], hashes?: Int32Array): void {
+  lastTable = { text, items, hashes };
 }
 
 export function parsePriceList(text: string, limit = LIST_LIMIT): ListItem[] {
   if (lastTable) {
-    if (lastTable.text === text) return distinctItems(lastTable.items, limit);
+    if (lastTable.text === text) return distinctItems(lastTable.items, limit, lastTable.hashes);
     lastTable = null;
   }
   const lines = listLines(text);

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { decodeText } from "./files";
 import { parsePriceList, splitListRow } from "./price-list";
 import { csvText, TabText } from "./tab-text";
 
@@ -39,8 +40,24 @@ describe("csvText", () => {
     ["a header whose columns are apart", "Price,Extra,Product\n50,x,Soda\n80,,Juice"],
     ["a byte-order mark and a category column that repeats", `\ufeff${header}${Array.from({ length: 40 }, (_, i) => `Item ${i},${i + 1},${["FOOD", " Drinks ", "SNACKS:", "", "a"][i % 5]}`).join("\n")}`],
     ["one column only", "Sugar 180\nRice 1,000\nSalt 30"],
+    ["repeats in other cases and spaces, nameless rows between", `${header}Tea moto,20,\n tea MOTO ,25,FOOD\n,30,FOOD\nTEA MOTO,35,\nChai,5,\n  ,6,\nchai ,7,\nChai  moto,8,\nchai moto,9,`],
   ])("gives the text and items the row rules give: %s", (_label, csv) => {
     const expected = reading(byRows(csv));
     expect(reading(csvText(csv))).toEqual(expected);
+  });
+});
+
+describe("csvText from a file's bytes", () => {
+  const rows = "Product,Price\r\nCafé,50\r\nChai,20\r\nchai,25";
+  it.each([
+    ["ASCII", new TextEncoder().encode(rows.replace("é", "e"))],
+    ["UTF-8 beyond ASCII", new TextEncoder().encode(rows)],
+    ["UTF-8 with its mark", new Uint8Array([0xef, 0xbb, 0xbf, ...new TextEncoder().encode(rows.replace("é", "e"))])],
+    ["Windows-1252, as many bytes as characters", Uint8Array.from(rows, (ch) => ch.charCodeAt(0))],
+    ["UTF-16 with its mark", new Uint8Array([0xff, 0xfe, ...Buffer.from(rows.replace("é", "e"), "utf16le")])],
+  ])("reads them as it reads their text: %s", (_label, bytes) => {
+    const text = decodeText(bytes);
+    const expected = reading(csvText(text));
+    expect(reading(csvText(text, bytes))).toEqual(expected);
   });
 });
