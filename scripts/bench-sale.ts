@@ -1,10 +1,10 @@
 // The till on a shop of 20,000 products and a busy year of history in Debian's Chromium, wide
-// screen: the time from a keyboard-wedge burst to its line in the cart, and from F9 to the saved
-// moment (medians over 50 tries each), beside the indexed IndexedDB lookup of the barcode and the
-// sale's write alone; then a cold start of the till (to a scan shown, and to the customers'
-// balances) beside bare getAll reads of the products and sales stores. On the built interface
-// (WWW= names another build than native-www); the shop is seeded and the yardsticks are timed by
-// web/ui/testing/till-seed.ts, served beside it on the same origin.
+// screen: the time from a keyboard-wedge burst to its line in the cart, and from F9 (pressed once
+// that line is drawn) to the saved moment (medians over 50 tries each), beside the indexed
+// IndexedDB lookup of the barcode and the sale's write alone; then a cold start of the till (to a
+// scan shown, and to the customers' balances) beside bare getAll reads of the products and sales
+// stores. On the built interface (WWW= names another build than native-www); the shop is seeded
+// and the yardsticks are timed by web/ui/testing/till-seed.ts, served beside it on the same origin.
 import { execSync } from "node:child_process";
 import fs from "node:fs";
 import type { Page } from "playwright-core";
@@ -45,8 +45,14 @@ const TILL_DRIVER = `window.tillDriver = (() => {
     return shown.then((t1) => t1 - t0, () => null);
   }
   const empty = () => !root().querySelector(".sale-line");
+  // Once the page has drawn what is on screen: the frame runs after the callback, the timer after it.
+  const drawn = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   async function save(ms) {
     document.querySelector(".saved-moment")?.remove();
+    // A cashier presses F9 on a till that shows the scanned line, not in the same task as the
+    // scan: the frame that draws it (with the last sale's cleared cart and the moment taken away)
+    // is the scan's work, which pressed at once fell inside the save's time.
+    await drawn();
     const moment = until(() => !!document.querySelector(".saved-moment"), document.body, "saved moment", ms);
     const t0 = performance.now();
     press(window, "F9");

@@ -1,4 +1,5 @@
 import Dexie, { type Table, type Transaction } from "dexie";
+import { commitNotice } from "./commit-notice";
 import { changeCapture } from "./live-changes";
 import { readLocal, writeLocal } from "./storage";
 import { viewSession } from "./view-session";
@@ -170,6 +171,8 @@ export class ShopDatabase extends Dexie {
     super(name, { chromeTransactionDurability: "strict" });
     // Committed writes are handed to the live data as they stand (web/data/live-changes.ts).
     this.use(changeCapture(() => this.name));
+    // A save is answered as soon as its commit is heard (web/data/commit-notice.ts).
+    this.use(commitNotice());
     this.version(1).stores(v1Stores);
     this.version(2).stores(v2Stores).upgrade(upgradeTo2);
     this.version(3)

@@ -1,4 +1,5 @@
 import Dexie from "dexie";
+import { committed } from "./commit-notice";
 import { currentDb, getMeta, isSyncTable, newId, type BaseFields, type SyncRecord, type SyncTable } from "./db";
 import { scheduleSync } from "./sync-hook";
 import { countUsageAction } from "./usage-hook";
@@ -33,13 +34,19 @@ const queuedWrites = new WeakMap<object, Promise<unknown>[]>();
  */
 export function writeTransaction<T>(fn: () => Promise<T>): Promise<T> {
   const db = currentDb();
-  return db.transaction("rw", db.tables, async () => {
-    const queued: Promise<unknown>[] = [];
-    queuedWrites.set(Dexie.currentTransaction!, queued);
-    const result = await fn();
-    // A failed write fails the whole transaction with its own error.
-    await Promise.all(queued);
-    return result;
+  return new Promise<T>((resolve, reject) => {
+    db.transaction("rw", db.tables, async () => {
+      const tx = Dexie.currentTransaction!;
+      const queued: Promise<unknown>[] = [];
+      queuedWrites.set(tx, queued);
+      const result = await fn();
+      // A failed write fails the whole transaction with its own error.
+      await Promise.all(queued);
+      // Answered as soon as the commit is heard: a till shows its sale as saved before Dexie has
+      // gone through its live queries for the change (web/data/commit-notice.ts).
+      void committed(tx.idbtrans)?.then(() => resolve(result));
+      return result;
+    }).then(resolve, reject);
   });
 }
 
