@@ -167,9 +167,10 @@ try {
   const floorLoad = load();
   const db = (await page.evaluate(({ codes, tries }) => window.tillFloor!(codes, tries), { codes, tries: TRIES })) as { lookup: number; write: number };
 
-  const row = (label: string, ms: number, base: number, baseLabel: string, under: number, at: string) => {
+  // The ratio is a target for the save only; a scan has only its frame to keep within.
+  const row = (label: string, ms: number, base: number, baseLabel: string, under: number, at: string, ratioTarget?: number) => {
     const ratio = ms / base;
-    const flags = [ratio <= RATIO_TARGET ? "" : `above ${RATIO_TARGET}x`, ms < under ? "" : `not under ${under} ms`].filter(Boolean);
+    const flags = [ratioTarget === undefined || ratio <= ratioTarget ? "" : `above ${ratioTarget}x`, ms < under ? "" : `not under ${under} ms`].filter(Boolean);
     console.log(
       `  ${label.padEnd(26)} median ${ms.toFixed(2).padStart(7)} ms   ${baseLabel.padEnd(24)} median ${base.toFixed(2).padStart(6)} ms   ratio ${ratio.toFixed(2)}x  (${at})${flags.length ? `  ${flags.join(", ").toUpperCase()}` : ""}`,
     );
@@ -179,7 +180,7 @@ try {
       `(targets: a scan under ${FRAME_MS} ms, F9 at most ${RATIO_TARGET}x makeSale and under ${SAVE_MS} ms); yardsticks timed at ${floorLoad}`,
   );
   row("wedge burst to line shown", scanMs, db.lookup, "indexed barcode lookup", FRAME_MS, scanLoad);
-  row("F9 to saved moment", saveMs, db.write, "makeSale write alone", SAVE_MS, saveLoad);
+  row("F9 to saved moment", saveMs, db.write, "makeSale write alone", SAVE_MS, saveLoad, RATIO_TARGET);
   const coldRatio = cold.scanAt / bare.productsMs;
   console.log(
     `  cold start to a scan shown ${cold.scanAt.toFixed(0).padStart(7)} ms   bare getAll of products ${bare.productsMs.toFixed(0).padStart(7)} ms   ratio ${coldRatio.toFixed(2)}x (target at most 1.5x; from the page's start; ${coldLoad})${coldRatio <= 1.5 ? "" : "  ABOVE TARGET"}`,
