@@ -6,6 +6,7 @@ import { loadDictionary } from "./lib/i18n/dictionaries";
 import { languageReady } from "./lib/i18n/store";
 import { pathClass, prepareRoot, startRoot } from "./native/start";
 import { landingLanguage } from "./ui/paths";
+import { preloadDeskFrame } from "./ui/frame/desk-code";
 import { preloadAppGate } from "./ui/RootLayout";
 import { createAppRouter } from "./ui/router";
 import "./styles/app.css";
@@ -14,6 +15,7 @@ const startPath = window.location.pathname;
 prepareRoot(startPath);
 // Application and admin pages need the gate's code at once; site pages fetch it when needed.
 if (pathClass(startPath) !== "site") void preloadAppGate();
+if (pathClass(startPath) === "app") preloadDeskFrame();
 
 const router = createAppRouter();
 

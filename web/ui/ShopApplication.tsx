@@ -6,6 +6,7 @@ import { useBusiness } from "../data/live";
 import { setActiveIndustry, useLanguageChoice } from "../lib/i18n/store";
 import { setCountry } from "../lib/region/current";
 import AppGate from "./AppGate";
+import { useDeskFrameReady } from "./frame/desk-code";
 import { useLocked } from "./gate-slots";
 import { Splash, useSplashDone } from "./splash";
 import { viewTransitionsOn } from "./transitions";
@@ -17,6 +18,8 @@ export default function ShopApplication() {
   const locked = useLocked();
   const splashDone = useSplashDone();
   const { pathname } = useLocation();
+  // The application in its frame comes next: on the desk the splash stays until the frame's code is in.
+  const frameReady = useDeskFrameReady(Boolean(choice && business && locked === false));
   useEffect(() => {
     if (!business) return;
     setActiveIndustry(business.preset ?? null);
@@ -24,7 +27,7 @@ export default function ShopApplication() {
   }, [business]);
   if (choice === undefined) return <Splash />;
   // Without a language the picker needs nothing else, so it comes at once.
-  if (choice !== null && (business === undefined || locked === undefined || !splashDone)) return <Splash />;
+  if (choice !== null && (business === undefined || locked === undefined || !splashDone || !frameReady)) return <Splash />;
   return (
     <AppGate language={choice} business={business ?? null} locked={locked ?? false}>
       <div className={viewTransitionsOn() ? "page-frame" : "page-frame page-enter"} key={pathname.replace(/\/+$/, "") || "/"}>
