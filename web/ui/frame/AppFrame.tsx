@@ -4,6 +4,7 @@ import { Suspense, useEffect, useRef, type ReactNode } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { listenForWedgeScans, warmScanner } from "../../lib/scanning";
 import { useWideScreen } from "../kit";
+import { DESK_QUERY } from "../kit/media";
 import { preloadRoute } from "../page-modules";
 import { LazyDeskFrame, loadedDeskFrame, type DeskFrameComponent } from "./desk-code";
 import { PhoneFrame } from "./PhoneFrame";
@@ -16,6 +17,18 @@ const TILL = "/sales/new";
 // The till is drawn in one go rather than as an interruptible transition: on a big shop the page
 // being left still receives its data, and each arrival would start the till's drawing again.
 const toTill = { flushSync: true } as const;
+
+// At the desk the till is one key (F2) or one scan away and is wanted within the first second
+// of a start, so its code is fetched as soon as the frame's own code runs, not once the frame
+// is drawn (that left F2 waiting for it) and not with the other pages.
+function onDesk(): boolean {
+  try {
+    return window.matchMedia(DESK_QUERY).matches;
+  } catch {
+    return false;
+  }
+}
+if (onDesk()) preloadRoute(TILL);
 
 /** Keeps the root's `desk` class in step with the frame. */
 function useDeskClass(desk: boolean): void {
@@ -37,8 +50,7 @@ export function AppFrame({ children }: { children: ReactNode }) {
   const deskFrame = useRef<DeskFrameComponent | null | undefined>(undefined);
   if (desk && deskFrame.current === undefined) deskFrame.current = loadedDeskFrame();
 
-  // At the desk the till is one key (F2) or one scan away and is wanted within the first second
-  // of a start, so its code is fetched as soon as the frame is up, not with the other pages.
+  // A window widened to the desk fetches it then.
   useEffect(() => {
     if (desk) preloadRoute(TILL);
   }, [desk]);
