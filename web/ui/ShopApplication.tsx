@@ -2,7 +2,7 @@
 // fetched at once on application paths, only when needed on site pages.
 import { useEffect } from "react";
 import { Outlet, useLocation } from "react-router";
-import { useBusiness } from "../data/live";
+import { readKeptFiguresEarly, useBusiness } from "../data/live";
 import { setActiveIndustry, useLanguageChoice } from "../lib/i18n/store";
 import { setCountry } from "../lib/region/current";
 import AppGate from "./AppGate";
@@ -24,6 +24,7 @@ export default function ShopApplication() {
     if (!business) return;
     setActiveIndustry(business.preset ?? null);
     setCountry(business.settings?.country);
+    readKeptFiguresEarly();
   }, [business]);
   if (choice === undefined) return <Splash />;
   // Without a language the picker needs nothing else, so it comes at once.
