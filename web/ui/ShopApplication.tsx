@@ -24,8 +24,10 @@ export default function ShopApplication() {
     if (!business) return;
     setActiveIndustry(business.preset ?? null);
     setCountry(business.settings?.country);
-    readKeptFiguresEarly();
   }, [business]);
+  // The figures kept on the device are read while the gate waits for the rest (a device without
+  // a shop has none: one record read).
+  useEffect(() => readKeptFiguresEarly(), []);
   if (choice === undefined) return <Splash />;
   // Without a language the picker needs nothing else, so it comes at once.
   if (choice !== null && (business === undefined || locked === undefined || !splashDone || !frameReady)) return <Splash />;
