@@ -23,7 +23,12 @@ function Root() {
   useEffect(() => startRoot(startPath), []);
   return (
     <>
-      <RouterProvider router={router} />
+      {/* A move draws its new page in one go rather than as an interruptible transition. A move
+          that ends after the click (to a page with a loader, or whose code the router has not
+          taken yet, as with the till on the first F2 of a start) was drawn as a transition in
+          slices between other tasks, and started again whenever the page being left took in
+          more of its data: on a big shop's start that held the till 100-250 ms after F2. */}
+      <RouterProvider router={router} useTransitions={false} />
       <Toaster position="top-center" />
     </>
   );
