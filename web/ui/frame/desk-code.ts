@@ -3,7 +3,7 @@
 // so that the frame and its first page are drawn in one pass. Drawn behind a Suspense boundary
 // instead, the frame would wait a further 300 ms: React holds what a boundary reveals until
 // that long after its fallback was shown.
-import { lazy, useSyncExternalStore, type ReactNode } from "react";
+import { lazy, useEffect, useSyncExternalStore, type ReactNode } from "react";
 import { DESK_QUERY, useWideScreen } from "../kit/media";
 
 export type DeskFrameComponent = (props: { children: ReactNode }) => ReactNode;
@@ -60,7 +60,9 @@ export const LazyDeskFrame = lazy(() => loadDeskFrame().then((frame) => ({ defau
 export function useDeskFrameReady(wanted: boolean): boolean {
   const wide = useWideScreen();
   const waiting = wanted && wide;
-  if (waiting) loadDeskFrame().catch(() => undefined);
+  useEffect(() => {
+    if (waiting) loadDeskFrame().catch(() => undefined);
+  }, [waiting]);
   return useSyncExternalStore(
     (l) => {
       listeners.add(l);
