@@ -3,7 +3,7 @@
 // so that the frame and its first page are drawn in one pass. Drawn behind a Suspense boundary
 // instead, the frame would wait a further 300 ms: React holds what a boundary reveals until
 // that long after its fallback was shown.
-import { lazy, useEffect, useSyncExternalStore, type ReactNode } from "react";
+import { lazy, useEffect, useRef, useSyncExternalStore, type ReactNode } from "react";
 import { DESK_QUERY, useWideScreen } from "../kit/media";
 
 export type DeskFrameComponent = (props: { children: ReactNode }) => ReactNode;
@@ -56,14 +56,17 @@ export const LazyDeskFrame = lazy(() => loadDeskFrame().then((frame) => ({ defau
 /**
  * Whether the frame can be drawn now: on a narrow screen, when nothing waits for it, or once
  * the desk's code is in (or could not be fetched: the boundary then shows what went wrong).
+ * Only the application's first drawing waits: a window widened later keeps its page on screen
+ * and the frame's own boundary fetches the code.
  */
 export function useDeskFrameReady(wanted: boolean): boolean {
   const wide = useWideScreen();
-  const waiting = wanted && wide;
+  const drawn = useRef(false);
+  const waiting = wanted && wide && !drawn.current;
   useEffect(() => {
     if (waiting) loadDeskFrame().catch(() => undefined);
   }, [waiting]);
-  return useSyncExternalStore(
+  const ready = useSyncExternalStore(
     (l) => {
       listeners.add(l);
       return () => listeners.delete(l);
@@ -71,4 +74,8 @@ export function useDeskFrameReady(wanted: boolean): boolean {
     () => !waiting || loaded !== null || failed,
     () => true,
   );
+  useEffect(() => {
+    if (wanted && ready) drawn.current = true;
+  });
+  return ready;
 }
