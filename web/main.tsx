@@ -6,6 +6,7 @@ import { loadDictionary } from "./lib/i18n/dictionaries";
 import { languageReady } from "./lib/i18n/store";
 import { pathClass, prepareRoot, startRoot } from "./native/start";
 import { landingLanguage } from "./ui/paths";
+import { preloadDeskFrame } from "./ui/frame/desk-code";
 import { preloadAppGate } from "./ui/RootLayout";
 import { createAppRouter } from "./ui/router";
 import "./styles/app.css";
@@ -14,6 +15,7 @@ const startPath = window.location.pathname;
 prepareRoot(startPath);
 // Application and admin pages need the gate's code at once; site pages fetch it when needed.
 if (pathClass(startPath) !== "site") void preloadAppGate();
+if (pathClass(startPath) === "app") preloadDeskFrame();
 
 const router = createAppRouter();
 
@@ -21,7 +23,12 @@ function Root() {
   useEffect(() => startRoot(startPath), []);
   return (
     <>
-      <RouterProvider router={router} />
+      {/* A move draws its new page in one go rather than as an interruptible transition. A move
+          that ends after the click (to a page with a loader, or whose code the router has not
+          taken yet, as with the till on the first F2 of a start) was drawn as a transition in
+          slices between other tasks, and started again whenever the page being left took in
+          more of its data: on a big shop's start that held the till 100-250 ms after F2. */}
+      <RouterProvider router={router} useTransitions={false} />
       <Toaster position="top-center" />
     </>
   );

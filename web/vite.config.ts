@@ -70,6 +70,11 @@ export default defineConfig({
   root,
   base: "/",
   plugins: [react(), bundleJson(), sitePages(), precacheList()],
+  // system-ui is left as it is written rather than spelled out as a list of named system fonts
+  // for browsers older than the targets' newest (lightningcss's Features.FontFamilySystemUi):
+  // the desktop view's WebKitGTK looks each name it lacks up again for every size and weight a
+  // page uses, which cost its first drawing of a page about 200 ms.
+  css: { lightningcss: { exclude: 1 << 16 } },
   build: {
     outDir: fileURLToPath(new URL("../native-www", import.meta.url)),
     emptyOutDir: true,

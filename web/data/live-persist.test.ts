@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { customerBalances, stockLevels } from "../lib/money";
 import { currentDb, setMeta, type SyncRecord } from "./db";
 import { CHANGE_MARK_PREFIX } from "./live-changes";
-import { keepFiguresNow, liveBalances, liveStockLevels, resetLiveQueriesForTests } from "./live";
+import { keepFiguresNow, liveBalances, liveStockLevels, readKeptFiguresEarly, resetLiveQueriesForTests } from "./live";
 import { liveStore, type LiveValue } from "./live-tables";
 import { resetDataForTests } from "./testing/reset";
 import { baseFields, putRecord, writeContext } from "./writer";
@@ -82,6 +82,24 @@ describe("figures kept between starts", () => {
     await settled();
     expect(liveBalances().kept).toBe(false);
     await sell("c1", 100, 0);
+    await settled();
+    expect(shown()).toEqual(await full());
+  });
+
+  it("are read at the gate without reading a table, and the first screen to ask has them", async () => {
+    await sell("c1", 500, 200);
+    await first(liveBalances());
+    await first(liveStockLevels());
+    await settled();
+    expect(await keepFiguresNow()).toBe(true);
+
+    resetLiveQueriesForTests();
+    readKeptFiguresEarly();
+    for (const end = Date.now() + 20_000; !(liveBalances().hasValue() && liveStockLevels().hasValue()) && Date.now() < end; ) await new Promise((r) => setTimeout(r, 2));
+    const history = ["sales", "payments", "returns", "stock_movements"] as const;
+    expect(history.filter((t) => liveStore().table(t).loading || liveStore().table(t).ready)).toEqual([]);
+    expect({ balances: liveBalances().kept, stock: liveStockLevels().kept }).toEqual({ balances: true, stock: true });
+    expect((await first(liveBalances())).kept).toBe(true);
     await settled();
     expect(shown()).toEqual(await full());
   });

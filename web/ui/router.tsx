@@ -27,7 +27,8 @@ function routeObject(entry: RouteEntry, children?: RouteObject[]): RouteObject {
   // Only a page with a guard or search checks gets a loader. A move to a page without one
   // completes within the click, and an animated move then draws the new page in one pass
   // inside the view transition's callback; with a loader, however small, the router finishes
-  // the move in later tasks, draws the old page again meanwhile and the new one in slices.
+  // the move in later tasks and draws the old page again meanwhile (the router's moves are not
+  // transitions, main.tsx: else the new page was drawn in slices too).
   if (entry.guard || entry.search)
     base.loader = ({ request }: { request: Request }) => {
       const to = entry.guard?.({ installedApp: isInstalledApp() });

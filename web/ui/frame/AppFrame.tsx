@@ -1,15 +1,15 @@
 // The frame around every application page: the phone frame below 1024 px, the desk frame from
 // there on. Both share the new-sale key and the scanner's way to the till.
-import { lazy, Suspense, useEffect, type ReactNode } from "react";
+import { Suspense, useEffect, useRef, type ReactNode } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { listenForWedgeScans, warmScanner } from "../../lib/scanning";
 import { useWideScreen } from "../kit";
+import { DESK_QUERY } from "../kit/media";
 import { preloadRoute } from "../page-modules";
+import { LazyDeskFrame, loadedDeskFrame, type DeskFrameComponent } from "./desk-code";
 import { PhoneFrame } from "./PhoneFrame";
 import { useShortcut } from "./shortcuts";
 import "./frame.css";
-
-const DeskFrame = lazy(() => import("../desk/DeskFrame"));
 
 export const PRELOAD_AFTER_MS = 1_500;
 export const MAIN_ROUTES = ["/sales/new", "/sales", "/customers", "/stock", "/more"];
@@ -17,6 +17,18 @@ const TILL = "/sales/new";
 // The till is drawn in one go rather than as an interruptible transition: on a big shop the page
 // being left still receives its data, and each arrival would start the till's drawing again.
 const toTill = { flushSync: true } as const;
+
+// At the desk the till is one key (F2) or one scan away and is wanted within the first second
+// of a start, so its code is fetched as soon as the frame's own code runs, not once the frame
+// is drawn (that left F2 waiting for it) and not with the other pages.
+function onDesk(): boolean {
+  try {
+    return window.matchMedia(DESK_QUERY).matches;
+  } catch {
+    return false;
+  }
+}
+if (onDesk()) preloadRoute(TILL);
 
 /** Keeps the root's `desk` class in step with the frame. */
 function useDeskClass(desk: boolean): void {
@@ -32,9 +44,13 @@ export function AppFrame({ children }: { children: ReactNode }) {
   const navigate = useNavigate();
   const location = useLocation();
   useDeskClass(desk);
+  // Chosen once for the frame's life, so that the page inside is never drawn afresh when the
+  // code comes in: the desk itself when its code is in (as the gate waits for), else the
+  // boundary that fetches it (a phone's window widened, say).
+  const deskFrame = useRef<DeskFrameComponent | null | undefined>(undefined);
+  if (desk && deskFrame.current === undefined) deskFrame.current = loadedDeskFrame();
 
-  // At the desk the till is one key (F2) or one scan away and is wanted within the first second
-  // of a start, so its code is fetched as soon as the frame is up, not with the other pages.
+  // A window widened to the desk fetches it then.
   useEffect(() => {
     if (desk) preloadRoute(TILL);
   }, [desk]);
@@ -72,11 +88,14 @@ export function AppFrame({ children }: { children: ReactNode }) {
     [navigate],
   );
 
-  if (desk)
+  if (desk) {
+    const DeskFrame = deskFrame.current;
+    if (DeskFrame) return <DeskFrame>{children}</DeskFrame>;
     return (
       <Suspense fallback={<div className="frame-loading" />}>
-        <DeskFrame>{children}</DeskFrame>
+        <LazyDeskFrame>{children}</LazyDeskFrame>
       </Suspense>
     );
+  }
   return <PhoneFrame>{children}</PhoneFrame>;
 }
