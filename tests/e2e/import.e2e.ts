@@ -1,7 +1,8 @@
 // The list import in Chromium against the built interface: an owner reaches it from the Stock
 // page (phone) or the menu (desk), imports a CSV of 2,000 rows with the progress showing, and a
 // second import of the same file finds every row already there and writes nothing. A picture
-// renamed to .csv is named for what it is and leaves the list alone.
+// renamed to .csv is named for what it is and leaves the list alone. A shop's whole list of 20,000
+// lines goes into the box as it stands and every item of it reaches the check.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
@@ -84,6 +85,21 @@ async function chooseFile(page: Page, name: string, buffer: Buffer, mimeType = "
 }
 
 describe("list import", () => {
+  it("takes a whole shop's list of 20,000 lines into the box and checks every item of it", async () => {
+    const big = 20_000;
+    const page = await shopAt(390, 844);
+    await openImport(page);
+    const lines = ["Product,Price,Category", ...Array.from({ length: big }, (_, i) => `Item ${String(i).padStart(5, "0")},${(i % 97) + 10},FOOD`)];
+    await chooseFile(page, "shop.csv", Buffer.from(lines.join("\r\n")));
+    await expect.poll(async () => (await page.getByLabel("Your list").inputValue()).split("\n").length, { timeout: 20_000 }).toBe(big + 1);
+    expect(await page.getByLabel("Your list").inputValue()).toMatch(/Item 19999\t\S+\tFOOD$/);
+    await page.screenshot({ path: artifactPath("import-390-big-file.png") });
+    await page.getByRole("button", { name: "Check the list" }).click();
+    await expect.poll(() => page.getByText(`${big} items found`).count(), { timeout: 20_000 }).toBe(1);
+    expect(await page.getByRole("button", { name: `Add ${big}` }).count()).toBe(1);
+    expect(pageErrors).toEqual([]);
+  });
+
   it.each([
     [390, 844],
     [1366, 768],
