@@ -1,4 +1,5 @@
 import { roundMoney } from "./amounts";
+import { IdNumbers } from "./id-numbers";
 import { isOwingSale, isRealSale } from "./kinds";
 import { returnedBySale } from "./returns";
 import type { CustomerLike, PaymentLike, PurchaseLike, ReturnLike, SaleLike } from "./types";
@@ -17,108 +18,68 @@ export interface Balances {
 }
 
 // Working space kept between calls. A full computation over a large shop must not allocate
-// anything large afresh: a new array or map past about 128 kB lands on fresh memory pages,
-// and touching those costs more than all the adding up done in them. So every id gets a slot
-// number in a table kept from call to call, what one call adds up per slot lives in one typed
-// array that only grows, and each slot carries the number of the call that last reset it.
-//
-// A slot's figures lie side by side (one cache line), since slots are reached in no order.
-const STAMP = 0; // the call that last reset the slot
-const FLAGS = 1;
-const POOL = 2; // a customer's payments
-const POOL_LEFT = 3; // … not yet spent on a sale
-const PERSON_LAYAWAY = 4; // … and layaway deposits that became sales
-const BILLED = 5;
-const SALE_LAYAWAY = 6; // a sale's layaway deposits
-const DIRECT = 7; // … or the payments naming the sale alone
-const WIDTH = 8;
+// anything large afresh: a new array past about 128 kB lands on fresh memory pages, and
+// touching those costs more than all the adding up done in them. Each call numbers the
+// customers and the sales that payments name (id-numbers.ts), and what it adds up per number
+// lives in typed arrays that only grow; nothing of one call's records is kept for the next.
+const people = new IdNumbers();
+const namedSales = new IdNumbers();
 
-const PERSON = 1; // the slot is a customer of this call's result
-const HAS_PAYMENTS = 2; // … who has a pool or a layaway sum
-const HAS_SALE_LAYAWAY = 4;
-const HAS_DIRECT = 8;
+// A customer's figures side by side, by number.
+const POOL = 0; // payments
+const POOL_LEFT = 1; // … not yet spent on a sale
+const PERSON_LAYAWAY = 2; // layaway deposits that became sales
+const BILLED = 3;
+const PERSON_WIDTH = 4;
+let person = new Float64Array(0);
+let personHasPayments = new Uint8Array(0);
 
-// Plain objects rather than Maps: they keep their keys as unique strings, so that finding a
-// record's id compares it by identity, not letter by letter with the one first stored.
-// Customers have a table of their own: a few thousand ids that every payment asks for stay in
-// the nearest caches, where one table with every sale id as well would not.
-type Slots = Record<string, number>;
-let personSlotOf: Slots = Object.create(null);
-let saleSlotOf: Slots = Object.create(null);
-let slotCount = 0;
-let slotId: string[] = [];
-let acc = new Float64Array(0);
-let call = 0;
-// The largest call so far: the slot table is started again only when it holds far more ids
-// than that, so that it never grows without bound and never thrashes between big and small
-// calls (a live update works out a handful of records between two full computations).
-let largestCall = 0;
+// A named sale's figures: its layaway deposits and the payments naming the sale alone.
+const SALE_LAYAWAY = 0;
+const DIRECT = 1;
+let named = new Float64Array(0);
+let namedHas = new Uint8Array(0);
+const HAS_SALE_LAYAWAY = 1;
+const HAS_DIRECT = 2;
 
-function grown<T extends Int32Array | Float64Array | Uint32Array>(array: T, size: number): T {
+function grown<T extends Float64Array | Uint32Array | Uint8Array>(array: T, size: number): T {
   if (array.length >= size) return array;
   const next = new (array.constructor as new (n: number) => T)(Math.max(size, array.length * 2, 1024));
   next.set(array);
   return next;
 }
 
-function startCall(records: number): void {
-  largestCall = Math.max(largestCall, records);
-  if (slotCount > 4 * largestCall + 10_000) {
-    personSlotOf = Object.create(null);
-    saleSlotOf = Object.create(null);
-    slotCount = 0;
-    slotId = [];
+/** The number of the customer, with figures of 0 when new to this call. */
+function personOf(id: string): number {
+  const size = people.size;
+  const p = people.add(id);
+  if (p === size) {
+    person = grown(person, (p + 1) * PERSON_WIDTH);
+    personHasPayments = grown(personHasPayments, p + 1);
+    const o = p * PERSON_WIDTH;
+    person[o + POOL] = 0;
+    person[o + PERSON_LAYAWAY] = 0;
+    person[o + BILLED] = 0;
+    personHasPayments[p] = 0;
   }
-  call++;
+  return p * PERSON_WIDTH;
 }
 
-/** The offset of `id`'s slot in `acc`, made when new and reset when an earlier call used it. */
-function slot(slotOf: Slots, id: string): number {
-  let s = slotOf[id];
-  if (s === undefined) {
-    s = slotCount++ * WIDTH;
-    slotOf[id] = s;
-    slotId.push(id);
-    acc = grown(acc, s + WIDTH);
-  }
-  if (acc[s + STAMP] !== call) {
-    acc[s + STAMP] = call;
-    acc[s + FLAGS] = 0;
-    acc[s + POOL] = 0;
-    acc[s + PERSON_LAYAWAY] = 0;
-    acc[s + BILLED] = 0;
-    acc[s + SALE_LAYAWAY] = 0;
-    acc[s + DIRECT] = 0;
+/** The offset of the named sale's figures, 0 when new to this call. */
+function namedOf(id: string): number {
+  const size = namedSales.size;
+  const s = namedSales.add(id);
+  if (s === size) {
+    named = grown(named, (s + 1) * 2);
+    namedHas = grown(namedHas, s + 1);
+    named[2 * s + SALE_LAYAWAY] = 0;
+    named[2 * s + DIRECT] = 0;
+    namedHas[s] = 0;
   }
   return s;
 }
 
-function saleSlot(id: string): number {
-  return slot(saleSlotOf, id);
-}
-
-/** The offset of the sale's slot when this call's payments put something in it, else −1. */
-function saleSlotIfUsed(id: string): number {
-  const s = saleSlotOf[id];
-  return s !== undefined && acc[s + STAMP] === call ? s : -1;
-}
-
-// Customers of this call's result, in the order they were first met.
-let people = new Int32Array(0);
-let peopleCount = 0;
-
-function person(id: string): number {
-  const s = slot(personSlotOf, id);
-  const f = acc[s + FLAGS];
-  if ((f & PERSON) === 0) {
-    acc[s + FLAGS] = f | PERSON;
-    people = grown(people, peopleCount + 1);
-    people[peopleCount++] = s;
-  }
-  return s;
-}
-
-// Customers' owing sales in the order given: person slot, total and layaway sum side by side.
+// Customers' owing sales in the order given: person offset, total and layaway sum side by side.
 const OWING_WIDTH = 3;
 let owingCount = 0;
 let owingId: string[] = [];
@@ -215,9 +176,8 @@ export function inTimeOrder<S extends Pick<SaleLike, "sold_at">>(sales: S[]): S[
   return list;
 }
 
-/** What the payments add up to, before any sale is settled, by slot. */
-function sumPayments(payments: PaymentLike[]): boolean {
-  let bySale = false;
+/** What the payments add up to, before any sale is settled, by customer and by named sale. */
+function sumPayments(payments: PaymentLike[]): void {
   for (let i = 0; i < payments.length; i++) {
     const payment = payments[i];
     if (payment.deleted_at != null) continue;
@@ -231,27 +191,24 @@ function sumPayments(payments: PaymentLike[]): boolean {
     const signed = inward ? payment.amount : -payment.amount;
     const customerId = payment.customer_id;
     if (layawayId && saleId) {
-      const s = saleSlot(saleId);
-      acc[s + SALE_LAYAWAY] = roundMoney(acc[s + SALE_LAYAWAY] + signed);
-      acc[s + FLAGS] = acc[s + FLAGS] | HAS_SALE_LAYAWAY;
-      bySale = true;
+      const s = namedOf(saleId);
+      named[2 * s + SALE_LAYAWAY] = roundMoney(named[2 * s + SALE_LAYAWAY] + signed);
+      namedHas[s] |= HAS_SALE_LAYAWAY;
       if (customerId) {
-        const p = person(customerId);
-        acc[p + PERSON_LAYAWAY] = roundMoney(acc[p + PERSON_LAYAWAY] + signed);
-        acc[p + FLAGS] = acc[p + FLAGS] | HAS_PAYMENTS;
+        const p = personOf(customerId);
+        person[p + PERSON_LAYAWAY] = roundMoney(person[p + PERSON_LAYAWAY] + signed);
+        personHasPayments[p / PERSON_WIDTH] = 1;
       }
     } else if (customerId) {
-      const p = person(customerId);
-      acc[p + POOL] = roundMoney(acc[p + POOL] + signed);
-      acc[p + FLAGS] = acc[p + FLAGS] | HAS_PAYMENTS;
+      const p = personOf(customerId);
+      person[p + POOL] = roundMoney(person[p + POOL] + signed);
+      personHasPayments[p / PERSON_WIDTH] = 1;
     } else if (saleId) {
-      const s = saleSlot(saleId);
-      acc[s + DIRECT] = roundMoney(acc[s + DIRECT] + signed);
-      acc[s + FLAGS] = acc[s + FLAGS] | HAS_DIRECT;
-      bySale = true;
+      const s = namedOf(saleId);
+      named[2 * s + DIRECT] = roundMoney(named[2 * s + DIRECT] + signed);
+      namedHas[s] |= HAS_DIRECT;
     }
   }
-  return bySale;
 }
 
 /**
@@ -261,8 +218,9 @@ function sumPayments(payments: PaymentLike[]): boolean {
  * payments named the customer) joins that customer's pool; customers' sales are kept for the
  * time-ordered pass. Answers what walk-in sales still owe.
  */
-function takeSales(sales: SaleLike[], bySale: boolean, returns: ReturnLike[], outstanding: Map<string, number>): number {
+function takeSales(sales: SaleLike[], returns: ReturnLike[], outstanding: Map<string, number>): number {
   const returned = returns.length ? returnedBySale(returns) : undefined;
+  const bySale = namedSales.size > 0;
   owingCount = 0;
   const n = sales.length;
   owing = grown(owing, n * OWING_WIDTH);
@@ -275,22 +233,22 @@ function takeSales(sales: SaleLike[], bySale: boolean, returns: ReturnLike[], ou
     const id = sale.id;
     const back = returned ? (returned.get(id) ?? 0) : 0;
     const total = back > 0 ? roundMoney(Math.max(sale.total - back, 0)) : sale.total;
-    const s = bySale ? saleSlotIfUsed(id) : -1;
-    const f = s < 0 ? 0 : acc[s + FLAGS];
-    const layaway = f & HAS_SALE_LAYAWAY ? acc[s + SALE_LAYAWAY] : 0;
+    const s = bySale ? namedSales.find(id) : -1;
+    const f = s < 0 ? 0 : namedHas[s];
+    const layaway = f & HAS_SALE_LAYAWAY ? named[2 * s + SALE_LAYAWAY] : 0;
     const customerId = sale.customer_id;
     if (!customerId) {
-      const owed = roundMoney(total - layaway - (f & HAS_DIRECT ? acc[s + DIRECT] : 0));
+      const owed = roundMoney(total - layaway - (f & HAS_DIRECT ? named[2 * s + DIRECT] : 0));
       if (owed > 0) {
         outstanding.set(id, owed);
         walkInOwed += owed;
       }
       continue;
     }
-    const p = person(customerId);
+    const p = personOf(customerId);
     if (f & HAS_DIRECT) {
-      acc[p + POOL] = roundMoney(acc[p + POOL] + acc[s + DIRECT]);
-      acc[p + FLAGS] = acc[p + FLAGS] | HAS_PAYMENTS;
+      person[p + POOL] = roundMoney(person[p + POOL] + named[2 * s + DIRECT]);
+      personHasPayments[p / PERSON_WIDTH] = 1;
     }
     const k = owingCount++;
     owingId[k] = id;
@@ -310,10 +268,7 @@ let owedAmount = new Float64Array(0);
 
 /** Each customer's pool is spent on that customer's sales oldest first. */
 function settleInTimeOrder(outstanding: Map<string, number>): void {
-  for (let j = 0; j < peopleCount; j++) {
-    const p = people[j];
-    acc[p + POOL_LEFT] = acc[p + POOL];
-  }
+  for (let p = 0; p < people.size * PERSON_WIDTH; p += PERSON_WIDTH) person[p + POOL_LEFT] = person[p + POOL];
   const order = timeOrder(owingSoldAt, owingCount);
   owedAt = grown(owedAt, owingCount);
   owedAmount = grown(owedAmount, owingCount);
@@ -323,10 +278,10 @@ function settleInTimeOrder(outstanding: Map<string, number>): void {
     const o = k * OWING_WIDTH;
     const p = owing[o];
     const total = owing[o + 1];
-    acc[p + BILLED] = roundMoney(acc[p + BILLED] + total);
+    person[p + BILLED] = roundMoney(person[p + BILLED] + total);
     const left = roundMoney(Math.max(total - owing[o + 2], 0));
-    const take = Math.min(acc[p + POOL_LEFT], left);
-    acc[p + POOL_LEFT] = roundMoney(acc[p + POOL_LEFT] - take);
+    const take = Math.min(person[p + POOL_LEFT], left);
+    person[p + POOL_LEFT] = roundMoney(person[p + POOL_LEFT] - take);
     const owed = roundMoney(left - take);
     if (owed > 0) {
       owedAt[owedCount] = k;
@@ -343,24 +298,26 @@ function settleInTimeOrder(outstanding: Map<string, number>): void {
  * settled only by its own payments.
  */
 export function customerBalances(sales: SaleLike[], payments: PaymentLike[], returns: ReturnLike[] = []): Balances {
-  startCall(sales.length + payments.length);
-  peopleCount = 0;
+  people.reset(Math.min(sales.length + payments.length, 4096));
+  namedSales.reset(payments.length >> 1);
   const outstanding = new Map<string, number>();
-  const bySale = sumPayments(payments);
-  const walkInOwed = takeSales(sales, bySale, returns, outstanding);
+  sumPayments(payments);
+  const walkInOwed = takeSales(sales, returns, outstanding);
   settleInTimeOrder(outstanding);
 
   const customers = new Map<string, CustomerBalance>();
   let totalOwed = walkInOwed;
-  for (let j = 0; j < peopleCount; j++) {
-    const p = people[j];
-    const paid = acc[p + FLAGS] & HAS_PAYMENTS ? roundMoney(acc[p + POOL] + acc[p + PERSON_LAYAWAY]) : 0;
-    const balance = roundMoney(acc[p + BILLED] - paid);
-    customers.set(slotId[p / WIDTH], { billed: acc[p + BILLED], paid, balance });
+  for (let j = 0; j < people.size; j++) {
+    const p = j * PERSON_WIDTH;
+    const paid = personHasPayments[j] ? roundMoney(person[p + POOL] + person[p + PERSON_LAYAWAY]) : 0;
+    const balance = roundMoney(person[p + BILLED] - paid);
+    customers.set(people.id(j), { billed: person[p + BILLED], paid, balance });
     if (balance > 0) totalOwed += balance;
   }
-  // Let go of the sales' ids until the next call.
+  // Let go of the records' ids until the next call.
   owingId.fill(undefined as never, 0, owingCount);
+  people.release();
+  namedSales.release();
   return { customers, outstanding, totalOwed: roundMoney(totalOwed) };
 }
 

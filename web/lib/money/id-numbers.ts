@@ -1,0 +1,127 @@
+// Numbers 0, 1, 2… for the ids met, in the order first met, for figures that look up an id for
+// every record of a large shop.
+//
+// Records fresh from the database carry ids that the engine has never hashed: a Map first
+// hashes the whole string, and an object key also enters it in the engine's table of strings,
+// and either costs more than all the rest of the record's work. Ids are random UUIDs, so a few
+// of their last characters spread them well enough; the id itself is compared only when those
+// agree. Should a table's ids not spread so (a probe run grows long), it hashes whole ids from
+// then on, so that no choice of ids makes a lookup slow.
+//
+// The space is kept from use to use (a large array made afresh lands on fresh memory pages,
+// which cost more to touch than the lookups done in them) and only the part a use needs is
+// cleared, so that a handful of ids costs a handful of work.
+
+/** Past this many slots tried for one id, the sampled characters are taken not to spread. */
+const LONG_RUN = 128;
+
+function sampled(id: string): number {
+  const n = id.length;
+  if (n < 8) return whole(id);
+  let h = Math.imul(id.charCodeAt(n - 1) | (id.charCodeAt(n - 2) << 8) | (id.charCodeAt(n - 3) << 16) | (id.charCodeAt(n - 4) << 24), 0x9e3779b1);
+  h = Math.imul(h ^ (id.charCodeAt(n - 5) | (id.charCodeAt(n - 6) << 8) | (id.charCodeAt(n - 7) << 16) | (n << 24)), 0x85ebca6b);
+  return h ^ (h >>> 15);
+}
+
+function whole(id: string): number {
+  let h = id.length;
+  for (let i = 0; i < id.length; i++) {
+    h = Math.imul(h ^ id.charCodeAt(i), 0x9e3779b1);
+    h = (h << 13) | (h >>> 19);
+  }
+  h = Math.imul(h ^ (h >>> 16), 0x85ebca6b);
+  return h ^ (h >>> 13);
+}
+
+export class IdNumbers {
+  // Pairs of a slot: the id's hash with its lowest bit set (0 for an empty slot), its number.
+  private slots = new Int32Array(0);
+  private mask = 0;
+  private ids: string[] = [];
+  private wholeIds = false;
+  /** How many ids have a number. */
+  size = 0;
+
+  /** Empty again, with room for about `expected` ids before it grows. */
+  reset(expected: number): void {
+    let count = 16;
+    while (count < expected * 2) count *= 2;
+    this.clear(count);
+    this.size = 0;
+    this.wholeIds = false;
+  }
+
+  /** Lets go of the ids (until the next reset), keeping the space. */
+  release(): void {
+    this.ids.fill(undefined as never, 0, this.size);
+  }
+
+  /** The id of number `n`. */
+  id(n: number): string {
+    return this.ids[n];
+  }
+
+  /** The number of `id`, or −1 when it has none. */
+  find(id: string): number {
+    const h = this.wholeIds ? whole(id) : sampled(id);
+    const tag = h | 1;
+    const slots = this.slots;
+    const mask = this.mask;
+    for (let i = (h >>> 1) & mask; ; i = (i + 1) & mask) {
+      const t = slots[2 * i];
+      if (t === 0) return -1;
+      if (t === tag) {
+        const n = slots[2 * i + 1];
+        if (this.ids[n] === id) return n;
+      }
+    }
+  }
+
+  /** The number of `id`; a new id gets the next one (the size before the call). */
+  add(id: string): number {
+    const h = this.wholeIds ? whole(id) : sampled(id);
+    const tag = h | 1;
+    const slots = this.slots;
+    const mask = this.mask;
+    let run = 0;
+    let i = (h >>> 1) & mask;
+    for (; ; i = (i + 1) & mask, run++) {
+      const t = slots[2 * i];
+      if (t === 0) break;
+      if (t === tag) {
+        const n = slots[2 * i + 1];
+        if (this.ids[n] === id) return n;
+      }
+    }
+    const n = this.size++;
+    this.ids[n] = id;
+    const grow = this.size * 4 > (mask + 1) * 3;
+    if (run > LONG_RUN && !this.wholeIds) this.wholeIds = true;
+    else if (!grow) {
+      slots[2 * i] = tag;
+      slots[2 * i + 1] = n;
+      return n;
+    }
+    this.rebuild(grow ? 2 * (mask + 1) : mask + 1);
+    return n;
+  }
+
+  private clear(count: number): void {
+    if (this.slots.length < 2 * count) this.slots = new Int32Array(2 * count);
+    else this.slots.fill(0, 0, 2 * count);
+    this.mask = count - 1;
+  }
+
+  private rebuild(count: number): void {
+    this.clear(count);
+    const slots = this.slots;
+    const mask = this.mask;
+    for (let n = 0; n < this.size; n++) {
+      const h = this.wholeIds ? whole(this.ids[n]) : sampled(this.ids[n]);
+      let i = (h >>> 1) & mask;
+      while (slots[2 * i] !== 0) i = (i + 1) & mask;
+      slots[2 * i] = h | 1;
+      slots[2 * i + 1] = n;
+    }
+  }
+}
