@@ -12,7 +12,7 @@ export interface CustomerBalance {
 
 export interface Balances {
   customers: Map<string, CustomerBalance>;
-  /** Sale id → amount still owed on it; only sales owing more than 0 appear. */
+  /** Sale id → amount still owed on it; only sales owing more than 0 appear, in no set order. */
   outstanding: Map<string, number>;
   totalOwed: number;
 }
@@ -22,7 +22,7 @@ export interface Balances {
 // touching those costs more than all the adding up done in them. Each call numbers the
 // customers and the sales that payments name (id-numbers.ts), and what it adds up per number
 // lives in typed arrays that only grow; nothing of one call's records is kept for the next.
-const people = new IdNumbers();
+const people = new IdNumbers(true);
 const namedSales = new IdNumbers();
 
 // A customer's figures side by side, by number.
@@ -261,18 +261,16 @@ function takeSales(sales: SaleLike[], returns: ReturnLike[], outstanding: Map<st
   return walkInOwed;
 }
 
-// The customers' sales still owed, in settling order: the map of them is made in one go after
-// the settling, so that its growing table does not share the caches with the sales' figures.
-let owedAt = new Uint32Array(0);
-let owedAmount = new Float64Array(0);
+// What each customer's sale still owes, by its place in the order given: the map is made
+// after the settling and in that order, since the ids then lie in memory in the order they
+// are read (in time order they would be found all over it).
+let owedAt = new Float64Array(0);
 
 /** Each customer's pool is spent on that customer's sales oldest first. */
 function settleInTimeOrder(outstanding: Map<string, number>): void {
   for (let p = 0; p < people.size * PERSON_WIDTH; p += PERSON_WIDTH) person[p + POOL_LEFT] = person[p + POOL];
   const order = timeOrder(owingSoldAt, owingCount);
   owedAt = grown(owedAt, owingCount);
-  owedAmount = grown(owedAmount, owingCount);
-  let owedCount = 0;
   for (let n = 0; n < owingCount; n++) {
     const k = order ? order[n] : n;
     const o = k * OWING_WIDTH;
@@ -280,15 +278,17 @@ function settleInTimeOrder(outstanding: Map<string, number>): void {
     const total = owing[o + 1];
     person[p + BILLED] = roundMoney(person[p + BILLED] + total);
     const left = roundMoney(Math.max(total - owing[o + 2], 0));
-    const take = Math.min(person[p + POOL_LEFT], left);
-    person[p + POOL_LEFT] = roundMoney(person[p + POOL_LEFT] - take);
-    const owed = roundMoney(left - take);
-    if (owed > 0) {
-      owedAt[owedCount] = k;
-      owedAmount[owedCount++] = owed;
+    const poolLeft = person[p + POOL_LEFT];
+    // Once a customer's pool is spent, the rest of their sales are owed as they stand (a
+    // rounded amount rounds to itself).
+    if (poolLeft === 0) owedAt[k] = left;
+    else {
+      const take = Math.min(poolLeft, left);
+      person[p + POOL_LEFT] = roundMoney(poolLeft - take);
+      owedAt[k] = roundMoney(left - take);
     }
   }
-  for (let j = 0; j < owedCount; j++) outstanding.set(owingId[owedAt[j]], owedAmount[j]);
+  for (let k = 0; k < owingCount; k++) if (owedAt[k] > 0) outstanding.set(owingId[k], owedAt[k]);
 }
 
 /**
@@ -298,8 +298,8 @@ function settleInTimeOrder(outstanding: Map<string, number>): void {
  * settled only by its own payments.
  */
 export function customerBalances(sales: SaleLike[], payments: PaymentLike[], returns: ReturnLike[] = []): Balances {
-  people.reset(Math.min(sales.length + payments.length, 4096));
-  namedSales.reset(payments.length >> 1);
+  people.reset(Math.min(sales.length + payments.length, 1024));
+  namedSales.reset(payments.length >> 2);
   const outstanding = new Map<string, number>();
   sumPayments(payments);
   const walkInOwed = takeSales(sales, returns, outstanding);

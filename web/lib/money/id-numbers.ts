@@ -37,10 +37,22 @@ export class IdNumbers {
   // Pairs of a slot: the id's hash with its lowest bit set (0 for an empty slot), its number.
   private slots = new Int32Array(0);
   private mask = 0;
+  // Four bits for each slot (eight or more for each id), set by the ids' hashes: most ids not
+  // in the table are told so by this alone, a sixteenth of the slots' size.
+  private seen = new Int32Array(0);
   private ids: string[] = [];
+  // The slots before the table last grew, kept for the next time it grows.
+  private spare = new Int32Array(0);
   private wholeIds = false;
   /** How many ids have a number. */
   size = 0;
+
+  /**
+   * With `copies`, the table keeps a copy of each id of its own: the first record's string can
+   * lie anywhere in memory, the copies lie together, which counts for ids asked for again and
+   * again (customers) and would not pay for ids asked for about once.
+   */
+  constructor(private readonly copies = false) {}
 
   /** Empty again, with room for about `expected` ids before it grows. */
   reset(expected: number): void {
@@ -64,6 +76,8 @@ export class IdNumbers {
   /** The number of `id`, or −1 when it has none. */
   find(id: string): number {
     const h = this.wholeIds ? whole(id) : sampled(id);
+    const bit = (h >>> 1) & (4 * this.mask + 3);
+    if ((this.seen[bit >>> 5] & (1 << (bit & 31))) === 0) return -1;
     const tag = h | 1;
     const slots = this.slots;
     const mask = this.mask;
@@ -83,8 +97,8 @@ export class IdNumbers {
     const tag = h | 1;
     const slots = this.slots;
     const mask = this.mask;
-    let run = 0;
     let i = (h >>> 1) & mask;
+    let run = 0;
     for (; ; i = (i + 1) & mask, run++) {
       const t = slots[2 * i];
       if (t === 0) break;
@@ -94,34 +108,49 @@ export class IdNumbers {
       }
     }
     const n = this.size++;
-    this.ids[n] = id;
-    const grow = this.size * 4 > (mask + 1) * 3;
-    if (run > LONG_RUN && !this.wholeIds) this.wholeIds = true;
-    else if (!grow) {
-      slots[2 * i] = tag;
-      slots[2 * i + 1] = n;
+    // Joining makes a string of its own (a slice of a long string would only point into it).
+    this.ids[n] = this.copies && id.length > 12 ? [id.slice(0, 12), id.slice(12)].join("") : id;
+    if (run > LONG_RUN && !this.wholeIds) {
+      this.wholeIds = true;
+      this.clear(mask + 1);
+      for (let k = 0; k < this.size; k++) this.place(whole(this.ids[k]) | 1, k);
       return n;
     }
-    this.rebuild(grow ? 2 * (mask + 1) : mask + 1);
+    slots[2 * i] = tag;
+    slots[2 * i + 1] = n;
+    const bit = (h >>> 1) & (4 * mask + 3);
+    this.seen[bit >>> 5] |= 1 << (bit & 31);
+    if (this.size * 2 > mask + 1) this.grow();
     return n;
   }
 
   private clear(count: number): void {
     if (this.slots.length < 2 * count) this.slots = new Int32Array(2 * count);
     else this.slots.fill(0, 0, 2 * count);
+    const words = count >>> 3;
+    if (this.seen.length < words) this.seen = new Int32Array(words);
+    else this.seen.fill(0, 0, words);
     this.mask = count - 1;
   }
 
-  private rebuild(count: number): void {
-    this.clear(count);
+  /** Twice the slots, placed by the hashes they keep (the ids are not read again). */
+  private grow(): void {
+    const from = this.slots;
+    const used = 2 * (this.mask + 1);
+    this.slots = this.spare;
+    this.spare = from;
+    this.clear(this.mask + 1 + this.mask + 1);
+    for (let i = 0; i < used; i += 2) if (from[i] !== 0) this.place(from[i], from[i + 1]);
+  }
+
+  private place(tag: number, n: number): void {
     const slots = this.slots;
     const mask = this.mask;
-    for (let n = 0; n < this.size; n++) {
-      const h = this.wholeIds ? whole(this.ids[n]) : sampled(this.ids[n]);
-      let i = (h >>> 1) & mask;
-      while (slots[2 * i] !== 0) i = (i + 1) & mask;
-      slots[2 * i] = h | 1;
-      slots[2 * i + 1] = n;
-    }
+    const bit = (tag >>> 1) & (4 * mask + 3);
+    this.seen[bit >>> 5] |= 1 << (bit & 31);
+    let i = (tag >>> 1) & mask;
+    while (slots[2 * i] !== 0) i = (i + 1) & mask;
+    slots[2 * i] = tag;
+    slots[2 * i + 1] = n;
   }
 }
