@@ -2,6 +2,7 @@ import { roundMoney } from "./amounts";
 import { IdNumbers } from "./id-numbers";
 import { isOwingSale, isRealSale } from "./kinds";
 import { returnedBySale } from "./returns";
+import { timeOrder } from "./time-order";
 import type { CustomerLike, PaymentLike, PurchaseLike, ReturnLike, SaleLike } from "./types";
 
 export interface CustomerBalance {
@@ -42,14 +43,14 @@ let namedHas = new Uint8Array(0);
 const HAS_SALE_LAYAWAY = 1;
 const HAS_DIRECT = 2;
 
-function grown<T extends Float64Array | Uint32Array | Uint8Array>(array: T, size: number): T {
+function grown<T extends Float64Array | Uint8Array>(array: T, size: number): T {
   if (array.length >= size) return array;
   const next = new (array.constructor as new (n: number) => T)(Math.max(size, array.length * 2, 1024));
   next.set(array);
   return next;
 }
 
-/** The number of the customer, with figures of 0 when new to this call. */
+/** The offset of the customer's figures, which are 0 when the customer is new to this call. */
 function personOf(id: string): number {
   const size = people.size;
   const p = people.add(id);
@@ -65,7 +66,7 @@ function personOf(id: string): number {
   return p * PERSON_WIDTH;
 }
 
-/** The offset of the named sale's figures, 0 when new to this call. */
+/** The number of the named sale, whose figures are 0 when it is new to this call. */
 function namedOf(id: string): number {
   const size = namedSales.size;
   const s = namedSales.add(id);
@@ -85,96 +86,6 @@ let owingCount = 0;
 let owingId: string[] = [];
 let owing = new Float64Array(0);
 let owingSoldAt = new Float64Array(0);
-
-const TWO_32 = 2 ** 32;
-// Digits of at most 11 bits (2,048 counters, which stay in the nearest cache), read from the
-// two 32-bit halves of a time's offset from the oldest: [half (0 low, 1 high), shift, bits].
-const DIGITS = [
-  [0, 0, 11],
-  [0, 11, 11],
-  [0, 22, 10],
-  [1, 0, 11],
-  [1, 11, 10],
-] as const;
-let radixLow = new Uint32Array(0);
-let radixHigh = new Uint32Array(0);
-let radixOrder = new Uint32Array(0);
-let radixNext = new Uint32Array(0);
-let radixCounts: Uint32Array | undefined;
-
-/**
- * Positions 0…n−1 of `times` oldest first, equal times in position order; nothing when they are
- * in that order already (live queries over the sold_at index hand sales over like that). Times
- * are whole milliseconds, so a radix sort (stable, linear) does it; anything else falls back to
- * the library's stable sort. The answer is working space: read it before the next call.
- */
-function timeOrder(times: ArrayLike<number>, n = times.length): Uint32Array | undefined {
-  let min = Infinity;
-  let max = -Infinity;
-  let sorted = true;
-  for (let i = 0; i < n; i++) {
-    const t = times[i];
-    if (!Number.isSafeInteger(t)) {
-      const order = Array.from({ length: n }, (_, k) => k).sort((a, b) => times[a] - times[b]);
-      return Uint32Array.from(order);
-    }
-    if (t < max) sorted = false;
-    if (t < min) min = t;
-    if (t > max) max = t;
-  }
-  if (sorted) return undefined;
-  radixLow = grown(radixLow, n);
-  radixHigh = grown(radixHigh, n);
-  radixOrder = grown(radixOrder, n);
-  radixNext = grown(radixNext, n);
-  radixCounts ??= new Uint32Array(1 << 11);
-  const low = radixLow;
-  const high = radixHigh;
-  const counts = radixCounts;
-  // Offsets from the oldest time fit in 53 bits: two 32-bit halves.
-  for (let i = 0; i < n; i++) {
-    const key = times[i] - min;
-    const h = Math.floor(key / TWO_32);
-    high[i] = h;
-    low[i] = key - h * TWO_32;
-  }
-  const range = max - min;
-  let order = radixOrder;
-  let next = radixNext;
-  for (let i = 0; i < n; i++) order[i] = i;
-  for (const [which, shift, bits] of DIGITS) {
-    if (2 ** (which * 32 + shift) > range) break;
-    const half = which === 0 ? low : high;
-    const mask = (1 << bits) - 1;
-    counts.fill(0, 0, mask + 1);
-    for (let i = 0; i < n; i++) counts[(half[i] >>> shift) & mask]++;
-    let at = 0;
-    for (let d = 0; d <= mask; d++) {
-      const c = counts[d];
-      counts[d] = at;
-      at += c;
-    }
-    for (let i = 0; i < n; i++) {
-      const j = order[i];
-      next[counts[(half[j] >>> shift) & mask]++] = j;
-    }
-    const swap = order;
-    order = next;
-    next = swap;
-  }
-  return order;
-}
-
-/** The sales oldest first, equal times in the order given. */
-export function inTimeOrder<S extends Pick<SaleLike, "sold_at">>(sales: S[]): S[] {
-  const times = new Float64Array(sales.length);
-  for (let i = 0; i < sales.length; i++) times[i] = sales[i].sold_at;
-  const order = timeOrder(times);
-  if (!order) return sales;
-  const list = new Array<S>(sales.length);
-  for (let i = 0; i < sales.length; i++) list[i] = sales[order[i]];
-  return list;
-}
 
 /** What the payments add up to, before any sale is settled, by customer and by named sale. */
 function sumPayments(payments: PaymentLike[]): void {
@@ -211,12 +122,38 @@ function sumPayments(payments: PaymentLike[]): void {
   }
 }
 
+// Records are taken a few hundred at a time (see takeSales): what a chunk's owing sales need,
+// side by side by their place in the chunk.
+const CHUNK = 256;
+const chunkId = new Array<string>(CHUNK);
+const chunkTotal = new Float64Array(CHUNK);
+const chunkSoldAt = new Float64Array(CHUNK);
+const chunkCustomer = new Array<string | null | undefined>(CHUNK);
+// Ids to look up in one go (id-numbers.ts findMany): by their place in the chunk.
+const askedAt = new Int32Array(CHUNK);
+const askedId = new Array<string>(CHUNK);
+const askedHash = new Int32Array(CHUNK);
+const askedNumber = new Int32Array(CHUNK);
+// What payments naming a chunk's sales add up to, by place in the chunk.
+const chunkFlags = new Uint8Array(CHUNK);
+const chunkLayaway = new Float64Array(CHUNK);
+const chunkDirect = new Float64Array(CHUNK);
+
+/** The numbers of the customers in askedId, into askedNumber; new ones numbered in the order met. */
+function peopleAsked(count: number): void {
+  for (let a = 0; a < count; a++) askedHash[a] = people.hash(askedId[a]);
+  people.findMany(askedId, askedHash, count, askedNumber);
+  for (let a = 0; a < count; a++) if (askedNumber[a] < 0) askedNumber[a] = personOf(askedId[a]) / PERSON_WIDTH;
+}
+
 /**
- * One pass over the sales in the order they lie in memory, doing every lookup a sale needs. A
- * walk-in sale is settled there and then, since only its own payments count. Money paid naming
- * only a customer's sale (a later payment on the sale's page, or one written before such
- * payments named the customer) joins that customer's pool; customers' sales are kept for the
- * time-ordered pass. Answers what walk-in sales still owe.
+ * The sales in the order they lie in memory, a few hundred at a time: first what each needs is
+ * read from it, then the ids are looked up together (so that the waits on memory all over the
+ * heap overlap), then each sale is taken. A walk-in sale is settled there and then, since only
+ * its own payments count. Money paid naming only a customer's sale (a later payment on the
+ * sale's page, or one written before such payments named the customer) joins that customer's
+ * pool; customers' sales are kept for the time-ordered pass. Answers what walk-in sales still
+ * owe.
  */
 function takeSales(sales: SaleLike[], returns: ReturnLike[], outstanding: Map<string, number>): number {
   const returned = returns.length ? returnedBySale(returns) : undefined;
@@ -227,43 +164,85 @@ function takeSales(sales: SaleLike[], returns: ReturnLike[], outstanding: Map<st
   owingSoldAt = grown(owingSoldAt, n);
   if (owingId.length < n) owingId.length = n;
   let walkInOwed = 0;
-  for (let i = 0; i < n; i++) {
-    const sale = sales[i];
-    if (!isOwingSale(sale)) continue;
-    const id = sale.id;
-    const back = returned ? (returned.get(id) ?? 0) : 0;
-    const total = back > 0 ? roundMoney(Math.max(sale.total - back, 0)) : sale.total;
-    const s = bySale ? namedSales.find(id) : -1;
-    const f = s < 0 ? 0 : namedHas[s];
-    const layaway = f & HAS_SALE_LAYAWAY ? named[2 * s + SALE_LAYAWAY] : 0;
-    const customerId = sale.customer_id;
-    if (!customerId) {
-      const owed = roundMoney(total - layaway - (f & HAS_DIRECT ? named[2 * s + DIRECT] : 0));
-      if (owed > 0) {
-        outstanding.set(id, owed);
-        walkInOwed += owed;
+  for (let from = 0; from < n; from += CHUNK) {
+    const to = Math.min(from + CHUNK, n);
+    let count = 0;
+    for (let i = from; i < to; i++) {
+      const sale = sales[i];
+      if (!isOwingSale(sale)) continue;
+      chunkId[count] = sale.id;
+      chunkTotal[count] = sale.total;
+      chunkSoldAt[count] = sale.sold_at;
+      chunkCustomer[count++] = sale.customer_id;
+    }
+    // The sales that payments may name, and what those payments add up to.
+    let asked = 0;
+    if (bySale) {
+      for (let j = 0; j < count; j++) {
+        const h = namedSales.hash(chunkId[j]);
+        if (!namedSales.mayHold(h)) continue;
+        askedAt[asked] = j;
+        askedId[asked] = chunkId[j];
+        askedHash[asked++] = h;
       }
-      continue;
+      namedSales.findMany(askedId, askedHash, asked, askedNumber);
     }
-    const p = personOf(customerId);
-    if (f & HAS_DIRECT) {
-      person[p + POOL] = roundMoney(person[p + POOL] + named[2 * s + DIRECT]);
-      personHasPayments[p / PERSON_WIDTH] = 1;
+    chunkFlags.fill(0, 0, count);
+    for (let a = 0; a < asked; a++) {
+      const s = askedNumber[a];
+      if (s < 0) continue;
+      const j = askedAt[a];
+      chunkFlags[j] = namedHas[s];
+      chunkLayaway[j] = named[2 * s + SALE_LAYAWAY];
+      chunkDirect[j] = named[2 * s + DIRECT];
     }
-    const k = owingCount++;
-    owingId[k] = id;
-    owingSoldAt[k] = sale.sold_at;
-    const o = k * OWING_WIDTH;
-    owing[o] = p;
-    owing[o + 1] = total;
-    owing[o + 2] = layaway;
+    // The customers.
+    asked = 0;
+    for (let j = 0; j < count; j++) {
+      const customerId = chunkCustomer[j];
+      if (!customerId) continue;
+      askedAt[asked] = j;
+      askedId[asked++] = customerId;
+    }
+    peopleAsked(asked);
+    let next = 0;
+    for (let j = 0; j < count; j++) {
+      const id = chunkId[j];
+      const back = returned ? (returned.get(id) ?? 0) : 0;
+      const total = back > 0 ? roundMoney(Math.max(chunkTotal[j] - back, 0)) : chunkTotal[j];
+      const f = chunkFlags[j];
+      const layaway = f & HAS_SALE_LAYAWAY ? chunkLayaway[j] : 0;
+      if (next === asked || askedAt[next] !== j) {
+        const owed = roundMoney(total - layaway - (f & HAS_DIRECT ? chunkDirect[j] : 0));
+        if (owed > 0) {
+          outstanding.set(id, owed);
+          walkInOwed += owed;
+        }
+        continue;
+      }
+      const p = askedNumber[next++] * PERSON_WIDTH;
+      if (f & HAS_DIRECT) {
+        person[p + POOL] = roundMoney(person[p + POOL] + chunkDirect[j]);
+        personHasPayments[p / PERSON_WIDTH] = 1;
+      }
+      const k = owingCount++;
+      owingId[k] = id;
+      owingSoldAt[k] = chunkSoldAt[j];
+      const o = k * OWING_WIDTH;
+      owing[o] = p;
+      owing[o + 1] = total;
+      owing[o + 2] = layaway;
+    }
   }
+  chunkId.fill(undefined as never);
+  chunkCustomer.fill(undefined);
+  askedId.fill(undefined as never);
   return walkInOwed;
 }
 
-// What each customer's sale still owes, by its place in the order given: the map is made
-// after the settling and in that order, since the ids then lie in memory in the order they
-// are read (in time order they would be found all over it).
+// What each customer's sale still owes, by its place in the order given: the map is made in
+// that order after the settling, since the ids then lie in memory in the order they are read
+// (in time order they would be found all over it).
 let owedAt = new Float64Array(0);
 
 /** Each customer's pool is spent on that customer's sales oldest first. */

@@ -44,6 +44,8 @@ export class IdNumbers {
   // The slots before the table last grew, kept for the next time it grows.
   private spare = new Int32Array(0);
   private wholeIds = false;
+  // What findMany read, kept only so that the reading is not left out as unused.
+  private touched = 0;
   /** How many ids have a number. */
   size = 0;
 
@@ -73,11 +75,56 @@ export class IdNumbers {
     return this.ids[n];
   }
 
+  /** The hash the table files `id` under. */
+  hash(id: string): number {
+    return this.wholeIds ? whole(id) : sampled(id);
+  }
+
+  /** False when no id of hash `h` has a number; true when one may have. */
+  mayHold(h: number): boolean {
+    const bit = (h >>> 1) & (4 * this.mask + 3);
+    return (this.seen[bit >>> 5] & (1 << (bit & 31))) !== 0;
+  }
+
+  /**
+   * The numbers of `count` ids given with their hashes, −1 for those without one. In sweeps
+   * over all of them rather than one id after the other, so that the memory they need (their
+   * slots, then the ids to compare them with, all over the heap) is asked for many ids at once
+   * and the waits overlap instead of adding up.
+   */
+  findMany(ids: string[], hashes: Int32Array, count: number, numbers: Int32Array): void {
+    const slots = this.slots;
+    const mask = this.mask;
+    for (let j = 0; j < count; j++) {
+      const h = hashes[j];
+      const tag = h | 1;
+      let n = -1;
+      for (let i = (h >>> 1) & mask; ; i = (i + 1) & mask) {
+        const t = slots[2 * i];
+        if (t === 0) break;
+        if (t === tag) {
+          n = slots[2 * i + 1];
+          break;
+        }
+      }
+      numbers[j] = n;
+    }
+    // Reading each id's length brings it into the caches: a loop this small keeps many reads
+    // under way at once, where a comparison waits for each before the next.
+    let length = 0;
+    for (let j = 0; j < count; j++) if (numbers[j] >= 0) length += this.ids[numbers[j]].length;
+    this.touched = length;
+    for (let j = 0; j < count; j++) {
+      const n = numbers[j];
+      // Another id of the same hash: the full search, which goes on past it.
+      if (n >= 0 && this.ids[n] !== ids[j]) numbers[j] = this.find(ids[j]);
+    }
+  }
+
   /** The number of `id`, or −1 when it has none. */
   find(id: string): number {
     const h = this.wholeIds ? whole(id) : sampled(id);
-    const bit = (h >>> 1) & (4 * this.mask + 3);
-    if ((this.seen[bit >>> 5] & (1 << (bit & 31))) === 0) return -1;
+    if (!this.mayHold(h)) return -1;
     const tag = h | 1;
     const slots = this.slots;
     const mask = this.mask;
