@@ -31,9 +31,9 @@ const POOL = 0; // payments
 const POOL_LEFT = 1; // … not yet spent on a sale
 const PERSON_LAYAWAY = 2; // layaway deposits that became sales
 const BILLED = 3;
-const PERSON_WIDTH = 4;
+const HAS_PAYMENTS = 4; // 1 once a payment or a layaway deposit counts
+const PERSON_WIDTH = 5;
 let person = new Float64Array(0);
-let personHasPayments = new Uint8Array(0);
 
 // A named sale's figures: its layaway deposits and the payments naming the sale alone.
 const SALE_LAYAWAY = 0;
@@ -53,31 +53,33 @@ function grown<T extends Float64Array | Uint8Array>(array: T, size: number): T {
 /** The offset of the customer's figures, which are 0 when the customer is new to this call. */
 function personOf(id: string): number {
   const size = people.size;
-  const p = people.add(id);
-  if (p === size) {
-    person = grown(person, (p + 1) * PERSON_WIDTH);
-    personHasPayments = grown(personHasPayments, p + 1);
-    const o = p * PERSON_WIDTH;
-    person[o + POOL] = 0;
-    person[o + PERSON_LAYAWAY] = 0;
-    person[o + BILLED] = 0;
-    personHasPayments[p] = 0;
-  }
-  return p * PERSON_WIDTH;
+  const o = people.add(id) * PERSON_WIDTH;
+  if (o === size * PERSON_WIDTH) newPerson(o);
+  return o;
+}
+
+function newPerson(o: number): void {
+  person = grown(person, o + PERSON_WIDTH);
+  person[o + POOL] = 0;
+  person[o + PERSON_LAYAWAY] = 0;
+  person[o + BILLED] = 0;
+  person[o + HAS_PAYMENTS] = 0;
 }
 
 /** The number of the named sale, whose figures are 0 when it is new to this call. */
 function namedOf(id: string): number {
   const size = namedSales.size;
   const s = namedSales.add(id);
-  if (s === size) {
-    named = grown(named, (s + 1) * 2);
-    namedHas = grown(namedHas, s + 1);
-    named[2 * s + SALE_LAYAWAY] = 0;
-    named[2 * s + DIRECT] = 0;
-    namedHas[s] = 0;
-  }
+  if (s === size) newNamed(s);
   return s;
+}
+
+function newNamed(s: number): void {
+  named = grown(named, (s + 1) * 2);
+  namedHas = grown(namedHas, s + 1);
+  named[2 * s + SALE_LAYAWAY] = 0;
+  named[2 * s + DIRECT] = 0;
+  namedHas[s] = 0;
 }
 
 // Customers' owing sales in the order given: person offset, total and layaway sum side by side.
@@ -108,12 +110,12 @@ function sumPayments(payments: PaymentLike[]): void {
       if (customerId) {
         const p = personOf(customerId);
         person[p + PERSON_LAYAWAY] = roundMoney(person[p + PERSON_LAYAWAY] + signed);
-        personHasPayments[p / PERSON_WIDTH] = 1;
+        person[p + HAS_PAYMENTS] = 1;
       }
     } else if (customerId) {
       const p = personOf(customerId);
       person[p + POOL] = roundMoney(person[p + POOL] + signed);
-      personHasPayments[p / PERSON_WIDTH] = 1;
+      person[p + HAS_PAYMENTS] = 1;
     } else if (saleId) {
       const s = namedOf(saleId);
       named[2 * s + DIRECT] = roundMoney(named[2 * s + DIRECT] + signed);
@@ -139,11 +141,11 @@ const chunkFlags = new Uint8Array(CHUNK);
 const chunkLayaway = new Float64Array(CHUNK);
 const chunkDirect = new Float64Array(CHUNK);
 
-/** The numbers of the customers in askedId, into askedNumber; new ones numbered in the order met. */
+/** The offsets of the figures of the customers in askedId, into askedNumber; new ones in the order met. */
 function peopleAsked(count: number): void {
   for (let a = 0; a < count; a++) askedHash[a] = people.hash(askedId[a]);
   people.findMany(askedId, askedHash, count, askedNumber);
-  for (let a = 0; a < count; a++) if (askedNumber[a] < 0) askedNumber[a] = personOf(askedId[a]) / PERSON_WIDTH;
+  for (let a = 0; a < count; a++) askedNumber[a] = askedNumber[a] < 0 ? personOf(askedId[a]) : askedNumber[a] * PERSON_WIDTH;
 }
 
 /**
@@ -220,10 +222,10 @@ function takeSales(sales: SaleLike[], returns: ReturnLike[], outstanding: Map<st
         }
         continue;
       }
-      const p = askedNumber[next++] * PERSON_WIDTH;
+      const p = askedNumber[next++];
       if (f & HAS_DIRECT) {
         person[p + POOL] = roundMoney(person[p + POOL] + chunkDirect[j]);
-        personHasPayments[p / PERSON_WIDTH] = 1;
+        person[p + HAS_PAYMENTS] = 1;
       }
       const k = owingCount++;
       owingId[k] = id;
@@ -288,7 +290,7 @@ export function customerBalances(sales: SaleLike[], payments: PaymentLike[], ret
   let totalOwed = walkInOwed;
   for (let j = 0; j < people.size; j++) {
     const p = j * PERSON_WIDTH;
-    const paid = personHasPayments[j] ? roundMoney(person[p + POOL] + person[p + PERSON_LAYAWAY]) : 0;
+    const paid = person[p + HAS_PAYMENTS] ? roundMoney(person[p + POOL] + person[p + PERSON_LAYAWAY]) : 0;
     const balance = roundMoney(person[p + BILLED] - paid);
     customers.set(people.id(j), { billed: person[p + BILLED], paid, balance });
     if (balance > 0) totalOwed += balance;
