@@ -183,6 +183,40 @@ for (const order of ["time order (sold_at index)", "stored order (by id)"]) {
   }
 }
 
+// A start-up works the figures out over records just read, whose ids the engine has never
+// hashed nor met as keys; the rows above call again and again with the same records. So once
+// more over fresh copies of the full shop in stored order, each taken once, the floor over
+// copies of their own.
+{
+  seed = 42;
+  const { sales, payments } = makeShop(1, false);
+  const fresh = () => structuredClone({ sales, payments });
+  const runs = Math.max(3, Math.ceil(RUNS / 2));
+  const balances: number[] = [];
+  const floor: number[] = [];
+  for (let i = 0; i < runs + 1; i++) {
+    const a = fresh();
+    const b = fresh();
+    gc();
+    let t0 = performance.now();
+    sink += floorPass(a.sales, a.payments);
+    const f = performance.now() - t0;
+    gc();
+    t0 = performance.now();
+    sink += customerBalances(b.sales, b.payments).totalOwed;
+    const c = performance.now() - t0;
+    // The first run is left out, as the rows above leave out their first calls.
+    if (i > 0) {
+      floor.push(f);
+      balances.push(c);
+    }
+  }
+  const med = (xs: number[]) => [...xs].sort((x, y) => x - y)[Math.floor(xs.length / 2)];
+  const ratio = med(balances) / med(floor);
+  console.log(`records fresh from the database, stored order, full size (median of ${runs}; as a start-up works them out)`);
+  console.log(`  balances ${med(balances).toFixed(2)} ms   floor ${med(floor).toFixed(2)} ms   ratio ${ratio.toFixed(1)}x${ratio <= TARGET ? "" : "   above target"}`);
+}
+
 // The live balances after one more sale: the till's sale with its payment, brought up to date
 // for what it reaches (web/data/live-derived.ts), beside the target of 1 ms. The store is a
 // stand-in whose tables are all loaded; the views hold the shop's live rows in their order.

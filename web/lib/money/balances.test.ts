@@ -146,6 +146,7 @@ describe("time order of sales", () => {
   it.each([
     ["already in order", at(1, 2, 2, 3), [0, 1, 2, 3]],
     ["ties keep the order given", at(5, 1, 5, 1, 3), [1, 3, 4, 0, 2]],
+    ["newest first, ties still in the order given", at(9, 7, 7, 4, 4, 4, 1), [6, 3, 4, 5, 1, 2, 0]],
     ["far apart times", at(1_700_000_000_000 + 2 ** 33, 1_700_000_000_000, 1_700_000_000_000 + 70_000, 1_700_000_000_000), [1, 3, 2, 0]],
     ["times 2^50 apart", at(2 ** 50, 3, 2 ** 49 + 1, 3, 2 ** 48 + 7, 2 ** 48 + 6), [1, 3, 5, 4, 2, 0]],
     ["fractions fall back to the plain sort", at(2.5, 1, 2.5, 0.5), [3, 1, 0, 2]],
@@ -266,6 +267,9 @@ describe("customer balances against the plain reading of the rules", () => {
     // And with the sales already in time order, which takes the path without sorting.
     const sorted = [...sales].sort((x, y) => x.sold_at - y.sold_at);
     expect(customerBalances(sorted, payments, returns)).toEqual(plainBalances(sorted, payments, returns));
+    // And newest first, as the live views hand them over.
+    const newest = [...sales].sort((x, y) => y.sold_at - x.sold_at);
+    expect(customerBalances(newest, payments, returns)).toEqual(plainBalances(newest, payments, returns));
   });
 
   it("gives the same figures across many calls naming ever new ids", () => {

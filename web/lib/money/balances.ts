@@ -1,6 +1,8 @@
 import { roundMoney } from "./amounts";
+import { IdNumbers } from "./id-numbers";
 import { isOwingSale, isRealSale } from "./kinds";
 import { returnedBySale } from "./returns";
+import { timeOrder } from "./time-order";
 import type { CustomerLike, PaymentLike, PurchaseLike, ReturnLike, SaleLike } from "./types";
 
 export interface CustomerBalance {
@@ -11,213 +13,84 @@ export interface CustomerBalance {
 
 export interface Balances {
   customers: Map<string, CustomerBalance>;
-  /** Sale id → amount still owed on it; only sales owing more than 0 appear. */
+  /** Sale id → amount still owed on it; only sales owing more than 0 appear, in no set order. */
   outstanding: Map<string, number>;
   totalOwed: number;
 }
 
 // Working space kept between calls. A full computation over a large shop must not allocate
-// anything large afresh: a new array or map past about 128 kB lands on fresh memory pages,
-// and touching those costs more than all the adding up done in them. So every id gets a slot
-// number in a table kept from call to call, what one call adds up per slot lives in one typed
-// array that only grows, and each slot carries the number of the call that last reset it.
-//
-// A slot's figures lie side by side (one cache line), since slots are reached in no order.
-const STAMP = 0; // the call that last reset the slot
-const FLAGS = 1;
-const POOL = 2; // a customer's payments
-const POOL_LEFT = 3; // … not yet spent on a sale
-const PERSON_LAYAWAY = 4; // … and layaway deposits that became sales
-const BILLED = 5;
-const SALE_LAYAWAY = 6; // a sale's layaway deposits
-const DIRECT = 7; // … or the payments naming the sale alone
-const WIDTH = 8;
+// anything large afresh: a new array past about 128 kB lands on fresh memory pages, and
+// touching those costs more than all the adding up done in them. Each call numbers the
+// customers and the sales that payments name (id-numbers.ts), and what it adds up per number
+// lives in typed arrays that only grow; nothing of one call's records is kept for the next.
+const people = new IdNumbers(true);
+const namedSales = new IdNumbers();
 
-const PERSON = 1; // the slot is a customer of this call's result
-const HAS_PAYMENTS = 2; // … who has a pool or a layaway sum
-const HAS_SALE_LAYAWAY = 4;
-const HAS_DIRECT = 8;
+// A customer's figures side by side, by number.
+const POOL = 0; // payments
+const POOL_LEFT = 1; // … not yet spent on a sale
+const PERSON_LAYAWAY = 2; // layaway deposits that became sales
+const BILLED = 3;
+const HAS_PAYMENTS = 4; // 1 once a payment or a layaway deposit counts
+const PERSON_WIDTH = 5;
+let person = new Float64Array(0);
 
-// Plain objects rather than Maps: they keep their keys as unique strings, so that finding a
-// record's id compares it by identity, not letter by letter with the one first stored.
-// Customers have a table of their own: a few thousand ids that every payment asks for stay in
-// the nearest caches, where one table with every sale id as well would not.
-type Slots = Record<string, number>;
-let personSlotOf: Slots = Object.create(null);
-let saleSlotOf: Slots = Object.create(null);
-let slotCount = 0;
-let slotId: string[] = [];
-let acc = new Float64Array(0);
-let call = 0;
-// The largest call so far: the slot table is started again only when it holds far more ids
-// than that, so that it never grows without bound and never thrashes between big and small
-// calls (a live update works out a handful of records between two full computations).
-let largestCall = 0;
+// A named sale's figures: its layaway deposits and the payments naming the sale alone.
+const SALE_LAYAWAY = 0;
+const DIRECT = 1;
+let named = new Float64Array(0);
+let namedHas = new Uint8Array(0);
+const HAS_SALE_LAYAWAY = 1;
+const HAS_DIRECT = 2;
 
-function grown<T extends Int32Array | Float64Array | Uint32Array>(array: T, size: number): T {
+function grown<T extends Float64Array | Uint8Array>(array: T, size: number): T {
   if (array.length >= size) return array;
   const next = new (array.constructor as new (n: number) => T)(Math.max(size, array.length * 2, 1024));
   next.set(array);
   return next;
 }
 
-function startCall(records: number): void {
-  largestCall = Math.max(largestCall, records);
-  if (slotCount > 4 * largestCall + 10_000) {
-    personSlotOf = Object.create(null);
-    saleSlotOf = Object.create(null);
-    slotCount = 0;
-    slotId = [];
-  }
-  call++;
+/** The offset of the customer's figures, which are 0 when the customer is new to this call. */
+function personOf(id: string): number {
+  const size = people.size;
+  const o = people.add(id) * PERSON_WIDTH;
+  if (o === size * PERSON_WIDTH) newPerson(o);
+  return o;
 }
 
-/** The offset of `id`'s slot in `acc`, made when new and reset when an earlier call used it. */
-function slot(slotOf: Slots, id: string): number {
-  let s = slotOf[id];
-  if (s === undefined) {
-    s = slotCount++ * WIDTH;
-    slotOf[id] = s;
-    slotId.push(id);
-    acc = grown(acc, s + WIDTH);
-  }
-  if (acc[s + STAMP] !== call) {
-    acc[s + STAMP] = call;
-    acc[s + FLAGS] = 0;
-    acc[s + POOL] = 0;
-    acc[s + PERSON_LAYAWAY] = 0;
-    acc[s + BILLED] = 0;
-    acc[s + SALE_LAYAWAY] = 0;
-    acc[s + DIRECT] = 0;
-  }
+function newPerson(o: number): void {
+  person = grown(person, o + PERSON_WIDTH);
+  person[o + POOL] = 0;
+  person[o + PERSON_LAYAWAY] = 0;
+  person[o + BILLED] = 0;
+  person[o + HAS_PAYMENTS] = 0;
+}
+
+/** The number of the named sale, whose figures are 0 when it is new to this call. */
+function namedOf(id: string): number {
+  const size = namedSales.size;
+  const s = namedSales.add(id);
+  if (s === size) newNamed(s);
   return s;
 }
 
-function saleSlot(id: string): number {
-  return slot(saleSlotOf, id);
+function newNamed(s: number): void {
+  named = grown(named, (s + 1) * 2);
+  namedHas = grown(namedHas, s + 1);
+  named[2 * s + SALE_LAYAWAY] = 0;
+  named[2 * s + DIRECT] = 0;
+  namedHas[s] = 0;
 }
 
-/** The offset of the sale's slot when this call's payments put something in it, else −1. */
-function saleSlotIfUsed(id: string): number {
-  const s = saleSlotOf[id];
-  return s !== undefined && acc[s + STAMP] === call ? s : -1;
-}
-
-// Customers of this call's result, in the order they were first met.
-let people = new Int32Array(0);
-let peopleCount = 0;
-
-function person(id: string): number {
-  const s = slot(personSlotOf, id);
-  const f = acc[s + FLAGS];
-  if ((f & PERSON) === 0) {
-    acc[s + FLAGS] = f | PERSON;
-    people = grown(people, peopleCount + 1);
-    people[peopleCount++] = s;
-  }
-  return s;
-}
-
-// Customers' owing sales in the order given: person slot, total and layaway sum side by side.
+// Customers' owing sales in the order given: person offset, total and layaway sum side by side.
 const OWING_WIDTH = 3;
 let owingCount = 0;
 let owingId: string[] = [];
 let owing = new Float64Array(0);
 let owingSoldAt = new Float64Array(0);
 
-const TWO_32 = 2 ** 32;
-// Digits of at most 11 bits (2,048 counters, which stay in the nearest cache), read from the
-// two 32-bit halves of a time's offset from the oldest: [half (0 low, 1 high), shift, bits].
-const DIGITS = [
-  [0, 0, 11],
-  [0, 11, 11],
-  [0, 22, 10],
-  [1, 0, 11],
-  [1, 11, 10],
-] as const;
-let radixLow = new Uint32Array(0);
-let radixHigh = new Uint32Array(0);
-let radixOrder = new Uint32Array(0);
-let radixNext = new Uint32Array(0);
-let radixCounts: Uint32Array | undefined;
-
-/**
- * Positions 0…n−1 of `times` oldest first, equal times in position order; nothing when they are
- * in that order already (live queries over the sold_at index hand sales over like that). Times
- * are whole milliseconds, so a radix sort (stable, linear) does it; anything else falls back to
- * the library's stable sort. The answer is working space: read it before the next call.
- */
-function timeOrder(times: ArrayLike<number>, n = times.length): Uint32Array | undefined {
-  let min = Infinity;
-  let max = -Infinity;
-  let sorted = true;
-  for (let i = 0; i < n; i++) {
-    const t = times[i];
-    if (!Number.isSafeInteger(t)) {
-      const order = Array.from({ length: n }, (_, k) => k).sort((a, b) => times[a] - times[b]);
-      return Uint32Array.from(order);
-    }
-    if (t < max) sorted = false;
-    if (t < min) min = t;
-    if (t > max) max = t;
-  }
-  if (sorted) return undefined;
-  radixLow = grown(radixLow, n);
-  radixHigh = grown(radixHigh, n);
-  radixOrder = grown(radixOrder, n);
-  radixNext = grown(radixNext, n);
-  radixCounts ??= new Uint32Array(1 << 11);
-  const low = radixLow;
-  const high = radixHigh;
-  const counts = radixCounts;
-  // Offsets from the oldest time fit in 53 bits: two 32-bit halves.
-  for (let i = 0; i < n; i++) {
-    const key = times[i] - min;
-    const h = Math.floor(key / TWO_32);
-    high[i] = h;
-    low[i] = key - h * TWO_32;
-  }
-  const range = max - min;
-  let order = radixOrder;
-  let next = radixNext;
-  for (let i = 0; i < n; i++) order[i] = i;
-  for (const [which, shift, bits] of DIGITS) {
-    if (2 ** (which * 32 + shift) > range) break;
-    const half = which === 0 ? low : high;
-    const mask = (1 << bits) - 1;
-    counts.fill(0, 0, mask + 1);
-    for (let i = 0; i < n; i++) counts[(half[i] >>> shift) & mask]++;
-    let at = 0;
-    for (let d = 0; d <= mask; d++) {
-      const c = counts[d];
-      counts[d] = at;
-      at += c;
-    }
-    for (let i = 0; i < n; i++) {
-      const j = order[i];
-      next[counts[(half[j] >>> shift) & mask]++] = j;
-    }
-    const swap = order;
-    order = next;
-    next = swap;
-  }
-  return order;
-}
-
-/** The sales oldest first, equal times in the order given. */
-export function inTimeOrder<S extends Pick<SaleLike, "sold_at">>(sales: S[]): S[] {
-  const times = new Float64Array(sales.length);
-  for (let i = 0; i < sales.length; i++) times[i] = sales[i].sold_at;
-  const order = timeOrder(times);
-  if (!order) return sales;
-  const list = new Array<S>(sales.length);
-  for (let i = 0; i < sales.length; i++) list[i] = sales[order[i]];
-  return list;
-}
-
-/** What the payments add up to, before any sale is settled, by slot. */
-function sumPayments(payments: PaymentLike[]): boolean {
-  let bySale = false;
+/** What the payments add up to, before any sale is settled, by customer and by named sale. */
+function sumPayments(payments: PaymentLike[]): void {
   for (let i = 0; i < payments.length; i++) {
     const payment = payments[i];
     if (payment.deleted_at != null) continue;
@@ -231,109 +104,172 @@ function sumPayments(payments: PaymentLike[]): boolean {
     const signed = inward ? payment.amount : -payment.amount;
     const customerId = payment.customer_id;
     if (layawayId && saleId) {
-      const s = saleSlot(saleId);
-      acc[s + SALE_LAYAWAY] = roundMoney(acc[s + SALE_LAYAWAY] + signed);
-      acc[s + FLAGS] = acc[s + FLAGS] | HAS_SALE_LAYAWAY;
-      bySale = true;
+      const s = namedOf(saleId);
+      named[2 * s + SALE_LAYAWAY] = roundMoney(named[2 * s + SALE_LAYAWAY] + signed);
+      namedHas[s] |= HAS_SALE_LAYAWAY;
       if (customerId) {
-        const p = person(customerId);
-        acc[p + PERSON_LAYAWAY] = roundMoney(acc[p + PERSON_LAYAWAY] + signed);
-        acc[p + FLAGS] = acc[p + FLAGS] | HAS_PAYMENTS;
+        const p = personOf(customerId);
+        person[p + PERSON_LAYAWAY] = roundMoney(person[p + PERSON_LAYAWAY] + signed);
+        person[p + HAS_PAYMENTS] = 1;
       }
     } else if (customerId) {
-      const p = person(customerId);
-      acc[p + POOL] = roundMoney(acc[p + POOL] + signed);
-      acc[p + FLAGS] = acc[p + FLAGS] | HAS_PAYMENTS;
+      const p = personOf(customerId);
+      person[p + POOL] = roundMoney(person[p + POOL] + signed);
+      person[p + HAS_PAYMENTS] = 1;
     } else if (saleId) {
-      const s = saleSlot(saleId);
-      acc[s + DIRECT] = roundMoney(acc[s + DIRECT] + signed);
-      acc[s + FLAGS] = acc[s + FLAGS] | HAS_DIRECT;
-      bySale = true;
+      const s = namedOf(saleId);
+      named[2 * s + DIRECT] = roundMoney(named[2 * s + DIRECT] + signed);
+      namedHas[s] |= HAS_DIRECT;
     }
   }
-  return bySale;
+}
+
+// Records are taken a few hundred at a time (see takeSales): what a chunk's owing sales need,
+// side by side by their place in the chunk.
+const CHUNK = 256;
+const chunkId = new Array<string>(CHUNK);
+const chunkTotal = new Float64Array(CHUNK);
+const chunkSoldAt = new Float64Array(CHUNK);
+const chunkCustomer = new Array<string | null | undefined>(CHUNK);
+// Ids to look up in one go (id-numbers.ts findMany): by their place in the chunk.
+const askedAt = new Int32Array(CHUNK);
+const askedId = new Array<string>(CHUNK);
+const askedHash = new Int32Array(CHUNK);
+const askedNumber = new Int32Array(CHUNK);
+// What payments naming a chunk's sales add up to, by place in the chunk.
+const chunkFlags = new Uint8Array(CHUNK);
+const chunkLayaway = new Float64Array(CHUNK);
+const chunkDirect = new Float64Array(CHUNK);
+
+/** The offsets of the figures of the customers in askedId, into askedNumber; new ones in the order met. */
+function peopleAsked(count: number): void {
+  for (let a = 0; a < count; a++) askedHash[a] = people.hash(askedId[a]);
+  people.findMany(askedId, askedHash, count, askedNumber);
+  for (let a = 0; a < count; a++) askedNumber[a] = askedNumber[a] < 0 ? personOf(askedId[a]) : askedNumber[a] * PERSON_WIDTH;
 }
 
 /**
- * One pass over the sales in the order they lie in memory, doing every lookup a sale needs. A
- * walk-in sale is settled there and then, since only its own payments count. Money paid naming
- * only a customer's sale (a later payment on the sale's page, or one written before such
- * payments named the customer) joins that customer's pool; customers' sales are kept for the
- * time-ordered pass. Answers what walk-in sales still owe.
+ * The sales in the order they lie in memory, a few hundred at a time: first what each needs is
+ * read from it, then the ids are looked up together (so that the waits on memory all over the
+ * heap overlap), then each sale is taken. A walk-in sale is settled there and then, since only
+ * its own payments count. Money paid naming only a customer's sale (a later payment on the
+ * sale's page, or one written before such payments named the customer) joins that customer's
+ * pool; customers' sales are kept for the time-ordered pass. Answers what walk-in sales still
+ * owe.
  */
-function takeSales(sales: SaleLike[], bySale: boolean, returns: ReturnLike[], outstanding: Map<string, number>): number {
+function takeSales(sales: SaleLike[], returns: ReturnLike[], outstanding: Map<string, number>): number {
   const returned = returns.length ? returnedBySale(returns) : undefined;
+  const bySale = namedSales.size > 0;
   owingCount = 0;
   const n = sales.length;
   owing = grown(owing, n * OWING_WIDTH);
   owingSoldAt = grown(owingSoldAt, n);
   if (owingId.length < n) owingId.length = n;
   let walkInOwed = 0;
-  for (let i = 0; i < n; i++) {
-    const sale = sales[i];
-    if (!isOwingSale(sale)) continue;
-    const id = sale.id;
-    const back = returned ? (returned.get(id) ?? 0) : 0;
-    const total = back > 0 ? roundMoney(Math.max(sale.total - back, 0)) : sale.total;
-    const s = bySale ? saleSlotIfUsed(id) : -1;
-    const f = s < 0 ? 0 : acc[s + FLAGS];
-    const layaway = f & HAS_SALE_LAYAWAY ? acc[s + SALE_LAYAWAY] : 0;
-    const customerId = sale.customer_id;
-    if (!customerId) {
-      const owed = roundMoney(total - layaway - (f & HAS_DIRECT ? acc[s + DIRECT] : 0));
-      if (owed > 0) {
-        outstanding.set(id, owed);
-        walkInOwed += owed;
+  for (let from = 0; from < n; from += CHUNK) {
+    const to = Math.min(from + CHUNK, n);
+    let count = 0;
+    for (let i = from; i < to; i++) {
+      const sale = sales[i];
+      if (!isOwingSale(sale)) continue;
+      chunkId[count] = sale.id;
+      chunkTotal[count] = sale.total;
+      chunkSoldAt[count] = sale.sold_at;
+      chunkCustomer[count++] = sale.customer_id;
+    }
+    // The sales that payments may name, and what those payments add up to.
+    let asked = 0;
+    if (bySale) {
+      for (let j = 0; j < count; j++) {
+        const h = namedSales.hash(chunkId[j]);
+        if (!namedSales.mayHold(h)) continue;
+        askedAt[asked] = j;
+        askedId[asked] = chunkId[j];
+        askedHash[asked++] = h;
       }
-      continue;
+      namedSales.findMany(askedId, askedHash, asked, askedNumber);
     }
-    const p = person(customerId);
-    if (f & HAS_DIRECT) {
-      acc[p + POOL] = roundMoney(acc[p + POOL] + acc[s + DIRECT]);
-      acc[p + FLAGS] = acc[p + FLAGS] | HAS_PAYMENTS;
+    chunkFlags.fill(0, 0, count);
+    for (let a = 0; a < asked; a++) {
+      const s = askedNumber[a];
+      if (s < 0) continue;
+      const j = askedAt[a];
+      chunkFlags[j] = namedHas[s];
+      chunkLayaway[j] = named[2 * s + SALE_LAYAWAY];
+      chunkDirect[j] = named[2 * s + DIRECT];
     }
-    const k = owingCount++;
-    owingId[k] = id;
-    owingSoldAt[k] = sale.sold_at;
-    const o = k * OWING_WIDTH;
-    owing[o] = p;
-    owing[o + 1] = total;
-    owing[o + 2] = layaway;
+    // The customers.
+    asked = 0;
+    for (let j = 0; j < count; j++) {
+      const customerId = chunkCustomer[j];
+      if (!customerId) continue;
+      askedAt[asked] = j;
+      askedId[asked++] = customerId;
+    }
+    peopleAsked(asked);
+    let next = 0;
+    for (let j = 0; j < count; j++) {
+      const id = chunkId[j];
+      const back = returned ? (returned.get(id) ?? 0) : 0;
+      const total = back > 0 ? roundMoney(Math.max(chunkTotal[j] - back, 0)) : chunkTotal[j];
+      const f = chunkFlags[j];
+      const layaway = f & HAS_SALE_LAYAWAY ? chunkLayaway[j] : 0;
+      if (next === asked || askedAt[next] !== j) {
+        const owed = roundMoney(total - layaway - (f & HAS_DIRECT ? chunkDirect[j] : 0));
+        if (owed > 0) {
+          outstanding.set(id, owed);
+          walkInOwed += owed;
+        }
+        continue;
+      }
+      const p = askedNumber[next++];
+      if (f & HAS_DIRECT) {
+        person[p + POOL] = roundMoney(person[p + POOL] + chunkDirect[j]);
+        person[p + HAS_PAYMENTS] = 1;
+      }
+      const k = owingCount++;
+      owingId[k] = id;
+      owingSoldAt[k] = chunkSoldAt[j];
+      const o = k * OWING_WIDTH;
+      owing[o] = p;
+      owing[o + 1] = total;
+      owing[o + 2] = layaway;
+    }
   }
+  chunkId.fill(undefined as never);
+  chunkCustomer.fill(undefined);
+  askedId.fill(undefined as never);
   return walkInOwed;
 }
 
-// The customers' sales still owed, in settling order: the map of them is made in one go after
-// the settling, so that its growing table does not share the caches with the sales' figures.
-let owedAt = new Uint32Array(0);
-let owedAmount = new Float64Array(0);
+// What each customer's sale still owes, by its place in the order given: the map is made in
+// that order after the settling, since the ids then lie in memory in the order they are read
+// (in time order they would be found all over it).
+let owedAt = new Float64Array(0);
 
 /** Each customer's pool is spent on that customer's sales oldest first. */
 function settleInTimeOrder(outstanding: Map<string, number>): void {
-  for (let j = 0; j < peopleCount; j++) {
-    const p = people[j];
-    acc[p + POOL_LEFT] = acc[p + POOL];
-  }
+  for (let p = 0; p < people.size * PERSON_WIDTH; p += PERSON_WIDTH) person[p + POOL_LEFT] = person[p + POOL];
   const order = timeOrder(owingSoldAt, owingCount);
   owedAt = grown(owedAt, owingCount);
-  owedAmount = grown(owedAmount, owingCount);
-  let owedCount = 0;
   for (let n = 0; n < owingCount; n++) {
     const k = order ? order[n] : n;
     const o = k * OWING_WIDTH;
     const p = owing[o];
     const total = owing[o + 1];
-    acc[p + BILLED] = roundMoney(acc[p + BILLED] + total);
+    person[p + BILLED] = roundMoney(person[p + BILLED] + total);
     const left = roundMoney(Math.max(total - owing[o + 2], 0));
-    const take = Math.min(acc[p + POOL_LEFT], left);
-    acc[p + POOL_LEFT] = roundMoney(acc[p + POOL_LEFT] - take);
-    const owed = roundMoney(left - take);
-    if (owed > 0) {
-      owedAt[owedCount] = k;
-      owedAmount[owedCount++] = owed;
+    const poolLeft = person[p + POOL_LEFT];
+    // Once a customer's pool is spent, the rest of their sales are owed as they stand (a
+    // rounded amount rounds to itself).
+    if (poolLeft === 0) owedAt[k] = left;
+    else {
+      const take = Math.min(poolLeft, left);
+      person[p + POOL_LEFT] = roundMoney(poolLeft - take);
+      owedAt[k] = roundMoney(left - take);
     }
   }
-  for (let j = 0; j < owedCount; j++) outstanding.set(owingId[owedAt[j]], owedAmount[j]);
+  for (let k = 0; k < owingCount; k++) if (owedAt[k] > 0) outstanding.set(owingId[k], owedAt[k]);
 }
 
 /**
@@ -343,24 +279,26 @@ function settleInTimeOrder(outstanding: Map<string, number>): void {
  * settled only by its own payments.
  */
 export function customerBalances(sales: SaleLike[], payments: PaymentLike[], returns: ReturnLike[] = []): Balances {
-  startCall(sales.length + payments.length);
-  peopleCount = 0;
+  people.reset(Math.min(sales.length + payments.length, 1024));
+  namedSales.reset(payments.length >> 2);
   const outstanding = new Map<string, number>();
-  const bySale = sumPayments(payments);
-  const walkInOwed = takeSales(sales, bySale, returns, outstanding);
+  sumPayments(payments);
+  const walkInOwed = takeSales(sales, returns, outstanding);
   settleInTimeOrder(outstanding);
 
   const customers = new Map<string, CustomerBalance>();
   let totalOwed = walkInOwed;
-  for (let j = 0; j < peopleCount; j++) {
-    const p = people[j];
-    const paid = acc[p + FLAGS] & HAS_PAYMENTS ? roundMoney(acc[p + POOL] + acc[p + PERSON_LAYAWAY]) : 0;
-    const balance = roundMoney(acc[p + BILLED] - paid);
-    customers.set(slotId[p / WIDTH], { billed: acc[p + BILLED], paid, balance });
+  for (let j = 0; j < people.size; j++) {
+    const p = j * PERSON_WIDTH;
+    const paid = person[p + HAS_PAYMENTS] ? roundMoney(person[p + POOL] + person[p + PERSON_LAYAWAY]) : 0;
+    const balance = roundMoney(person[p + BILLED] - paid);
+    customers.set(people.id(j), { billed: person[p + BILLED], paid, balance });
     if (balance > 0) totalOwed += balance;
   }
-  // Let go of the sales' ids until the next call.
+  // Let go of the records' ids until the next call.
   owingId.fill(undefined as never, 0, owingCount);
+  people.release();
+  namedSales.release();
   return { customers, outstanding, totalOwed: roundMoney(totalOwed) };
 }
 

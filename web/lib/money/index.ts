@@ -8,3 +8,4 @@ export * from "./stock";
 export * from "./kinds";
 export * from "./returns";
 export * from "./balances";
+export * from "./time-order";
