@@ -70,6 +70,14 @@ describe("chosen language", () => {
     expect(getActiveIndustry()).toBe("bar");
     expect(localStorage.getItem("pembrix.industry")).toBeNull();
   });
+
+  it("shows a viewing copy with no language of its own in English, not in the device's language shown before", () => {
+    setLanguage("sw");
+    const language = renderHook(() => useLanguage());
+    expect(language.result.current).toBe("sw");
+    act(() => connectViewLanguage({ language: () => null, setLanguage: () => {} }));
+    expect(language.result.current).toBe("en");
+  });
 });
 
 describe("active business kind", () => {

@@ -72,6 +72,10 @@ export function languageReady(): Promise<void> {
 
 export function connectViewLanguage(source: ViewLanguageSource | null): void {
   viewSource = source;
+  // What this page showed so far was the device's own language, read before the copy's session
+  // was known; a copy that has none of its own yet is shown in English until one is picked.
+  shownLanguage = null;
+  shownChoice = undefined;
   showLanguage(false);
   notify(industryListeners);
 }
