@@ -75,10 +75,14 @@ const DRIVER = String.raw`
     }
     // The program opens at /app, where the person at the counter presses F2 for the till.
     // Cold, the scanner is used as soon as the till says it takes scans.
+    // Where a start's time goes: the desk frame and its first page drawn, then the till taking scans.
+    const steps = { frame: 0, till: 0 };
     const openTill = async (ready = tillReady) => {
       await waitFor(() => document.querySelector(".desk-frame main h1"), "the desk frame", 120000);
+      steps.frame = performance.now();
       window.dispatchEvent(new KeyboardEvent("keydown", { key: "F2", bubbles: true, cancelable: true }));
       await waitFor(ready, "the till", 120000);
+      steps.till = performance.now();
     };
     if (phase === "warm") {
       await openTill();
@@ -107,7 +111,7 @@ const DRIVER = String.raw`
         if (lineShown(name)) shownAt = performance.now();
       }
       const m = await waitFor(balancesMark, "the balances");
-      await report("cold", { scanAt: shownAt, balancesAt: m.startTime, kept: Boolean(m.detail && m.detail.kept) });
+      await report("cold", { scanAt: shownAt, balancesAt: m.startTime, kept: Boolean(m.detail && m.detail.kept), ...steps });
       location.replace("/__seed/till-seed.html");
     }
   } catch (e) {
@@ -168,7 +172,7 @@ try {
   await next("warm", 900_000);
   await new Promise((r) => setTimeout(r, 10_000));
   await run.stop();
-  const colds: { scanAt: number; balancesAt: number; kept: boolean; load: string }[] = [];
+  const colds: { scanAt: number; balancesAt: number; kept: boolean; frame: number; till: number; load: string }[] = [];
   const bares: { salesMs: number; productsMs: number }[] = [];
   for (let i = 0; i < RUNS; i++) {
     const at = load();
@@ -180,7 +184,7 @@ try {
     const c = colds[i];
     const b = bares[i];
     console.log(
-      `  start ${i + 1}: scan shown ${c.scanAt.toFixed(0)} ms, balances ${c.balancesAt.toFixed(0)} ms (${c.kept ? "kept figures" : "worked out"}); bare getAll products ${b.productsMs.toFixed(0)} ms, sales ${b.salesMs.toFixed(0)} ms (${c.load})`,
+      `  start ${i + 1}: desk frame drawn ${c.frame.toFixed(0)} ms, till takes scans ${c.till.toFixed(0)} ms, scan shown ${c.scanAt.toFixed(0)} ms, balances ${c.balancesAt.toFixed(0)} ms (${c.kept ? "kept figures" : "worked out"}); bare getAll products ${b.productsMs.toFixed(0)} ms, sales ${b.salesMs.toFixed(0)} ms (${c.load})`,
     );
   }
   const scan = median(colds.map((c) => c.scanAt));
@@ -189,6 +193,8 @@ try {
   const sales = median(bares.map((b) => b.salesMs));
   console.log(`till cold start in the desktop program (WebKitGTK), ${PRODUCTS} products and a busy year, median of ${RUNS} starts`);
   console.log(`  cold start to a scan shown ${scan.toFixed(0).padStart(7)} ms   bare getAll of products ${products.toFixed(0).padStart(7)} ms   ratio ${(scan / products).toFixed(2)}x (target at most ${TARGET}x)${scan / products <= TARGET ? "" : "  ABOVE TARGET"}`);
+  const fromF2 = median(colds.map((c) => c.scanAt - c.frame));
+  console.log(`  of which F2 to the scan shown ${fromF2.toFixed(0).padStart(4)} ms   (the till's own part: ${(fromF2 / products).toFixed(2)}x the getAll; the rest is the page's scripts, the gate and the first page)`);
   console.log(`  balances at that start     ${balances.toFixed(0).padStart(7)} ms   bare getAll of sales    ${sales.toFixed(0).padStart(7)} ms   (target less than the getAll)${balances < sales ? "" : "  ABOVE TARGET"}`);
 } finally {
   await run?.stop();
