@@ -3,6 +3,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
@@ -51,7 +52,7 @@ describe("cash-up", () => {
       };
     }))).toBe(1);
     // Last: a full-page picture resizes the view for a moment, which may redraw the frame.
-    await page.screenshot({ path: artifactPath(`cashup-${width}.png`), fullPage: true });
+    await wholePageShot(page, `cashup-${width}.png`);
   });
 });
 

@@ -6,6 +6,7 @@ import fs from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath, removeTempDirs } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
 import { wedgeScan } from "./sale-shop";
@@ -83,7 +84,7 @@ describe("customers, debts and statements", () => {
     await page.goto(`${origin}/app`);
     await openCustomerFromTabs(page);
     await page.waitForTimeout(500);
-    await page.screenshot({ path: artifactPath("customers-phone-empty-account.png"), fullPage: true });
+    await wholePageShot(page, "customers-phone-empty-account.png");
 
     // 3 bread at 65 = 195, then 2 sodas at 60 = 120: 315 on credit.
     await creditSale(page, ["7001001", "7001001", "7001001"]);
@@ -106,7 +107,7 @@ describe("customers, debts and statements", () => {
     expect(await page.locator(".reminder-text").textContent()).toMatch(/^Hello Achieng, this is a reminder that you owe Duka la Amani KES 215, due on \d+ \w{3} \d{4}\. Thank you\.$/);
     const history = await page.locator(".customer-history .row-title").allTextContents();
     expect(history).toEqual(["Payment", expect.stringMatching(/^Sale INV-/), expect.stringMatching(/^Sale INV-/)]);
-    await page.screenshot({ path: artifactPath("customers-phone-customer.png"), fullPage: true });
+    await wholePageShot(page, "customers-phone-customer.png");
 
     const payments = await readStore(page, "payments");
     expect(payments.map((p) => [p.customer_id, p.sale_id, p.amount, p.method])).toEqual([["c-achieng", null, 100, "cash"]]);
@@ -114,7 +115,7 @@ describe("customers, debts and statements", () => {
     // The list shows what is owed.
     await page.locator("[data-tab-bar]").getByRole("link", { name: "Customers" }).click();
     await expect.poll(() => page.locator(".row-link", { hasText: "Achieng" }).locator(".pill").textContent()).toBe("KES 215");
-    await page.screenshot({ path: artifactPath("customers-phone-list.png"), fullPage: true });
+    await wholePageShot(page, "customers-phone-list.png");
 
     // The statement, from the customer page.
     await page.getByRole("link", { name: /Achieng/ }).click();
@@ -135,7 +136,7 @@ describe("customers, debts and statements", () => {
     const message = decodeURIComponent(send!.split("?text=")[1]);
     expect(message.split("\n").slice(-2)).toEqual(["*Balance owed: KES 215*", "Questions? Call 0711000222"]);
     expect(send!.startsWith("https://wa.me/254712345678?text=")).toBe(true);
-    await page.screenshot({ path: artifactPath("customers-phone-statement.png"), fullPage: true });
+    await wholePageShot(page, "customers-phone-statement.png");
 
     // Clearing the e-mail removes it; the notes the form shows stay as typed.
     await page.getByRole("link", { name: "Back" }).click();

@@ -12,7 +12,8 @@ import { build } from "vite";
 import type { Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
-import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { repoRoot, tempDir } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { serveBuiltInterface } from "./lib/static-server";
 import { wedgeScan } from "./sale-shop";
 import { interfaceForBackend } from "./lib/backend-interface";
@@ -99,7 +100,7 @@ describe("KRA eTIMS", () => {
     await openEtimsFromMore();
     await page.getByText("Add your KRA PIN under Business details first.").waitFor();
     await page.waitForTimeout(400);
-    await page.screenshot({ path: artifactPath("etims-phone-needs-pin.png"), fullPage: true });
+    await wholePageShot(page, "etims-phone-needs-pin.png");
     await page.getByRole("link", { name: "Business details" }).click();
     await page.getByLabel(/KRA PIN/).fill(" p051234567x ");
     await page.getByRole("button", { name: "Save" }).click();
@@ -113,27 +114,27 @@ describe("KRA eTIMS", () => {
     await page.getByRole("radio", { name: "C · Zero-rated" }).click();
     await expect.poll(() => page.getByRole("radio", { name: "C · Zero-rated" }).getAttribute("aria-checked")).toBe("true");
     await page.waitForTimeout(300);
-    await page.screenshot({ path: artifactPath("etims-phone-settings.png"), fullPage: true });
+    await wholePageShot(page, "etims-phone-settings.png");
 
     await sellSoda();
     await expect.poll(() => etimsLine().textContent(), { timeout: 30_000 }).toBe("KRA CU invoice: KRACU000001");
-    await page.screenshot({ path: artifactPath("etims-phone-sale-sent.png"), fullPage: true });
+    await wholePageShot(page, "etims-phone-sale-sent.png");
     const [stored] = await backend.sql<{ settings: { etims_on: boolean; etims_default_tax: string }; kra_pin: string }>("SELECT settings, kra_pin FROM public.businesses WHERE id = $1", [seeded.business_id]);
     expect([stored.settings.etims_on, stored.settings.etims_default_tax]).toEqual([true, "C"]);
 
     refuseNext = true;
     await sellSoda();
     await expect.poll(() => etimsLine().locator("span").textContent(), { timeout: 30_000 }).toBe("eTIMS: Not accepted: invalid_item_code");
-    await page.screenshot({ path: artifactPath("etims-phone-sale-refused.png"), fullPage: true });
+    await wholePageShot(page, "etims-phone-sale-refused.png");
     await etimsLine().getByRole("button", { name: "Send to KRA now" }).click();
     await expect.poll(() => etimsLine().textContent(), { timeout: 30_000 }).toBe("KRA CU invoice: KRACU000002");
 
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.waitForTimeout(400);
-    await page.screenshot({ path: artifactPath("etims-desk-sale-sent.png"), fullPage: true });
+    await wholePageShot(page, "etims-desk-sale-sent.png");
     await page.goto(`${site.url}/more/etims`);
     await page.getByText("Connected. New sales are sent to KRA.").waitFor({ timeout: 15_000 });
     await page.waitForTimeout(300);
-    await page.screenshot({ path: artifactPath("etims-desk-settings.png"), fullPage: true });
+    await wholePageShot(page, "etims-desk-settings.png");
   });
 });

@@ -3,6 +3,7 @@
 // its tutorial; a helper who follows a link to an owner-only tutorial is told it is not for them.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
@@ -21,7 +22,7 @@ describe("help library", () => {
     const page = await shop.open(width, height);
     await openFromMenu(page, "/more/help");
     await expect.poll(() => page.locator(".help-section").count(), { timeout: 20_000 }).toBeGreaterThan(1);
-    await page.screenshot({ path: artifactPath(`help-${width}.png`), fullPage: true });
+    await wholePageShot(page, `help-${width}.png`);
 
     await page.getByPlaceholder("Search help").fill("mkpo");
     const rows = page.locator(".help-page .row-link[href^='/more/help/']");
@@ -35,7 +36,7 @@ describe("help library", () => {
     expect(await page.locator(".help-steps li").nth(1).locator(".help-step-title strong").textContent()).toBe("Choose customer");
     await page.getByRole("button", { name: "Yes" }).click();
     await expect.poll(() => page.getByText("Thank you for telling us.").count()).toBe(1);
-    await page.screenshot({ path: artifactPath(`help-${width}-tutorial.png`), fullPage: true });
+    await wholePageShot(page, `help-${width}-tutorial.png`);
 
     await page.goto(`${shop.url}/stock/new`);
     const help = page.locator("a.help-button");

@@ -5,7 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
-import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
 
@@ -60,7 +60,7 @@ describe("the labels page", () => {
     await page.getByRole("textbox", { name: /Stickers already used/ }).fill("5");
     await page.getByText("2 sheets. Print at 100% (actual size).").waitFor();
     expect(await page.locator(".label-sheet-preview .label-cell:has(.label-price)").count()).toBe(19);
-    await page.screenshot({ path: artifactPath("labels-phone-390.png"), fullPage: true });
+    await wholePageShot(page, "labels-phone-390.png");
     await page.getByRole("button", { name: "Print 30 labels" }).click();
     await page.locator("body[data-printed].printing-labels").waitFor();
     const pdf = (await page.pdf({ preferCSSPageSize: true })).toString("latin1");
@@ -88,6 +88,6 @@ describe("the labels page", () => {
     expect(pageErrors).toEqual([]);
     // Last: a full-page picture resizes the view for a moment, which can pass the desk's width
     // and draw the page anew.
-    await page.screenshot({ path: artifactPath("labels-desk-1366.png"), fullPage: true });
+    await wholePageShot(page, "labels-desk-1366.png");
   });
 });

@@ -9,7 +9,8 @@ import type { BrowserContext, Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { testClient } from "../../backend/testing/client";
 import { launchChromium } from "./lib/chromium";
-import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { repoRoot, tempDir } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { passOnboarding } from "./lib/onboarding";
@@ -96,7 +97,7 @@ async function shot(page: Page, name: string): Promise<void> {
     await page.waitForFunction((desk) => document.documentElement.classList.contains("desk") === desk || !document.querySelector(".app-frame, .desk-main, .phone-frame"), size === "desk");
     await page.locator("h1, h2").first().waitFor({ state: "visible", timeout: 30_000 });
     await page.waitForTimeout(600);
-    await page.screenshot({ path: artifactPath(`${name}-${size}.png`), fullPage: true });
+    await wholePageShot(page, `${name}-${size}.png`);
   }
   await page.setViewportSize(PHONE);
 }
@@ -244,13 +245,13 @@ describe("the lock's ways back in, and inviting", () => {
     const sms = await owner.getByRole("link", { name: "Send by SMS" }).getAttribute("href");
     expect(sms).toMatch(/^sms:\?body=/);
     expect(decodeURIComponent(sms!)).toContain(`enter this code: ${code}`);
-    await owner.screenshot({ path: artifactPath("team-invite-phone.png"), fullPage: true });
+    await wholePageShot(owner, "team-invite-phone.png");
     // The desk frame draws the page afresh; a new code is asked for there.
     await owner.setViewportSize(DESK);
     await owner.waitForFunction(() => document.documentElement.classList.contains("desk"));
     await owner.getByRole("button", { name: "Invite a helper" }).click({ timeout: 30_000 });
     await owner.getByTestId("invite-code").waitFor({ timeout: 30_000 });
-    await owner.screenshot({ path: artifactPath("team-invite-desk.png"), fullPage: true });
+    await wholePageShot(owner, "team-invite-desk.png");
     await owner.setViewportSize(PHONE);
   }, 60_000);
 });

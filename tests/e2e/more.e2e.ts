@@ -8,7 +8,8 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { BrowserContext, Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
-import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { repoRoot, tempDir } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { passOnboarding } from "./lib/onboarding";
@@ -78,7 +79,7 @@ afterAll(async () => {
 
 async function shot(name: string): Promise<void> {
   await page.waitForTimeout(300);
-  await page.screenshot({ path: artifactPath(`${name}.png`), fullPage: true });
+  await wholePageShot(page, `${name}.png`);
 }
 
 async function openMoreTab(): Promise<void> {

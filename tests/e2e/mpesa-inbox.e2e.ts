@@ -9,7 +9,8 @@ import { build } from "vite";
 import type { Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
-import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { repoRoot, tempDir } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 
@@ -93,7 +94,7 @@ describe("an incoming M-Pesa payment", () => {
     await expect.poll(() => page.locator("[data-balance]").getAttribute("data-balance"), { timeout: 15_000 }).toBe("450");
     expect((await page.locator(".customer-history .row-title").allTextContents())[0]).toBe("Payment");
     await page.waitForTimeout(400);
-    await page.screenshot({ path: artifactPath("mpesa-inbox-phone-customer.png"), fullPage: true });
+    await wholePageShot(page, "mpesa-inbox-phone-customer.png");
 
     const badge = async (saleId: string) => {
       await page.goto(`${site.url}/sales/${saleId}`);
@@ -109,6 +110,6 @@ describe("an incoming M-Pesa payment", () => {
     await page.getByRole("heading", { name: "Achieng Otieno" }).waitFor();
     await expect.poll(() => page.locator("[data-balance]").getAttribute("data-balance")).toBe("450");
     await page.waitForTimeout(400);
-    await page.screenshot({ path: artifactPath("mpesa-inbox-desk-customer.png"), fullPage: true });
+    await wholePageShot(page, "mpesa-inbox-desk-customer.png");
   });
 });

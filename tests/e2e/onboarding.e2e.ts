@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu } from "./lib/seeded-shop";
 import { serveBuiltInterface } from "./lib/static-server";
 
@@ -141,7 +142,7 @@ describe.each([
       expect(await doneSteps()).not.toContain("team");
       await page.getByRole("button", { name: "I work alone" }).click();
       await expect.poll(doneSteps).toContain("team");
-      await page.screenshot({ path: artifactPath(`onboarding-${size}-help.png`), fullPage: true });
+      await wholePageShot(page, `onboarding-${size}-help.png`);
       expect(errors).toEqual([]);
     } finally {
       await context.close();

@@ -10,7 +10,8 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { BrowserContext, Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
-import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { repoRoot, tempDir } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { passOnboarding } from "./lib/onboarding";
@@ -134,7 +135,7 @@ async function openMore(): Promise<void> {
 
 async function shot(name: string): Promise<void> {
   await page.waitForTimeout(300);
-  await page.screenshot({ path: artifactPath(`${name}.png`), fullPage: true });
+  await wholePageShot(page, `${name}.png`);
 }
 
 describe("the paper book", () => {

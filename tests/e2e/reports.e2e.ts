@@ -3,7 +3,7 @@
 // the business record reached from the reports page; a helper sees only the pages' titles.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
@@ -50,7 +50,7 @@ describe("reports", () => {
     });
     await page.getByRole("radio", { name: "Last month" }).click();
     await expect.poll(() => figure(page, "net")).toBe("KES 0");
-    await page.screenshot({ path: artifactPath(`reports-${width}.png`), fullPage: true });
+    await wholePageShot(page, `reports-${width}.png`);
 
     await page.getByRole("link", { name: "Tax summary for KRA returns" }).click();
     await page.waitForURL((u) => u.pathname === "/more/tax");
@@ -67,7 +67,7 @@ describe("reports", () => {
       expenses: "KES 50",
     });
     expect(await page.locator('[data-figure="sales"] .report-label').textContent()).toBe("Total sales (3)");
-    await page.screenshot({ path: artifactPath(`tax-${width}.png`), fullPage: true });
+    await wholePageShot(page, `tax-${width}.png`);
     const older = await page.locator("#tax-month option").nth(1).getAttribute("value");
     await page.locator("#tax-month").selectOption(older!);
     await expect.poll(() => page.getByText("Nothing was recorded in this month.").count()).toBe(1);
@@ -89,7 +89,7 @@ describe("reports", () => {
       stock: "KES 5,375",
     });
     expect(await page.locator(".report-shop .hint").textContent()).toMatch(/^Prepared .+ · Records since .+$/);
-    await page.screenshot({ path: artifactPath(`record-${width}.png`), fullPage: true });
+    await wholePageShot(page, `record-${width}.png`);
     expect(shop.pageErrors).toEqual([]);
   });
 

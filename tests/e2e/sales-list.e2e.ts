@@ -13,6 +13,7 @@ import { testClient } from "../../backend/testing/client";
 import { pushOutbox } from "../../web/data/sync";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { seedShop } from "./sale-shop";
 import { device, edit, record } from "./sync-helpers";
 
@@ -234,7 +235,7 @@ describe("the sale page", () => {
     };
     await returnTwo();
     await expect.poll(() => page.locator('[data-return="live"]').textContent()).toMatch(/^Returned .*: 2 pc Sugar \(KES 300\)KES 100 given back/);
-    await page.screenshot({ path: artifactPath("sales-page-returned-phone-390.png"), fullPage: true });
+    await wholePageShot(page, "sales-page-returned-phone-390.png");
 
     await page.locator('[data-return="live"]').getByRole("button", { name: "Undo return" }).click();
     await sheet(page).getByRole("button", { name: "Undo return" }).click();
@@ -254,7 +255,7 @@ describe("the sale page", () => {
     }), saleId);
     expect(left).toEqual({ payments: 0, returns: [true, true] });
     expect(await page.getByRole("button", { name: "Return items" }).count()).toBe(0);
-    await page.screenshot({ path: artifactPath("sales-page-void-phone-390.png"), fullPage: true });
+    await wholePageShot(page, "sales-page-void-phone-390.png");
     await page.close();
   });
 });

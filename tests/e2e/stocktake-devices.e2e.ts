@@ -7,6 +7,7 @@ import type { Page } from "playwright-core";
 import { testClient } from "../../backend/testing/client";
 import { builtAgainstBackend, helperJoins, ownerSetsUp, type BackendSite } from "./lib/backend-shop";
 import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 
 const PASSWORD = "hesabu-ya-duka-1";
 let site: BackendSite;
@@ -99,7 +100,7 @@ describe("a stocktake on two phones", () => {
       await owner.getByRole("radio", { name: "Differences" }).click();
       await expect.poll(() => owner.locator("[data-product]", { hasText: "Soda" }).textContent(), { timeout: 20_000 }).toContain("Expected 12 · counted 11");
       await expect.poll(() => owner.locator("[data-product]", { hasText: "Bread" }).textContent()).toContain("Expected 5 · counted 4");
-      await owner.screenshot({ path: artifactPath("stocktake-devices-differences.png"), fullPage: true });
+      await wholePageShot(owner, "stocktake-devices-differences.png");
       await owner.getByRole("button", { name: "Approve and correct stock" }).click();
       await owner.getByRole("dialog").getByRole("button", { name: "Approve and correct stock" }).click();
 

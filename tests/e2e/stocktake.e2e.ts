@@ -3,6 +3,7 @@
 // "1O" refused, counts, and approves exactly the differences against stock at each count's time.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
@@ -42,11 +43,11 @@ describe("stocktake", () => {
     // Soda: 12 − 2 sold before the count = 10 expected; bread: 5 when Baraka counted, before its sale.
     await expect.poll(() => page.locator('[data-product]', { hasText: "Soda" }).textContent()).toContain("Expected 10 · counted 9");
     await expect.poll(() => page.locator('[data-product]', { hasText: "Bread" }).textContent()).toContain("Expected 5 · counted 4");
-    await page.screenshot({ path: artifactPath(`stocktake-${width}-differences.png`), fullPage: true });
+    await wholePageShot(page, `stocktake-${width}-differences.png`);
     await page.getByRole("button", { name: "Approve and correct stock" }).click();
     await page.getByRole("dialog").getByRole("button", { name: "Approve and correct stock" }).click();
     await expect.poll(() => page.getByText("by Amani,", { exact: false }).count()).toBe(1);
-    await page.screenshot({ path: artifactPath(`stocktake-${width}-approved.png`), fullPage: true });
+    await wholePageShot(page, `stocktake-${width}-approved.png`);
 
     const written = await page.evaluate(async () => {
       const open = indexedDB.open("pembrix");

@@ -5,7 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
-import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
 
@@ -69,7 +69,7 @@ describe("Today screen", () => {
     await expect.poll(() => page.locator('[data-card="reminders"]').innerText()).toBe("1 customer to remind today");
     expect(await page.locator('[data-card="backup"]').count()).toBe(1);
     await page.waitForTimeout(700);
-    await page.screenshot({ path: artifactPath("today-390.png"), fullPage: true });
+    await wholePageShot(page, "today-390.png");
 
     // The reminder card leads to the reminder, which once noted leaves the list and the card.
     await page.locator('[data-card="reminders"]').click();
@@ -80,7 +80,7 @@ describe("Today screen", () => {
     await page.locator(".reminders-page").waitFor();
     await page.waitForTimeout(700);
     expect(await card.locator("a.btn-primary").getAttribute("href")).toMatch(/^https:\/\/wa\.me\/254712000111\?text=Hello%20Baraka/);
-    await page.screenshot({ path: artifactPath("today-390-reminders.png"), fullPage: true });
+    await wholePageShot(page, "today-390-reminders.png");
     await card.getByRole("button", { name: "Reminded another way" }).click();
     await expect.poll(() => page.getByText("Nobody to remind today").count()).toBe(1);
     await page.goto(`${server.url}/app`);
@@ -100,7 +100,7 @@ describe("Today screen", () => {
     expect(await page.locator('[data-owes="Baraka"]').innerText()).toMatch(/Baraka\s+KES 200/);
     expect(await page.locator('[data-low="Soda"]').innerText()).toMatch(/Soda\s+2 pc/);
     await page.waitForTimeout(700);
-    await page.screenshot({ path: artifactPath("today-1366.png"), fullPage: true });
+    await wholePageShot(page, "today-1366.png");
 
     await page.keyboard.press("F2");
     await page.waitForURL(/\/sales\/new$/);
@@ -115,7 +115,7 @@ describe("Today screen", () => {
     expect(await page.locator(".bar-strip").count()).toBe(0);
     expect(await page.locator('a[href="/sales/new"]').count()).toBeGreaterThan(0);
     expect(await page.locator(".today-page").innerText()).not.toMatch(/KES/);
-    await page.screenshot({ path: artifactPath("today-390-helper.png"), fullPage: true });
+    await wholePageShot(page, "today-390-helper.png");
   });
 
   it("shows a helper on the desk the to-do list across the page and the latest sales, without the owner's tiles and lists", async () => {
@@ -123,7 +123,7 @@ describe("Today screen", () => {
     await expect.poll(() => page.locator(".today-latest .today-row").count(), { timeout: 30_000 }).toBe(3);
     expect(await page.locator('.today-grid.helper').count()).toBe(1);
     expect(await page.locator('[data-figure="sales-today"], [data-tile], .today-chart, [data-owes], [data-low], [data-card="reminders"], [data-card="backup"]').count()).toBe(0);
-    await page.screenshot({ path: artifactPath("today-1366-helper.png"), fullPage: true });
+    await wholePageShot(page, "today-1366-helper.png");
     expect(pageErrors).toEqual([]);
   });
 });

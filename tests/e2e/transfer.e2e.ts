@@ -5,6 +5,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
@@ -85,11 +86,11 @@ describe("two shops on one device", () => {
     await openFromMenu(page, "/more/shops");
     await page.getByText("Open now").waitFor();
     await page.waitForTimeout(500);
-    await page.screenshot({ path: artifactPath(`shops-${width}.png`), fullPage: true });
+    await wholePageShot(page, `shops-${width}.png`);
 
     await moveSugar(page, "5");
     await page.waitForTimeout(400);
-    await page.screenshot({ path: artifactPath(`transfer-${width}.png`), fullPage: true });
+    await wholePageShot(page, `transfer-${width}.png`);
     await page.getByRole("button", { name: "Move 1 product" }).click();
     await page.getByText("Stock moved to Tawi la Mjini").first().waitFor();
     expect((await stockIn(page, "pembrix"))["Sugar 1kg"]).toBe(15);
@@ -118,7 +119,7 @@ describe("two shops on one device", () => {
     await again.getByText("Recent moves").waitFor();
     expect(await again.getByText("Sent → Tawi la Mjini").count()).toBe(2);
     await again.waitForTimeout(400);
-    await again.screenshot({ path: artifactPath(`transfer-history-${width}.png`), fullPage: true });
+    await wholePageShot(again, `transfer-history-${width}.png`);
     expect(shop.pageErrors).toEqual([]);
   });
 });
