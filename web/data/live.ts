@@ -288,7 +288,8 @@ export function liveBalances(): BalancesValue {
 
 /**
  * Starts reading the balances and stock levels kept on the device, without reading any table:
- * the gate calls it as it mounts, so that the figures are in while its splash is still up. Read only when the first screen asked for them, their unpacking waited behind that screen's
+ * the gate calls it as it mounts, so that the figures are in while its splash is still up.
+ * Read only when the first screen asked for them, their unpacking waited behind that screen's
  * drawing and the till's (F2 a moment after the start), some 200-400 ms in the desktop view.
  */
 export function readKeptFiguresEarly(): void {
