@@ -9,18 +9,23 @@ import { landingLanguage } from "./ui/paths";
 import { preloadDeskFrame } from "./ui/frame/desk-code";
 import { preloadAppGate } from "./ui/RootLayout";
 import { createAppRouter } from "./ui/router";
+import { useBootSplashHandedOver } from "./ui/splash";
 import "./styles/app.css";
 
 const startPath = window.location.pathname;
 prepareRoot(startPath);
 // Application and admin pages need the gate's code at once; site pages fetch it when needed.
 if (pathClass(startPath) !== "site") void preloadAppGate();
-if (pathClass(startPath) === "app") preloadDeskFrame();
+if (pathClass(startPath) === "app") {
+  preloadDeskFrame();
+  void import("./data/live").then((live) => live.readAtPageStart()).catch(() => undefined);
+}
 
 const router = createAppRouter();
 
 function Root() {
   useEffect(() => startRoot(startPath), []);
+  useBootSplashHandedOver();
   return (
     <>
       {/* A move draws its new page in one go rather than as an interruptible transition. A move

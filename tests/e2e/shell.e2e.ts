@@ -160,13 +160,17 @@ describe("root layout", () => {
     const { page } = await openPage();
     // The page watches itself, so that a busy machine cannot make the check come too late.
     await page.addInitScript(() => {
-      const w = window as unknown as { titleWithSplash?: boolean; splashMs?: string | null };
+      const w = window as unknown as { titleWithSplash?: boolean; splashMs?: string | null; drawnAt?: number; titleAt?: number };
       w.titleWithSplash = false;
       w.splashMs = null;
       new MutationObserver(() => {
         const splash = document.querySelector(".splash[data-splash-ms]");
         if (splash && w.splashMs === null) w.splashMs = splash.getAttribute("data-splash-ms");
-        if (document.querySelector(".splash") && document.querySelector(".page-title")) w.titleWithSplash = true;
+        // The copy the page draws before its code runs, and when the first screen took its place.
+        const drawn = document.getElementById("boot-splash");
+        if (drawn && w.drawnAt === undefined) w.drawnAt = Number(drawn.getAttribute("data-at"));
+        if (document.querySelector(".page-title") && w.titleAt === undefined) w.titleAt = performance.now();
+        if (document.querySelector(".splash, .boot-splash") && document.querySelector(".page-title")) w.titleWithSplash = true;
       }).observe(document, { subtree: true, childList: true, attributes: true });
     });
     for (const want of ["900", "250"]) {
@@ -177,6 +181,13 @@ describe("root layout", () => {
       await expect.poll(() => page.evaluate(() => (window as unknown as { splashMs?: string | null }).splashMs), { timeout: 10_000 }).toBe(want);
       await expect.poll(() => page.locator(".page-title").textContent()).toBe("Today");
       expect(await page.evaluate(() => (window as unknown as { titleWithSplash?: boolean }).titleWithSplash)).toBe(false);
+      // Drawn at once by the page, the splash still lasts its whole time from that drawing.
+      const { drawnAt, titleAt } = await page.evaluate(() => {
+        const w = window as unknown as { drawnAt?: number; titleAt?: number };
+        return { drawnAt: w.drawnAt, titleAt: w.titleAt };
+      });
+      expect(drawnAt).toBeGreaterThan(0);
+      expect(titleAt! - drawnAt!).toBeGreaterThanOrEqual(Number(want));
       expect(await splash.count()).toBe(0);
       expect(await page.evaluate(() => localStorage.getItem("pembrix.splash-seen"))).toBe("1");
     }

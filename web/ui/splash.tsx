@@ -1,6 +1,8 @@
 // The splash holds the first screen back until the application knows what to show, and for a
-// moment of branding: long on a device's first start, short afterwards.
-import { useSyncExternalStore } from "react";
+// moment of branding: long on a device's first start, short afterwards. Where the page itself
+// drew it before any code ran (index.html, for /app), its time counts from that drawing, and the
+// drawn copy stays on top until the application's own splash gives way to the first screen.
+import { useEffect, useLayoutEffect, useSyncExternalStore } from "react";
 import { readStored, writeStored } from "../lib/i18n/storage";
 
 export const SPLASH_SEEN_KEY = "pembrix.splash-seen";
@@ -17,10 +19,12 @@ export function splashDuration(): number {
     const seen = readStored(SPLASH_SEEN_KEY) === "1";
     duration = seen ? LATER_SPLASH_MS : FIRST_SPLASH_MS;
     if (!seen) writeStored(SPLASH_SEEN_KEY, "1");
+    const drawnAt = Number(bootSplash()?.getAttribute("data-at"));
+    const shownFor = Number.isFinite(drawnAt) && drawnAt > 0 ? Math.max(0, performance.now() - drawnAt) : 0;
     setTimeout(() => {
       done = true;
       listeners.forEach((l) => l());
-    }, duration);
+    }, duration - Math.min(shownFor, duration));
   }
   return duration;
 }
@@ -47,8 +51,38 @@ export function LogoMark({ size = 88, animated = false }: { size?: number; anima
   );
 }
 
+// ---- the copy drawn by the page before its code ran
+
+const BOOT_SPLASH_ID = "boot-splash";
+let splashesShown = 0;
+
+function bootSplash(): Element | null {
+  return typeof document === "undefined" ? null : document.getElementById(BOOT_SPLASH_ID);
+}
+
+function dropBootSplashUnlessShown(): void {
+  if (splashesShown === 0) bootSplash()?.remove();
+}
+
+/**
+ * For the root, after its first drawing: a page drawn without a splash (the language picker, a
+ * public page) takes the page's own copy away at once.
+ */
+export function useBootSplashHandedOver(): void {
+  useEffect(() => dropBootSplashUnlessShown(), []);
+}
+
 export function Splash() {
   const ms = splashDuration();
+  // One splash gives way to another in the same commit (a boundary's fallback to the gate's
+  // own); the drawn copy goes only once none is left after it.
+  useLayoutEffect(() => {
+    splashesShown++;
+    return () => {
+      splashesShown--;
+      queueMicrotask(dropBootSplashUnlessShown);
+    };
+  }, []);
   return (
     <div className="splash" role="status" aria-label="Tellimoro" data-splash-ms={ms}>
       <LogoMark animated />
