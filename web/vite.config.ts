@@ -66,10 +66,28 @@ function precacheList(): Plugin {
   };
 }
 
+/**
+ * The dictionaries' texts as one string each, read with JSON.parse. Built as the bundler builds
+ * JSON (a constant for each text, then the objects), the English texts made the main script
+ * 53 kB larger, and the desktop view took longer to compile it: it began to run 203-303 ms after
+ * the page's start instead of 194-205 ms.
+ */
+function dictionariesAsJson(): Plugin {
+  return {
+    name: "tellimoro-dictionaries-as-json",
+    enforce: "pre",
+    load(id) {
+      if (!/[\\/]i18n[\\/]dict[\\/][^\\/]+\.json$/.test(id)) return null;
+      const text = JSON.stringify(JSON.parse(fs.readFileSync(id, "utf8")));
+      return { code: `export default JSON.parse(${JSON.stringify(text)});`, map: null, moduleType: "js" };
+    },
+  };
+}
+
 export default defineConfig({
   root,
   base: "/",
-  plugins: [react(), bundleJson(), sitePages(), precacheList()],
+  plugins: [dictionariesAsJson(), react(), bundleJson(), sitePages(), precacheList()],
   // system-ui is left as it is written rather than spelled out as a list of named system fonts
   // for browsers older than the targets' newest (lightningcss's Features.FontFamilySystemUi):
   // the desktop view's WebKitGTK looks each name it lacks up again for every size and weight a
