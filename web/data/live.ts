@@ -300,7 +300,7 @@ export function readKeptFiguresEarly(): void {
 /**
  * At an application page's start, as soon as this module is in: the business (which the gate
  * waits for) and the kept figures, rather than when the gate's larger code has come and run.
- * In the desktop view that brought the business in 150-250 ms sooner.
+ * In the desktop view that brought the business in 100-150 ms sooner.
  */
 export function readAtPageStart(): void {
   const entry = entryFor("useBusiness", businessOrNull);
