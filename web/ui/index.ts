@@ -9,5 +9,5 @@ export { appPageHead, usePageHead } from "./head";
 export { useRouteSearch } from "./router";
 export { routeTable, type RouteEntry } from "./route-table";
 export { applyTheme, setTheme, useTheme, type ThemeChoice } from "./theme";
-export { useBootSplashHandedOver, useSplashDone, Splash } from "./splash";
+export { useSplashDone, Splash } from "./splash";
 export { appStartPath, landingPaths, isPublicPath, pathKind, viewTransitionType } from "./paths";

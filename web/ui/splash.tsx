@@ -20,11 +20,11 @@ export function splashDuration(): number {
     duration = seen ? LATER_SPLASH_MS : FIRST_SPLASH_MS;
     if (!seen) writeStored(SPLASH_SEEN_KEY, "1");
     const drawnAt = Number(bootSplash()?.getAttribute("data-at"));
-    const shownFor = Number.isFinite(drawnAt) && drawnAt > 0 ? Math.max(0, performance.now() - drawnAt) : 0;
+    const shownFor = Number.isFinite(drawnAt) && drawnAt > 0 ? performance.now() - drawnAt : 0;
     setTimeout(() => {
       done = true;
       listeners.forEach((l) => l());
-    }, duration - Math.min(shownFor, duration));
+    }, Math.max(0, duration - shownFor));
   }
   return duration;
 }
