@@ -10,6 +10,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
+import { openDeskGroups } from "./lib/seeded-shop";
 
 let server: { url: string; close: () => Promise<void> };
 let root: string;
@@ -52,8 +53,7 @@ async function shopAt(width: number, height: number): Promise<Page> {
 /** The phone through its Stock tab and the page's chip; the desk through its menu. */
 async function openImport(page: Page): Promise<void> {
   if (await page.locator(".desk-frame").count()) {
-    const closed = page.locator('[data-desk-group][aria-expanded="false"]');
-    while ((await closed.count()) > 0) await closed.first().click();
+    await openDeskGroups(page);
   } else {
     await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
     await page.waitForURL(/\/stock\/?$/);
@@ -156,8 +156,7 @@ describe("list import", () => {
   ])("at %i x %i reaches the paper book from the menu, which asks for backup before reading", async (width, height) => {
     const page = await shopAt(width, height);
     if (await page.locator(".desk-frame").count()) {
-      const closed = page.locator('[data-desk-group][aria-expanded="false"]');
-      while ((await closed.count()) > 0) await closed.first().click();
+      await openDeskGroups(page);
     } else {
       await page.locator('a[href="/more"], a[href="/more/"]').first().click();
     }

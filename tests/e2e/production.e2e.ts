@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
-import { seededShop, type SeededShop } from "./lib/seeded-shop";
+import { openDeskGroups, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
 
@@ -128,8 +128,7 @@ describe("production", () => {
     if (width < 1024) {
       await openStock(page);
     } else {
-      const closed = page.locator('[data-desk-group][aria-expanded="false"]');
-      while ((await closed.count()) > 0) await closed.first().click();
+      await openDeskGroups(page);
     }
     await page.locator('a[href="/stock/production"]').first().click();
     await page.waitForURL((url) => url.pathname === "/stock/production");

@@ -38,16 +38,30 @@ describe("helpers and their rights", () => {
     expect(await owner.getByRole("link", { name: "Tuma kwa WhatsApp" }).getAttribute("href")).toContain(encodeURIComponent(code));
     expect(await shopMeta(helper, "role")).toBe("helper");
 
-    const radios = async () => {
-      await helper.goto(`${site.url}/sales/new`);
-      await helper.locator(".sale-screen, main").first().waitFor({ timeout: 30_000 });
-      await helper.waitForTimeout(500);
-      await wedgeScan(helper, "6001001");
-      await helper.getByRole("radio").first().waitFor({ timeout: 30_000 });
-      return helper.getByRole("radio").allTextContents();
+    // The sale screen's payment choices, once the scanned product is in the cart. A start syncs
+    // a second after the page is up and the screen follows what the sync brings, so each load
+    // is watched for a while rather than loaded again at once (a reload ends a running sync).
+    const radiosUntil = async (ready: (texts: string[]) => boolean, ms = 90_000): Promise<string[]> => {
+      const end = Date.now() + ms;
+      let texts: string[] = [];
+      while (Date.now() < end) {
+        await helper.goto(`${site.url}/sales/new`);
+        await helper.locator(".sale-screen, main").first().waitFor({ timeout: 30_000 });
+        await helper.waitForTimeout(500);
+        await wedgeScan(helper, "6001001");
+        await helper.getByRole("radio").first().waitFor({ timeout: 30_000 });
+        const until = Date.now() + 10_000;
+        while (Date.now() < until) {
+          texts = await helper.getByRole("radio").allTextContents();
+          if (ready(texts)) return texts;
+          await helper.waitForTimeout(250);
+        }
+      }
+      return texts;
     };
+    const onCredit = (texts: string[]) => texts.filter((r) => r === "Amelipa sehemu" || r === "Kwa deni");
     try {
-      await expect.poll(radios, { timeout: 60_000 }).toContain("Amelipa sehemu");
+      expect(await radiosUntil((texts) => texts.includes("Amelipa sehemu"))).toContain("Amelipa sehemu");
 
       // The owner turns credit off for Juma.
       await owner.reload();
@@ -58,7 +72,7 @@ describe("helpers and their rights", () => {
         .poll(async () => JSON.stringify((await backend.sql<{ s: unknown }>("SELECT settings->'helpers' AS s FROM businesses WHERE id = $1", [businessId]))[0]?.s), { timeout: 60_000 })
         .toMatch(/"credit":\s*false/);
 
-      await expect.poll(async () => (await radios()).filter((r) => r === "Amelipa sehemu" || r === "Kwa deni"), { timeout: 60_000 }).toEqual([]);
+      expect(onCredit(await radiosUntil((texts) => onCredit(texts).length === 0))).toEqual([]);
       expect(await helper.getByRole("radio", { name: "Amelipa yote" }).count()).toBe(1);
     } catch (e) {
       await owner.screenshot({ path: artifactPath("team-owner-failed.png") });

@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
-import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { openDeskGroups, openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
 
 let shop: SeededShop;
 
@@ -48,8 +48,7 @@ const otherDb = (page: Page) => page.evaluate(() => (JSON.parse(localStorage.get
 async function moveSugar(page: Page, qty: string): Promise<void> {
   await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
   if (await page.locator(".desk-frame").count()) {
-    const closed = page.locator('[data-desk-group][aria-expanded="false"]');
-    while ((await closed.count()) > 0) await closed.first().click();
+    await openDeskGroups(page);
   }
   await page.locator('a[href="/stock/transfer"]').first().click();
   await page.waitForURL((url) => url.pathname === "/stock/transfer");

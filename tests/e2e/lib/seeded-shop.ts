@@ -49,12 +49,20 @@ export async function seededShop(seed: string, flag: string): Promise<SeededShop
   };
 }
 
+/**
+ * Opens every group of the desk menu. The groups are drawn once the role, the business and the
+ * remote settings are known, which can be a moment after the frame.
+ */
+export async function openDeskGroups(page: Page): Promise<void> {
+  await page.locator("[data-desk-group]").first().waitFor({ timeout: 30_000 });
+  const closed = page.locator('[data-desk-group][aria-expanded="false"]');
+  while ((await closed.count()) > 0) await closed.first().click();
+}
+
 /** A page under More through the app's own links: the phone's More tab, or the desk menu's groups opened. */
 export async function openFromMenu(page: Page, path: string): Promise<void> {
-  if (await page.locator(".desk-frame").count()) {
-    const closed = page.locator('[data-desk-group][aria-expanded="false"]');
-    while ((await closed.count()) > 0) await closed.first().click();
-  } else {
+  if (await page.locator(".desk-frame").count()) await openDeskGroups(page);
+  else {
     await page.locator('a[href="/more"], a[href="/more/"]').first().click();
   }
   await page.locator(`a[href="${path}"]`).first().click();
@@ -63,10 +71,8 @@ export async function openFromMenu(page: Page, path: string): Promise<void> {
 
 /** A page under Stock through the app's own links: the Stock page's shortcut (phone) or the desk menu's groups opened. */
 export async function openFromStock(page: Page, path: string): Promise<void> {
-  if (await page.locator(".desk-frame").count()) {
-    const closed = page.locator('[data-desk-group][aria-expanded="false"]');
-    while ((await closed.count()) > 0) await closed.first().click();
-  } else {
+  if (await page.locator(".desk-frame").count()) await openDeskGroups(page);
+  else {
     await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
   }
   await page.locator(`a[href="${path}"]`).first().click();
