@@ -30,6 +30,9 @@ describe("the splash the page draws before its code", () => {
     const { Splash } = await import("./splash");
     const own = renderToStaticMarkup(<Splash />);
     expect(own.slice(own.indexOf(">") + 1, own.lastIndexOf("</div>"))).toBe(drawnCopy);
+    // Not drawn over a viewing copy, which has no splash: the page's script names its key itself.
+    const { VIEW_SESSION_KEY } = await import("../data/view-session");
+    expect(page).toContain(`sessionStorage.getItem("${VIEW_SESSION_KEY}")`);
   });
 
   it("stays while one splash gives way to another, and goes when the first screen comes", async () => {
