@@ -29,7 +29,8 @@ export interface Cluster {
   port: number;
   /** Connection settings for the `pg` driver as the cluster's superuser, over the private socket. */
   connection(user?: string): { host: string; port: number; user: string; database: string };
-  stop(): Promise<void>;
+  /** Stops the server; "immediate" skips the checkpoint, for a cluster that is thrown away. */
+  stop(mode?: "fast" | "immediate"): Promise<void>;
 }
 
 /** The system user that runs the server: the one Debian's package made, else nobody. */
@@ -173,9 +174,9 @@ export async function startCluster(opts: ClusterOptions): Promise<Cluster> {
     socketDir,
     port,
     connection: (u = "postgres") => ({ host: socketDir, port, user: u, database: "postgres" }),
-    stop: async () => {
+    stop: async (mode = "fast") => {
       if (!isRunning(dataDir)) return;
-      await asServerUser(path.join(PG_BIN, "pg_ctl"), ["-D", dataDir, "-m", "fast", "-w", "-t", "60", "-s", "stop"], user.name);
+      await asServerUser(path.join(PG_BIN, "pg_ctl"), ["-D", dataDir, "-m", mode, "-w", "-t", "60", "-s", "stop"], user.name);
     },
   };
   return cluster;

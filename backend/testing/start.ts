@@ -1,10 +1,12 @@
 // A complete local backend for a test suite: a throwaway PostgreSQL cluster on a free port,
 // the migrations, and the gateway on a free loopback port. `stop()` ends all of it and
 // removes the folders.
+import { execFile } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 import pg from "pg";
 import { startCluster, stopClusterNow, tempClusterDir, type Cluster } from "../cluster/cluster";
 import { migrate } from "../cluster/migrate";
@@ -50,15 +52,42 @@ export interface Backend {
   stop(): Promise<void>;
 }
 
+/** Where a suite keeps its migrated template cluster (see makeTemplateCluster). */
+const TEMPLATE_ENV = "TELLIMORO_PG_TEMPLATE";
+
+/**
+ * Makes a stopped, migrated cluster in `dir` and has every later startBackend of this process and
+ * of the processes it starts copy it: copying a data folder takes a fraction of a second, where
+ * making a cluster and applying the migrations takes seconds of a busy machine for every backend.
+ */
+export async function makeTemplateCluster(dir: string): Promise<void> {
+  fs.mkdirSync(dir, { recursive: true });
+  fs.chmodSync(dir, 0o711);
+  const cluster = await startCluster({ dir: path.join(dir, "pg"), fast: true });
+  try {
+    await migrate(cluster.connection());
+  } finally {
+    await cluster.stop();
+  }
+  process.env[TEMPLATE_ENV] = path.join(dir, "pg", "data");
+}
+
 export async function startBackend(opts: StartOptions = {}): Promise<Backend> {
   const root = tempClusterDir("tellimoro-backend-");
   // The server user only needs to pass through to its own folder.
   fs.chmodSync(root, 0o711);
   let cluster: Cluster | null = null;
   try {
+    const template = process.env[TEMPLATE_ENV];
+    const copied = !!template && fs.existsSync(path.join(template, "PG_VERSION"));
+    if (copied) {
+      fs.mkdirSync(path.join(root, "pg"));
+      // cp keeps the server user's ownership and the folders' modes, which the server checks.
+      await promisify(execFile)("cp", ["-a", template, path.join(root, "pg", "data")]);
+    }
     cluster = await startCluster({ dir: path.join(root, "pg"), fast: true });
     const conn = cluster.connection();
-    await migrate(conn);
+    if (!copied) await migrate(conn);
     const outboxDir = fs.mkdtempSync(path.join(os.tmpdir(), "tellimoro-outbox-"));
     const storageDir = fs.mkdtempSync(path.join(os.tmpdir(), "tellimoro-storage-"));
     const settings: GatewaySettings = {
@@ -102,7 +131,7 @@ export async function startBackend(opts: StartOptions = {}): Promise<Backend> {
         process.removeListener("exit", onExit);
         await gateway.close();
         await pool.end();
-        await c.stop();
+        await c.stop("immediate");
         for (const d of [root, outboxDir, storageDir]) fs.rmSync(d, { recursive: true, force: true });
       },
     };

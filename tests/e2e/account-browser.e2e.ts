@@ -1,60 +1,32 @@
-// The account in Chromium against the local backend: the account form on a page of the dev
-// server that stands where e-mail links return (/app), the page's own client library, and the
+// The account in Chromium against the local backend: the account form on a test page of the built
+// interface that stands where e-mail links return (/app), the page's own client library, and the
 // recovery mail read from the backend's outbox folder and opened in the page.
 import fs from "node:fs";
-import net from "node:net";
-import path from "node:path";
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { createServer, type Plugin, type ViteDevServer } from "vite";
 import type { BrowserContext, Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { testClient } from "../../backend/testing/client";
 import { launchChromium } from "./lib/chromium";
-import { repoRoot, tempDir } from "./lib/paths";
+import { servedInterface, type ServedInterface } from "./lib/served-interface";
 
 const HARNESS = "/ui/account/testing/harness.html";
 let backend: Backend;
-let server: ViteDevServer;
+let server: ServedInterface;
 let context: BrowserContext;
 let userDataDir: string;
-let viteCache: string;
 let base: string;
 
-async function freePort(): Promise<number> {
-  const s = net.createServer();
-  await new Promise<void>((r) => s.listen(0, "127.0.0.1", r));
-  const port = (s.address() as net.AddressInfo).port;
-  await new Promise((r) => s.close(r));
-  return port;
-}
-
-// The application's page is where the backend sends e-mail links back to; here it is the
-// harness, so that a link lands on the account code exactly as it would in the app.
-const appIsHarness: Plugin = {
-  name: "app-is-account-harness",
-  configureServer(s) {
-    s.middlewares.use((req, _res, next) => {
-      if (req.url === "/app" || req.url?.startsWith("/app?") || req.url?.startsWith("/app#")) req.url = HARNESS;
-      next();
-    });
-  },
-};
-
 beforeAll(async () => {
-  const port = await freePort();
-  base = `http://127.0.0.1:${port}`;
-  backend = await startBackend({ corsOrigins: [base] });
-  process.env.VITE_SUPABASE_URL = backend.url;
-  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-  server = await createServer({
-    configFile: path.join(repoRoot, "web/vite.config.ts"),
-    plugins: [appIsHarness],
-    server: { host: "127.0.0.1", port, strictPort: true, hmr: false },
-    optimizeDeps: { entries: [HARNESS.slice(1)] },
-    cacheDir: (viteCache = tempDir("vite")),
-    logLevel: "error",
+  // The application's page is where the backend sends e-mail links back to; here it is the
+  // harness, so that a link lands on the account code exactly as it would in the app.
+  server = await servedInterface({
+    backend: async (at) => {
+      backend = await startBackend({ corsOrigins: [at] });
+      return backend;
+    },
+    rewrite: (pathname) => (pathname === "/app" ? HARNESS : null),
   });
-  await server.listen();
+  base = server.url;
   ({ context, userDataDir } = await launchChromium());
 });
 
@@ -62,7 +34,7 @@ afterAll(async () => {
   await context?.close();
   await server?.close();
   await backend?.stop();
-  for (const dir of [userDataDir, viteCache]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
+  if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
 });
 
 interface ShownUser {

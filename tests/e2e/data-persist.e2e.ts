@@ -2,7 +2,7 @@ import { afterAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
-import { startHarnessServer } from "../../web/data/testing/dev-server";
+import { servedInterface } from "./lib/served-interface";
 
 async function openHarness(context: BrowserContext, url: string): Promise<Page> {
   const page = context.pages()[0] ?? (await context.newPage());
@@ -18,7 +18,7 @@ describe("records in real Chromium", () => {
   });
 
   it("are still there after the browser is closed and opened again on the same profile", async () => {
-    const harness = await startHarnessServer();
+    const harness = await servedInterface();
     cleanups.push(harness.close);
 
     const first = await launchChromium();

@@ -6,13 +6,11 @@
 import fs from "node:fs";
 import http from "node:http";
 import type { AddressInfo } from "node:net";
-import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { build } from "vite";
 import type { Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
-import { repoRoot, tempDir } from "./lib/paths";
+import { tempDir } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { serveBuiltInterface } from "./lib/static-server";
 import { wedgeScan } from "./sale-shop";
@@ -50,14 +48,7 @@ beforeAll(async () => {
   cleanups.push(() => backend.stop());
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-  await interfaceForBackend(www, backend);
-  await build({
-    root: path.join(repoRoot, "web/ui/testing"),
-    base: "/__seed/",
-    configFile: false,
-    logLevel: "silent",
-    build: { outDir: path.join(www, "__seed"), emptyOutDir: true, target: "es2020", rollupOptions: { input: path.join(repoRoot, "web/ui/testing/etims-seed.html") } },
-  });
+  await interfaceForBackend(www, backend, { seedPages: true });
   const { context, userDataDir } = await launchChromium({ viewport: { width: 390, height: 844 } });
   cleanups.push(async () => {
     await context.close();

@@ -1,4 +1,4 @@
-// Discounts and gift cards in Chromium on a seeded shop served by the interface's dev server:
+// Discounts and gift cards in Chromium on a seeded shop served from the built interface:
 // the helpers' limit at the till, saved discounts on their days, and a card sold, spent in
 // parts and refused with the reason.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -7,16 +7,16 @@ import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath } from "./lib/paths";
 import { openFromMenu } from "./lib/seeded-shop";
-import { startHarnessServer } from "../../web/data/testing/dev-server";
+import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { readShop, seedShop, wedgeScan, type ShopSeed } from "./sale-shop";
 
-let harness: Awaited<ReturnType<typeof startHarnessServer>>;
+let harness: ServedInterface;
 let context: BrowserContext;
 let userDataDir: string;
 let origin: string;
 
 beforeAll(async () => {
-  harness = await startHarnessServer();
+  harness = await servedInterface();
   origin = new URL(harness.harnessUrl).origin;
   ({ context, userDataDir } = await launchChromium({ viewport: { width: 390, height: 844 } }));
 });
@@ -147,7 +147,7 @@ describe("gift cards", () => {
 
     // An expired card, as synchronised from another phone.
     await page.evaluate(async () => {
-      const db = await (new Function("p", "return import(p)") as (p: string) => Promise<any>)("/data/db.ts");
+      const db = await (new Function("p", "return import(p)") as (p: string) => Promise<any>)("/__modules/data/db.js");
       const d = db.currentDb();
       const b = (await d.businesses.toArray())[0];
       const at = new Date(2025, 0, 15, 23, 59, 59).getTime();

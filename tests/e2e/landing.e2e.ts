@@ -3,14 +3,13 @@
 // sister pages, hydrates without a mismatch, shows its downloads and demonstrations, and logs no
 // error (manifest and service worker included). The web build's service worker keeps the
 // interface, so after a first visit it opens with no network.
-import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { build } from "vite";
 import type { Browser } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchBrowser } from "./lib/chromium";
-import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { artifactPath, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
+import { interfaceForBackend } from "./lib/backend-interface";
 import { landingCopy } from "../../web/site/landing/copy";
 
 const SITE = "https://tellimoro.com";
@@ -26,16 +25,7 @@ beforeAll(async () => {
   // Site pages load the remote configuration: a real backend answers it.
   backend = await startBackend({ corsOrigins: [site.url] });
   cleanups.push(() => backend.stop());
-  const saved = { ...process.env };
-  Object.assign(process.env, { VITE_SUPABASE_URL: backend.url, VITE_SUPABASE_PUBLISHABLE_KEY: backend.anonKey });
-  try {
-    await build({ configFile: path.join(repoRoot, "web/vite.config.ts"), build: { outDir: www, emptyOutDir: true }, logLevel: "silent" });
-  } finally {
-    for (const key of ["VITE_SUPABASE_URL", "VITE_SUPABASE_PUBLISHABLE_KEY"]) {
-      if (key in saved) process.env[key] = saved[key];
-      else delete process.env[key];
-    }
-  }
+  await interfaceForBackend(www, backend);
   browser = await launchBrowser();
   cleanups.push(() => browser.close());
 }, 180_000);

@@ -1,38 +1,24 @@
 import { afterAll, beforeAll, expect, it } from "vitest";
-import type { AddressInfo } from "node:net";
-import path from "node:path";
 import fs from "node:fs";
-import { createServer, type ViteDevServer } from "vite";
+import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import type { BrowserContext } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
-import { repoRoot, tempDir } from "./lib/paths";
 
-let server: ViteDevServer;
+let server: ServedInterface;
 let context: BrowserContext;
 let userDataDir: string;
 let base: string;
-let viteCache: string | undefined;
 
 beforeAll(async () => {
-  server = await createServer({
-    configFile: path.join(repoRoot, "web/vite.config.ts"),
-    server: { host: "127.0.0.1", port: 0, strictPort: false, hmr: false },
-    // Scan the harness up front: dependencies found only when the page asks for them would
-    // be bundled then and reload the page under the test.
-    optimizeDeps: { entries: ["lib/i18n/testing/language.html"] },
-    cacheDir: (viteCache = tempDir("vite")),
-    logLevel: "error",
-  });
-  await server.listen();
-  const { port } = server.httpServer!.address() as AddressInfo;
-  base = `http://127.0.0.1:${port}`;
+  server = await servedInterface();
+  base = server.url;
   ({ context, userDataDir } = await launchChromium());
 });
 
 afterAll(async () => {
   await context?.close();
   await server?.close();
-  for (const dir of [userDataDir, viteCache]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
+  if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
 });
 
 it("switches the language from the start screen and keeps it across a reload", async () => {

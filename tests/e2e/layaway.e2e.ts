@@ -1,4 +1,4 @@
-// Layaways in Chromium on a seeded shop served by the interface's dev server: set aside from
+// Layaways in Chromium on a seeded shop served from the built interface: set aside from
 // the till with a deposit, paid into a sale, cancelled with a fee, and the days to the end day.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
@@ -6,16 +6,16 @@ import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath } from "./lib/paths";
 import { openFromMenu } from "./lib/seeded-shop";
-import { startHarnessServer } from "../../web/data/testing/dev-server";
+import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { readShop, seedShop, wedgeScan } from "./sale-shop";
 
-let harness: Awaited<ReturnType<typeof startHarnessServer>>;
+let harness: ServedInterface;
 let context: BrowserContext;
 let userDataDir: string;
 let origin: string;
 
 beforeAll(async () => {
-  harness = await startHarnessServer();
+  harness = await servedInterface();
   origin = new URL(harness.harnessUrl).origin;
   ({ context, userDataDir } = await launchChromium({ viewport: { width: 390, height: 844 } }));
 });
@@ -26,12 +26,12 @@ afterAll(async () => {
   if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
 });
 
-/** The dev server's modules, imported in the page. */
+/** The application's own modules, imported in the page. */
 function inPage<T>(page: Page, fn: string, arg?: unknown): Promise<T> {
   return page.evaluate(
     async ([body, a]) => {
       const load = new Function("p", "return import(p)") as (p: string) => Promise<any>;
-      const mods = { db: await load("/data/db.ts"), selling: await load("/lib/selling/index.ts") };
+      const mods = { db: await load("/__modules/data/db.js"), selling: await load("/__modules/lib/selling.js") };
       return new Function("m", "arg", `return (async () => { ${body} })()`)(mods, a);
     },
     [fn, arg] as const,

@@ -3,13 +3,11 @@
 // and records it on their account, where it settles the oldest credit sale first; the customer
 // page and the two sales show it at phone and desk sizes, and the payment is listed no more.
 import fs from "node:fs";
-import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { build } from "vite";
 import type { Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
-import { repoRoot, tempDir } from "./lib/paths";
+import { tempDir } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
@@ -29,14 +27,7 @@ beforeAll(async () => {
   cleanups.push(() => backend.stop());
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-  await interfaceForBackend(www, backend);
-  await build({
-    root: path.join(repoRoot, "web/ui/testing"),
-    base: "/__seed/",
-    configFile: false,
-    logLevel: "silent",
-    build: { outDir: path.join(www, "__seed"), emptyOutDir: true, target: "es2020", rollupOptions: { input: path.join(repoRoot, "web/ui/testing/mpesa-seed.html") } },
-  });
+  await interfaceForBackend(www, backend, { seedPages: true });
   const { context, userDataDir } = await launchChromium({ viewport: { width: 390, height: 844 } });
   cleanups.push(async () => {
     await context.close();

@@ -2,12 +2,12 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
-import { startHarnessServer } from "../../web/data/testing/dev-server";
+import { servedInterface, type ServedInterface } from "./lib/served-interface";
 
 // The product and stock pages in Debian's Chromium, over a shop seeded in the page. Two pages
 // of one profile share the shop's database, as two tabs of one phone do.
 
-let harness: Awaited<ReturnType<typeof startHarnessServer>>;
+let harness: ServedInterface;
 let context: BrowserContext;
 let userDataDir: string;
 let url: string;
@@ -40,7 +40,7 @@ async function sell(page: Page, id: string, unit: string, qty: number): Promise<
 }
 
 beforeAll(async () => {
-  harness = await startHarnessServer();
+  harness = await servedInterface();
   url = harness.harnessUrl.replace("/data/testing/harness.html", "/ui/stock/testing/harness.html");
   ({ context, userDataDir } = await launchChromium({ viewport: { width: 420, height: 900 } }));
   const page = await openPage();

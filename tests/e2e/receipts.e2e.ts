@@ -2,22 +2,17 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { createServer, type ViteDevServer } from "vite";
+import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { launchChromium } from "./lib/chromium";
 import { repoRoot, tempDir } from "./lib/paths";
 import { readEscPos } from "../../web/printing/testing/escpos-reader";
 
 describe("receipts", () => {
-  let vite: ViteDevServer;
+  let served: ServedInterface;
   beforeAll(async () => {
-    vite = await createServer({
-      configFile: path.join(repoRoot, "web/vite.config.ts"),
-      server: { port: 0, host: "127.0.0.1" },
-      logLevel: "error",
-    });
-    await vite.listen();
+    served = await servedInterface();
   });
-  afterAll(async () => vite?.close());
+  afterAll(async () => served?.close());
 
   it("the fixture receipt's bytes read on paper as the customer should see them", () => {
     const out = path.join(tempDir("receipt"), "fixture.bin");
@@ -35,7 +30,7 @@ describe("receipts", () => {
     const { context } = await launchChromium();
     try {
       const page = await context.newPage();
-      const url = `http://127.0.0.1:${(vite.httpServer!.address() as { port: number }).port}/printing/testing/image.html`;
+      const url = `${served.url}/printing/testing/image.html`;
       await page.goto(url);
       const result = await page.waitForFunction(() => (window as any).result, null, { timeout: 30_000 });
       const r = (await result.jsonValue()) as { type: string; width: number; height: number; lines: number; gaps: number };

@@ -1,5 +1,5 @@
 // A seeded shop for the till's browser tests and its benchmark: the data layer is driven in the
-// page through the dev server's harness, then the application opens on the same origin.
+// page through the data harness of the built interface, then the application opens on the same origin.
 import type { BrowserContext, Page } from "playwright-core";
 
 export interface ShopSeed {
@@ -86,7 +86,7 @@ export async function wedgeScan(page: Page, code: string): Promise<void> {
 }
 
 /**
- * What the shop database holds, read in the page through the dev server's modules (imported by
+ * What the shop database holds, read in the page through the application's own modules (imported by
  * a function made in the page, since the test runner rewrites an `import()` written here).
  */
 export async function readShop(page: Page): Promise<{
@@ -96,7 +96,7 @@ export async function readShop(page: Page): Promise<{
   outbox: string[];
 }> {
   return page.evaluate(async () => {
-    const path = "/data/db.ts";
+    const path = "/__modules/data/db.js";
     const db = await (new Function("p", "return import(p)") as (p: string) => Promise<any>)(path);
     const d = db.currentDb();
     return {

@@ -1,19 +1,19 @@
-// The till in Chromium on a seeded shop, served by the interface's dev server.
+// The till in Chromium on a seeded shop, served from the built interface.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
-import { startHarnessServer } from "../../web/data/testing/dev-server";
+import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { readShop, seedShop, wedgeScan, type ShopSeed } from "./sale-shop";
 import { artifactPath } from "./lib/paths";
 
-let harness: Awaited<ReturnType<typeof startHarnessServer>>;
+let harness: ServedInterface;
 let context: BrowserContext;
 let userDataDir: string;
 let origin: string;
 
 beforeAll(async () => {
-  harness = await startHarnessServer();
+  harness = await servedInterface();
   origin = new URL(harness.harnessUrl).origin;
   ({ context, userDataDir } = await launchChromium({ viewport: { width: 380, height: 760 } }));
 });
@@ -98,7 +98,7 @@ describe("the sale screen", () => {
     const { page, shop } = await seedShop(context, origin, { creditLimit: 200 });
     // An older sale of 100 still unpaid.
     await page.evaluate(async (customerId) => {
-      const path = "/lib/selling/index.ts";
+      const path = "/__modules/lib/selling.js";
       const selling = await (new Function("p", "return import(p)") as (p: string) => Promise<any>)(path);
       await selling.makeSale({
         kind: "sale", customer_id: customerId, customer_name: "Achieng", notes: "", paid: 0,
@@ -131,7 +131,7 @@ describe("the sale screen", () => {
   it("waits for the customer's balance before it judges the credit limit", async () => {
     const { page, shop } = await seedShop(context, origin, { creditLimit: 200 });
     await page.evaluate(async (customerId) => {
-      const path = "/lib/selling/index.ts";
+      const path = "/__modules/lib/selling.js";
       const selling = await (new Function("p", "return import(p)") as (p: string) => Promise<any>)(path);
       await selling.makeSale({
         kind: "sale", customer_id: customerId, customer_name: "Achieng", notes: "", paid: 0,
@@ -222,7 +222,7 @@ describe("the sale screen", () => {
   it("keeps a quote's number when it is edited", async () => {
     const { page, shop } = await seedShop(context, origin);
     const quote = await page.evaluate(async (productId) => {
-      const path = "/lib/selling/index.ts";
+      const path = "/__modules/lib/selling.js";
       const selling = await (new Function("p", "return import(p)") as (p: string) => Promise<any>)(path);
       const q = await selling.makeSale({
         kind: "quote", customer_id: null, customer_name: "", notes: "",

@@ -1,52 +1,36 @@
-// The sales list, the sale page and returns in Chromium, on the interface's dev server talking to
+// The sales list, the sale page and returns in Chromium, on the built interface talking to
 // the local backend: the list's filters on the phone and the desk, a sale made at the till then
 // returned, undone, returned again and cancelled, and a second phone's return pulled by sync.
 import "fake-indexeddb/auto";
 import fs from "node:fs";
-import net from "node:net";
-import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { createServer, type ViteDevServer } from "vite";
 import type { BrowserContext, Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { testClient } from "../../backend/testing/client";
 import { pushOutbox } from "../../web/data/sync";
 import { launchChromium } from "./lib/chromium";
-import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { seedShop } from "./sale-shop";
+import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { device, edit, record } from "./sync-helpers";
 
 const PHONE = { width: 390, height: 844 };
 const DESK = { width: 1366, height: 768 };
 let backend: Backend;
-let server: ViteDevServer;
+let server: ServedInterface;
 let origin: string;
 let context: BrowserContext;
 let userDataDir: string;
-let viteCache: string;
-
-async function freePort(): Promise<number> {
-  const s = net.createServer();
-  await new Promise<void>((r) => s.listen(0, "127.0.0.1", r));
-  const port = (s.address() as net.AddressInfo).port;
-  await new Promise((r) => s.close(r));
-  return port;
-}
 
 beforeAll(async () => {
-  const port = await freePort();
-  origin = `http://127.0.0.1:${port}`;
-  backend = await startBackend({ corsOrigins: [origin] });
-  process.env.VITE_SUPABASE_URL = backend.url;
-  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-  server = await createServer({
-    configFile: path.join(repoRoot, "web/vite.config.ts"),
-    server: { host: "127.0.0.1", port, strictPort: true, hmr: false },
-    cacheDir: (viteCache = tempDir("vite")),
-    logLevel: "error",
+  server = await servedInterface({
+    backend: async (at) => {
+      backend = await startBackend({ corsOrigins: [at] });
+      return backend;
+    },
   });
-  await server.listen();
+  origin = server.url;
   ({ context, userDataDir } = await launchChromium({ viewport: PHONE }));
 }, 240_000);
 
@@ -54,15 +38,15 @@ afterAll(async () => {
   await context?.close();
   await server?.close();
   await backend?.stop();
-  for (const dir of [userDataDir, viteCache]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
+  if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
 });
 
-/** Runs a function over the page's own modules (the dev server serves them by path). */
+/** Runs a function over the page's own modules (the build carries them under /__modules/). */
 function inPage<A, R>(page: Page, fn: string, arg: A): Promise<R> {
   return page.evaluate(
     async ({ fn, arg }) => {
       const load = new Function("p", "return import(p)") as (p: string) => Promise<any>;
-      const mods = { db: await load("/data/db.ts"), money: await load("/lib/money/index.ts"), account: await load("/data/account/index.ts") };
+      const mods = { db: await load("/__modules/data/db.js"), money: await load("/__modules/lib/money.js"), account: await load("/__modules/data/account.js") };
       return new Function("mods", "arg", `return (${fn})(mods, arg)`)(mods, arg);
     },
     { fn, arg },

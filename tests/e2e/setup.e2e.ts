@@ -7,32 +7,21 @@ import http from "node:http";
 import path from "node:path";
 import type { AddressInfo } from "node:net";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { build } from "vite";
 import type { Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { testClient } from "../../backend/testing/client";
 import { launchChromium } from "./lib/chromium";
 import { screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop";
 import { installDriverBundle } from "./lib/driver-bundle";
-import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { artifactPath, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
+import { interfaceForBackend } from "./lib/backend-interface";
 
 const PASSWORD = "duka-la-mama-1";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
 let site: { url: string; close: () => Promise<void> };
 let www: string;
-
-/** The real interface, built to talk to this suite's backend. */
-async function buildInterface(outDir: string): Promise<void> {
-  process.env.VITE_SUPABASE_URL = backend.url;
-  process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
-  await build({
-    configFile: path.join(repoRoot, "web/vite.config.ts"),
-    build: { outDir, emptyOutDir: true },
-    logLevel: "silent",
-  });
-}
 
 beforeAll(async () => {
   // The page's origin must be known before the backend starts, so that its CORS allows it.
@@ -42,7 +31,7 @@ beforeAll(async () => {
   cleanups.push(() => site.close());
   backend = await startBackend({ corsOrigins: [site.url] });
   cleanups.push(() => backend.stop());
-  await buildInterface(www);
+  await interfaceForBackend(www, backend);
 });
 
 afterAll(async () => {

@@ -1,37 +1,26 @@
 // Kit pieces whose behaviour lives in the browser: the sheet's dragging on each width and the
 // windowed list that grows as it nears the screen.
 import { afterAll, beforeAll, expect, it } from "vitest";
-import type { AddressInfo } from "node:net";
 import fs from "node:fs";
-import path from "node:path";
-import { createServer, type ViteDevServer } from "vite";
+import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
-import { repoRoot, tempDir } from "./lib/paths";
 
-let server: ViteDevServer;
+let server: ServedInterface;
 let context: BrowserContext;
 let userDataDir: string;
 let base: string;
-let viteCache: string;
 
 beforeAll(async () => {
-  server = await createServer({
-    configFile: path.join(repoRoot, "web/vite.config.ts"),
-    server: { host: "127.0.0.1", port: 0, strictPort: false, hmr: false },
-    optimizeDeps: { entries: ["ui/testing/kit.html"] },
-    cacheDir: (viteCache = tempDir("vite")),
-    logLevel: "error",
-  });
-  await server.listen();
-  base = `http://127.0.0.1:${(server.httpServer!.address() as AddressInfo).port}`;
+  server = await servedInterface();
+  base = server.url;
   ({ context, userDataDir } = await launchChromium());
 });
 
 afterAll(async () => {
   await context?.close();
   await server?.close();
-  for (const dir of [userDataDir, viteCache]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
+  if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
 });
 
 async function harness(width: number): Promise<Page> {

@@ -1,37 +1,25 @@
-// The public site's frame around a content page, in Chromium through the dev server's harness
+// The public site's frame around a content page, in Chromium through its test page in the built interface
 // (the content pages themselves come later): header, breadcrumbs, the article's parts, the
 // try-free box, the footer's columns and the structured data, in English and Kiswahili.
 import { afterAll, beforeAll, expect, it } from "vitest";
-import type { AddressInfo } from "node:net";
-import fs from "node:fs";
-import path from "node:path";
-import { createServer, type ViteDevServer } from "vite";
+import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import type { Browser } from "playwright-core";
 import { launchBrowser } from "./lib/chromium";
-import { artifactPath, repoRoot, tempDir } from "./lib/paths";
+import { artifactPath } from "./lib/paths";
 
-let server: ViteDevServer;
+let server: ServedInterface;
 let browser: Browser;
 let base: string;
-let viteCache: string;
 
 beforeAll(async () => {
-  server = await createServer({
-    configFile: path.join(repoRoot, "web/vite.config.ts"),
-    server: { host: "127.0.0.1", port: 0, strictPort: false, hmr: false },
-    optimizeDeps: { entries: ["site/testing/frame.html"] },
-    cacheDir: (viteCache = tempDir("vite")),
-    logLevel: "error",
-  });
-  await server.listen();
-  base = `http://127.0.0.1:${(server.httpServer!.address() as AddressInfo).port}`;
+  server = await servedInterface();
+  base = server.url;
   browser = await launchBrowser();
 }, 120_000);
 
 afterAll(async () => {
   await browser?.close();
   await server?.close();
-  if (viteCache) fs.rmSync(viteCache, { recursive: true, force: true });
 });
 
 it.each([

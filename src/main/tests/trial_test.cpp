@@ -72,6 +72,14 @@ class Trial : public ::testing::Test {
       if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(1ms);
     }
   }
+  // Turns the main loop until the trial has ended and the reload it asks for has come (or a
+  // long deadline has passed).
+  void run_loop_until_trial_ends() {
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while ((notes().trial || window->loads.empty()) && std::chrono::steady_clock::now() < until) {
+      if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(1ms);
+    }
+  }
   ota::Notes notes() { return *ota::lock_ota(*app.ota); }
 
   std::filesystem::path root_;
@@ -79,11 +87,15 @@ class Trial : public ::testing::Test {
   FakeWindow* window = nullptr;
 };
 
+// The trial times are seconds apart from the checks, so that a busy machine, which may let the
+// test's own thread stand for a while, cannot put a check on the wrong side of them.
 TEST_F(Trial, APageThatNeverLoadsFailsTheTrialAtTheTrialTime) {
-  start_trial_watchdog_after_first_page(app, 300ms);
-  run_loop(150ms);
+  const auto started = std::chrono::steady_clock::now();
+  start_trial_watchdog_after_first_page(app, 2s);
+  run_loop(300ms);
   EXPECT_TRUE(notes().trial);
-  run_loop(400ms);
+  run_loop_until_trial_ends();
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 2s);
   EXPECT_FALSE(notes().trial);
   EXPECT_EQ(notes().current, "b7");
   EXPECT_EQ(notes().failed, std::vector<std::string>{"b8"});
@@ -91,13 +103,17 @@ TEST_F(Trial, APageThatNeverLoadsFailsTheTrialAtTheTrialTime) {
 }
 
 TEST_F(Trial, ThePageLoadingStartsTheBundlesOwnTrialTime) {
-  start_trial_watchdog_after_first_page(app, 300ms);
-  run_loop(200ms);
+  const auto started = std::chrono::steady_clock::now();
+  start_trial_watchdog_after_first_page(app, 2s);
+  run_loop(1500ms);
+  const auto loaded = std::chrono::steady_clock::now();
   window->finish_loading();
-  run_loop(200ms);  // 400 ms after the start, 200 ms after the page: still on trial
+  // Past the start's trial time, well before the page's own.
+  run_loop(std::chrono::duration_cast<std::chrono::milliseconds>(started + 2750ms - std::chrono::steady_clock::now()));
   EXPECT_TRUE(notes().trial);
   EXPECT_TRUE(window->loads.empty());
-  run_loop(250ms);
+  run_loop_until_trial_ends();
+  EXPECT_GE(std::chrono::steady_clock::now() - loaded, 2s);
   EXPECT_FALSE(notes().trial);
   EXPECT_EQ(notes().failed, std::vector<std::string>{"b8"});
 }

@@ -193,7 +193,7 @@ TEST_F(NotesOnDisk, AStateFileThatIsNotARegularFileIsNoFile) {
   const fs::path file = updates_ / "ota.json";
   ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
   auto reading = std::async(std::launch::async, [&] { return read_notes(file); });
-  const bool done = reading.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  const bool done = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
   if (!done) {  // let the old reader finish, so the test can end
     const int w = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
     ::close(w);

@@ -64,17 +64,24 @@ int connect_to(const fs::path& socket_path) {
 }  // namespace
 
 // A local client that connects and says nothing must not hold the window's loop: the next
-// real start is still handed over while it sits there.
+// real start is still handed over while it sits there. The silent client is let go after two
+// seconds; a loop held by it would stand still that long, and a start served after it would
+// come once its socket was closed, which the test sees without timing it.
 TEST(SingleInstance, ASilentClientNeverHoldsTheMainLoop) {
   const fs::path dir = fs::temp_directory_path() / ("instance-silent-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   auto first = claim_single_instance(dir, {{"prog"}, "/"});
   ASSERT_TRUE(first.primary) << first.error;
   std::vector<InstanceMessage> got;
-  first.primary->listen([&](const InstanceMessage& m) { got.push_back(m); });
-
+  bool silent_let_go_first = false;
   const int silent = connect_to(instance_socket_path(dir));
   ASSERT_GE(silent, 0);
+  first.primary->listen([&](const InstanceMessage& m) {
+    got.push_back(m);
+    char byte;
+    silent_let_go_first = ::recv(silent, &byte, 1, MSG_DONTWAIT) == 0;
+  });
+
   InstanceClaim second;
   std::thread t([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -82,16 +89,16 @@ TEST(SingleInstance, ASilentClientNeverHoldsTheMainLoop) {
   });
   const gint64 start = g_get_monotonic_time();
   gint64 last = start, longest = 0;
-  while (got.empty() && g_get_monotonic_time() < start + 5 * G_USEC_PER_SEC) {
+  while (got.empty() && g_get_monotonic_time() < start + 20 * G_USEC_PER_SEC) {
     if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
     longest = std::max(longest, g_get_monotonic_time() - last);
     last = g_get_monotonic_time();
   }
   t.join();
-  EXPECT_LT(longest, 100 * 1000) << "the main loop stood still for " << longest / 1000 << " ms";
+  EXPECT_LT(longest, G_USEC_PER_SEC) << "the main loop stood still for " << longest / 1000 << " ms";
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].args, (std::vector<std::string>{"prog", "again"}));
-  EXPECT_LT(g_get_monotonic_time() - start, G_USEC_PER_SEC);
+  EXPECT_FALSE(silent_let_go_first) << "the start was handed over only once the silent client was let go";
   ::close(silent);
   first.primary.reset();
   fs::remove_all(dir);

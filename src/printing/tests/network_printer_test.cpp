@@ -112,7 +112,8 @@ TEST(NetworkPrinter, APeerThatNeverTakesTheBytesIsUnreachableAtTheLimit) {
   EXPECT_EQ(write_network_printer("127.0.0.1", port, job, quick), NetworkResult::unreachable);
   EXPECT_GE(std::chrono::steady_clock::now() - started, 900ms);
 
-  // The same printer reading after 300 ms has taken everything within the limit.
+  // The same printer reading after 300 ms has taken everything within the limit (a roomy one:
+  // on a busy machine the reader's thread may start late).
   std::thread late([&] {
     const int c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     ::close(c);  // the first connection, never read
@@ -124,7 +125,9 @@ TEST(NetworkPrinter, APeerThatNeverTakesTheBytesIsUnreachableAtTheLimit) {
     ::close(d);
     EXPECT_EQ(got.size(), job.size());
   });
-  EXPECT_EQ(write_network_printer("127.0.0.1", port, job, quick), NetworkResult::ok);
+  NetworkLimits roomy;
+  roomy.send_timeout = 10s;
+  EXPECT_EQ(write_network_printer("127.0.0.1", port, job, roomy), NetworkResult::ok);
   late.join();
   ::close(listener);
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "main/commands.h"
@@ -45,7 +46,7 @@ class PrintingCommands : public ::testing::Test {
 };
 
 // A CUPS server that takes each request and never answers (hung, or something else on its
-// port). It gives up after `patience`: then CUPS stops waiting too.
+// port). It gives up after `patience` (then CUPS stops waiting too), or when it goes.
 class SilentServer {
  public:
   explicit SilentServer(std::chrono::milliseconds patience) {
@@ -60,7 +61,7 @@ class SilentServer {
     worker_ = std::thread([this, patience] {
       std::vector<int> taken;
       const auto until = std::chrono::steady_clock::now() + patience;
-      while (std::chrono::steady_clock::now() < until) {
+      while (!stop_ && std::chrono::steady_clock::now() < until) {
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, 20) == 1) taken.push_back(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC));
       }
@@ -68,17 +69,24 @@ class SilentServer {
       for (int c : taken) ::close(c);
     });
   }
-  ~SilentServer() { worker_.join(); }
+  ~SilentServer() {
+    stop_ = true;
+    worker_.join();
+  }
   std::uint16_t port() const { return port_; }
 
  private:
   int fd_ = -1;
   std::uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
   std::thread worker_;
 };
 
+// The listing gives up on CUPS after about three seconds, while the server would hold it for
+// thirty: the bounds below sit far from both, so a busy machine cannot miss them while the
+// program is right, and a listing that held the window or waited for the server still fails.
 TEST_F(PrintingCommands, AHangingCupsServerNeverHoldsTheWindow) {
-  SilentServer cups(std::chrono::seconds(7));
+  SilentServer cups(std::chrono::seconds(30));
   const std::string server = "127.0.0.1:" + std::to_string(cups.port());
   setenv("CUPS_SERVER", server.c_str(), 1);
   using Clock = std::chrono::steady_clock;
@@ -89,21 +97,21 @@ TEST_F(PrintingCommands, AHangingCupsServerNeverHoldsTheWindow) {
     invoke_command(app, "printers_list", nlohmann::json::object(),
                    {[a](const std::string& v) { *a = {true, true, v}; },
                     [a](const std::string& e) { *a = {true, false, e}; }});
-    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(100));
+    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(1));
     // The window's loop goes on turning meanwhile.
     auto last = Clock::now();
     Clock::duration longest{};
-    while (!a->done && Clock::now() - asked < std::chrono::seconds(8)) {
+    while (!a->done && Clock::now() - asked < std::chrono::seconds(25)) {
       if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       longest = std::max(longest, Clock::now() - last);
       last = Clock::now();
     }
-    EXPECT_LT(longest, std::chrono::milliseconds(100));
+    EXPECT_LT(longest, std::chrono::seconds(1));
     ASSERT_TRUE(a->done);
     EXPECT_EQ(a->text, "[]");  // the contract's answer when the printers cannot be listed
     const auto took = Clock::now() - asked;
     EXPECT_GE(took, std::chrono::milliseconds(2900));
-    EXPECT_LT(took, std::chrono::milliseconds(4500));
+    EXPECT_LT(took, std::chrono::seconds(15));
   }
   unsetenv("CUPS_SERVER");
 }

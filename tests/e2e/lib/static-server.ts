@@ -18,10 +18,14 @@ const TYPES: Record<string, string> = {
   ".woff2": "font/woff2",
 };
 
-/** Serves the built interface on a free loopback port, with the interface's own routing fallback. */
-export async function serveBuiltInterface(root = wwwDir): Promise<{ url: string; close: () => Promise<void> }> {
+/**
+ * Serves the built interface on a free loopback port, with the interface's own routing fallback.
+ * `rewrite` may answer a path with another one to serve in its place.
+ */
+export async function serveBuiltInterface(root = wwwDir, rewrite?: (pathname: string) => string | null): Promise<{ url: string; close: () => Promise<void> }> {
   const server = http.createServer((req, res) => {
-    const pathname = decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname);
+    const asked = decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname);
+    const pathname = rewrite?.(asked) ?? asked;
     let file = path.normalize(path.join(root, pathname));
     // A page with a file of its own (the landing pages: /sw is sw.html) is served from it.
     const own = `${file.replace(/[\\/]+$/, "")}.html`;
