@@ -1,11 +1,13 @@
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
+import SlowestFiles from "../scripts/lib/slowest-files";
 
 // The backend suite: one real PostgreSQL cluster and gateway for all its files (globalSetup),
 // exercised through the real client library.
 export default defineConfig({
   root: fileURLToPath(new URL(".", import.meta.url)),
   test: {
+    reporters: ["default", new SlowestFiles("backend")],
     include: ["tests/**/*.test.ts"],
     environment: "node",
     globalSetup: ["./tests/global-setup.ts"],

@@ -2,6 +2,7 @@ import { availableParallelism } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
+import SlowestFiles from "../../scripts/lib/slowest-files";
 import { BaseSequencer, type TestSpecification } from "vitest/node";
 
 // Each file drives a Chromium or a desktop program (several processes each) and often a
@@ -36,7 +37,7 @@ export default defineConfig({
     setupFiles: ["tests/e2e/lib/cleanup.ts"],
     globalSetup: ["tests/e2e/lib/run-setup.ts"],
     sequence: { sequencer: WaitersFirst },
-    reporters: ["default"],
+    reporters: ["default", new SlowestFiles("e2e")],
     // Several Chromiums and desktop programs share the machine, so a page's answer to a click can
     // take seconds; the default second of expect.poll failed a test whose picture was still being
     // drawn.
