@@ -4,11 +4,15 @@ import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 import SlowestFiles from "../../scripts/lib/slowest-files";
 import { BaseSequencer, type TestSpecification } from "vitest/node";
+import { calibrate, within } from "../../scripts/lib/patience";
 
 // Each file drives a Chromium or a desktop program (several processes each) and often a
 // PostgreSQL cluster, so a worker wants about two cores; at least two, since some files mostly
 // wait (the 90 s smoke watchdog, the 20 s trial rollback).
 const workers = Math.min(4, Math.max(2, Math.floor(availableParallelism() / 2)));
+
+const slowness = calibrate();
+console.log(`browser tests: ${workers} workers, deadlines x${slowness.toFixed(2)} for this machine's speed and load`);
 
 // Files that spend most of their time waiting on the program's own timers (the 90 s smoke
 // watchdog, the forced update check 20 s after start, the 20 s trial rollback) start first, so
@@ -31,8 +35,8 @@ export default defineConfig({
   root: fileURLToPath(new URL("../..", import.meta.url)),
   test: {
     include: ["tests/e2e/**/*.e2e.ts", "web/**/*.e2e.ts"],
-    testTimeout: 180_000,
-    hookTimeout: 180_000,
+    testTimeout: within(180_000),
+    hookTimeout: within(180_000),
     maxWorkers: workers,
     setupFiles: ["tests/e2e/lib/cleanup.ts"],
     globalSetup: ["tests/e2e/lib/run-setup.ts"],
@@ -41,6 +45,6 @@ export default defineConfig({
     // Several Chromiums and desktop programs share the machine, so a page's answer to a click can
     // take seconds; the default second of expect.poll failed a test whose picture was still being
     // drawn.
-    expect: { poll: { timeout: 10_000, interval: 50 } },
+    expect: { poll: { timeout: within(10_000), interval: 50 } },
   },
 });

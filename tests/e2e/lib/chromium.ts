@@ -1,5 +1,6 @@
 import { chromium, type Browser, type BrowserContext } from "playwright-core";
 import { tempDir } from "./paths";
+import { within } from "../../../scripts/lib/patience";
 
 const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
 const FLAGS = [
@@ -27,6 +28,8 @@ export async function launchChromium(opts: { userDataDir?: string; viewport?: { 
     args: [...FLAGS, ...(opts.args ?? [])],
     viewport: opts.viewport ?? { width: 1280, height: 800 },
   });
+  // Playwright's own deadline for an action or a navigation, scaled to the machine.
+  context.setDefaultTimeout(within(30_000));
   return { context, userDataDir };
 }
 

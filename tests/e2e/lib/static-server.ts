@@ -23,6 +23,7 @@ const TYPES: Record<string, string> = {
  * `rewrite` may answer a path with another one to serve in its place.
  */
 export async function serveBuiltInterface(root = wwwDir, rewrite?: (pathname: string) => string | null): Promise<{ url: string; close: () => Promise<void> }> {
+  const hashed = path.join(root, "assets") + path.sep;
   const server = http.createServer((req, res) => {
     const asked = decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname);
     const pathname = rewrite?.(asked) ?? asked;
@@ -33,7 +34,22 @@ export async function serveBuiltInterface(root = wwwDir, rewrite?: (pathname: st
     if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       file = path.join(root, "index.html");
     }
-    res.writeHead(200, { "content-type": TYPES[path.extname(file)] ?? "application/octet-stream" });
+    // Cached as a host would serve a build: the hashed files for good, the rest checked again
+    // at every use. A page loaded again then reads its scripts, and their compiled code, from
+    // the browser's cache, which a busy machine needs more than anything.
+    const stat = fs.statSync(file);
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+    const headers = {
+      "content-type": TYPES[path.extname(file)] ?? "application/octet-stream",
+      "cache-control": file.startsWith(hashed) ? "public, max-age=31536000, immutable" : "no-cache",
+      etag,
+    };
+    if (req.headers["if-none-match"] === etag) {
+      res.writeHead(304, headers);
+      res.end();
+      return;
+    }
+    res.writeHead(200, headers);
     fs.createReadStream(file).pipe(res);
   });
   await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
