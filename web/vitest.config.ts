@@ -7,21 +7,29 @@ import { calibrate, within } from "../scripts/lib/patience";
 
 calibrate();
 
+// Files that set the process's time zone (process.env.TZ), which a thread cannot: each of them
+// runs in a process of its own.
+const OWN_PROCESS = ["lib/insights/series.test.ts"];
+
 export default defineConfig({
   root: fileURLToPath(new URL(".", import.meta.url)),
   plugins: [inlineDictionaries(), react()],
   test: {
     reporters: ["default", new SlowestFiles("unit")],
-    include: ["**/*.test.{ts,tsx}"],
-    exclude: ["**/node_modules/**", "**/*.e2e.ts"],
     environment: "node",
     setupFiles: ["./test-setup.ts"],
     // A test that waits for a database or a drawing must not fail for a busy machine alone.
     testTimeout: within(20_000),
     hookTimeout: within(20_000),
-    // Each file in a thread of its own rather than a process: a quarter less of a small
-    // machine's time goes on starting them.
-    pool: "threads",
     passWithNoTests: true,
+    projects: [
+      {
+        extends: true,
+        // Each file in a thread of its own rather than a process: a quarter less of a small
+        // machine's time goes on starting them.
+        test: { name: "unit", include: ["**/*.test.{ts,tsx}"], exclude: ["**/node_modules/**", "**/*.e2e.ts", ...OWN_PROCESS], pool: "threads" },
+      },
+      { extends: true, test: { name: "unit-own-process", include: OWN_PROCESS, pool: "forks" } },
+    ],
   },
 });
