@@ -9,7 +9,8 @@ import { randomUUID } from "node:crypto";
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { syncRefusalKey } from "../../web/data/scheduler/status";
-import { syncDatabase } from "../../web/data/sync";
+import type { Remote } from "../../web/data/remote/adapter";
+import { pushOutbox, syncDatabase } from "../../web/data/sync";
 import { device, edit } from "../../tests/e2e/sync-helpers";
 import { anonClient, caughtUp, joinAsHelper, newBusiness, record, signedIn, sql } from "./helpers";
 
@@ -273,5 +274,23 @@ describe("a helper's phone", () => {
     expect((await phone.db.sales.get(sale.id))?.status).toBe("open");
     expect((await sql("SELECT id FROM public.sales WHERE business_id = $1 AND id = $2", [shop, mine.id])).length).toBe(1);
     expect((await syncDatabase(phone.remote, shop, phone.db)).failed).toEqual([]);
+  });
+
+  it("holds a sale back while its payment has not landed, and sends both later", async () => {
+    const phone = await device(none.client, none.userId, shop);
+    const sale = saleRow(shop, [line(soda, 1, 60)]) as { id: string };
+    await edit(phone.db, "payments", payment(shop, sale, 60) as { id: string });
+    await edit(phone.db, "sales", sale);
+    const dropped: Remote = {
+      ...phone.remote,
+      async upsert(table, rows) {
+        if (table === "payments") throw new Error("connection reset");
+        return phone.remote.upsert(table, rows);
+      },
+    };
+    expect((await pushOutbox(dropped, phone.db)).failed).toEqual([{ table: "payments", message: "connection reset" }]);
+    expect([await phone.db.outbox.count(), (await sql("SELECT id FROM public.sales WHERE id = $1", [sale.id])).length]).toEqual([2, 0]);
+    expect((await syncDatabase(phone.remote, shop, phone.db)).failed).toEqual([]);
+    expect([await phone.db.outbox.count(), (await sql("SELECT id FROM public.sales WHERE id = $1", [sale.id])).length]).toEqual([0, 1]);
   });
 });
