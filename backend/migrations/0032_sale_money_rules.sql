@@ -48,6 +48,9 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
               THEN coalesce(p_payment.amount, 0) ELSE 0 END
 $$;
 
+-- A sale's payments are read at every write of a helper's sale and payment.
+CREATE INDEX IF NOT EXISTS payments_sale ON public.payments (business_id, sale_id) WHERE sale_id IS NOT NULL;
+
 CREATE OR REPLACE FUNCTION app_private.sale_paid(p_sale public.sales) RETURNS numeric
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT coalesce(sum(app_private.pays_sale(p, p_sale)), 0) FROM public.payments p
@@ -110,12 +113,13 @@ DECLARE
   v_gross numeric;
   v_off numeric;
   v_extra numeric;
-  v_gross_sum numeric := 0;
-  v_items numeric := 0;
-  v_extras numeric := 0;
-  v_lines integer := 0;
+  v_gross_sum numeric;
+  v_items numeric;
+  v_extras numeric;
+  v_lines integer;
   v_sale_off numeric;
   v_sale_extra numeric;
+  v_sources boolean;
 BEGIN
   IF jsonb_typeof(p_items) IS DISTINCT FROM 'array' THEN
     RETURN 'items';
@@ -131,75 +135,96 @@ BEGIN
   FROM app_private.settings_in_reach(p_business, p_reach) s
   LEFT JOIN LATERAL jsonb_array_elements(CASE WHEN jsonb_typeof(s -> 'discounts') = 'array' THEN s -> 'discounts' ELSE '[]' END) d ON true;
 
-  FOR v_line IN SELECT * FROM jsonb_array_elements(p_items) LOOP
-    v_qty := app_private.json_number(v_line -> 'qty');
-    v_price := app_private.json_number(v_line -> 'price');
-    IF v_qty IS NULL OR v_price IS NULL OR app_private.json_number(v_line -> 'line_total') IS NULL THEN
-      RETURN 'line';
-    END IF;
-    v_gross := round(v_qty * v_price, 2);
-    v_off := app_private.line_off(v_line);
-    IF jsonb_typeof(p_old_items) = 'array' AND p_old_items @> jsonb_build_array(v_line) THEN
-      v_extra := v_off;
-    ELSE
-      -- A line of nothing, or at a price below nothing, takes money off the others.
-      IF v_qty <= 0 OR v_price < 0 THEN
+  -- Judged first by the limit and the saved discounts alone; only what goes beyond them is
+  -- looked for on the shop's quotes and the layaway, which cost a search of the sales.
+  FOREACH v_sources IN ARRAY ARRAY[false, true] LOOP
+    v_gross_sum := 0;
+    v_items := 0;
+    v_extras := 0;
+    v_lines := 0;
+    <<lines>>
+    FOR v_line IN SELECT * FROM jsonb_array_elements(p_items) LOOP
+      v_qty := app_private.json_number(v_line -> 'qty');
+      v_price := app_private.json_number(v_line -> 'price');
+      IF v_qty IS NULL OR v_price IS NULL OR app_private.json_number(v_line -> 'line_total') IS NULL THEN
         RETURN 'line';
       END IF;
-      IF NOT app_private.line_price_known(p_business, p_sale, p_layaway, v_line, p_reach) THEN
-        RETURN 'price';
+      v_gross := round(v_qty * v_price, 2);
+      v_off := app_private.line_off(v_line);
+      IF jsonb_typeof(p_old_items) = 'array' AND p_old_items @> jsonb_build_array(v_line) THEN
+        v_extra := v_off;
+      ELSE
+        -- A line of nothing, or at a price below nothing, takes money off the others.
+        IF v_qty <= 0 OR v_price < 0 THEN
+          RETURN 'line';
+        END IF;
+        IF NOT app_private.line_price_known(p_business, p_sale, p_layaway, v_line, p_reach) THEN
+          RETURN 'price';
+        END IF;
+        v_product := NULL;
+        IF jsonb_typeof(v_line -> 'product_id') = 'string' THEN
+          SELECT * INTO v_product FROM public.products p WHERE p.business_id = p_business AND p.id = v_line ->> 'product_id';
+        END IF;
+        v_extra := 0;
+        IF v_product.id IS NOT NULL THEN
+          SELECT coalesce(max(app_private.discount_off(v_gross, d ->> 'kind', app_private.json_number(d -> 'value'))), 0) INTO v_extra
+          FROM jsonb_array_elements(v_saved) d
+          WHERE d ->> 'applies_to' = 'items'
+            AND ((jsonb_typeof(d -> 'product_ids') = 'array'
+                  AND (d -> 'product_ids' ? v_product.id
+                       OR (coalesce(v_product.variant ->> 'group', '') <> '' AND d -> 'product_ids' ? (v_product.variant ->> 'group'))))
+                 OR (btrim(coalesce(v_product.category, '')) <> '' AND jsonb_typeof(d -> 'categories') = 'array'
+                     AND EXISTS (SELECT 1 FROM jsonb_array_elements_text(d -> 'categories') c
+                                 WHERE lower(btrim(c)) = lower(btrim(v_product.category)))));
+        END IF;
+        IF v_sources THEN
+          SELECT greatest(v_extra, coalesce(max(app_private.line_off(s)), 0)) INTO v_extra
+          FROM app_private.source_lines(p_business, p_sale, p_layaway) s WHERE app_private.same_terms(s, v_line);
+        END IF;
+        IF v_off > greatest(round(v_gross * v_cap / 100, 2), v_extra) + 0.005 THEN
+          IF v_sources THEN
+            RETURN 'discount';
+          END IF;
+          EXIT lines;
+        END IF;
       END IF;
-      v_product := NULL;
-      IF jsonb_typeof(v_line -> 'product_id') = 'string' THEN
-        SELECT * INTO v_product FROM public.products p WHERE p.business_id = p_business AND p.id = v_line ->> 'product_id';
-      END IF;
-      v_extra := 0;
-      IF v_product.id IS NOT NULL THEN
-        SELECT coalesce(max(app_private.discount_off(v_gross, d ->> 'kind', app_private.json_number(d -> 'value'))), 0) INTO v_extra
-        FROM jsonb_array_elements(v_saved) d
-        WHERE d ->> 'applies_to' = 'items'
-          AND ((jsonb_typeof(d -> 'product_ids') = 'array'
-                AND (d -> 'product_ids' ? v_product.id
-                     OR (coalesce(v_product.variant ->> 'group', '') <> '' AND d -> 'product_ids' ? (v_product.variant ->> 'group'))))
-               OR (btrim(coalesce(v_product.category, '')) <> '' AND jsonb_typeof(d -> 'categories') = 'array'
-                   AND EXISTS (SELECT 1 FROM jsonb_array_elements_text(d -> 'categories') c
-                               WHERE lower(btrim(c)) = lower(btrim(v_product.category)))));
-      END IF;
-      SELECT greatest(v_extra, coalesce(max(app_private.line_off(s)), 0)) INTO v_extra
-      FROM app_private.source_lines(p_business, p_sale, p_layaway) s WHERE app_private.same_terms(s, v_line);
-      IF v_off > greatest(round(v_gross * v_cap / 100, 2), v_extra) + 0.005 THEN
+      v_gross_sum := v_gross_sum + v_gross;
+      v_items := v_items + app_private.json_number(v_line -> 'line_total');
+      v_extras := v_extras + v_extra;
+      v_lines := v_lines + 1;
+    END LOOP;
+    -- A line refused in the first pass is judged again with the owner's terms.
+    CONTINUE WHEN NOT v_sources AND v_lines < jsonb_array_length(p_items);
+
+    v_items := round(v_items, 2);
+    v_sale_off := v_items - p_total;
+    SELECT coalesce(max(app_private.discount_off(v_items, d ->> 'kind', app_private.json_number(d -> 'value'))), 0) INTO v_sale_extra
+    FROM jsonb_array_elements(v_saved) d WHERE d ->> 'applies_to' = 'sale';
+    IF v_sources THEN
+      -- The owner's discount on a quote this sale shares a line with, or on the layaway it completes.
+      SELECT greatest(v_sale_extra, coalesce(max(q.discount), 0)) INTO v_sale_extra
+      FROM public.sales q
+      WHERE q.business_id = p_business AND q.kind = 'quote' AND q.deleted_at IS NULL
+        AND (q.status = 'open' OR q.converted_sale_id = p_sale) AND jsonb_typeof(q.items) = 'array'
+        AND EXISTS (SELECT 1 FROM jsonb_array_elements(q.items) ql, jsonb_array_elements(p_items) sl WHERE app_private.same_terms(ql, sl));
+      SELECT greatest(v_sale_extra, coalesce(max(round(
+               (SELECT coalesce(sum(app_private.json_number(ll -> 'line_total')), 0)
+                FROM jsonb_array_elements(CASE WHEN jsonb_typeof(l.items) = 'array' THEN l.items ELSE '[]' END) ll) - coalesce(l.total, 0), 2)), 0))
+        INTO v_sale_extra
+      FROM public.layaways l WHERE l.business_id = p_business AND l.id = p_layaway AND l.deleted_at IS NULL;
+    END IF;
+
+    IF v_sale_off > greatest(round(v_items * v_cap / 100, 2), v_sale_extra) + 0.005
+       -- Typed discounts on the lines and on the sale together stay within the limit of the whole.
+       OR v_gross_sum - p_total > round(v_gross_sum * v_cap / 100, 2) + v_extras + v_sale_extra + 0.005 * (v_lines + 1) THEN
+      IF v_sources THEN
         RETURN 'discount';
       END IF;
+      CONTINUE;
     END IF;
-    v_gross_sum := v_gross_sum + v_gross;
-    v_items := v_items + app_private.json_number(v_line -> 'line_total');
-    v_extras := v_extras + v_extra;
-    v_lines := v_lines + 1;
+    EXIT;
   END LOOP;
 
-  v_items := round(v_items, 2);
-  v_sale_off := v_items - p_total;
-  SELECT coalesce(max(app_private.discount_off(v_items, d ->> 'kind', app_private.json_number(d -> 'value'))), 0) INTO v_sale_extra
-  FROM jsonb_array_elements(v_saved) d WHERE d ->> 'applies_to' = 'sale';
-  -- The owner's discount on a quote this sale shares a line with, or on the layaway it completes.
-  SELECT greatest(v_sale_extra, coalesce(max(q.discount), 0)) INTO v_sale_extra
-  FROM public.sales q
-  WHERE q.business_id = p_business AND q.kind = 'quote' AND q.deleted_at IS NULL
-    AND (q.status = 'open' OR q.converted_sale_id = p_sale) AND jsonb_typeof(q.items) = 'array'
-    AND EXISTS (SELECT 1 FROM jsonb_array_elements(q.items) ql, jsonb_array_elements(p_items) sl WHERE app_private.same_terms(ql, sl));
-  SELECT greatest(v_sale_extra, coalesce(max(round(
-           (SELECT coalesce(sum(app_private.json_number(ll -> 'line_total')), 0)
-            FROM jsonb_array_elements(CASE WHEN jsonb_typeof(l.items) = 'array' THEN l.items ELSE '[]' END) ll) - coalesce(l.total, 0), 2)), 0))
-    INTO v_sale_extra
-  FROM public.layaways l WHERE l.business_id = p_business AND l.id = p_layaway AND l.deleted_at IS NULL;
-
-  IF v_sale_off > greatest(round(v_items * v_cap / 100, 2), v_sale_extra) + 0.005 THEN
-    RETURN 'discount';
-  END IF;
-  -- Typed discounts on the lines and on the sale together stay within the limit of the whole.
-  IF v_gross_sum - p_total > round(v_gross_sum * v_cap / 100, 2) + v_extras + v_sale_extra + 0.005 * (v_lines + 1) THEN
-    RETURN 'discount';
-  END IF;
   IF coalesce(p_discount, 0) > 0 AND abs(p_discount - greatest(v_sale_off, 0)) > 0.01 THEN
     RETURN 'discount';
   END IF;
@@ -261,10 +286,11 @@ BEGIN
     END IF;
   END IF;
 
-  IF app_private.sale_owed(NEW.kind, NEW.status, NEW.deleted_at, NEW.total, app_private.sale_paid(NEW))
+  IF NEW.kind IN ('sale', 'opening') AND NEW.status = 'open' AND NEW.deleted_at IS NULL
+     AND NOT app_private.helper_may_still(NEW.business_id, 'credit', v_reach)
+     AND app_private.sale_owed(NEW.kind, NEW.status, NEW.deleted_at, NEW.total, app_private.sale_paid(NEW))
        > (CASE WHEN v_old.id IS NULL THEN 0
-               ELSE app_private.sale_owed(v_old.kind, v_old.status, v_old.deleted_at, v_old.total, app_private.sale_paid(v_old)) END) + 0.005
-     AND NOT app_private.helper_may_still(NEW.business_id, 'credit', v_reach) THEN
+               ELSE app_private.sale_owed(v_old.kind, v_old.status, v_old.deleted_at, v_old.total, app_private.sale_paid(v_old)) END) + 0.005 THEN
     RAISE EXCEPTION 'not_allowed' USING ERRCODE = '42501',
       DETAIL = 'The owner has not given this helper the right credit.';
   END IF;
