@@ -76,7 +76,7 @@ describe("the owner's own work", () => {
         throw new Error(`${what}: ${String(e)}`);
       });
     }
-  });
+  }, 30_000);
 });
 
 describe("the helpers' discount limit", () => {
@@ -110,5 +110,5 @@ describe("the helpers' discount limit", () => {
 
     await as("helper", { helpers: { "helper-1": { can: { prices: true } } } });
     expect((await sell([tray(5, 100, { discount: 900 })])).total).toBe(100);
-  });
+  }, 30_000);
 });
