@@ -191,6 +191,7 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
   // and refused again, and their copies read then.
   const copies = await backendCopies(remote, db, finalIds);
   for (const [table, ids] of finalIds) if (!copies.has(table)) addTo(keptIds, table, ids);
+  for (const f of result.failed) if (f.final && !copies.has(f.table)) delete f.final;
 
   // Rows queued while the push ran were not read above and stay for the next push. A failed
   // table keeps all its rows, also those of batches that were accepted: sending them again is
