@@ -43,6 +43,7 @@ function failingAt(remote: Remote, nth: number, lost: boolean): Remote {
   let calls = 0;
   return {
     fetchPage: remote.fetchPage,
+    fetchRows: remote.fetchRows,
     clockOffset: remote.clockOffset,
     async upsert(table, rows) {
       if (++calls !== nth) return remote.upsert(table, rows);

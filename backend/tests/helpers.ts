@@ -56,3 +56,25 @@ export async function newBusiness(client: SupabaseClient, name = "Duka"): Promis
   if (error) throw new Error(error.message);
   return id;
 }
+
+/** Makes `who` a helper of `business`, by the owner's invite. */
+export async function joinAsHelper(owner: SupabaseClient, business: string, who: SupabaseClient, name: string): Promise<void> {
+  const { data: code } = await owner.rpc("create_invite", { p_business: business });
+  const { error } = await who.rpc("accept_invite", { p_code: code, p_name: name });
+  if (error) throw new Error(error.message);
+}
+
+/**
+ * As if the owner had changed the shop's settings and prices an hour ago and the member's
+ * device had pushed, and so pulled, since: what it sends now is judged by the rules as they
+ * stand, not by any it might still have held while offline.
+ */
+export async function caughtUp(business: string, userId: string): Promise<void> {
+  await sql("UPDATE app_private.settings_history SET replaced_ms = replaced_ms - 3600000 WHERE business_id = $1", [business]);
+  await sql("UPDATE app_private.replaced_prices SET replaced_ms = replaced_ms - 3600000 WHERE business_id = $1", [business]);
+  await sql(
+    `INSERT INTO app_private.helper_contacts (business_id, user_id, at_ms)
+     VALUES ($1, $2, floor(extract(epoch FROM clock_timestamp()) * 1000) - 1800000)`,
+    [business, userId],
+  );
+}

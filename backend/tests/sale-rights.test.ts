@@ -1,13 +1,14 @@
 // A helper's sales follow the owner's `prices` and `credit` rights on the backend, tried as
 // hostile callers with the real client library: the helper writing rows directly, a member of
 // another shop and an anonymous session; and a helper's phone that sends a sale written before
-// it heard of a new price or a right taken away still gets it stored.
+// it could hear of a new price or a right taken away still gets it stored, while one that has
+// heard cannot claim the old rule back with an earlier `created_at`.
 import "fake-indexeddb/auto";
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { syncDatabase } from "../../web/data/sync";
 import { device, edit } from "../../tests/e2e/sync-helpers";
-import { anonClient, newBusiness, record, signedIn, sql } from "./helpers";
+import { anonClient, caughtUp, newBusiness, record, signedIn, sql } from "./helpers";
 
 type Who = { client: SupabaseClient; userId: string };
 let owner: Who;
@@ -16,12 +17,14 @@ let stranger: Who;
 let shop: string;
 let soda: Record<string, unknown>;
 
-async function setRights(can: Record<string, boolean> | undefined): Promise<void> {
+/** The owner's rights for the helper, which the helper's phone has pulled unless `heard` is false. */
+async function setRights(can: Record<string, boolean> | undefined, heard = true): Promise<void> {
   const settings = can ? { helpers: { [helper.userId]: { name: "Juma", can } } } : {};
   const { error } = await owner.client
     .from("businesses")
     .upsert([{ id: shop, name: "Duka S", created_at: 1, updated_at: Date.now(), deleted_at: null, settings }]);
   expect(error).toBeNull();
+  if (heard) await caughtUp(shop, helper.userId);
 }
 
 const line = (price: number, unit = "pc", productId: string | null = soda.id as string) => ({
@@ -91,15 +94,17 @@ describe("the prices right on the backend", () => {
     expect((await storedSale(owners.id))?.notes).toBe("wrapped");
   });
 
-  it("stores a sale the helper's phone wrote before it pulled a new price, not one written after", async () => {
+  it("stores a sale at the price the helper's phone had not yet heard was replaced, and not once it has, whatever its times", async () => {
     await setRights(undefined);
-    const before = Date.now() - 60_000;
     const product = record(shop, { name: "Unga", base_unit: "pc", sell_price: 120, units: [], level_prices: {} });
     expect(await write(owner.client, "products", product)).toBeNull();
     expect(await write(owner.client, "products", { ...product, sell_price: 130, updated_at: Date.now() + 1 })).toBeNull();
     const old = { ...line(120, "pc", product.id as string), name: "Unga" };
-    expect(await write(helper.client, "sales", sale([old], { created_at: before, updated_at: before }))).toBeNull();
-    expect(await write(helper.client, "sales", sale([old]))).toMatch(/not_allowed/);
+    expect(await write(helper.client, "sales", sale([old]))).toBeNull();
+    await caughtUp(shop, helper.userId);
+    const before = Date.now() - 2 * 3_600_000;
+    expect(await write(helper.client, "sales", sale([old], { created_at: before, updated_at: before }))).toMatch(/not_allowed/);
+    expect(await write(helper.client, "sales", sale([{ ...old, price: 130, line_total: 130 }]))).toBeNull();
   });
 });
 
@@ -121,11 +126,14 @@ describe("the credit right on the backend", () => {
     expect(await write(helper.client, "sales", none)).toBeNull();
   });
 
-  it("stores the credit sale a phone wrote before the owner took the right away", async () => {
+  it("stores the credit sale of a phone that had not heard the right was taken away, and none once it has", async () => {
     await setRights(undefined);
     const writtenBefore = sale([line(60)], { created_at: Date.now() - 1000, updated_at: Date.now() - 1000 });
-    await setRights({ credit: false });
+    await setRights({ credit: false }, false);
     expect(await write(helper.client, "sales", writtenBefore)).toBeNull();
+    await caughtUp(shop, helper.userId);
+    const backdated = Date.now() - 2 * 3_600_000;
+    expect(await write(helper.client, "sales", sale([line(60)], { created_at: backdated, updated_at: backdated }))).toMatch(/not_allowed/);
     expect(await write(helper.client, "sales", sale([line(60)]))).toMatch(/not_allowed/);
   });
 
@@ -139,9 +147,12 @@ describe("the credit right on the backend", () => {
     const owed = sale([line(60)]) as { id: string };
     await edit(phone.db, "sales", owed);
     const result = await syncDatabase(phone.remote, shop, phone.db);
-    expect(result.failed).toEqual([{ table: "sales", message: expect.stringMatching(/not_allowed/), records: [owed.id] }]);
+    expect(result.failed).toEqual([{ table: "sales", message: "not_allowed", records: [owed.id], final: true }]);
     expect(Number((await storedSale(s.id))?.total)).toBe(60);
-    expect(await phone.db.outbox.count()).toBe(1);
+    // Refused for good, the sale leaves the outbox instead of holding it up; the backend has no
+    // copy of it, so the phone keeps its own.
+    expect(await phone.db.outbox.count()).toBe(0);
+    expect([await storedSale(owed.id), (await phone.db.sales.get(owed.id))?.id]).toEqual([undefined, owed.id]);
   });
 });
 

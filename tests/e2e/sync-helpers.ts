@@ -65,5 +65,6 @@ export function recording(remote: Remote): Remote & { upserts: { table: string; 
       pages.push({ table, rows: page.length });
       return page;
     },
+    fetchRows: remote.fetchRows,
   };
 }

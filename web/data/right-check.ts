@@ -16,3 +16,14 @@ export async function deviceMayDo(right: Right): Promise<boolean> {
 export async function requireRight(right: Right): Promise<void> {
   if (!(await deviceMayDo(right))) throw new Error(NOT_ALLOWED);
 }
+
+export const OWNER_ONLY = "owner_only";
+
+/**
+ * Throws "owner_only" when the person on this device is a helper: cancelling sales, correcting
+ * payments and stock, purchases, cards given away and the like are the owner's work whatever
+ * screen or script asks.
+ */
+export async function requireOwner(): Promise<void> {
+  if ((await getMeta("role")) === "helper") throw new Error(OWNER_ONLY);
+}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { refusalBelongsToRows } from "./adapter";
+import { refusalBelongsToRows, refusedByRule } from "./adapter";
 
 // Which refusals hold back only the rows that caused them (the push sends the rest of the
 // batch) and which fail a table as a whole (splitting would only repeat the refusal per row).
@@ -13,6 +13,7 @@ describe("refusalBelongsToRows", () => {
     [409, "23505", "duplicate key value violates unique constraint", true],
     [403, "42501", 'new row violates row-level security policy for table "products"', true],
     [403, "42501", "not_allowed", true],
+    [403, "42501", "owner_only", true],
     [403, "42501", "suspended", false],
     [403, "42501", "not_owner", false],
     [401, "PGRST301", "JWT expired", false],
@@ -24,5 +25,21 @@ describe("refusalBelongsToRows", () => {
     [0, "", "TypeError: fetch failed", false],
   ])("%i %s %s: %s", (status, code, message, rows) => {
     expect(refusalBelongsToRows(status, code, message)).toBe(rows);
+  });
+});
+
+// Which row refusals the backend's rules make for good (a row sent again is refused again), and
+// which may pass once the backend can read the row.
+describe("refusedByRule", () => {
+  it.each([
+    [403, "42501", "not_allowed", true],
+    [403, "42501", "owner_only", true],
+    [409, "23505", "receipt_token_taken", true],
+    [409, "23505", "duplicate key value violates unique constraint", false],
+    [403, "42501", 'new row violates row-level security policy for table "sales"', false],
+    [403, "42501", "not_owner", false],
+    [400, "PGRST204", "Could not find the 'colour' column of 'products' in the schema cache", false],
+  ])("%i %s %s: %s", (status, code, message, byRule) => {
+    expect(refusedByRule(status, code, message)).toBe(byRule);
   });
 });

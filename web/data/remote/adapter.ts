@@ -24,6 +24,8 @@ export interface Remote {
    * `after`, only those that follow that row. At most `limit` rows; [] when none.
    */
   fetchPage(table: SyncTable, businessId: string, cursor: string, after: PageAfter | null, limit: number): Promise<RemoteRow[]>;
+  /** The stored rows of the business with these ids (those it has); [] when none. */
+  fetchRows?(table: SyncTable, businessId: string, ids: string[]): Promise<RemoteRow[]>;
   /**
    * How far the backend's clock is ahead of this device's, in ms (negative: behind), as last
    * read from an upsert's answer; null before any answer.
@@ -31,28 +33,48 @@ export interface Remote {
   clockOffset?(): number | null;
 }
 
-/** A failure of the backend, with its message; `belongsToRows` when some rows caused it. */
+/**
+ * A failure of the backend, with its message; `belongsToRows` when some rows caused it, and
+ * `byRule` when the backend's rules refused them for good (sending them again changes nothing).
+ */
 export class RemoteFailure extends Error {
   constructor(
     message: string,
     readonly code: string,
     readonly status: number,
     readonly belongsToRows: boolean,
+    readonly byRule = false,
   ) {
     super(message);
     this.name = "RemoteFailure";
   }
 }
 
+/** The backend's refusals of what a member may write: a right not given, the owner's work, a receipt link of another sale. */
+const RULE_REFUSALS = new Set(["not_allowed", "owner_only", "receipt_token_taken"]);
+
+/**
+ * Whether the backend's own rules refused the rows: they will be refused however often they
+ * are sent, unlike rows the backend could not read (a column it does not know yet).
+ */
+export function refusedByRule(status: number, code: string, message: string): boolean {
+  if (!RULE_REFUSALS.has(message)) return false;
+  return (status === 403 && code === "42501") || (status === 409 && code === "23505");
+}
+
+/** Ids per request when rows are read by id: well inside the length of an address. */
+export const ROWS_BY_ID = 100;
+
 /**
  * Whether a refusal was caused by rows of the request rather than by the request: a column the
  * backend does not know, a value it cannot read, a failed check or key, a row naming a business
- * the caller may not write, a row a helper's rights forbid. Refusals of the caller (a suspended business, not the owner, an
- * expired session), failures of the backend and of the network are not.
+ * the caller may not write, a row a helper's rights or the owner's own work forbid. Refusals of
+ * the caller (a suspended business, not the owner, an expired session), failures of the backend
+ * and of the network are not.
  */
 export function refusalBelongsToRows(status: number, code: string, message: string): boolean {
-  // A helper's missing right is judged row by row (one sale left owed, one product edit).
-  if (status === 403) return code === "42501" && (/row-level security/.test(message) || message === "not_allowed");
+  // A helper's missing right is judged row by row (one sale left owed, one product edit, one void).
+  if (status === 403) return code === "42501" && (/row-level security/.test(message) || message === "not_allowed" || message === "owner_only");
   if (status !== 400 && status !== 409) return false;
   return code === "PGRST204" || code === "42703" || /^2[23][0-9A-Z]{3}$/.test(code);
 }
@@ -90,7 +112,7 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
       if (error) {
         const code = typeof error.code === "string" ? error.code : "";
         const message = error.message || `Could not send ${table}`;
-        throw new RemoteFailure(message, code, status, refusalBelongsToRows(status, code, message));
+        throw new RemoteFailure(message, code, status, refusalBelongsToRows(status, code, message), refusedByRule(status, code, message));
       }
       const stamps = ((data ?? []) as { server_updated_at?: unknown }[]).map((r) => stampMs(r.server_updated_at)).filter(Number.isFinite);
       if (stamps.length) offset = Math.max(...stamps) - (sent + clock()) / 2;
@@ -113,6 +135,20 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
       const { data, error } = await q.order("server_updated_at", { ascending: true }).order("id", { ascending: true }).range(0, limit - 1);
       if (error) throw failure(error, `Could not read ${table}`);
       return (data ?? []) as RemoteRow[];
+    },
+
+    async fetchRows(table, businessId, ids) {
+      const rows: RemoteRow[] = [];
+      for (let i = 0; i < ids.length; i += ROWS_BY_ID) {
+        const { data, error } = await client
+          .from(table)
+          .select("*")
+          .eq(table === "businesses" ? "id" : "business_id", businessId)
+          .in("id", ids.slice(i, i + ROWS_BY_ID));
+        if (error) throw failure(error, `Could not read ${table}`);
+        rows.push(...((data ?? []) as RemoteRow[]));
+      }
+      return rows;
     },
   };
 }

@@ -1,4 +1,4 @@
-export { useSyncStatus, syncStatus, subscribeSyncStatus, SUSPENDED, type SyncStatus, type SyncState } from "./status";
+export { useSyncStatus, syncStatus, subscribeSyncStatus, SUSPENDED, syncRefusalKey, type SyncStatus, type SyncState } from "./status";
 export { useClockStatus, clockStatus, CLOCK_ALLOWANCE_MS, type ClockState } from "./status";
 export { runSync, requestSync, scheduleSync, startSyncScheduler, isOnline, LAST_SYNCED_KEY } from "./run";
 export { CHANGE_DEBOUNCE_MS, RETURN_DELAY_MS, FIRST_RUN_MS, PERIOD_MS } from "./timing";

@@ -11,6 +11,18 @@ export interface SyncStatus {
 /** The status of a business that the operator suspended: nothing is pushed or pulled. */
 export const SUSPENDED = "suspended";
 
+/**
+ * The message key for a backend's refusal of what this phone sent, or null for any other
+ * failure, which is shown as the backend worded it.
+ */
+export function syncRefusalKey(error: string): string | null {
+  if (error === "not_allowed") return "syncRefusedRights";
+  if (error === "owner_only" || error === "not_owner") return "syncRefusedOwnerOnly";
+  if (error === "receipt_token_taken") return "syncRefusedReceipt";
+  if (/row-level security/.test(error)) return "syncRefusedNotMember";
+  return null;
+}
+
 const IDLE: SyncStatus = { status: "idle", error: "" };
 
 let current: SyncStatus = IDLE;

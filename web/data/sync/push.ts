@@ -1,5 +1,6 @@
-import { currentDb, syncTables, type OutboxRow, type ShopDatabase, type SyncRecord, type SyncTable } from "../db";
-import { RemoteFailure, type Remote } from "../remote/adapter";
+import { currentDb, getMeta, syncTables, type OutboxRow, type ShopDatabase, type SyncRecord, type SyncTable } from "../db";
+import { RemoteFailure, type Remote, type RemoteRow } from "../remote/adapter";
+import { stripServerColumns } from "./pull";
 
 export const PUSH_BATCH = 200;
 
@@ -32,9 +33,15 @@ export interface PushFailure {
   message: string;
   /**
    * When the backend refused some rows and took the others: the ids of the records refused
-   * with this message, which alone stay queued. Absent when the table failed as a whole.
+   * with this message. Absent when the table failed as a whole.
    */
   records?: string[];
+  /**
+   * The backend's rules refused these records for good: they are no longer queued, and each
+   * that the backend holds is back on the device as the backend holds it. Without it, the
+   * records stay queued to be sent again.
+   */
+  final?: true;
 }
 
 export interface PushResult {
@@ -49,12 +56,14 @@ function messageOf(e: unknown): string {
 interface Refused {
   ids: string[];
   message: string;
+  final: boolean;
 }
 
 /**
  * Sends rows in one request; when the backend refuses them for a reason that some rows carry,
  * sends each half on its own, down to the rows it refuses. A refusal of the request as a whole
- * is thrown. Answers the rows that landed and the refused ones.
+ * is thrown. Answers the rows that landed and the refused ones. Only a row refused on its own
+ * is known to be refused: a group left when the budget runs out may hold good rows too.
  */
 async function sendNarrowing(remote: Remote, table: SyncTable, rows: SyncRecord[], budget: { left: number }): Promise<{ landed: number; refused: Refused[] }> {
   try {
@@ -62,7 +71,9 @@ async function sendNarrowing(remote: Remote, table: SyncTable, rows: SyncRecord[
     return { landed: rows.length, refused: [] };
   } catch (e) {
     if (!(e instanceof RemoteFailure && e.belongsToRows)) throw e;
-    if (rows.length === 1 || budget.left < 2) return { landed: 0, refused: [{ ids: rows.map((r) => r.id), message: e.message }] };
+    if (rows.length === 1 || budget.left < 2) {
+      return { landed: 0, refused: [{ ids: rows.map((r) => r.id), message: e.message, final: rows.length === 1 && e.byRule }] };
+    }
     budget.left -= 2;
     const half = Math.ceil(rows.length / 2);
     const a = await sendNarrowing(remote, table, rows.slice(0, half), budget);
@@ -72,14 +83,39 @@ async function sendNarrowing(remote: Remote, table: SyncTable, rows: SyncRecord[
 }
 
 /**
+ * The backend's copies of records it refused for good, by table; a table whose copies could
+ * not be read is left out, so that its records stay queued and are tried again.
+ */
+async function backendCopies(remote: Remote, db: ShopDatabase, refused: Map<SyncTable, Set<string>>): Promise<Map<SyncTable, RemoteRow[]>> {
+  const copies = new Map<SyncTable, RemoteRow[]>();
+  if (!remote.fetchRows || refused.size === 0) return copies;
+  const businessId = await getMeta("business_id", db);
+  if (typeof businessId !== "string" || !businessId) return copies;
+  for (const [table, ids] of refused) {
+    try {
+      copies.set(table, await remote.fetchRows(table, businessId, [...ids]));
+    } catch {
+      // Queued again below.
+    }
+  }
+  return copies;
+}
+
+/**
  * Sends the current row of every record the outbox names, table by table in `pushOrder`, and
  * clears the outbox rows it read, except those of tables that failed and of records the
- * backend refused. A failure of `businesses` stops the push and keeps the whole outbox: the
- * backend would refuse the shop's other rows until it knows the business.
+ * backend refused but may yet take. A failure of `businesses` stops the push and keeps the
+ * whole outbox: the backend would refuse the shop's other rows until it knows the business.
  *
  * A refusal that belongs to some rows (an unknown column, a failed check) holds back only
  * those rows: the others of their batch still land, so one bad record does not stall its
  * table. Any other failure fails the table as a whole.
+ *
+ * A record the backend's rules refuse (a helper's missing right, the owner's own work) would
+ * be refused at every push: it leaves the outbox, and the device takes the backend's copy of
+ * it in place of its own, so that it ends with what the backend kept. A record the backend
+ * never stored stays on the device as it is. A sale whose payments did not land waits with
+ * them: judged without them it could be refused as owed.
  */
 export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb()): Promise<PushResult> {
   const outbox: OutboxRow[] = await db.outbox.orderBy("seq").toArray();
@@ -94,12 +130,25 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
 
   const result: PushResult = { pushed: 0, failed: [] };
   const failedTables = new Set<SyncTable>();
-  const refusedIds = new Map<SyncTable, Set<string>>();
+  const keptIds = new Map<SyncTable, Set<string>>();
+  const finalIds = new Map<SyncTable, Set<string>>();
+  const addTo = (map: Map<SyncTable, Set<string>>, table: SyncTable, ids: Iterable<string>) => {
+    let set = map.get(table);
+    if (!set) map.set(table, (set = new Set()));
+    for (const id of ids) set.add(id);
+  };
+  // Sales whose payments are still queued after the payments were sent.
+  const waitingSales = new Set<string>();
   for (const table of pushOrder) {
     const ids = idsByTable.get(table);
     if (!ids) continue;
     // Rows as they stand now: several changes of a record since the last push travel as one.
-    const rows = (await db.syncTable(table).bulkGet([...ids])).filter((r) => r !== undefined);
+    let rows = (await db.syncTable(table).bulkGet([...ids])).filter((r) => r !== undefined);
+    if (table === "sales" && waitingSales.size) {
+      const held = rows.filter((r) => waitingSales.has(r.id)).map((r) => r.id);
+      addTo(keptIds, table, held);
+      rows = rows.filter((r) => !waitingSales.has(r.id));
+    }
     const budget = { left: SPLIT_BUDGET };
     let landed = 0;
     const refused: Refused[] = [];
@@ -113,25 +162,57 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
       result.failed.push({ table, message: messageOf(e) });
       failedTables.add(table);
       if (table === "businesses") return result;
+      if (table === "payments") for (const r of rows) if (typeof r.sale_id === "string") waitingSales.add(r.sale_id);
       continue;
     }
     result.pushed += landed;
     if (refused.length) {
-      // One failure per message, naming the records it holds back.
-      const byMessage = new Map<string, string[]>();
-      for (const r of refused) byMessage.set(r.message, [...(byMessage.get(r.message) ?? []), ...r.ids]);
-      for (const [message, records] of byMessage) result.failed.push({ table, message, records });
-      refusedIds.set(table, new Set(refused.flatMap((r) => r.ids)));
+      // One failure per message and kind, naming the records it concerns.
+      const byMessage = new Map<string, Refused>();
+      for (const r of refused) {
+        const key = `${r.final ? "final" : "kept"}:${r.message}`;
+        const entry = byMessage.get(key);
+        if (entry) entry.ids.push(...r.ids);
+        else byMessage.set(key, { ...r, ids: [...r.ids] });
+      }
+      for (const r of byMessage.values()) {
+        result.failed.push({ table, message: r.message, records: r.ids, ...(r.final ? { final: true as const } : {}) });
+        addTo(r.final ? finalIds : keptIds, table, r.ids);
+      }
+      if (table === "payments") {
+        const kept = keptIds.get("payments");
+        for (const r of rows) if (kept?.has(r.id) && typeof r.sale_id === "string") waitingSales.add(r.sale_id);
+      }
       if (table === "businesses") return result;
     }
   }
 
+  // Records refused for good whose backend copies could not be read stay queued, to be sent
+  // and refused again, and their copies read then.
+  const copies = await backendCopies(remote, db, finalIds);
+  for (const [table, ids] of finalIds) if (!copies.has(table)) addTo(keptIds, table, ids);
+  for (const f of result.failed) if (f.final && !copies.has(f.table)) delete f.final;
+
   // Rows queued while the push ran were not read above and stay for the next push. A failed
   // table keeps all its rows, also those of batches that were accepted: sending them again is
   // harmless.
-  const done = outbox
-    .filter((r) => !failedTables.has(r.table) && !refusedIds.get(r.table)?.has(r.record_id))
-    .map((r) => r.seq!);
-  if (done.length) await db.outbox.bulkDelete(done);
+  const done = outbox.filter((r) => !failedTables.has(r.table) && !keptIds.get(r.table)?.has(r.record_id)).map((r) => r.seq!);
+  if (copies.size === 0) {
+    if (done.length) await db.outbox.bulkDelete(done);
+    return result;
+  }
+  const tables = [...copies.keys()];
+  await db.transaction("rw", [db.outbox, ...tables.map((t) => db.syncTable(t))], async () => {
+    if (done.length) await db.outbox.bulkDelete(done);
+    // A change made on the device while the push ran is newer than the refusal: it stays.
+    const waiting = new Set<string>();
+    await db.outbox.each((row) => {
+      if (copies.has(row.table)) waiting.add(`${row.table}:${row.record_id}`);
+    });
+    for (const [table, rows] of copies) {
+      const back = rows.filter((r) => !waiting.has(`${table}:${r.id}`)).map((r) => stripServerColumns(r) as SyncRecord);
+      if (back.length) await db.syncTable(table).bulkPut(back);
+    }
+  });
   return result;
 }

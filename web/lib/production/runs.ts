@@ -1,6 +1,7 @@
 // Production runs: materials out, finished goods in, the buying price set to what it cost to
 // make; and cancelling a run, which puts all of that back.
 import { currentDb } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
 import { roundMoney } from "../money";
 import type { Product } from "../products/types";
@@ -89,6 +90,7 @@ export function restoredCostPrice(productId: string, cancelled: Pick<ProductionR
 
 /** Cancels an open run: its stock movements reversed, and the buying price put back when the run set it. */
 export async function voidProductionRun(runId: string): Promise<void> {
+  await requireOwner();
   const ctx = await writeContext();
   await writeTransaction(async () => {
     const db = currentDb();

@@ -1,4 +1,5 @@
 import { currentDb, documentNumber } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
 import { roundMoney } from "../money";
 import type { Product } from "../products/types";
@@ -27,6 +28,7 @@ function checkLines(items: PurchaseLine[]): void {
  * now, all in one transaction. Every stored quantity is in base units.
  */
 export async function savePurchase(input: PurchaseInput): Promise<Purchase> {
+  await requireOwner();
   checkLines(input.items);
   const ctx = await writeContext();
   return writeTransaction(async () => {
@@ -91,6 +93,7 @@ export async function savePurchase(input: PurchaseInput): Promise<Purchase> {
  * the money returned today. Buying prices the purchase set stay.
  */
 export async function voidPurchase(id: string): Promise<VoidOutcome> {
+  await requireOwner();
   const ctx = await writeContext();
   return writeTransaction(async () => {
     const db = currentDb();

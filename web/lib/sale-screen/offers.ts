@@ -1,5 +1,6 @@
 // The shop's saved discounts that the till offers: live today, for the whole sale or for the
 // products they name.
+import { savedDiscountApplies } from "../selling/amount-right";
 import { dayText } from "./starters";
 import type { DiscountChoice } from "./discounts";
 
@@ -40,15 +41,7 @@ export function itemOffers(
   now: number,
 ): SavedDiscount[] {
   if (!product) return [];
-  const category = String(product.category ?? "").trim().toLowerCase();
-  return (list ?? []).filter(
-    (d) =>
-      d.applies_to === "items" &&
-      isDiscountLive(d, now) &&
-      ((d.product_ids ?? []).includes(product.id) ||
-        (!!product.variant?.group && (d.product_ids ?? []).includes(product.variant.group)) ||
-        (!!category && (d.categories ?? []).some((c) => String(c).trim().toLowerCase() === category))),
-  );
+  return (list ?? []).filter((d) => isDiscountLive(d, now) && savedDiscountApplies(d, product));
 }
 
 export function offerFromSaved(d: SavedDiscount): DiscountChoice {

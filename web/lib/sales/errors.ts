@@ -1,7 +1,10 @@
 // The refusals of the selling writers as the screen's own messages.
+import { NOT_ALLOWED, OWNER_ONLY } from "../../data/right-check";
 import { GIFT_CARD_NOT_RETURNABLE, GIFT_CARD_SPENT, PAYMENT_GONE, PAYMENT_NOT_POSITIVE, RETURN_NEEDS_OPEN_SALE, SellingError } from "../selling/errors";
 
 const KNOWN: Record<string, string> = {
+  [NOT_ALLOWED]: "helperNotAllowed",
+  [OWNER_ONLY]: "ownerOnlyDo",
   [RETURN_NEEDS_OPEN_SALE]: "retNeedsOpenSale",
   [GIFT_CARD_NOT_RETURNABLE]: "retGiftCard",
   [GIFT_CARD_SPENT]: "lgGiftSpentNoCancel",

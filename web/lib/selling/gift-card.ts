@@ -2,6 +2,7 @@
 // but worked out from the payments that name it, so a removed payment gives the money back.
 import { currentBusiness } from "../../data/business";
 import { currentDb, documentNumber, newId, newToken } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import { giftCardLineName, roundMoney } from "../money";
@@ -233,8 +234,9 @@ export async function sellGiftCard(request: CardRequest & { method: string; refe
   });
 }
 
-/** A card given away: no sale and no money in. */
+/** A card given away: no sale and no money in. A promotion is the owner's to give. */
 export async function issueGiftCard(request: CardRequest): Promise<GiftCard> {
+  await requireOwner();
   const ctx = await writeContext();
   return writeTransaction(async () => putRecord("gift_cards", await makeCard(ctx, request, null)));
 }
@@ -264,6 +266,7 @@ export async function redeemGiftCard(ctx: WriteContext, sale: Pick<Sale, "id" | 
 }
 
 export async function voidGiftCard(id: string, reason = ""): Promise<void> {
+  await requireOwner();
   const ctx = await writeContext();
   await writeTransaction(async () => {
     const card = (await currentDb().gift_cards.get(id)) as GiftCard | undefined;

@@ -4,6 +4,8 @@
 import { currentBusiness } from "../../data/business";
 import { currentDb, documentNumber, getMeta, newToken } from "../../data/db";
 import { requireRight } from "../../data/right-check";
+import { requireAmountsRight } from "./amount-right";
+import { requirePriceRight } from "./price-right";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import { roundMoney, saleTotals } from "../money";
@@ -190,20 +192,23 @@ export interface LayawayRequest {
 export async function createLayaway(request: LayawayRequest): Promise<{ layaway: Layaway; sale: Sale | null }> {
   const ctx = await writeContext();
   const vat = await vatOfBusiness();
+  const items: SaleLine[] = (request.items ?? [])
+    .filter((l) => Number(l.qty) > 0)
+    .map((l) => {
+      const { off: _off, ...line } = l;
+      return line;
+    });
+  const linesTotal = roundMoney(items.reduce((sum, l) => sum + l.line_total, 0));
+  const d = roundMoney(Math.min(Math.max(Number(request.discount) || 0, 0), linesTotal));
+  const total = saleTotals(items, vat.on, vat.rate, d).total;
+  // The sale the layaway becomes keeps these lines, so they follow the prices right now.
+  await requirePriceRight(items);
+  await requireAmountsRight({ items, total });
   return writeTransaction(async () => {
     const db = currentDb();
     const customer = request.customer_id ? await db.customers.get(request.customer_id) : undefined;
     if (!customer || customer.deleted_at != null) throw new Error("needs_customer");
-    const items: SaleLine[] = (request.items ?? [])
-      .filter((l) => Number(l.qty) > 0)
-      .map((l) => {
-        const { off: _off, ...line } = l;
-        return line;
-      });
     if (!items.length) throw new Error("no_items");
-    const linesTotal = roundMoney(items.reduce((sum, l) => sum + l.line_total, 0));
-    const d = roundMoney(Math.min(Math.max(Number(request.discount) || 0, 0), linesTotal));
-    const total = saleTotals(items, vat.on, vat.rate, d).total;
     const deposit = roundMoney(Number(request.deposit ?? 0));
     if (!(Number.isFinite(deposit) && deposit >= 0) || deposit > total) throw new Error("bad_amount");
 

@@ -1,4 +1,5 @@
 import { currentDb } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import { roundMoney } from "../money";
@@ -49,7 +50,9 @@ export async function recordSalePayment(saleId: string, entry: PaymentEntry): Pr
   });
 }
 
-export function recordSupplierPayment(supplierId: string, entry: PaymentEntry): Promise<Payment> {
+/** Paying suppliers is the owner's, like the purchases it pays for. */
+export async function recordSupplierPayment(supplierId: string, entry: PaymentEntry): Promise<Payment> {
+  await requireOwner();
   return writePayment({ direction: "out", supplier_id: supplierId }, entry);
 }
 
@@ -59,6 +62,7 @@ async function livePayment(id: string): Promise<Payment | undefined> {
 }
 
 export async function cancelPayment(id: string, reason = ""): Promise<void> {
+  await requireOwner();
   const ctx = await writeContext();
   await writeTransaction(async () => {
     const payment = await livePayment(id);
@@ -125,6 +129,7 @@ export async function returnRefunded(payment: Payment): Promise<SaleReturn | und
  * its place, keeping when it was paid and who recorded it.
  */
 export async function editPayment(id: string, entry: PaymentEntry): Promise<string> {
+  await requireOwner();
   const ctx = await writeContext();
   return writeTransaction(async () => {
     const old = await livePayment(id);

@@ -4,6 +4,7 @@ import { putRecord, writeContext, writeTransaction } from "../../data/writer";
 import { logActivity, translateForLog } from "../activity";
 import { formatMoney } from "../money";
 import { QUOTE_NEEDS_ITEMS, QUOTE_NOT_EDITABLE } from "./errors";
+import { requireAmountsRight } from "./amount-right";
 import { requirePriceRight } from "./price-right";
 import { checkLines, priceLines } from "./sale";
 import type { Sale, SaleLine } from "./types";
@@ -23,6 +24,15 @@ export async function editQuote(id: string, input: QuoteChange): Promise<Sale> {
   const business = await currentBusiness();
   const stored = (await currentDb().sales.get(id)) as Sale | undefined;
   await requirePriceRight(input.items ?? [], stored?.items ?? []);
+  if (stored?.kind === "quote") {
+    const items = input.items ?? [];
+    await requireAmountsRight({
+      items,
+      total: priceLines(business, { ...input, items }).totals.total,
+      earlier: stored.items,
+      source: { items: stored.items, discount: stored.discount ?? 0 },
+    });
+  }
   return writeTransaction(async () => {
     const old = (await currentDb().sales.get(id)) as Sale | undefined;
     if (!old || old.kind !== "quote" || old.deleted_at != null || old.status !== "open") {

@@ -1,4 +1,5 @@
 import { currentDb } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import {
@@ -244,7 +245,9 @@ export async function undoReturnInside(ctx: WriteContext, ret: SaleReturn, reaso
   }
 }
 
+/** Taking a return back cancels its refund and puts its stock right by hand: the owner's work. */
 export async function undoReturn(id: string, reason = ""): Promise<void> {
+  await requireOwner();
   const ctx = await writeContext();
   await writeTransaction(async () => {
     const ret = (await currentDb().returns.get(id)) as SaleReturn | undefined;

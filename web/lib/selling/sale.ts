@@ -1,4 +1,5 @@
 import { requireRight } from "../../data/right-check";
+import { requireAmountsRight } from "./amount-right";
 import { requirePriceRight } from "./price-right";
 import { currentDb, documentNumber, newToken } from "../../data/db";
 import { currentBusiness } from "../../data/business";
@@ -117,6 +118,7 @@ export async function makeSale(request: SaleRequest): Promise<Sale> {
   if (isSale && roundMoney(paidNow + giftPart) < total) await requireRight("credit");
   const quoted = request.from_quote_id ? ((await currentDb().sales.get(request.from_quote_id)) as Sale | undefined) : undefined;
   await requirePriceRight(items, quoted?.kind === "quote" ? quoted.items : []);
+  await requireAmountsRight({ items, total, source: quoted?.kind === "quote" ? { items: quoted.items, discount: quoted.discount ?? 0 } : undefined });
 
   return writeTransaction(async () => {
     const db = currentDb();

@@ -1,4 +1,5 @@
 import { currentDb } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import { isGiftCardSale } from "../money";
@@ -13,6 +14,7 @@ import type { Payment, Sale, SaleReturn, StockMovement } from "./types";
  * that stock on hand and the customer's balance end where they were before the sale.
  */
 export async function voidSale(id: string): Promise<void> {
+  await requireOwner();
   const ctx = await writeContext();
   await writeTransaction(async () => {
     const db = currentDb();

@@ -1,4 +1,5 @@
 import { currentDb } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { writeContext, writeTransaction } from "../../data/writer";
 import { logActivity, translateForLog } from "../activity";
 import { formatAmount, roundMoney } from "../money";
@@ -15,6 +16,7 @@ export async function stockOnHand(productId: string): Promise<number> {
 }
 
 async function change(productId: string, changeFrom: (before: number) => number, note: string, reason: AdjustReason): Promise<void> {
+  await requireOwner();
   const ctx = await writeContext();
   await writeTransaction(async () => {
     const before = await stockOnHand(productId);

@@ -1,4 +1,5 @@
-import { currentDb, getMeta } from "../../data/db";
+import { currentDb } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, putRecords, softDelete, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import { roundMoney, roundQuantity } from "../money";
@@ -9,9 +10,7 @@ import { expectedAtCount, latestCounts, stocktakeLines, stocktakeProducts, type 
 import type { ApproveOptions, Stocktake, StocktakeCount, StocktakeScope } from "./types";
 
 // Starting, cancelling and approving change the books for everyone; a helper may only count.
-async function ownerOnly(): Promise<void> {
-  if ((await getMeta("role")) === "helper") throw new Error("owner_only");
-}
+const ownerOnly = requireOwner;
 
 /** The check every writer makes inside its transaction, so a closed count refuses late writes. */
 async function openStocktake(id: string): Promise<Stocktake> {

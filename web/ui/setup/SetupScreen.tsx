@@ -5,7 +5,7 @@ import { CloudOff, NotebookPen, Package } from "lucide-react";
 import { useState, type FormEvent, type ReactNode } from "react";
 import { acceptInvite, ensureSession, linkMembership, signOutHere, useAccount } from "../../data/account";
 import { useOnline } from "../../data/live";
-import { requestSync, useSyncStatus } from "../../data/scheduler";
+import { requestSync, syncRefusalKey, useSyncStatus } from "../../data/scheduler";
 import { useT } from "../../lib/i18n/useT";
 import { backFromNew, currentDeviceKind, joinFailureKey } from "../../lib/setup";
 import { isInstalledApp, isNativeShell } from "../../native/host";
@@ -179,7 +179,7 @@ function Loading() {
       {failed ? (
         <>
           <strong>{t("syncFailed")}</strong>
-          <p className="field-error">{error}</p>
+          <p className="field-error">{syncRefusalKey(error) ? t(syncRefusalKey(error)!) : error}</p>
           <Button onClick={() => void requestSync().catch(() => {})}>{t("tryAgain")}</Button>
         </>
       ) : (

@@ -5,7 +5,7 @@ import { initAuth, linkMembership, needsSignInAgain, signOutHere, useAccount } f
 import { useBusiness, useMeta, useOnline, useOutboxCount, useRole } from "../../data/live";
 import { useRemoteConfig } from "../../data/remote-config";
 import { LAST_SYNCED_KEY, requestSync } from "../../data/scheduler";
-import { SUSPENDED, useSyncStatus } from "../../data/scheduler/status";
+import { SUSPENDED, syncRefusalKey, useSyncStatus } from "../../data/scheduler/status";
 import { formatDateTime } from "../../lib/i18n/format";
 import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
@@ -96,7 +96,7 @@ function SignedIn({ email }: { email: string }) {
         </div>
         {status === "error" && !suspended && error && (
           <p className="field-error" role="alert">
-            {error}
+            {syncRefusalKey(error) ? t(syncRefusalKey(error)!) : error}
           </p>
         )}
         {typeof lastSynced === "number" && <p className="hint">{t("lastSynced", { when: formatDateTime(lastSynced, language) })}</p>}
