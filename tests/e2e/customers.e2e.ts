@@ -10,6 +10,7 @@ import { wholePageShot } from "./lib/screenshot";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
 import { wedgeScan } from "./sale-shop";
+import { settled } from "./lib/settled";
 
 let server: { url: string; close: () => Promise<void> };
 let context: BrowserContext;
@@ -83,7 +84,6 @@ describe("customers, debts and statements", () => {
     const page = await seededPage();
     await page.goto(`${origin}/app`);
     await openCustomerFromTabs(page);
-    await page.waitForTimeout(500);
     await wholePageShot(page, "customers-phone-empty-account.png");
 
     // 3 bread at 65 = 195, then 2 sodas at 60 = 120: 315 on credit.
@@ -122,7 +122,7 @@ describe("customers, debts and statements", () => {
     await page.getByRole("link", { name: "View statement" }).click();
     await page.getByRole("heading", { name: "Statement", exact: true }).waitFor();
     // The page's entrance transition ends before the picture is taken.
-    await page.waitForTimeout(500);
+    await settled(page);
     const entries = await page.locator(".statement-entry").evaluateAll((els) =>
       els.map((e) => [e.querySelector(".statement-label")?.textContent, e.querySelector(".statement-amount")?.textContent, e.querySelector(".statement-balance")?.textContent]),
     );
@@ -159,7 +159,7 @@ describe("customers, debts and statements", () => {
     await page.screenshot({ path: artifactPath("customers-desk-record.png") });
     await page.locator(".record-panel").getByRole("link", { name: "View statement" }).click();
     await page.locator(".desk-page .statement-card").waitFor();
-    await page.waitForTimeout(500);
+    await settled(page);
     await page.screenshot({ path: artifactPath("customers-desk-statement.png") });
     await page.close();
   });

@@ -90,7 +90,6 @@ describe("KRA eTIMS", () => {
     await page.goto(`${site.url}/app`);
     await openEtimsFromMore();
     await page.getByText("Add your KRA PIN under Business details first.").waitFor();
-    await page.waitForTimeout(400);
     await wholePageShot(page, "etims-phone-needs-pin.png");
     await page.getByRole("link", { name: "Business details" }).click();
     await page.getByLabel(/KRA PIN/).fill(" p051234567x ");
@@ -104,7 +103,6 @@ describe("KRA eTIMS", () => {
     expect(await page.getByRole("radio", { name: "D · Non-VAT" }).getAttribute("aria-checked")).toBe("true");
     await page.getByRole("radio", { name: "C · Zero-rated" }).click();
     await expect.poll(() => page.getByRole("radio", { name: "C · Zero-rated" }).getAttribute("aria-checked")).toBe("true");
-    await page.waitForTimeout(300);
     await wholePageShot(page, "etims-phone-settings.png");
 
     await sellSoda();
@@ -121,11 +119,9 @@ describe("KRA eTIMS", () => {
     await expect.poll(() => etimsLine().textContent(), { timeout: 30_000 }).toBe("KRA CU invoice: KRACU000002");
 
     await page.setViewportSize({ width: 1366, height: 768 });
-    await page.waitForTimeout(400);
     await wholePageShot(page, "etims-desk-sale-sent.png");
     await page.goto(`${site.url}/more/etims`);
     await page.getByText("Connected. New sales are sent to KRA.").waitFor({ timeout: 15_000 });
-    await page.waitForTimeout(300);
     await wholePageShot(page, "etims-desk-settings.png");
   });
 });

@@ -3,6 +3,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
 import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { settled } from "./lib/settled";
 
 let shop: SeededShop;
 
@@ -24,7 +25,7 @@ describe("expiry dates", () => {
     await expect.poll(() => rows.locator(".row-title").allTextContents(), { timeout: 20_000 }).toEqual(["Milk", "Yoghurt", "Cheese"]);
     expect(await rows.locator(".row-trailing").allTextContents()).toEqual(["Expired", "0 days"]);
     // Let the page's entrance finish, so the picture shows this page alone.
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath(`expiry-${width}.png`) });
     expect(shop.pageErrors).toEqual([]);
   });

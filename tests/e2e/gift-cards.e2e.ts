@@ -9,6 +9,7 @@ import { artifactPath } from "./lib/paths";
 import { openFromMenu } from "./lib/seeded-shop";
 import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { readShop, seedShop, wedgeScan, type ShopSeed } from "./sale-shop";
+import { settled } from "./lib/settled";
 
 let harness: ServedInterface;
 let context: BrowserContext;
@@ -98,11 +99,11 @@ describe("discounts", () => {
     await add("Tomorrow deal", "5", today(1), false);
     const rows = page.locator(".discount-row");
     await expect.poll(() => rows.locator(".row-trailing").allTextContents()).toEqual(["On now", "Not today"]);
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath("discounts-390.png") });
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.locator(".desk-frame").waitFor();
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath("discounts-1366.png") });
     await page.setViewportSize({ width: 390, height: 844 });
 
@@ -139,7 +140,7 @@ describe("gift cards", () => {
     const code = (await cardSheet.getAttribute("data-card"))!;
     expect(code).toMatch(/^[34679ACDEFGHJKMNPQRTUVWXY]{8}$/);
     await expect.poll(() => cardSheet.locator(".gift-code-big").textContent()).toBe(code);
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath("gift-card-390.png") });
     await page.keyboard.press("Escape");
     await sheetDone(page);
@@ -202,7 +203,7 @@ describe("gift cards", () => {
     await expect.poll(() => page.locator(".gift-row .row-subtitle").allTextContents()).toEqual(["KES 0 left of KES 500 · Use by " + (await useBy(page))]);
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.locator(".desk-frame").waitFor();
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath("gift-cards-1366.png") });
     await page.close();
   });

@@ -8,6 +8,7 @@ import { artifactPath } from "./lib/paths";
 import { openFromMenu } from "./lib/seeded-shop";
 import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { readShop, seedShop, wedgeScan } from "./sale-shop";
+import { settled } from "./lib/settled";
 
 let harness: ServedInterface;
 let context: BrowserContext;
@@ -84,7 +85,7 @@ describe("layaways", () => {
     await layawayPage(page);
     expect(await radioMovements(page)).toEqual([[-1, "layaway"]]);
     await expect.poll(() => page.locator(".tile-value").allTextContents()).toEqual(["KES 200", "KES 800"]);
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath("layaway-390.png") });
 
     await pay(page, "300");
@@ -148,15 +149,15 @@ describe("layaways", () => {
     const rows = page.locator(".row-list .row-title");
     await expect.poll(() => rows.count(), { timeout: 20_000 }).toBe(2);
     expect(await page.locator(".pill").allTextContents()).toEqual(["Late"]);
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath("layaways-390.png") });
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.locator(".desk-frame").waitFor();
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath("layaways-1366.png") });
     await page.goto(`${origin}/more/layaway/${yesterday}`);
     await layawayPage(page);
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath("layaway-1366.png") });
     await page.close();
   });

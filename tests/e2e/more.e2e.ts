@@ -78,7 +78,6 @@ afterAll(async () => {
 });
 
 async function shot(name: string): Promise<void> {
-  await page.waitForTimeout(300);
   await wholePageShot(page, `${name}.png`);
 }
 

@@ -84,7 +84,6 @@ describe("an incoming M-Pesa payment", () => {
     await openCustomer();
     await expect.poll(() => page.locator("[data-balance]").getAttribute("data-balance"), { timeout: 15_000 }).toBe("450");
     expect((await page.locator(".customer-history .row-title").allTextContents())[0]).toBe("Payment");
-    await page.waitForTimeout(400);
     await wholePageShot(page, "mpesa-inbox-phone-customer.png");
 
     const badge = async (saleId: string) => {
@@ -100,7 +99,6 @@ describe("an incoming M-Pesa payment", () => {
     await page.goto(`${site.url}/customers/${seeded.customer_id}`);
     await page.getByRole("heading", { name: "Achieng Otieno" }).waitFor();
     await expect.poll(() => page.locator("[data-balance]").getAttribute("data-balance")).toBe("450");
-    await page.waitForTimeout(400);
     await wholePageShot(page, "mpesa-inbox-desk-customer.png");
   });
 });

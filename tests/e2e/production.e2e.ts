@@ -7,6 +7,7 @@ import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { openDeskGroups, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { settled } from "./lib/settled";
 
 let shop: SeededShop;
 
@@ -78,7 +79,6 @@ describe("sizes and colours", () => {
     await page.getByText("3 sizes and colours").waitFor();
     await page.getByLabel("In stock now: S (pc)").fill("4");
     await page.getByLabel("In stock now: M (pc)").fill("5");
-    await page.waitForTimeout(400);
     await wholePageShot(page, `variants-form-${width}.png`);
     await page.getByRole("button", { name: "Save" }).click();
     // Three products and their stock in one write, behind the shop's reads on a busy machine.
@@ -101,7 +101,6 @@ describe("sizes and colours", () => {
       await page.waitForURL((url) => url.pathname === `/stock/${small.id}`);
     }
     await page.getByText(`One of 3 sizes and colours of ${name}`).waitFor();
-    await page.waitForTimeout(400);
     await wholePageShot(page, `variants-product-${width}.png`);
 
     // The till offers the shirt once; its sheet sells a size from what is left of it.
@@ -113,7 +112,7 @@ describe("sizes and colours", () => {
     await page.getByRole("button", { name: /^M\b/ }).click();
     await page.getByText("Up to 5 in M").waitFor();
     await page.getByRole("button", { name: "One more" }).click();
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath(`variants-sheet-${width}.png`) });
     await page.getByRole("button", { name: /^Add to sale — M · / }).click();
     await page.getByText(`${name} M`).first().waitFor();
@@ -135,7 +134,7 @@ describe("production", () => {
     await page.getByRole("button", { name: "Record production" }).first().click();
     await page.getByText("Makes 10 loaf").waitFor();
     await page.getByText("Cost per loaf: ").waitFor();
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath(`production-sheet-${width}.png`) });
     await page.getByRole("button", { name: "Save" }).click();
     await page.getByText("Production recorded").first().waitFor();
@@ -148,7 +147,6 @@ describe("production", () => {
     // (2 kg × 100 + 0.5 kg × 150 + 50) ÷ 10 loaves
     expect(bread.cost_price).toBe(32.5);
     await page.getByRole("button", { name: "Cancel this production" }).first().waitFor();
-    await page.waitForTimeout(600);
     await wholePageShot(page, `production-page-${width}.png`);
     expect(shop.pageErrors).toEqual([]);
   });

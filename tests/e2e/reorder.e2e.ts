@@ -4,6 +4,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
 import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { settled } from "./lib/settled";
 
 let shop: SeededShop;
 
@@ -23,7 +24,7 @@ describe("reorder list", () => {
     const field = page.getByLabel("Quantity of Milk (carton)");
     await expect.poll(() => field.inputValue(), { timeout: 20_000 }).toBe("1");
     expect(await page.getByText("Jumla Ltd").count()).toBeGreaterThan(0);
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath(`reorder-${width}.png`) });
 
     await page.evaluate(() => {

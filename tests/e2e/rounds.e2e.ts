@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { settled } from "./lib/settled";
 
 let shop: SeededShop;
 
@@ -36,7 +37,7 @@ async function openCustomer(page: Page, name: string) {
 
 /** The picture of the page once its entrance and any sheet's have finished. */
 async function picture(page: Page, name: string) {
-  await page.waitForTimeout(600);
+  await settled(page);
   await page.screenshot({ path: artifactPath(name) });
 }
 
@@ -120,7 +121,7 @@ describe("bookings", () => {
     await expect.poll(() => sheet(page).locator(".booking-clash").textContent()).toBe("Mary already has Achieng at 10:00. Save again to book anyway.");
     await picture(page, `rounds-booking-clash-${width}.png`);
     await sheet(page).getByRole("button", { name: "Cancel" }).click();
-    await page.waitForTimeout(400);
+    await page.locator(".sheet").waitFor({ state: "detached" });
     expect(await cards.count()).toBe(1);
     expect(await cards.locator(".booking-time").textContent()).toBe("10:00");
     expect(await cards.locator(".booking-line").allTextContents()).toEqual(["20 litre refill", "With Mary"]);

@@ -4,6 +4,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
 import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { settled } from "./lib/settled";
 
 let shop: SeededShop;
 
@@ -31,7 +32,7 @@ describe("serial numbers", () => {
     expect(badges[0]).toMatch(/^Under warranty until /);
     expect(badges[1]).toBe("This sale was cancelled");
     expect(await rows.first().textContent()).toContain("to Baraka");
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath(`serials-${width}.png`) });
 
     // The customer brings the phone back: the return sheet offers its number, not a count.

@@ -4,6 +4,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { settled } from "./lib/settled";
 
 let shop: SeededShop;
 
@@ -19,7 +20,7 @@ const sizes = [
 ] as const;
 
 async function picture(page: Page, name: string) {
-  await page.waitForTimeout(600);
+  await settled(page);
   await page.screenshot({ path: artifactPath(name) });
 }
 

@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { settled } from "./lib/settled";
 
 let shop: SeededShop;
 
@@ -23,7 +24,7 @@ describe("stocktake", () => {
     await openFromStock(page, "/stock/stocktake");
     await page.getByText("Shelf count").first().click();
     await expect.poll(() => page.getByText("1 of 2 counted").count(), { timeout: 20_000 }).toBe(1);
-    await page.waitForTimeout(600);
+    await settled(page);
     await page.screenshot({ path: artifactPath(`stocktake-${width}-count.png`) });
 
     await page.locator('[data-product]', { hasText: "Soda" }).click();

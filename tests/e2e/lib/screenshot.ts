@@ -4,9 +4,11 @@
 // only the height grows, to the page's own, and the width never changes.
 import type { Page } from "playwright-core";
 import { artifactPath } from "./paths";
+import { settled } from "./settled";
 
-/** Saves the whole page as the artefact `name`. */
+/** Saves the whole page as the artefact `name`, once it holds still. */
 export async function wholePageShot(page: Page, name: string): Promise<void> {
+  await settled(page);
   const size = page.viewportSize();
   const height = await page.evaluate(() => Math.max(document.documentElement.scrollHeight, document.body.scrollHeight));
   const grow = size !== null && height > size.height;
