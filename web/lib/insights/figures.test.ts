@@ -50,15 +50,15 @@ describe("figures of a day with sales, a return, an expense and a credit sale pa
     expect(report).toMatchObject({ sales: 934, discounts: 110 });
   });
 
-  it("sets out the tax month with the VAT of the returned soda taken off", () => {
+  it("sets out the tax month with the VAT of the sales beside their total and the returned soda's VAT on its own", () => {
     const month = new Date(2026, 2, 1).getTime();
     const next = new Date(2026, 3, 1).getTime();
     const tax = taxSummary(month, next, sales, payments, returns, expenses, [
       { status: "open", total: 3000, purchased_at: DAY },
       { status: "void", total: 999, purchased_at: DAY },
     ]);
-    // 80 + 62.62 on the sales, less 116 × 16 / 116 = 16 on the return.
-    expect(tax).toMatchObject({ sales: 1034, salesCount: 2, returns: 116, netSales: 918, vat: 126.62, received: 1534, credit: 454, purchases: 3000, purchaseCount: 1, expenses: 200 });
+    // 80 + 62.62 on the sales; 116 × 16 / 116 = 16 in the return.
+    expect(tax).toMatchObject({ sales: 1034, salesCount: 2, returns: 116, netSales: 918, vat: 142.62, returnsVat: 16, received: 1534, credit: 454, purchases: 3000, purchaseCount: 1, expenses: 200 });
     const series = monthlySeries(DAY, 2, sales, payments, expenses, returns);
     expect(series.map((m) => [new Date(m.month).getMonth(), m.sales, m.received])).toEqual([[1, 0, 0], [2, 918, 1534]]);
   });
