@@ -102,13 +102,13 @@ describe("reorder and expiry", () => {
 });
 
 describe("day summary text", () => {
-  it("writes the day's lines, leaving out what is 0, with one line per cash-up short", async () => {
+  it("writes the day's lines, leaving out what is 0, with one line per cash-up short, the date with the day first", async () => {
     const { daySummaryText } = await import(".");
     const { translate } = await import("../i18n/translate");
     const f = daySummary(DAY, DAY + DAY_MS, sales, payments, expenses, returns);
     const text = daySummaryText({ name: "Duka", currency: "KES" }, DAY, { ...f, credit: 0 }, { owed: 454, overdue: 0, lowStock: 1, expiring: 0, shortages: [{ name: "Juma", amount: 50 }] }, (k, v) => translate("en", k, v), "en");
     expect(text.split("\n")).toEqual([
-      "*Duka · Mar 10, 2026*",
+      "*Duka · 10 Mar 2026*",
       "Sales: KES 1,034 (2)",
       "Received: cash KES 580, M-Pesa KES 500, bank KES 0",
       "Returns: KES 116",
