@@ -148,7 +148,7 @@ describe("the lock's ways back in, and inviting", () => {
   it("the recovery mail opened on the locked app sets a new password and takes the PIN off", async () => {
     await setPinAndLock(owner, "1357");
     await owner.getByRole("button", { name: "Forgot PIN" }).click();
-    await owner.getByRole("button", { name: "Forgot password?" }).click();
+    await owner.getByRole("button", { name: "Forgot password" }).click();
     await owner.getByText(`We sent a link to ${email}.`, { exact: false }).waitFor({ timeout: 30_000 });
     const mail = backend.mails().filter((m) => m.kind === "recovery" && m.to === email).at(-1);
     expect(mail?.link).toBeTruthy();
