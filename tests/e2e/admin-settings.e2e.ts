@@ -92,8 +92,8 @@ describe("admin settings pages", () => {
       await open("Features", "Features");
       if (first) {
         await page.getByRole("button", { name: "New switch" }).click();
-        await page.getByLabel("Code").fill("Layaway");
-        expect(await page.getByLabel("Code").inputValue()).toBe("layaway");
+        await page.getByLabel("Code", { exact: true }).fill("Layaway");
+        expect(await page.getByLabel("Code", { exact: true }).inputValue()).toBe("layaway");
         const save = page.getByRole("button", { name: "Save", exact: true });
         expect(await save.isDisabled()).toBe(true);
         await page.getByLabel("Name").fill("Layaway");
@@ -160,7 +160,7 @@ describe("admin settings pages", () => {
       await expect.poll(() => card("Cost, last 30 days").locator(".tile-value").textContent()).toBe("KES 116");
       expect(await card("Photo pages today").locator(".tile-value").textContent()).toBe("4 of 2,000");
       expect(await page.getByRole("row", { name: /^Photo pages/ }).getByRole("cell").allTextContents()).toEqual(["Photo pages", "4", "1", "KES 116", "KES 29.03"]);
-      expect(await page.getByRole("row", { name: /^Duka la Picha/ }).getByRole("cell").allTextContents()).toEqual(["Duka la Picha", "4", "0", "0", "0", "KES 116"]);
+      expect((await page.getByRole("row", { name: /^Duka la Picha/ }).getByRole("cell").allTextContents()).map((c) => c.trim())).toEqual(["Duka la Picha", "4", "0", "0", "0", "KES 116"]);
       await shot("ai");
 
       await open("Crash reports", "Crash reports");

@@ -37,8 +37,8 @@ describe("LineChart", () => {
   it("shows a guide and every series' value at the pointed label, a key, and the values as a table", () => {
     const { container } = draw();
     const svg = container.querySelector("svg")!;
-    // 320 px wide: the plot runs from 40 px to 308 px, the last label at its right end.
-    fireEvent.pointerMove(svg, { clientX: 308 });
+    // 320 px wide: the plot runs from 40 px to 296 px, the last label at its right end.
+    fireEvent.pointerMove(svg, { clientX: 296 });
     expect(container.querySelector("[data-guide]")?.getAttribute("data-guide")).toBe("3");
     expect([...screen.getByRole("status").children].map((c) => c.textContent)).toEqual(["Apr '27", "Actual: –", "Expected: 30 shops", "Cautious: 18 shops"]);
     fireEvent.pointerLeave(svg);

@@ -9,7 +9,7 @@ const HEIGHT = 280;
 const TOP = 12;
 const PLOT = 244;
 const LEFT = 40;
-const RIGHT = 12;
+const RIGHT = 24;
 const LABEL_GAP = 56;
 
 export interface LineSeries {
