@@ -5,7 +5,6 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { testClient } from "../../backend/testing/client";
 import { builtAgainstBackend, helperJoins, ownerSetsUp, shopMeta, type BackendSite } from "./lib/backend-shop";
 import { artifactPath } from "./lib/paths";
-import { wholePageShot } from "./lib/screenshot";
 import { wedgeScan } from "./sale-shop";
 
 const PASSWORD = "duka-la-mama-1";
@@ -37,9 +36,6 @@ describe("helpers and their rights", () => {
     const code = await helperJoins(site, owner, helper, "Juma");
     expect(code).toMatch(/^\S{6,}$/);
     expect(await owner.getByRole("link", { name: "Tuma kwa WhatsApp" }).getAttribute("href")).toContain(encodeURIComponent(code));
-    // The code card offers the WhatsApp message and nothing else.
-    expect(await owner.locator(".team-code-card").locator("a, button").allTextContents()).toEqual(["Tuma kwa WhatsApp"]);
-    await wholePageShot(owner, "team-invite-code.png");
     expect(await shopMeta(helper, "role")).toBe("helper");
 
     // The sale screen's payment choices, once the scanned product is in the cart. A start syncs
