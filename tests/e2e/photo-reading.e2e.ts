@@ -235,7 +235,7 @@ describe("bills and receipts", () => {
     await page.getByText("The date on the photo could not be read. Choose the date.").waitFor({ timeout: 30_000 });
     expect(await page.getByRole("dialog").getByLabel("Date").inputValue()).toBe("");
     expect(await page.getByRole("dialog").getByLabel(/Amount/).inputValue()).toBe("120");
-    await page.getByRole("dialog").getByLabel("Date").scrollIntoViewIfNeeded();
+    await page.getByRole("dialog").getByText("The date on the photo could not be read. Choose the date.").scrollIntoViewIfNeeded();
     await shot("photo-expense-bad-date-phone");
     await page.keyboard.press("Escape");
   }, 90_000);

@@ -116,6 +116,11 @@ describe("view as", () => {
     await copy.getByText("Open now").waitFor();
     expect(await copy.getByRole("button", { name: "Add another shop" }).count()).toBe(0);
     await copy.screenshot({ path: artifactPath("view-as-shops-1366.png") });
+    await copy.setViewportSize({ width: 390, height: 844 });
+    await copy.getByText("Open now").waitFor();
+    expect(await copy.getByRole("button", { name: "Add another shop" }).count()).toBe(0);
+    await copy.screenshot({ path: artifactPath("view-as-shops-390.png") });
+    await copy.setViewportSize({ width: 1366, height: 768 });
 
     await copy.locator("nav.desk-menu").getByRole("link", { name: "Customers" }).first().click();
     await copy.getByText("Achieng Otieno").first().waitFor();
