@@ -91,14 +91,15 @@ export default async function assistant(request: Request, env: Env): Promise<Res
   if (!authorization) return answer(401, { error: "not_signed_in" });
   const body = await readJson(request);
   const business = body?.business_id;
-  const action = body ? ACTIONS[String(body.action)] : undefined;
+  // Only the table's own actions: "constructor" or "__proto__" are not actions.
+  const action = body && Object.hasOwn(ACTIONS, String(body.action)) ? ACTIONS[String(body.action)] : undefined;
   if (!body || !action || typeof business !== "string" || !business || business.length > 100) return answer(400, { error: "bad_request" });
   const checked = action.check(body);
   if (!checked) return answer(400, { error: "bad_request" });
   if (!configured(env)) return answer(200, { status: "not_configured" });
   const started = await begin(env, authorization, business, action.tool);
   if ("refused" in started) return started.refused;
-  const asked = await askProvider(env, String(body.action), checked.instructions, checked.input);
+  const asked = await askProvider(env, { business, tool: action.tool }, String(body.action), checked.instructions, checked.input);
   if (!asked.ok) return asked.failure;
   await done(env, authorization, business, action.tool);
   return answer(200, { status: "ok", ...action.reply(asked.data), left: started.left });

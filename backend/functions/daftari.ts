@@ -54,7 +54,7 @@ export default async function daftari(request: Request, env: Env): Promise<Respo
   if (!configured(env)) return answer(200, { status: "not_configured" });
   const started = await begin(env, authorization, business, "photo");
   if ("refused" in started) return started.refused;
-  const read = await askProvider(env, "read", INSTRUCTIONS[kind], { kind, image, media_type: "image/jpeg" });
+  const read = await askProvider(env, { business, tool: "photo" }, "read", INSTRUCTIONS[kind], { kind, image, media_type: "image/jpeg" });
   if (!read.ok) return read.failure;
   await done(env, authorization, business, "photo");
   return answer(200, readAnswer(kind, read.data, started.left));

@@ -16,6 +16,7 @@ interface SaleRow {
   number: string | null;
   kind: string | null;
   status: string | null;
+  deleted_at: number | string | null;
   items: { product_id?: string | null; name?: string; qty?: number; price?: number; line_total?: number; discount?: number }[] | null;
   total: number | string | null;
   sold_at: number | string | null;
@@ -98,12 +99,14 @@ async function submit(env: Env, authorization: string, body: Record<string, unkn
   const b = encodeURIComponent(businessId);
   const s = encodeURIComponent(saleId);
   // Read as the caller: someone who is not a member of the business sees no sale there.
-  const sales = await select<SaleRow>(env, authorization, `sales?select=id,number,kind,status,items,total,sold_at,customer_name&business_id=eq.${b}&id=eq.${s}`);
+  const sales = await select<SaleRow>(env, authorization, `sales?select=id,number,kind,status,deleted_at,items,total,sold_at,customer_name&business_id=eq.${b}&id=eq.${s}`);
   if (!sales.ok) return answer(sales.status === 401 ? 401 : 502, { error: sales.status === 401 ? "unauthorized" : "server_error" });
   const sale = sales.rows[0];
   // Not a member, or not pushed yet: the same answer, and the device tries again later.
   if (!sale) return answer(404, { error: "not_found" });
   if (sale.kind !== "sale") return answer(400, { error: "not_a_sale" });
+  // A sale cancelled or deleted after the device queued it is no sale to report.
+  if (sale.status !== "open" || sale.deleted_at != null) return answer(409, { error: "not_open" });
 
   const existing = await select<{ status: string }>(env, null, `etims_invoices?select=status&business_id=eq.${b}&sale_id=eq.${s}&deleted_at=is.null`);
   if (!existing.ok) return answer(502, { error: "server_error" });

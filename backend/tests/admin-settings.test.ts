@@ -258,3 +258,29 @@ describe("crash reports", () => {
     expect(await groups("open")).toMatchObject([{ times: 3, resolved: false }]);
   });
 });
+
+describe("crash reports of test shops", () => {
+  it("leave out a test shop's faults and its devices' faults, also from before it was marked", async () => {
+    const testShop = await newBusiness(owner.client, "Duka la Majaribio");
+    const message = `RangeError: ${crypto.randomUUID()}`;
+    const report = JSON.stringify({ events: [], errors: [{ m: message, r: "/app", k: "error", s: "app", t: Date.now(), o: true }] });
+    const insert = (device: string, session: string, business: string | null) =>
+      sql("INSERT INTO app_private.usage_reports (device, session, surface, business_id, report, user_agent) VALUES ($1, $2, 'app', $3, $4, 'Mozilla/5.0 (Linux; Android 14) Chrome/120 Mobile')", [device, session, business, report]);
+    // In the test shop's name, and from its phone before sign-in; then the same fault in a real shop.
+    await insert("test-phone", "t-1", testShop);
+    await insert("test-phone", "t-2", null);
+    await insert("real-phone", "r-1", biz);
+    type Crashes = { errors: number; devices: number; sessions: number; groups: { fingerprint: string; message: string; times: number; devices: number; businesses: number }[] };
+    const crashes = async () => (await support.client.rpc("admin_errors", { p_days: 7, p_show: "all" })).data as Crashes;
+    const before = await crashes();
+    expect(before.groups.find((g) => g.message === message)).toMatchObject({ times: 3, devices: 2, businesses: 2 });
+
+    expect(await errorOf(support.client.rpc("admin_set_business_test", { p_business: testShop, p_test: true }))).toBeNull();
+    const after = await crashes();
+    const group = after.groups.find((g) => g.message === message)!;
+    expect(group).toMatchObject({ times: 1, devices: 1, businesses: 1 });
+    expect([before.errors - after.errors, before.devices - after.devices, before.sessions - after.sessions]).toEqual([2, 1, 2]);
+    const detail = (await support.client.rpc("admin_error_detail", { p_fingerprint: group.fingerprint })).data as { reports: { business_id: string | null }[] };
+    expect(detail.reports.map((r) => r.business_id)).toEqual([biz]);
+  });
+});

@@ -170,3 +170,31 @@ describe("admin functions", () => {
     expect(again.error?.message).toBe("business_deleted");
   });
 });
+
+describe("the business list and page", () => {
+  it("count only real sales and their value: no quote, opening balance, cancelled or deleted sale", async () => {
+    const shop = await newBusiness(owner.client, "Duka la Hesabu");
+    const sale = (number: string, extra: Record<string, unknown>) => ({ id: crypto.randomUUID(), business_id: shop, created_at: 1, updated_at: 1, deleted_at: null, number, kind: "sale", status: "open", total: 100, items: [], ...extra });
+    const rows = [
+      sale("INV-HS0001", { total: 300 }),
+      sale("INV-HS0002", { total: 550, status: "void" }),
+      sale("INV-HS0003", { total: 40, deleted_at: 2 }),
+      sale("QUO-HS0001", { kind: "quote", total: 900 }),
+      sale("OB-HS0001", { kind: "opening", total: 1200 }),
+    ];
+    expect((await owner.client.from("sales").upsert(rows)).error).toBeNull();
+    const list = (await support.client.rpc("admin_list_businesses", { p_search: "Duka la Hesabu", p_filter: "all", p_limit: 25, p_offset: 0 })).data as { rows: { id: string; sales: number }[] };
+    expect(list.rows.find((r) => r.id === shop)?.sales).toBe(1);
+    const page = (await support.client.rpc("admin_get_business", { p_business: shop })).data as { overview: { sales: number; sales_value: number; quotes: number } };
+    expect(page.overview).toMatchObject({ sales: 1, sales_value: 300, quotes: 1 });
+  });
+
+  it("give a feature row, by its name, for every feature key of the app", async () => {
+    const { featureKeys } = await import("../../web/data/remote-config");
+    const page = (await support.client.rpc("admin_get_business", { p_business: biz })).data as { features: { key: string; name: string; override: boolean | null; plan_default: boolean }[] };
+    const byKey = new Map(page.features.map((f) => [f.key, f]));
+    expect(featureKeys.filter((k) => !byKey.has(k))).toEqual([]);
+    expect(featureKeys.filter((k) => byKey.get(k)?.name === k)).toEqual([]);
+    expect(byKey.get("etims")).toEqual({ key: "etims", name: "KRA eTIMS", override: null, plan_default: true });
+  });
+});

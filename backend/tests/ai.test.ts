@@ -128,6 +128,47 @@ describe("assistant", () => {
     expect(await call(owner, backend, "assistant", { ...voice, products: Array.from({ length: 301 }, () => ({ name: "x", units: [] })) })).toMatchObject({ status: 400 });
     expect(await call(owner, backend, "assistant", { ...voice, action: "shell" })).toMatchObject({ status: 400 });
   });
+
+  it.each(["constructor", "__proto__", "toString", "hasOwnProperty"])("answers %s, which is no action, as a bad request", async (name) => {
+    const count = received.length;
+    expect(await call(owner, backend, "assistant", { action: name, business_id: shop, text: "mkate", lang: "sw", products: [] })).toMatchObject({ status: 400, body: { error: "bad_request" } });
+    expect(received.length).toBe(count);
+  });
+});
+
+describe("tokens", () => {
+  const day = (business: string) =>
+    backend.sql<{ tool: string; model: string; uses: number; input_tokens: string; output_tokens: string }>(
+      "SELECT tool, model, uses, input_tokens::text, output_tokens::text FROM app_private.ai_uses WHERE business_id = $1 AND day = current_date ORDER BY tool",
+      [business],
+    );
+
+  it("counts the tokens the service reports to the shop's day of each tool, also for a call that fails", async () => {
+    const mine = await ownShop(owner);
+    reply = { status: 200, body: { readable: true, expense: { amount: 120 }, usage: { input_tokens: 1500, output_tokens: 80 } } };
+    const read = { business_id: mine, kind: "expense", image: JPEG, media_type: "image/jpeg" };
+    const first = await call(owner, backend, "daftari", read);
+    expect(first.body).toEqual({ status: "ok", readable: true, expense: { amount: 120 }, left: 1 });
+    reply = { status: 500, body: { error: "boom", usage: { input_tokens: 1400, output_tokens: 0 } } };
+    expect(await call(owner, backend, "daftari", read)).toMatchObject({ status: 502, body: { error: "provider_failed" } });
+    reply = { status: 200, body: { found: true, answer: "Open Stock.", slugs: [], usage: { input_tokens: 900, output_tokens: 60 } } };
+    const help = await call(owner, backend, "assistant", { action: "help", business_id: mine, question: "How do I add stock?", lang: "en", passages: [], titles: [] });
+    expect(help.body).toEqual({ status: "ok", found: true, answer: "Open Stock.", slugs: [], left: 0 });
+    // Nonsense in the report counts nothing.
+    reply = { status: 200, body: { readable: true, expense: {}, usage: { input_tokens: -5, output_tokens: "many" } } };
+    await call(owner, backend, "daftari", { ...read, business_id: await ownShop(owner) });
+    expect(await day(mine)).toEqual([
+      { tool: "help", model: "claude-haiku-5-5", uses: 1, input_tokens: "900", output_tokens: "60" },
+      { tool: "photo", model: "claude-sonnet-5-5", uses: 1, input_tokens: "2900", output_tokens: "80" },
+    ]);
+  });
+
+  it("cannot be written by a member", async () => {
+    const mine = await ownShop(owner);
+    const { error } = await owner.rpc("ai_tokens", { p_business: mine, p_tool: "photo", p_input: 1e9, p_output: 1e9 });
+    expect(error?.message).toMatch(/permission denied/);
+    expect(await day(mine)).toEqual([]);
+  });
 });
 
 describe("hostile callers", () => {

@@ -120,6 +120,19 @@ describe("etims function", () => {
     expect(rows.find((r) => r.sale_id === noPin)).toMatchObject({ status: "failed", error: "missing_kra_pin" });
   });
 
+  it("never submits a sale that was cancelled or deleted after it was queued", async () => {
+    const items = [{ product_id: null, name: "Sugar 2 kg", qty: 1, price: 300, line_total: 300 }];
+    const rows = ["INV-VD0001", "INV-DL0001"].map((number) => record(shop, { number, kind: "sale", status: "open", items, total: 300, sold_at: Date.now() }));
+    expect((await owner.from("sales").upsert(rows)).error).toBeNull();
+    const later = Number(rows[0].updated_at) + 1000;
+    expect((await owner.from("sales").upsert([{ ...rows[0], status: "void", updated_at: later }, { ...rows[1], deleted_at: later, updated_at: later }])).error).toBeNull();
+    const [voided, deleted] = rows.map((r) => r.id as string);
+    const before = calls.length;
+    for (const id of [voided, deleted]) expect(await invoke(owner, { action: "submit", business_id: shop, sale_id: id })).toEqual({ status: 409, body: { error: "not_open" } });
+    expect(calls.length).toBe(before);
+    expect((await invoices(shop)).filter((r) => r.sale_id === voided || r.sale_id === deleted)).toEqual([]);
+  });
+
   it.each([
     ["a member of another shop", () => stranger, 404, { error: "not_found" }],
     ["a bare project key", () => anonClient(), 401, { error: "unauthorized" }],

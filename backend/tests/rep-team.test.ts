@@ -147,3 +147,60 @@ describe("sales team console", () => {
     ]);
   });
 });
+
+describe("counting a rep's shops", () => {
+  const nairobiMonth = (at: number) => new Date(at + 3 * 3_600_000).toISOString().slice(0, 7);
+
+  it("counts a shop matched by its number in the month it joined, before the rep opens the portal, and using it by real sales only", async () => {
+    const rep = await newRep(`Chebet ${tag}`, `TC${tag}`);
+    const phone = `07${String(Date.now()).slice(-8)}`;
+    const saved = lead(randomUUID(), { shop_name: `Chebet shop ${tag}`, phone });
+    expect((await rep.client.rpc("rep_save_lead", { p: saved })).error).toBeNull();
+    // The rep saved the number ten weeks ago; the shop joined six weeks ago and backs up now.
+    await sql("UPDATE app_private.rep_leads SET created_at = now() - interval '70 days' WHERE id = $1", [saved.id]);
+    const joined = Date.now() - 42 * 86_400_000;
+    const shop = randomUUID();
+    expect((await owner.from("businesses").upsert([{ id: shop, name: `Chebet shop ${tag}`, created_at: joined, updated_at: Date.now(), deleted_at: null, settings: { owner: { whatsapp: phone } } }])).error).toBeNull();
+
+    const one = (await support.rpc("admin_get_rep", { p_rep: rep.id, p_period: "" })).data;
+    expect(one.shops).toEqual([expect.objectContaining({ business_id: shop, how: "phone", sales: 0 })]);
+    expect(Date.parse(one.shops[0].signed_at)).toBe(joined);
+    const byMonth = Object.fromEntries(one.months.map((m: { period: string; signups: number }) => [m.period, m.signups]));
+    expect(byMonth[nairobiMonth(joined)]).toBe(1);
+    expect(byMonth[nairobiMonth(Date.now())]).toBe(0);
+
+    // Nine real sales, and what is not a sale: a quote, an opening balance, a cancelled and a deleted sale.
+    const sale = (n: number, extra: Record<string, unknown> = {}) => ({ id: randomUUID(), business_id: shop, created_at: 1, updated_at: 1, deleted_at: null, number: `INV-CH${String(n).padStart(4, "0")}`, kind: "sale", status: "open", total: 100, items: [], ...extra });
+    const rows = [...Array.from({ length: 9 }, (_, i) => sale(i + 1)), sale(20, { kind: "quote" }), sale(21, { kind: "opening" }), sale(22, { status: "void" }), sale(23, { deleted_at: 2 })];
+    expect((await owner.from("sales").upsert(rows)).error).toBeNull();
+    const home = async () => (await rep.client.rpc("rep_home")).data;
+    expect((await home()).totals.using).toBe(0);
+    expect((await home()).shops).toEqual([expect.objectContaining({ sales: 9, state: "quiet" })]);
+    expect(Date.parse((await home()).shops[0].signed_at)).toBe(joined);
+    expect((await owner.from("sales").upsert([sale(10)])).error).toBeNull();
+    expect((await home()).totals.using).toBe(1);
+    expect((await support.rpc("admin_get_rep", { p_rep: rep.id, p_period: "" })).data.totals).toMatchObject({ signups: 1, using: 1 });
+  });
+
+  it("refuses a rep's code of 1 to 3 characters, for a new rep and a changed code", async () => {
+    for (const code of ["A", "AB", "x-y-z"]) {
+      expect((await support.rpc("admin_save_rep", { p_id: null, p: { name: `Short ${tag}`, code } })).error?.message, code).toBe("bad_code");
+    }
+    expect((await support.rpc("admin_save_rep", { p_id: reps.b.id, p: { name: `Baraka ${tag}`, code: "TB1" } })).error?.message).toBe("bad_code");
+    expect(await sql("SELECT code FROM app_private.reps WHERE id = $1", [reps.b.id])).toEqual([{ code: `TB${tag}` }]);
+    expect(await sql("SELECT 1 FROM app_private.reps WHERE name = $1", [`Short ${tag}`])).toEqual([]);
+  });
+
+  it("writes who changed the sales team and on what into the activity log", async () => {
+    const email = (await support.auth.getUser()).data.user!.email;
+    expect((await support.rpc("admin_save_rep", { p_id: reps.b.id, p: { name: `Baraka ${tag}`, area: "Kisumu" } })).error).toBeNull();
+    expect((await support.rpc("admin_rep_invite", { p_rep: reps.gone.id, p_reset: false })).error).toBeNull();
+    expect((await boss.rpc("admin_save_rep_settings", { p: {} })).error).toBeNull();
+    const log = (await support.rpc("admin_audit", { p_limit: 200, p_offset: 0 })).data.rows as { admin_email: string; action: string; target_type: string; target_label: string; target_id: string }[];
+    const entry = (action: string, target: string) => log.find((r) => r.action === action && r.target_id === target);
+    expect(entry("rep_save", reps.b.id)).toMatchObject({ admin_email: email, target_type: "rep", target_label: `Baraka ${tag}` });
+    expect(entry("rep_invite", reps.gone.id)).toMatchObject({ admin_email: email, target_type: "rep", target_label: `Gone ${tag}` });
+    expect(entry("rep_lead_move", ids.fresh)).toMatchObject({ admin_email: email, target_type: "rep_lead", target_label: `Fresh ${tag}` });
+    expect(log.find((r) => r.action === "rep_settings")).toMatchObject({ admin_email: expect.stringContaining("@"), target_type: "settings", target_label: "Sales team" });
+  });
+});

@@ -84,7 +84,7 @@ it("a guest signs up through the form and keeps its user id; a second sign-up wi
   await expect.poll(() => page.getByRole("alert").textContent(), { timeout: 15_000 }).toBe("This email already has a Tellimoro account.");
   // The form has moved to signing in.
   expect(await page.locator("form button[type=submit]").textContent()).toBe("Sign in");
-  expect(await page.getByRole("button", { name: "Forgot password?" }).isVisible()).toBe(true);
+  expect(await page.getByRole("button", { name: "Forgot password" }).isVisible()).toBe(true);
   await page.close();
 });
 
@@ -93,7 +93,7 @@ it("a recovery mail from the outbox opened in the page turns recovery mode on, a
   await freshApp(page);
   await page.getByRole("button", { name: "Sign in", exact: true }).first().click();
   await page.getByLabel("Email").fill(address);
-  await page.getByRole("button", { name: "Forgot password?" }).click();
+  await page.getByRole("button", { name: "Forgot password" }).click();
   await expect.poll(() => page.getByRole("status").textContent(), { timeout: 15_000 }).toBe(`We sent a link to ${address} to set a new password.`);
 
   const mail = backend.mails().filter((m) => m.kind === "recovery" && m.to === address).at(-1);

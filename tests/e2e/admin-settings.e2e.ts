@@ -2,6 +2,8 @@
 // page through the console's own navigation, at phone and desk sizes, and uses it; a fault whose
 // text holds markup is shown as text.
 import fs from "node:fs";
+import http from "node:http";
+import type { AddressInfo } from "node:net";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
@@ -11,6 +13,7 @@ import { artifactPath, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { signInToConsole } from "./lib/console";
+import { businessRow, signUp } from "./sync-helpers";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -21,7 +24,18 @@ beforeAll(async () => {
   const www = tempDir("settings-www");
   site = await serveBuiltInterface(www);
   cleanups.push(() => site.close());
-  backend = await startBackend({ corsOrigins: [site.url] });
+  // The reading service: each page read costs 50,000 tokens in and 12,500 out; it fails once.
+  let reads = 0;
+  const provider = http.createServer((req, res) => {
+    req.resume().on("end", () => {
+      reads += 1;
+      if (reads === 5) return res.writeHead(500, { "content-type": "application/json" }).end("{}");
+      res.writeHead(200, { "content-type": "application/json" }).end(JSON.stringify({ readable: true, rows: [], usage: { input_tokens: 50_000, output_tokens: 12_500 } }));
+    });
+  });
+  await new Promise<void>((r) => provider.listen(0, "127.0.0.1", r));
+  cleanups.push(() => new Promise((r) => provider.close(r)));
+  backend = await startBackend({ corsOrigins: [site.url], functionEnv: { AI_PROVIDER: `http://127.0.0.1:${(provider.address() as AddressInfo).port}/` } });
   cleanups.push(() => backend.stop());
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
@@ -36,7 +50,11 @@ beforeAll(async () => {
     "INSERT INTO app_private.usage_reports (device, session, surface, business_id, report, user_agent) VALUES ('phone-1', 'visit-1', 'app', 'b1', $1, 'Mozilla/5.0 (Linux; Android 14; TECNO KI7) Chrome/120.0 Mobile Safari/537.36')",
     [JSON.stringify({ model: "KI7", build: "2026-12-10", events: [], errors: [{ m: FAULT, st: "at <b>f</b> (a.js:1)", r: "/sales/new", k: "error", s: "app", t: Date.now(), o: false }] })],
   );
-  await backend.sql("INSERT INTO app_private.ai_uses (business_id, day, tool, uses, tries, model, input_tokens, output_tokens) VALUES ('b1', current_date, 'photo', 4, 5, 'claude-sonnet-5-5', 200000, 50000)");
+  // A shop owner reads five pages from photos through the photo reader; the fifth read fails.
+  const owner = (await signUp(backend, "settings-photo")).client;
+  expect((await owner.from("businesses").upsert([businessRow("b2", { name: "Duka la Picha" })])).error).toBeNull();
+  const jpeg = Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0, 16, 0x4a, 0x46, 0x49, 0x46, 0, 1]).toString("base64");
+  for (let n = 0; n < 5; n++) await owner.functions.invoke("daftari", { body: { business_id: "b2", kind: "products", image: jpeg, media_type: "image/jpeg" } });
 }, 180_000);
 
 afterAll(async () => {
@@ -74,8 +92,8 @@ describe("admin settings pages", () => {
       await open("Features", "Features");
       if (first) {
         await page.getByRole("button", { name: "New switch" }).click();
-        await page.getByLabel("Code").fill("Layaway");
-        expect(await page.getByLabel("Code").inputValue()).toBe("layaway");
+        await page.getByLabel("Code", { exact: true }).fill("Layaway");
+        expect(await page.getByLabel("Code", { exact: true }).inputValue()).toBe("layaway");
         const save = page.getByRole("button", { name: "Save", exact: true });
         expect(await save.isDisabled()).toBe(true);
         await page.getByLabel("Name").fill("Layaway");
@@ -137,9 +155,12 @@ describe("admin settings pages", () => {
 
       await open("AI tools and cost", "AI tools and cost");
       const card = (label: string) => page.locator(".admin-stat", { has: page.locator(".tile-label", { hasText: new RegExp(`^${label}$`) }) });
-      // 200,000 input and 50,000 output tokens at Sonnet prices: $0.90, at 129 shillings.
+      // Four pages read, 200,000 input and 50,000 output tokens at Sonnet prices: $0.90, at 129
+      // shillings; a page costs KES 29.03.
       await expect.poll(() => card("Cost, last 30 days").locator(".tile-value").textContent()).toBe("KES 116");
       expect(await card("Photo pages today").locator(".tile-value").textContent()).toBe("4 of 2,000");
+      expect(await page.getByRole("row", { name: /^Photo pages/ }).getByRole("cell").allTextContents()).toEqual(["Photo pages", "4", "1", "KES 116", "KES 29.03"]);
+      expect((await page.getByRole("row", { name: /^Duka la Picha/ }).getByRole("cell").allTextContents()).map((c) => c.trim())).toEqual(["Duka la Picha", "4", "0", "0", "0", "KES 116"]);
       await shot("ai");
 
       await open("Crash reports", "Crash reports");

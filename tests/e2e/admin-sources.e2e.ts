@@ -89,6 +89,9 @@ describe("admin sources and projections", () => {
       expect(await card("Sign-up pace").locator(".hint").textContent()).toBe("4 joined in the last 30 days, counted over 10 days");
       expect(await page.getByRole("note").textContent()).toContain("Only 10 days of real figures so far.");
       expect(await page.getByRole("button", { name: "Expected" }).getAttribute("aria-pressed")).toBe("true");
+      // The outlook: the chosen scenario's line with the others for range, and its key.
+      expect((await page.locator(".line-chart-legend li").allTextContents()).sort()).toEqual(["Ambitious", "Cautious", "Expected"]);
+      expect(await page.locator(".line-chart-legend li.strong").textContent()).toBe("Expected");
       const table = () => page.locator(".admin-section", { has: page.getByRole("heading", { name: "Month by month" }) }).locator("tbody tr");
       expect(await table().count()).toBe(7); // this month and six ahead
       await page.getByRole("button", { name: "12 months" }).click();

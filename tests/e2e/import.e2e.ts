@@ -163,7 +163,7 @@ describe("list import", () => {
     await page.locator('a[href="/more/import"]').first().click();
     await page.waitForURL(/\/more\/import$/);
     await expect.poll(() => page.getByRole("alert").textContent(), { timeout: 20_000 }).toBe(
-      "Turn on backup (More › Backup and sync) to use this. Reading needs the server.",
+      "Turn on backup (More > Backup and sync) to use this. Reading needs the server.",
     );
     await page.getByRole("radio", { name: "Products and prices" }).click();
     expect(await page.getByRole("radio", { name: "Products and prices" }).getAttribute("aria-checked")).toBe("true");

@@ -148,7 +148,7 @@ describe("the lock's ways back in, and inviting", () => {
   it("the recovery mail opened on the locked app sets a new password and takes the PIN off", async () => {
     await setPinAndLock(owner, "1357");
     await owner.getByRole("button", { name: "Forgot PIN" }).click();
-    await owner.getByRole("button", { name: "Forgot password?" }).click();
+    await owner.getByRole("button", { name: "Forgot password" }).click();
     await owner.getByText(`We sent a link to ${email}.`, { exact: false }).waitFor({ timeout: 30_000 });
     const mail = backend.mails().filter((m) => m.kind === "recovery" && m.to === email).at(-1);
     expect(mail?.link).toBeTruthy();
@@ -238,13 +238,14 @@ describe("the lock's ways back in, and inviting", () => {
     await owner.getByText(`Your shop joined with the code ${otherCode}.`).waitFor({ timeout: 30_000 });
   }, 120_000);
 
-  it("the Helpers screen sends the invite code by WhatsApp or SMS", async () => {
+  it("the Helpers screen sends the invite code by WhatsApp, and offers nothing else", async () => {
     await owner.goto(`${site.url}/more/team`);
     await owner.getByRole("button", { name: "Invite a helper" }).click();
     const code = (await owner.getByTestId("invite-code").textContent({ timeout: 30_000 }))!.trim();
-    const sms = await owner.getByRole("link", { name: "Send by SMS" }).getAttribute("href");
-    expect(sms).toMatch(/^sms:\?body=/);
-    expect(decodeURIComponent(sms!)).toContain(`enter this code: ${code}`);
+    const card = owner.locator(".team-code-card");
+    expect(await card.locator("a, button").allTextContents()).toEqual(["Send on WhatsApp"]);
+    const whatsapp = await card.getByRole("link", { name: "Send on WhatsApp" }).getAttribute("href");
+    expect(decodeURIComponent(whatsapp!)).toContain(`enter this code: ${code}`);
     await wholePageShot(owner, "team-invite-phone.png");
     // The desk frame draws the page afresh; a new code is asked for there.
     await owner.setViewportSize(DESK);

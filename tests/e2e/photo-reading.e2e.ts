@@ -186,11 +186,13 @@ describe("the paper book", () => {
     await page.getByLabel("Choose a photo").setInputFiles(PHOTO);
     await page.getByRole("alert").filter({ hasText: "This is busy right now. Try again later." }).waitFor({ timeout: 30_000 });
     await page.setViewportSize({ width: 1366, height: 768 });
-    reply = { status: 200, body: { readable: true, rows: [{ name: "Amina Wanjiru", phone: "0722 000 111", amount: 450, note: "unga", date: "2026-11-02" }] } };
+    reply = { status: 200, body: { readable: true, rows: [{ name: "Amina Wanjiru", phone: "0722 000 111", amount: 450, note: "unga", date: "2026-02-30" }] } };
     await page.getByRole("radio", { name: "Debts (deni)" }).click();
     await page.getByLabel("Choose a photo").setInputFiles(PHOTO);
     await page.getByTestId("photo-debt-row").waitFor({ timeout: 30_000 });
     await page.getByText("New customer").waitFor();
+    // 30 February is no day: the debt is not moved to 2 March, and the row says so.
+    await page.getByTestId("photo-debt-row").getByText("The date could not be read, so the debt counts from today.").waitFor();
     await shot("photo-debts-desk");
     await page.getByRole("button", { name: /Add 1 debt/ }).click();
     await page.getByText("1 debt added to a customer").waitFor({ timeout: 15_000 });
@@ -222,7 +224,19 @@ describe("bills and receipts", () => {
     await page.getByText("Filled in from the photo. Check it before saving.").waitFor({ timeout: 30_000 });
     expect(await page.getByRole("dialog").getByLabel(/Amount/).inputValue()).toBe("350");
     expect(await page.getByRole("dialog").getByLabel(/Notes/).inputValue()).toBe("Matatu · stock run");
+    expect(await page.getByRole("dialog").getByLabel("Date").inputValue()).toBe("2026-12-01");
     await shot("photo-expense-phone");
+
+    // A receipt dated a day that does not exist leaves the date empty and asks for it.
+    reply = { status: 200, body: { readable: true, expense: { category: "transport", amount: 120, method: "cash", date: "2026-02-30", vendor: "Boda", note: "", unsure: false } } };
+    const again = page.waitForEvent("filechooser");
+    await page.getByRole("button", { name: "Read a receipt from a photo" }).click();
+    await (await again).setFiles(PHOTO);
+    await page.getByText("The date on the photo could not be read. Choose the date.").waitFor({ timeout: 30_000 });
+    expect(await page.getByRole("dialog").getByLabel("Date").inputValue()).toBe("");
+    expect(await page.getByRole("dialog").getByLabel(/Amount/).inputValue()).toBe("120");
+    await page.getByRole("dialog").getByText("The date on the photo could not be read. Choose the date.").scrollIntoViewIfNeeded();
+    await shot("photo-expense-bad-date-phone");
     await page.keyboard.press("Escape");
   }, 90_000);
 });

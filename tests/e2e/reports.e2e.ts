@@ -27,7 +27,8 @@ describe("reports", () => {
     const summary = page.locator("[data-summary] .summary-line");
     await expect.poll(() => summary.count(), { timeout: 30_000 }).toBeGreaterThan(5);
     const lines = await summary.allTextContents();
-    expect(lines[0]).toMatch(/^Duka la Amani · /);
+    // The date in the interface's date locale: the day before the month.
+    expect(lines[0]).toMatch(/^Duka la Amani · \d{1,2} [A-Z][a-z]{2} \d{4}$/);
     expect(await summary.first().locator("strong").count()).toBe(1);
     expect(lines.slice(1)).toEqual([
       "Sales: KES 610 (3)",

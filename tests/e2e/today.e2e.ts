@@ -58,7 +58,8 @@ describe("Today screen", () => {
     expect(await bars.evaluateAll((els) => els.slice(-2).map((e) => e.getAttribute("data-value")))).toEqual(["100", "320"]);
     expect(await text(page, ".bar-strip-caption")).toBe("220% more than yesterday");
     await bars.last().click();
-    await expect.poll(() => text(page, ".bar-strip-caption")).toMatch(/· KES 320$/);
+    // The day as weekday, day and month, the day before the month as on every other page.
+    await expect.poll(() => text(page, ".bar-strip-caption")).toMatch(/^[A-Z][a-z]+, \d{1,2} [A-Z][a-z]+ · KES 320$/);
     await bars.last().click();
     await expect.poll(() => text(page, ".bar-strip-caption")).toBe("220% more than yesterday");
 
@@ -99,6 +100,8 @@ describe("Today screen", () => {
     await expect.poll(() => page.locator(".today-latest .today-row").count()).toBe(3);
     expect(await page.locator('[data-owes="Baraka"]').innerText()).toMatch(/Baraka\s+KES 200/);
     expect(await page.locator('[data-low="Soda"]').innerText()).toMatch(/Soda\s+2 pc/);
+    expect(await text(page, ".today-date")).toMatch(/^[A-Z][a-z]+, \d{1,2} [A-Z][a-z]+$/);
+    expect(await text(page, ".today-chart-tip")).toMatch(/^[A-Z][a-z]+, \d{1,2} [A-Z][a-z]+ · KES 320$/);
     await page.waitForTimeout(700);
     await wholePageShot(page, "today-1366.png");
 

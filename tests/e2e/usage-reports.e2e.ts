@@ -122,8 +122,17 @@ describe("usage reports", () => {
       }
       await page.getByRole("navigation", { name: "Admin" }).getByRole("link", { name: "Businesses", exact: true }).click();
       await page.getByRole("link", { name: "Duka la Ripoti" }).waitFor();
+      await expect.poll(() => page.title()).toBe("Businesses · Tellimoro Admin");
+      if (width < 1024) {
+        // Choosing the page already open closes the menu too.
+        await page.getByRole("button", { name: "Open menu" }).click();
+        await page.getByRole("navigation", { name: "Admin" }).getByRole("link", { name: "Businesses", exact: true }).click();
+        await expect.poll(() => page.getByRole("button", { name: "Open menu" }).getAttribute("aria-expanded")).toBe("false");
+      }
       await page.screenshot({ path: artifactPath(`admin-businesses-${width}.png`) });
       await page.getByRole("link", { name: "Duka la Ripoti" }).click();
+      // A business's page is named after the business.
+      await expect.poll(() => page.title()).toBe("Duka la Ripoti · Tellimoro Admin");
       const fault = page.locator("[data-faults] code").first();
       await fault.waitFor({ timeout: 20_000 });
       expect(await fault.textContent()).toBe(`Error: ${FAULT}`);

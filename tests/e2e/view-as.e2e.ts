@@ -78,7 +78,12 @@ describe("view as", () => {
     });
     const console = await context.newPage();
     await console.goto(`${site.url}/admin`);
-    await console.evaluate(() => localStorage.setItem("pembrix.language", "sw"));
+    // The device's own choices: Kiswahili, Tanzania, and no splash shown yet.
+    await console.evaluate(() => {
+      localStorage.setItem("pembrix.language", "sw");
+      localStorage.setItem("pembrix.country", "TZ");
+      localStorage.removeItem("pembrix.splash-seen");
+    });
     await console.getByLabel("Email").fill(adminEmail);
     await console.getByLabel("Password", { exact: true }).fill("super-pass-1");
     await console.getByRole("button", { name: "Sign in" }).click();
@@ -101,8 +106,21 @@ describe("view as", () => {
     // The shop has no language of its own yet: the admin picks one for this copy alone.
     await copy.getByRole("button", { name: "English", exact: true }).click();
     await copy.locator(".desk-frame").waitFor({ timeout: 30_000 });
-    // The device's own choice stays as it was.
-    expect(await copy.evaluate(() => localStorage.getItem("pembrix.language"))).toBe("sw");
+    // The device's own choices stay as they were, though the copy is of a Kenyan shop.
+    const deviceChoices = () => copy.evaluate(() => ["pembrix.language", "pembrix.country", "pembrix.splash-seen"].map((k) => localStorage.getItem(k)));
+    expect(await deviceChoices()).toEqual(["sw", "TZ", null]);
+
+    // The copy's shops page lists the copy alone and offers no shop to add beside it.
+    await copy.goto(`${site.url}/more/shops`);
+    await copy.getByText("Duka la Wanjiru").first().waitFor({ timeout: 30_000 });
+    await copy.getByText("Open now").waitFor();
+    expect(await copy.getByRole("button", { name: "Add another shop" }).count()).toBe(0);
+    await copy.screenshot({ path: artifactPath("view-as-shops-1366.png") });
+    await copy.setViewportSize({ width: 390, height: 844 });
+    await copy.getByText("Open now").waitFor();
+    expect(await copy.getByRole("button", { name: "Add another shop" }).count()).toBe(0);
+    await copy.screenshot({ path: artifactPath("view-as-shops-390.png") });
+    await copy.setViewportSize({ width: 1366, height: 768 });
 
     await copy.locator("nav.desk-menu").getByRole("link", { name: "Customers" }).first().click();
     await copy.getByText("Achieng Otieno").first().waitFor();
@@ -123,6 +141,9 @@ describe("view as", () => {
     await new Promise((r) => setTimeout(r, 2_000));
     expect(toBackend).toEqual([]);
     expect(await backend.sql("SELECT 1 FROM public.sales WHERE number LIKE 'INV-%'")).toEqual([]);
+    expect(await deviceChoices()).toEqual(["sw", "TZ", null]);
+    const shopDbs = await copy.evaluate(async () => (await indexedDB.databases()).map((d) => d.name ?? "").filter((n) => n.startsWith("tellimoro-shop-")));
+    expect(shopDbs).toEqual([]);
 
     await copy.locator("[data-view-as]").getByRole("button", { name: "Exit view" }).click();
     await expect.poll(() => viewCopies(console), { timeout: 10_000 }).toEqual([]);

@@ -26,6 +26,7 @@ describe("console texts", () => {
 
   it("names errors, screens, events, devices, countries and contacts", () => {
     expect(adminErrorText(new Error("not_admin"))).toBe("This account does not have admin access.");
+    expect(adminErrorText(new Error("code_taken"))).toBe("Another shop or partner already uses that code.");
     expect(adminErrorText(new Error("Could not find the function public.admin_x"))).toBe("This action is not switched on in the database yet.");
     expect(adminErrorText(new TypeError("Failed to fetch"))).toBe("No network connection. Check the internet and try again.");
     expect(adminErrorText(new Error("toString"))).toBe("toString");

@@ -153,7 +153,7 @@ export const adminErrorMessages: Record<string, string> = {
   last_super_admin: "There must always be at least one Super Admin.",
   admin_not_found: "That admin no longer exists.",
   partner_not_found: "That partner no longer exists.",
-  code_taken: "Another shop, partner or sales rep already uses that code.",
+  code_taken: "Another shop or partner already uses that code.",
   bad_status: "Choose a status.",
   bad_code: "The code must be 4 to 12 letters and numbers.",
   rep_not_found: "That sales rep no longer exists.",

@@ -2,6 +2,7 @@
 // its own storage key, so that the console and the shop app never share a session.
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { useSyncExternalStore } from "react";
+import { isAlreadyRegistered } from "../data/account/checks";
 import { ADMIN_AUTH_STORAGE_KEY, createAccountClient } from "../data/remote/client";
 
 export interface AdminUser {
@@ -87,6 +88,7 @@ export async function adminSignIn(email: string, password: string): Promise<void
 
 export async function adminSignUp(email: string, password: string): Promise<"signed-in" | "already-registered" | "confirm-email"> {
   const { data, error } = await (await adminSession()).auth.signUp({ email: email.trim(), password, options: { emailRedirectTo: redirectTo() } });
+  if (isAlreadyRegistered(error)) return "already-registered";
   if (error) throw new Error(error.message);
   if (data.session) return "signed-in";
   if (data.user && Array.isArray(data.user.identities) && data.user.identities.length === 0) return "already-registered";

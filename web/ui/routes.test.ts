@@ -17,8 +17,19 @@ describe("route table", () => {
       .filter((k): k is string => !!k && !(k in translationDictionaries.en));
     expect(missing).toEqual([]);
     expect(routeHead(entry("/stock/purchases/new").head, "sw").title).toBe(`${translationDictionaries.sw.headStockPurchasesNew} · Tellimoro`);
-    expect(routeHead(entry("/admin/").head, "en").title).toBe("Admin · Tellimoro");
-    expect(routeHead(entry("/admin/users/$id").head, "en").title).toBe("User · Tellimoro Admin");
+    expect(routeHead(entry("/admin").head, "en").title).toBe("Admin · Tellimoro");
+    // Each console page's own title, a middle dot and the console's name.
+    expect(["/admin/", "/admin/activity", "/admin/ai", "/admin/crashes", "/admin/sources", "/admin/team", "/admin/usage", "/admin/reps/", "/admin/users/$id"].map((p) => routeHead(entry(p).head, "en").title)).toEqual([
+      "Overview · Tellimoro Admin",
+      "Activity log · Tellimoro Admin",
+      "AI tools and cost · Tellimoro Admin",
+      "Crash reports · Tellimoro Admin",
+      "Website and sources · Tellimoro Admin",
+      "Admin team · Tellimoro Admin",
+      "App usage · Tellimoro Admin",
+      "Sales team · Tellimoro Admin",
+      "User · Tellimoro Admin",
+    ]);
     expect(["/", "/blog/$slug", "/r/$token", "/app", "/admin/"].map((p) => routeHead(entry(p).head, "en").robots)).toEqual([
       "",
       "",

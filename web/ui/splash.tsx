@@ -3,6 +3,7 @@
 // drew it before any code ran (index.html, for /app), its time counts from that drawing, and the
 // drawn copy stays on top until the application's own splash gives way to the first screen.
 import { useEffect, useLayoutEffect, useSyncExternalStore } from "react";
+import { viewSession } from "../data/view-session";
 import { readStored, writeStored } from "../lib/i18n/storage";
 
 export const SPLASH_SEEN_KEY = "pembrix.splash-seen";
@@ -18,7 +19,8 @@ export function splashDuration(): number {
   if (duration === null) {
     const seen = readStored(SPLASH_SEEN_KEY) === "1";
     duration = seen ? LATER_SPLASH_MS : FIRST_SPLASH_MS;
-    if (!seen) writeStored(SPLASH_SEEN_KEY, "1");
+    // A viewing copy writes nothing of the device's own.
+    if (!seen && !viewSession()) writeStored(SPLASH_SEEN_KEY, "1");
     const drawnAt = Number(bootSplash()?.getAttribute("data-at"));
     const shownFor = Number.isFinite(drawnAt) && drawnAt > 0 ? performance.now() - drawnAt : 0;
     setTimeout(() => {

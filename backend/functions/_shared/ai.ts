@@ -93,12 +93,42 @@ export async function usesLeft(env: Env, authorization: string, business: string
   return { left: typeof data.left === "number" ? data.left : 0 };
 }
 
+/** The tokens a call used, when the service's answer reports them as `usage`. */
+function usageOf(data: unknown): { input: number; output: number } | null {
+  const usage = (data as { usage?: unknown } | null)?.usage as Record<string, unknown> | undefined;
+  if (!usage || typeof usage !== "object") return null;
+  const tokens = (v: unknown) => (typeof v === "number" && Number.isSafeInteger(v) && v >= 0 ? v : 0);
+  const input = tokens(usage.input_tokens);
+  const output = tokens(usage.output_tokens);
+  return input || output ? { input, output } : null;
+}
+
+/** Adds a call's tokens to the shop's day of the tool, with the service's key (members cannot). */
+async function recordTokens(env: Env, business: string, tool: Tool, used: { input: number; output: number }): Promise<void> {
+  const key = env.SUPABASE_SERVICE_ROLE_KEY;
+  if (!key) return;
+  const res = await fetch(`${env.SUPABASE_URL}/rest/v1/rpc/ai_tokens`, {
+    method: "POST",
+    headers: { apikey: key, authorization: `Bearer ${key}`, "content-type": "application/json" },
+    body: JSON.stringify({ p_business: business, p_tool: tool, p_input: used.input, p_output: used.output }),
+  }).catch(() => null);
+  // The answer waits for nothing here: a cost figure that misses one call is no reason to fail it.
+  await res?.arrayBuffer().catch(() => null);
+}
+
 /**
- * One request to the reading service: the task, how to do it, and its input. Answers the
- * service's JSON object, or a failure to pass on: `busy` when it says so (429, 503, 529) or does
- * not answer in time, `provider_failed` for anything else.
+ * One request to the reading service for a shop's use of a tool: the task, how to do it, and its
+ * input. The tokens the service reports are counted to the shop, also for an answer that fails.
+ * Answers the service's JSON object, or a failure to pass on: `busy` when it says so (429, 503,
+ * 529) or does not answer in time, `provider_failed` for anything else.
  */
-export async function askProvider(env: Env, task: string, instructions: string, input: Record<string, unknown>): Promise<{ ok: true; data: Record<string, unknown> } | { ok: false; failure: Response }> {
+export async function askProvider(
+  env: Env,
+  use: { business: string; tool: Tool },
+  task: string,
+  instructions: string,
+  input: Record<string, unknown>,
+): Promise<{ ok: true; data: Record<string, unknown> } | { ok: false; failure: Response }> {
   const headers: Record<string, string> = { "content-type": "application/json" };
   if (env.AI_PROVIDER_KEY) headers.authorization = `Bearer ${env.AI_PROVIDER_KEY}`;
   let res: Response;
@@ -109,6 +139,8 @@ export async function askProvider(env: Env, task: string, instructions: string, 
     return { ok: false, failure: answer(timedOut ? 503 : 502, { error: timedOut ? "busy" : "provider_failed" }) };
   }
   const data: unknown = await res.json().catch(() => null);
+  const used = usageOf(data);
+  if (used) await recordTokens(env, use.business, use.tool, used);
   if (res.status === 429 || res.status === 503 || res.status === 529) return { ok: false, failure: answer(503, { error: "busy" }) };
   if (!res.ok || !data || typeof data !== "object" || Array.isArray(data)) return { ok: false, failure: answer(502, { error: "provider_failed" }) };
   return { ok: true, data: data as Record<string, unknown> };

@@ -93,7 +93,14 @@ function Console({ email, role, children }: { email: string; role: string; child
             <div key={g.group} className="admin-nav-group">
               <p className="admin-nav-title">{g.group}</p>
               {g.entries.map((e) => (
-                <NavLink key={e.to} to={e.to} end={e.to === "/admin"} className={({ isActive }) => `admin-nav-link${isActive ? " active" : ""}`}>
+                // Closing on the click too: choosing the page already open changes no path.
+                <NavLink
+                  key={e.to}
+                  to={e.to}
+                  end={e.to === "/admin"}
+                  className={({ isActive }) => `admin-nav-link${isActive ? " active" : ""}`}
+                  onClick={() => setOpen(false)}
+                >
                   {e.label}
                 </NavLink>
               ))}

@@ -2,6 +2,7 @@
 // stat cards, badges, bar lists, pills and the pager.
 import type { ReactNode } from "react";
 import { toast } from "sonner";
+import { usePageHead } from "../../ui/head";
 import { Button } from "../../ui/kit";
 import { adminErrorText } from "../api";
 import { refreshAdminQueries } from "../query";
@@ -9,6 +10,8 @@ import { refreshAdminQueries } from "../query";
 export type AdminTone = "neutral" | "good" | "warn" | "bad";
 
 export function PageFrame({ title, description, actions, back, children }: { title: ReactNode; description?: ReactNode; actions?: ReactNode; back?: ReactNode; children: ReactNode }) {
+  // The head names the page as its heading does: a business, a rep or an account by its name.
+  usePageHead(typeof title === "string" && title ? { title: `${title} · Tellimoro Admin` } : null);
   return (
     <section className="admin-page">
       {back}

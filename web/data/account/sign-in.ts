@@ -1,5 +1,6 @@
 // Sign-up, sign-in and password recovery through the shop's backend client.
 import { getSupabase } from "../remote/client";
+import { isAlreadyRegistered } from "./checks";
 import { siteOrigin } from "../../native/host";
 import { currentUser, ensureSession, readSession, setUserFromSession } from "./session";
 
@@ -18,12 +19,8 @@ interface AuthFailure {
   code?: string;
 }
 
-const ALREADY_REGISTERED = /already (been )?registered/i;
-
 export function signUpFailure(error: AuthFailure): Error {
-  if (error.code === "email_exists" || error.code === "user_already_exists" || ALREADY_REGISTERED.test(error.message ?? "")) {
-    return new EmailTakenError();
-  }
+  if (isAlreadyRegistered(error)) return new EmailTakenError();
   return new Error(error.message || "Sign-up failed");
 }
 

@@ -28,6 +28,8 @@ import { NO_BUSINESS } from "../writer";
 import { isOnline, LAST_SYNCED_KEY } from "./run";
 
 export const ONLY_THE_OWNER = "Only the owner can";
+/** A viewing copy makes no shop of its own: it would be a real database on the administrator's device. */
+export const VIEW_ONLY = "view_only";
 export const NOT_FOUND = "not_found";
 /** A shop not open on this page is synchronised again once this old. */
 export const OTHER_SHOP_STALE_MS = 600_000;
@@ -245,6 +247,7 @@ export function copyProducts(products: SyncRecord[], businessId: string, now: nu
 
 /** Makes the database of a new shop from the open one and adds it to the device's list. */
 export async function addShop(req: NewShop): Promise<string> {
+  if (viewSession()) throw new Error(VIEW_ONLY);
   const current = await currentBusiness();
   if (!current) throw new Error(NO_BUSINESS);
   if (((await getMeta("role")) ?? "owner") !== "owner") throw new Error(ONLY_THE_OWNER);

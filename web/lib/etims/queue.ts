@@ -47,12 +47,22 @@ async function readGaveUp(): Promise<string[]> {
   return Array.isArray(v) ? v.filter((id): id is string => typeof id === "string") : [];
 }
 
-/** Queues a sale for submission; a gift-card sale, or a sale already queued, is left alone. */
+/** Whether a stored sale may still become a tax invoice: a live, open sale that is not a gift card. */
+function submittable(sale: { kind?: unknown; status?: unknown; deleted_at?: unknown } | undefined): boolean {
+  if (!sale) return true; // not on this device: the backend decides
+  return sale.kind === "sale" && sale.status === "open" && sale.deleted_at == null && !isGiftCardSale(sale as never);
+}
+
+/**
+ * Queues a sale for submission. Invoices are sent from an account, so a guest session queues
+ * nothing; a gift-card sale, a cancelled or deleted sale, or a sale already queued is left alone.
+ */
 export async function queueEtims(saleId: string): Promise<void> {
+  if (!currentAccount()) return;
   const db = currentDb();
   await db.transaction("rw", db.sales, db.meta, async () => {
     const sale = await db.sales.get(saleId);
-    if (sale && isGiftCardSale(sale as never)) return;
+    if (!submittable(sale)) return;
     const queue = await readEtimsQueue();
     if (queue.some((e) => e.sale_id === saleId)) return;
     await setMeta(ETIMS_QUEUE_KEY, [...queue, { sale_id: saleId, queued_at: Date.now(), tries: 0 }], db);
@@ -61,7 +71,17 @@ export async function queueEtims(saleId: string): Promise<void> {
   });
 }
 
-type Outcome = "sent" | "failed" | "dropped";
+/**
+ * Takes a sale off the queue, inside the caller's transaction: a sale cancelled before it was
+ * sent is never reported to KRA.
+ */
+export async function unqueueEtims(saleId: string): Promise<void> {
+  const queue = await readEtimsQueue();
+  if (queue.some((e) => e.sale_id === saleId)) await setMeta(ETIMS_QUEUE_KEY, queue.filter((e) => e.sale_id !== saleId));
+}
+
+/** `withdrawn`: the sale was cancelled or deleted since it was queued; it leaves without a mark. */
+type Outcome = "sent" | "failed" | "dropped" | "withdrawn";
 
 /** Writes one entry's outcome into the queue as it stands now. */
 async function settle(entry: EtimsQueueEntry, outcome: Outcome): Promise<void> {
@@ -95,6 +115,10 @@ export async function sendQueuedEtims(): Promise<number> {
     for (const entry of queue) {
       if (Date.now() - entry.queued_at > ETIMS_MAX_AGE_MS || entry.tries >= ETIMS_MAX_TRIES) {
         await settle(entry, "dropped");
+        continue;
+      }
+      if (!submittable(await currentDb().sales.get(entry.sale_id))) {
+        await settle(entry, "withdrawn");
         continue;
       }
       let accepted = false;

@@ -44,7 +44,8 @@ describe("translation dictionaries", () => {
         for (const [key, text] of Object.entries(entries)) {
           expect(key).toMatch(KEY);
           expect(typeof text, `${language} ${key}`).toBe("string");
-          if (key !== "importPlaceholder") expect(text, `${language} ${key}`).not.toMatch(/[\n<>]/);
+          // No markup; a menu path's arrow, " > ", is text.
+          if (key !== "importPlaceholder") expect(text.replaceAll(" > ", " "), `${language} ${key}`).not.toMatch(/[\n<>]/);
           expect({ key, language, names: placeholders(text) }).toEqual({
             key,
             language,
@@ -72,6 +73,27 @@ describe("translation dictionaries", () => {
       }
     }
     expect(clashes).toEqual([]);
+  });
+
+  it("writes a menu path with one arrow in every language, and these texts as they are quoted", () => {
+    const arrows = Object.entries(translationDictionaries).flatMap(([language, entries]) =>
+      Object.entries(entries).filter(([, text]) => text.includes("›")).map(([key]) => `${language} ${key}`),
+    );
+    expect(arrows).toEqual([]);
+    const en = translationDictionaries.en;
+    expect({
+      aiNeedsAccount: en.aiNeedsAccount,
+      recExpired: en.recExpired,
+      staffAskOwner: en.staffAskOwner,
+      staffLinkNoAccount: en.staffLinkNoAccount,
+      forgotPassword: en.forgotPassword,
+    }).toEqual({
+      aiNeedsAccount: "Turn on backup (More > Backup and sync) to use this.",
+      recExpired: "This link has expired or was already used. Ask for a new email under More > Backup and sync.",
+      staffAskOwner: "Ask the owner to add you under More > Staff and pay and link your account.",
+      staffLinkNoAccount: "To link each rep's own login: create an account (More > Account), invite them as helpers, then pick their account here.",
+      forgotPassword: "Forgot password",
+    });
   });
 
   it("merges every language to the same key set", () => {

@@ -13,6 +13,8 @@ export interface DebtRow {
   note: string;
   /** yyyy-mm-dd, or empty. */
   date: string;
+  /** A date was read but no such day exists (30 February, month 13): the date is left empty. */
+  dateUnreadable: boolean;
   unsure: boolean;
 }
 
@@ -38,13 +40,26 @@ function num(v: unknown): number {
   return Number.isFinite(n) && n > 0 && n <= 1e9 ? n : 0;
 }
 
+/**
+ * A yyyy-mm-dd text that names a day of the calendar, else empty. A reading of "2026-02-30" is
+ * refused rather than taken as the day the calendar would roll it over to.
+ */
+export function calendarDate(text: string): string {
+  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text);
+  if (!m) return "";
+  const [y, mo, d] = [Number(m[1]), Number(m[2]), Number(m[3])];
+  const day = new Date(Date.UTC(y, mo - 1, d));
+  return day.getUTCFullYear() === y && day.getUTCMonth() === mo - 1 && day.getUTCDate() === d ? text : "";
+}
+
 export function debtRows(raw: unknown): DebtRow[] {
   if (!Array.isArray(raw)) return [];
   return raw
     .filter((r): r is Record<string, unknown> => !!r && typeof r === "object")
     .map((r) => {
-      const date = str(r.date, 10);
-      return { name: str(r.name), phone: str(r.phone, 40), amount: num(r.amount), note: str(r.note), date: /^\d{4}-\d{2}-\d{2}$/.test(date) ? date : "", unsure: r.unsure === true };
+      const read = str(r.date, 10);
+      const date = calendarDate(read);
+      return { name: str(r.name), phone: str(r.phone, 40), amount: num(r.amount), note: str(r.note), date, dateUnreadable: read !== "" && date === "", unsure: r.unsure === true };
     })
     .filter((r) => r.name || r.amount > 0);
 }

@@ -4,9 +4,21 @@ import { debtReviews, debtsToSave, productReviews, productsToSave } from "./phot
 
 describe("rows read from a photo", () => {
   it("keep only what a row can hold: text, amounts above 0, real dates", () => {
-    expect(debtRows([{ name: " Juma ", phone: 722000111, amount: "1,250", note: "unga", date: "2026-11-02", unsure: "yes" }, { name: "", amount: 0 }, "x", { name: "Amina", amount: -5, date: "2/11/2026" }])).toEqual([
-      { name: "Juma", phone: "722000111", amount: 1250, note: "unga", date: "2026-11-02", unsure: false },
-      { name: "Amina", phone: "", amount: 0, note: "", date: "", unsure: false },
+    const read = [
+      { name: " Juma ", phone: 722000111, amount: "1,250", note: "unga", date: "2026-11-02", unsure: "yes" },
+      { name: "", amount: 0 },
+      "x",
+      { name: "Amina", amount: -5, date: "2/11/2026" },
+      { name: "Otieno", amount: 90, date: "2026-02-30" },
+      { name: "Wanjiku", amount: 60, date: "2026-13-01" },
+      { name: "Baraka", amount: 30 },
+    ];
+    expect(debtRows(read)).toEqual([
+      { name: "Juma", phone: "722000111", amount: 1250, note: "unga", date: "2026-11-02", dateUnreadable: false, unsure: false },
+      { name: "Amina", phone: "", amount: 0, note: "", date: "", dateUnreadable: true, unsure: false },
+      { name: "Otieno", phone: "", amount: 90, note: "", date: "", dateUnreadable: true, unsure: false },
+      { name: "Wanjiku", phone: "", amount: 60, note: "", date: "", dateUnreadable: true, unsure: false },
+      { name: "Baraka", phone: "", amount: 30, note: "", date: "", dateUnreadable: false, unsure: false },
     ]);
     expect(productPhotoRows([{ name: "Sukari", unit: "kg", price: Number.NaN, qty: "4" }, { price: 10 }])).toEqual([{ name: "Sukari", unit: "kg", price: 0, qty: 4, unsure: false }]);
   });
@@ -14,9 +26,9 @@ describe("rows read from a photo", () => {
   it("save ticked debts with a name and an amount, owed since noon of their day", () => {
     const rows = debtReviews(
       [
-        { name: "Juma", phone: "0722", amount: 450, note: "", date: "2026-11-02", unsure: false },
-        { name: "Amina", phone: "", amount: 0, note: "", date: "", unsure: false },
-        { name: "Otieno", phone: "", amount: 90, note: "", date: "", unsure: true },
+        { name: "Juma", phone: "0722", amount: 450, note: "", date: "2026-11-02", dateUnreadable: false, unsure: false },
+        { name: "Amina", phone: "", amount: 0, note: "", date: "", dateUnreadable: false, unsure: false },
+        { name: "Otieno", phone: "", amount: 90, note: "", date: "", dateUnreadable: true, unsure: true },
       ],
       10,
     );

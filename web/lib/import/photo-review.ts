@@ -14,6 +14,7 @@ export interface DebtReview {
   amount: string;
   note: string;
   date: string;
+  dateUnreadable: boolean;
   unsure: boolean;
 }
 
@@ -32,7 +33,7 @@ export interface ProductReview {
 const shown = (n: number) => (n > 0 ? String(n) : "");
 
 export function debtReviews(rows: DebtRow[], firstKey: number): DebtReview[] {
-  return rows.map((r, i) => ({ key: firstKey + i, on: true, name: r.name, phone: r.phone, amount: shown(r.amount), note: r.note, date: r.date, unsure: r.unsure }));
+  return rows.map((r, i) => ({ key: firstKey + i, on: true, name: r.name, phone: r.phone, amount: shown(r.amount), note: r.note, date: r.date, dateUnreadable: r.dateUnreadable, unsure: r.unsure }));
 }
 
 export function productReviews(rows: ProductPhotoRow[], firstKey: number): ProductReview[] {

@@ -50,15 +50,15 @@ describe("figures of a day with sales, a return, an expense and a credit sale pa
     expect(report).toMatchObject({ sales: 934, discounts: 110 });
   });
 
-  it("sets out the tax month with the VAT of the returned soda taken off", () => {
+  it("sets out the tax month with the VAT of the sales beside their total and the returned soda's VAT on its own", () => {
     const month = new Date(2026, 2, 1).getTime();
     const next = new Date(2026, 3, 1).getTime();
     const tax = taxSummary(month, next, sales, payments, returns, expenses, [
       { status: "open", total: 3000, purchased_at: DAY },
       { status: "void", total: 999, purchased_at: DAY },
     ]);
-    // 80 + 62.62 on the sales, less 116 × 16 / 116 = 16 on the return.
-    expect(tax).toMatchObject({ sales: 1034, salesCount: 2, returns: 116, netSales: 918, vat: 126.62, received: 1534, credit: 454, purchases: 3000, purchaseCount: 1, expenses: 200 });
+    // 80 + 62.62 on the sales; 116 × 16 / 116 = 16 in the return.
+    expect(tax).toMatchObject({ sales: 1034, salesCount: 2, returns: 116, netSales: 918, vat: 142.62, returnsVat: 16, received: 1534, credit: 454, purchases: 3000, purchaseCount: 1, expenses: 200 });
     const series = monthlySeries(DAY, 2, sales, payments, expenses, returns);
     expect(series.map((m) => [new Date(m.month).getMonth(), m.sales, m.received])).toEqual([[1, 0, 0], [2, 918, 1534]]);
   });
@@ -102,13 +102,13 @@ describe("reorder and expiry", () => {
 });
 
 describe("day summary text", () => {
-  it("writes the day's lines, leaving out what is 0, with one line per cash-up short", async () => {
+  it("writes the day's lines, leaving out what is 0, with one line per cash-up short, the date with the day first", async () => {
     const { daySummaryText } = await import(".");
     const { translate } = await import("../i18n/translate");
     const f = daySummary(DAY, DAY + DAY_MS, sales, payments, expenses, returns);
     const text = daySummaryText({ name: "Duka", currency: "KES" }, DAY, { ...f, credit: 0 }, { owed: 454, overdue: 0, lowStock: 1, expiring: 0, shortages: [{ name: "Juma", amount: 50 }] }, (k, v) => translate("en", k, v), "en");
     expect(text.split("\n")).toEqual([
-      "*Duka · Mar 10, 2026*",
+      "*Duka · 10 Mar 2026*",
       "Sales: KES 1,034 (2)",
       "Received: cash KES 580, M-Pesa KES 500, bank KES 0",
       "Returns: KES 116",

@@ -243,7 +243,10 @@ export interface TaxMonth {
   salesCount: number;
   returns: number;
   netSales: number;
+  /** The VAT of the period's real sales, the figure beside their total. */
   vat: number;
+  /** The VAT inside the goods returned in the period, set out on its own line. */
+  returnsVat: number;
   cash: number;
   mpesa: number;
   bank: number;
@@ -265,8 +268,8 @@ function returnVat(r: FigureReturn, sale: FigureSale | undefined): number {
 }
 
 /**
- * The month set out for the tax returns. The VAT of goods returned in the period is taken off
- * the VAT of the period's sales, as the net sales take off their amount.
+ * The month set out for the tax returns. The VAT stands beside the total of the sales it was
+ * charged on; the VAT inside the period's returns is its own figure, for the owner to take off.
  */
 export function taxSummary(
   from: number,
@@ -280,11 +283,12 @@ export function taxSummary(
   const f = daySummary(from, to, sales, payments, expenses, returns);
   const byId = new Map<string, FigureSale>();
   let vat = 0;
+  let returnsVat = 0;
   for (const s of sales) {
     byId.set(s.id, s);
     if (isRealSale(s) && within(s.sold_at, from, to)) vat += s.vat_amount ?? 0;
   }
-  for (const r of returns) if (live(r) && within(r.returned_at, from, to)) vat -= returnVat(r, byId.get(r.sale_id));
+  for (const r of returns) if (live(r) && within(r.returned_at, from, to)) returnsVat += returnVat(r, byId.get(r.sale_id));
   let bought = 0;
   let purchaseCount = 0;
   for (const p of purchases) {
@@ -301,6 +305,7 @@ export function taxSummary(
     returns: f.returns,
     netSales: roundMoney(f.sales - f.returns),
     vat: roundMoney(vat),
+    returnsVat: roundMoney(returnsVat),
     cash: f.cash,
     mpesa: f.mpesa,
     bank: f.bank,

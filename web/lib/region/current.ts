@@ -1,4 +1,5 @@
 import { useSyncExternalStore } from "react";
+import { viewSession } from "../../data/view-session";
 import { readStored, writeStored } from "../i18n/storage";
 import { countryOf, isCountryCode, type Country } from "./countries";
 
@@ -23,12 +24,15 @@ export function currentCurrency(): string {
   return currentCountry().currency;
 }
 
-/** An unknown code becomes Kenya. */
+/**
+ * An unknown code becomes Kenya. A viewing copy's country is the viewed shop's, for this page
+ * only: the device's own choice is left as it was.
+ */
 export function setCountry(code: string | null | undefined): void {
   const next = isCountryCode(code) ? code : "KE";
   if (next === setOnPage) return;
   setOnPage = next;
-  writeStored(KEY, next);
+  if (!viewSession()) writeStored(KEY, next);
   for (const listener of [...listeners]) listener();
 }
 

@@ -1,6 +1,7 @@
 import { currentDb } from "../../data/db";
 import { requireOwner } from "../../data/right-check";
 import { putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
+import { unqueueEtims } from "../etims/queue";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import { isGiftCardSale } from "../money";
 import { GIFT_CARD_SPENT } from "./errors";
@@ -27,6 +28,7 @@ export async function voidSale(id: string): Promise<void> {
     }
 
     await putRecord("sales", { ...sale, status: "void", updated_at: ctx.now });
+    if (sale.kind === "sale") await unqueueEtims(sale.id);
     const customer = sale.customer_id ? await db.customers.get(sale.customer_id) : undefined;
     await logActivity(ctx, {
       action: "sale_void",

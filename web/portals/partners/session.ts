@@ -3,6 +3,7 @@
 // device.
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { useSyncExternalStore } from "react";
+import { isAlreadyRegistered } from "../../data/account/checks";
 import { createAccountClient, PARTNER_AUTH_STORAGE_KEY } from "../../data/remote/client";
 
 export interface PartnerUser {
@@ -69,6 +70,9 @@ export async function partnerSignIn(email: string, password: string): Promise<vo
 /** True when the account is signed in at once; false when a confirmation e-mail went out. */
 export async function partnerSignUp(email: string, password: string): Promise<boolean> {
   const { data, error } = await (await partnerSession()).auth.signUp({ email: email.trim(), password, options: { emailRedirectTo: backHere() } });
+  // An e-mail with an account already comes back without a session, as from a hosted project:
+  // the card turns to signing in.
+  if (isAlreadyRegistered(error)) return false;
   if (error) throw new Error(error.message);
   return !!data.session;
 }

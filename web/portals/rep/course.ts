@@ -1605,8 +1605,8 @@ export const repTrainingModules: readonly TrainingModule[] = [
         },
         "points": [
           {
-            "en": "The owner adds a helper with an invite code from More › Helpers; the helper joins on their own phone, without an email.",
-            "sw": "Mwenye duka anaongeza msaidizi kwa msimbo wa mwaliko kutoka Zaidi › Wasaidizi; msaidizi anajiunga kwenye simu yake, bila barua pepe."
+            "en": "The owner adds a helper with an invite code from More > Helpers; the helper joins on their own phone, without an email.",
+            "sw": "Mwenye duka anaongeza msaidizi kwa msimbo wa mwaliko kutoka Zaidi > Wasaidizi; msaidizi anajiunga kwenye simu yake, bila barua pepe."
           },
           {
             "en": "The owner chooses what each helper may do: sell on credit, change prices, record expenses, add and edit products.",

@@ -2,6 +2,7 @@
 // storage key, apart from the shop app's and the console's.
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { useSyncExternalStore } from "react";
+import { isAlreadyRegistered } from "../../data/account/checks";
 import { createAccountClient, REP_AUTH_STORAGE_KEY } from "../../data/remote/client";
 
 export interface RepUser {
@@ -84,6 +85,9 @@ export async function repSignIn(email: string, password: string): Promise<void> 
 /** "signed-in" when the backend gave a session straight away, else the confirmation mail is out. */
 export async function repSignUp(email: string, password: string): Promise<"signed-in" | "confirm-email"> {
   const { data, error } = await (await repSession()).auth.signUp({ email: email.trim(), password, options: { emailRedirectTo: backHere() } });
+  // An e-mail with an account already comes back without a session, as from a hosted project:
+  // the card turns to signing in.
+  if (isAlreadyRegistered(error)) return "confirm-email";
   if (error) throw new Error(error.message);
   return data.session ? "signed-in" : "confirm-email";
 }

@@ -62,7 +62,7 @@ describe("AccountForm", () => {
     await submit("Create account");
     expect(calls.signUpWithEmail).toHaveBeenCalledWith("wanjiru@duka.co.ke", "long-enough-1");
     expect(screen.getByRole("alert").textContent).toBe("This email already has a Tellimoro account.");
-    expect(screen.getByRole("button", { name: "Forgot password?" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Forgot password" })).toBeTruthy();
     expect(screen.getByLabelText("Password").getAttribute("autocomplete")).toBe("current-password");
     expect(signedIn).not.toHaveBeenCalled();
     fireEvent.click(screen.getAllByRole("button", { name: "Create account" })[0]);
@@ -77,7 +77,7 @@ describe("AccountForm", () => {
     expect(screen.getByRole("status").textContent).toBe(
       "We sent a link to wanjiru@duka.co.ke. Open it to confirm your email, then sign in here.",
     );
-    expect(screen.getByRole("button", { name: "Forgot password?" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Forgot password" })).toBeTruthy();
   });
 
   it("signs in, shows the backend's own failure text, and sends a reset link", async () => {
@@ -89,7 +89,7 @@ describe("AccountForm", () => {
     expect(screen.getByRole("alert").textContent).toBe("Invalid login credentials");
     await submit("Sign in");
     expect(signedIn).toHaveBeenCalledTimes(1);
-    await submit("Forgot password?");
+    await submit("Forgot password");
     expect(calls.sendPasswordReset).toHaveBeenCalledWith("wanjiru@duka.co.ke");
     expect(screen.getByRole("status").textContent).toBe("We sent a link to wanjiru@duka.co.ke to set a new password.");
   });
@@ -99,7 +99,7 @@ describe("AccountForm", () => {
     render(<AccountForm initialMode="signin" />);
     expect(screen.getByText("This step needs a network connection.")).toBeTruthy();
     expect((screen.getAllByRole("button", { name: "Sign in" }).at(-1) as HTMLButtonElement).disabled).toBe(true);
-    expect((screen.getByRole("button", { name: "Forgot password?" }) as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByRole("button", { name: "Forgot password" }) as HTMLButtonElement).disabled).toBe(true);
   });
 });
 

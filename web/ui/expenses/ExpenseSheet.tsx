@@ -2,6 +2,7 @@
 import { useState } from "react";
 import { useBusiness, useRole } from "../../data/live";
 import { useAiAvailability } from "../../lib/ai";
+import { calendarDate } from "../../lib/import/photo-reader";
 import { PhotoReader } from "../ai/PhotoReader";
 import { expenseCategories, expenseCategoryLabel } from "../../lib/expenses/categories";
 import { deleteExpense, saveExpense, type Expense, type ExpenseMethod } from "../../lib/expenses/records";
@@ -22,6 +23,8 @@ export interface ExpenseReading {
   amount: number | null;
   method: ExpenseMethod | null;
   date: string | null;
+  /** A date was read but it names no day of the calendar; the sheet leaves the date empty. */
+  dateUnreadable: boolean;
   note: string;
   unsure: boolean;
 }
@@ -31,12 +34,14 @@ export function expenseFromPhoto(read: Record<string, unknown>): ExpenseReading 
   const text = (v: unknown) => (typeof v === "string" ? v.trim() : "");
   const amount = typeof read.amount === "number" ? read.amount : parseAmount(text(read.amount));
   const method = text(read.method);
-  const date = text(read.date);
+  const readDate = text(read.date);
+  const date = calendarDate(readDate);
   return {
     category: (expenseCategories as readonly string[]).includes(text(read.category)) ? text(read.category) : "other",
     amount: Number.isFinite(amount) && amount > 0 ? amount : null,
     method: method === "cash" || method === "mpesa" || method === "bank" ? method : null,
-    date: /^\d{4}-\d{2}-\d{2}$/.test(date) ? date : null,
+    date: date || null,
+    dateUnreadable: readDate !== "" && date === "",
     note: [text(read.vendor), text(read.note)].filter(Boolean).join(" · ").slice(0, 120),
     unsure: read.unsure === true,
   };
@@ -60,6 +65,7 @@ export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose:
   const [date, setDate] = useState(dateText(expense?.spent_at ?? Date.now()));
   const [note, setNote] = useState(expense?.note ?? "");
   const [error, setError] = useState("");
+  const [dateError, setDateError] = useState("");
   const [confirm, setConfirm] = useState(false);
   const [busy, setBusy] = useState(false);
 
@@ -70,6 +76,8 @@ export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose:
       return;
     }
     setError("");
+    // The photo's date was no real day: the owner chooses one before it is saved.
+    if (dateError && !date) return;
     setBusy(true);
     try {
       await saveExpense({ category, amount: value, method, note, spent_at: expenseTime(date, Date.now(), expense) }, expense?.id);
@@ -109,6 +117,10 @@ export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose:
               if (read.amount != null) setAmount(String(read.amount));
               if (read.method) setMethod(read.method);
               if (read.date) setDate(read.date);
+              else if (read.dateUnreadable) {
+                setDate("");
+                setDateError(t("billDateUnreadable"));
+              }
               setNote(read.note);
               if (read.unsure || read.amount == null) toast.warning(t("billExpenseUnsure"));
               else toast.success(t("billExpenseFilled"));
@@ -132,7 +144,16 @@ export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose:
           value={method}
           onChange={setMethod}
         />
-        <Field label={t("expenseDate")} type="date" value={date} onChange={setDate} />
+        <Field
+          label={t("expenseDate")}
+          type="date"
+          value={date}
+          onChange={(value) => {
+            setDate(value);
+            if (value) setDateError("");
+          }}
+          error={dateError || undefined}
+        />
         <Field label={t("notes")} optional value={note} onChange={setNote} maxLength={200} />
         <Button onClick={save} disabled={busy}>
           {t("save")}

@@ -27,6 +27,7 @@ const DebtRowView = memo(function DebtRowView({ row, matchedName, onChange }: { 
         <div className="photo-row-notes">
           {row.unsure ? <StatusPill tone="warn">{t("impUnsure")}</StatusPill> : null}
           {row.note ? <span className="hint">{row.note}</span> : null}
+          {row.dateUnreadable ? <span className="hint" data-date-unreadable>{t("impDateUnreadable")}</span> : null}
           <span className="hint">{matchedName ? t("impAddsTo", { name: matchedName }) : t("impNewCustomer")}</span>
         </div>
       </div>

@@ -1,7 +1,7 @@
 // One layaway: who it is for, what is paid and left, the days to its end date, its items and
 // payments, and taking a payment, finishing or cancelling it.
 import { useState } from "react";
-import { useAccountUserId } from "../../data/account-hook";
+import { useAccount } from "../../data/account/session";
 import { businessSetting } from "../../data/business";
 import { useBusiness, useCancelledPayments, useCustomers, useLayaways, useMayDo, usePayments, useRole } from "../../data/live";
 import { useFeature } from "../../data/remote-config";
@@ -28,7 +28,7 @@ export function LayawayScreen({ id }: { id: string }) {
   const etimsOn = useFeature("etims");
   const role = useRole();
   const mayCredit = useMayDo("credit");
-  const userId = useAccountUserId();
+  const account = useAccount();
   const business = useBusiness();
   const layaways = useLayaways() as unknown as Layaway[] | undefined;
   const payments = usePayments() as unknown as Payment[] | undefined;
@@ -76,7 +76,7 @@ export function LayawayScreen({ id }: { id: string }) {
   });
 
   const completed = async (sale: Sale) => {
-    if (etimsOn && businessSetting(business, "etims_on") && userId) {
+    if (etimsOn && businessSetting(business, "etims_on") && account) {
       await queueEtims(sale).catch(() => {});
       scheduleSync(500);
     }

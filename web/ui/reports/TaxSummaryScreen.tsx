@@ -57,6 +57,7 @@ function TaxArticle({ month }: { month: number }) {
             {tax.returns > 0 && <FigureRow label={t("profitReturns")} value={minus(tax.returns)} figure="returns" />}
             <FigureRow label={t("profitNetSales")} value={money(tax.netSales)} strong figure="net" />
             {tax.vat > 0 && <FigureRow label={t("taxVat")} value={money(tax.vat)} figure="vat" />}
+            {tax.returnsVat > 0 && <FigureRow label={t("taxVatReturns")} value={minus(tax.returnsVat)} figure="vat-returns" />}
             {etimsOn && <FigureRow label={t("taxEtims")} value={t("taxEtimsValue", { sent: etimsSentCount(sales!, invoices!, month, to), total: tax.salesCount })} figure="etims" />}
           </section>
           <section className="report-list" data-section="received">

@@ -22,6 +22,7 @@ import {
   useUserName,
 } from "../../data/live";
 import { useAccountUserId } from "../../data/account-hook";
+import { useAccount } from "../../data/account/session";
 import { useFeature, useToolOn } from "../../data/remote-config";
 import { businessSetting } from "../../data/business";
 import { formatMoney, levelPrice, roundMoney, type UnitChoice } from "../../lib/money";
@@ -111,6 +112,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   const role = useRole();
   const userName = useUserName();
   const userId = useAccountUserId();
+  // Tax invoices are sent from an account; a guest session does not count.
+  const account = useAccount();
   const products = useProducts() as CartProduct[] | undefined;
   const customers = useCustomers() as CustomerRow[] | undefined;
   const appointments = useAppointments();
@@ -431,7 +434,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
               }
             : null;
         ({ handPrompt } = await afterSale(sale, {
-          etims: etimsOn && businessSetting(business, "etims_on") && signedIn,
+          etims: etimsOn && businessSetting(business, "etims_on") && account != null,
           print: printingOffered((key) => key === "bluetooth_print" && btPrint) && printer != null,
           cash: pay.method === "cash" ? check.paid : 0,
           receipts: receiptsTo && (receiptsTo.email || receiptsTo.whatsapp) ? receiptsTo : null,
@@ -894,7 +897,7 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
           saleDiscount={discountsOn ? totals.saleDiscount : 0}
           total={totals.total}
           money={money}
-          etims={etimsOn && Boolean(businessSetting(business, "etims_on")) && Boolean(userId)}
+          etims={etimsOn && Boolean(businessSetting(business, "etims_on")) && account != null}
         />
       ) : null}
       <GiftCardSheet

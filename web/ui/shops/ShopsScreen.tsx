@@ -5,6 +5,7 @@ import { MapPin } from "lucide-react";
 import { Button, ButtonLink, ListSkeleton, StatusPill, toast } from "../kit";
 import { switchShop } from "../../data/db";
 import { useBusiness, useCachedQuery, useOnline, useProducts, useRole } from "../../data/live";
+import { viewSession } from "../../data/view-session";
 import { downloadShop, findAccountShops, listShops, syncOtherShops, type AccountShop, type ShopSummary } from "../../data/scheduler/shops";
 import { formatDateTime } from "../../lib/i18n/format";
 import { useLanguage } from "../../lib/i18n/store";
@@ -25,6 +26,8 @@ export function ShopsScreen() {
   const [account, setAccount] = useState<AccountShop[]>([]);
   const [fetching, setFetching] = useState<string | null>(null);
   const owner = role === "owner";
+  // A viewing copy is the viewed shop alone: no shop is added beside it on this device.
+  const viewing = viewSession() !== null;
   const count = shops?.length ?? 0;
 
   useEffect(() => {
@@ -104,7 +107,7 @@ export function ShopsScreen() {
 
       {owner && (
         <div className="shops-actions">
-          <Button onClick={() => setAdding(true)}>{t("shopsAdd")}</Button>
+          {!viewing && <Button onClick={() => setAdding(true)}>{t("shopsAdd")}</Button>}
           {owned > 1 && (
             <ButtonLink kind="secondary" to="/stock/transfer">
               {t("shopsMoveStock")}

@@ -20,7 +20,7 @@ import { rightNames, rightsOf, type Right, type Rights } from "../../data/rights
 import { requestSync } from "../../data/scheduler/run";
 import { helperDisplayName, HELPER_NAME_MAX, removeHelper, saveHelper } from "../../data/team";
 import { useT } from "../../lib/i18n/useT";
-import { smsLink, whatsappLink } from "../../lib/region/messaging";
+import { whatsappLink } from "../../lib/region/messaging";
 import { AppLink } from "../app-link";
 import { Button, ConfirmSheet, Field, Sheet, StatusPill, SwitchRow, toast } from "../kit";
 import { PageHeader } from "../page-header";
@@ -173,9 +173,6 @@ function OwnerTeam() {
           <div className="team-send">
             <a className="btn btn-secondary" href={whatsappLink("", t("inviteMessage", { business: business?.name ?? "", code }))} target="_blank" rel="noreferrer">
               {t("sendWhatsapp")}
-            </a>
-            <a className="btn btn-secondary" href={smsLink("", t("inviteMessage", { business: business?.name ?? "", code }))}>
-              {t("sendSms")}
             </a>
           </div>
         </div>

@@ -1,3 +1,5 @@
+import { dateLocale } from "../../lib/i18n/languages";
+
 // Figures remembered between visits of a screen. The live lists keep their identity until
 // they change, so a figure of the same lists is the one worked out last time: going back to
 // Today works nothing out again, where a useMemo would start afresh with every mount.
@@ -15,12 +17,15 @@ export function remembered<A extends readonly unknown[], R>(fn: (...args: A) => 
 
 const dateFormats = new Map<string, Intl.DateTimeFormat>();
 
-/** One formatter per language and options: making one costs far more than formatting with it. */
+/**
+ * One formatter per language and options: making one costs far more than formatting with it.
+ * Dates follow the interface's date locale, as on every other page (English with the day first).
+ */
 export function dateFormat(language: string, options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
   const key = `${language}|${JSON.stringify(options)}`;
   let f = dateFormats.get(key);
   if (!f) {
-    f = new Intl.DateTimeFormat(language, options);
+    f = new Intl.DateTimeFormat(dateLocale(language), options);
     dateFormats.set(key, f);
   }
   return f;

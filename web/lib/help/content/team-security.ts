@@ -8,7 +8,7 @@ const chunk: HelpChunk = {
       before: [b("You need an account, so that the helper's phone can join yours.", "Unahitaji akaunti, ili simu ya msaidizi iunganishwe na yako.")],
       steps: [
         step(b("Open {{t:navMore}}, then {{t:menuHelpers}}", "Fungua {{t:navMore}}, kisha {{t:menuHelpers}}")),
-        step(b("Press {{t:inviteHelper}}", "Bonyeza {{t:inviteHelper}}"), { body: b("Send the code with {{t:sendWhatsapp}} or {{t:sendSms}}.", "Tuma namba kwa {{t:sendWhatsapp}} au {{t:sendSms}}.") }),
+        step(b("Press {{t:inviteHelper}}", "Bonyeza {{t:inviteHelper}}"), { body: b("Send the code with {{t:sendWhatsapp}}.", "Tuma namba kwa {{t:sendWhatsapp}}.") }),
         step(b("The helper chooses {{t:whoHelper}} and types the code", "Msaidizi anachagua {{t:whoHelper}} na kuandika namba")),
       ],
       keywords: b("helper staff employee invite join second phone worker ajouter aide employé inviter adicionar ajudante funcionário convidar", "msaidizi mfanyakazi alika jiunga simu ya pili"),
