@@ -1,6 +1,9 @@
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 import SlowestFiles from "../scripts/lib/slowest-files";
+import { calibrate, within } from "../scripts/lib/patience";
+
+calibrate();
 
 // The backend suite: one real PostgreSQL cluster and gateway for all its files (globalSetup),
 // exercised through the real client library.
@@ -11,8 +14,8 @@ export default defineConfig({
     include: ["tests/**/*.test.ts"],
     environment: "node",
     globalSetup: ["./tests/global-setup.ts"],
-    testTimeout: 60_000,
-    hookTimeout: 60_000,
+    testTimeout: within(60_000),
+    hookTimeout: within(60_000),
     fileParallelism: true,
   },
 });

@@ -120,18 +120,21 @@ describe("with sign-ups confirmed at once", () => {
       });
     const statuses: number[] = [];
     let retryAfter: string | null = null;
-    for (let i = 0; i < 50; i++) {
+    // Until the first refusal, then a few more at once: a try comes back 30 s after it was
+    // used, and a busy machine must not give one back within the guesses that follow.
+    for (let i = 0, refusedAt = -1; i < 50 && (refusedAt < 0 || i < refusedAt + 6); i++) {
       const res = await attempt(`wrong-${i}`);
       statuses.push(res.status);
       if (res.status === 429) {
+        if (refusedAt < 0) refusedAt = i;
         retryAfter ??= res.headers.get("retry-after");
         expect(await res.json()).toMatchObject({ error_code: "over_request_rate_limit" });
       }
     }
     const firstRefusal = statuses.indexOf(429);
     expect(firstRefusal).toBeGreaterThan(0);
-    expect(firstRefusal).toBeLessThan(49);
-    expect(statuses.slice(firstRefusal).every((s) => s === 429)).toBe(true);
+    expect(firstRefusal).toBeLessThan(44);
+    expect(statuses.slice(firstRefusal)).toEqual(Array(6).fill(429));
     expect(Number(retryAfter)).toBeGreaterThan(0);
     // While refused, even the right password waits: a guess cannot be told from it.
     expect((await anonClient().auth.signInWithPassword({ email, password: "pass-word-123" })).error).toMatchObject({ status: 429 });

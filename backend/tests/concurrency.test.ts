@@ -51,10 +51,13 @@ it("loses no row while 8 writers push and a reader pulls by cursor", async () =>
   const deadline = Date.now() + WRITE_FOR_MS;
   let written = 0;
   let failures = 0;
+  // The reader's pull runs so far: the writers go on until it has made a few while they wrote,
+  // however slow the machine.
+  let runs = 0;
   const writing = writers.map(async (c, w) => {
     const mine: Record<string, unknown>[] = [];
     let round = 0;
-    while (Date.now() < deadline) {
+    while (Date.now() < deadline || runs < 3) {
       round++;
       // New rows, and newer versions of some of this writer's earlier rows.
       const fresh = Array.from({ length: 5 + ((w + round) % 20) }, () => record(business, { name: `w${w}` }));
@@ -73,7 +76,6 @@ it("loses no row while 8 writers push and a reader pulls by cursor", async () =>
   await reader.auth.signInWithPassword({ email: owner.email, password: "pass-word-123" });
   const held = new Map<string, Seen>();
   let cursor = "1970-01-01T00:00:00Z";
-  let runs = 0;
   let done = false;
   const allWritten = Promise.all(writing).then(() => {
     done = true;
