@@ -4,7 +4,7 @@
 import { afterAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import path from "node:path";
-import bwipjs from "bwip-js";
+import bwipjs from "bwip-js/node";
 import { startDesktop, type DesktopRun } from "./lib/desktop";
 import { installDriverBundle } from "./lib/driver-bundle";
 import { tempDir, wwwDir } from "./lib/paths";

@@ -2,7 +2,7 @@
 // barcode, black on white, as a YUV 4:2:0 video. The bars come from bwip-js, a generator that
 // has nothing to do with the reader under test.
 import fs from "node:fs";
-import bwipjs from "bwip-js";
+import bwipjs from "bwip-js/node";
 
 export const CAMERA_WIDTH = 640;
 export const CAMERA_HEIGHT = 480;
