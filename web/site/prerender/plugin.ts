@@ -2,9 +2,9 @@
 // itself for "/", sw.html, fr.html and pt.html for the others), and every other public page
 // whose content the build holds into a file named after its path (guides/<slug>.html,
 // help/sw.html…), each with its own head; the search engines' verification tags in the root
-// head, and the URL-submission key file. A page drawn for one
-// path and served for another (index.html is every other path's shell too) puts the bare shell
-// back before the body is read, so no landing text or link shows or stays there.
+// head, and the URL-submission key file. A page drawn for one path and served for another
+// (index.html is every other path's shell too) puts the bare shell back before the body is
+// read, so no landing text or link shows or stays there.
 import { createServer, type Plugin } from "vite";
 import type { Rollup } from "vite";
 import type { HeadTags } from "../meta";
@@ -124,7 +124,7 @@ export function sitePages(): Plugin {
   let root = "";
   let mode = "production";
   let env: Record<string, string> = {};
-  let drawing: Promise<{ pages: PrerenderedPage[] }> | null = null;
+  let drawing: Promise<PrerenderedPage[]> | null = null;
   return {
     name: "tellimoro-site-pages",
     apply: "build",
@@ -137,10 +137,8 @@ export function sitePages(): Plugin {
     // The pages are drawn while the bundle is built (their drawing needs none of it, and most of
     // the bundling runs on other threads); the files are written once the bundle is there.
     buildStart() {
-      drawing = drawPages(root, mode).then(
-        (pages) => ({ pages }),
-        (error: unknown) => Promise.reject(error),
-      );
+      drawing = drawPages(root, mode);
+      // A failure is raised where the pages are written.
       drawing.catch(() => undefined);
     },
     async generateBundle(_options, bundle) {
@@ -156,7 +154,7 @@ export function sitePages(): Plugin {
       const key = submissionKeyFile(env.VITE_URL_SUBMISSION_KEY ?? "");
       if (key) this.emitFile({ type: "asset", ...key });
 
-      const pages = await drawing!.then(({ pages }) => pages);
+      const pages = await (drawing ?? drawPages(root, mode));
       sitePageFiles.clear();
       for (const page of pages) {
         const styles = routeStyles(bundle, `/routes/${page.module}.tsx`);
