@@ -9,7 +9,7 @@ PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libcups2-dev libzip-dev libssl-dev nlohmann-json3-dev libbrotli-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth dbus-x11 fonts-dejavu-core imagemagick
+  xvfb xauth dbus-x11 fonts-dejavu-core imagemagick poppler-utils
   fonts-noto-color-emoji
   cups cups-client cups-bsd
   chromium

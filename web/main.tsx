@@ -39,7 +39,7 @@ function Root() {
   );
 }
 
-// A landing page drawn at build time is hydrated once its route is ready; served for any other
+// A site page drawn at build time is hydrated once its route is ready; served for any other
 // path, the drawing goes and the page is drawn afresh.
 const container = document.getElementById("root")!;
 const drawnFor = container.getAttribute("data-prerendered");
@@ -68,6 +68,8 @@ void Promise.all([languageReady(), pageLanguage ? loadDictionary(pageLanguage).c
   );
   if (drawnFor === here) {
     await routerReady;
+    // A help page was drawn with its tutorial: its first drawing here must hold it too.
+    if (/^\/help(\/|$)/.test(here)) await import("./site/help/HelpPages").then((m) => m.prepareHelpPage(here)).catch(() => undefined);
     hydrateRoot(container, app);
   } else createRoot(container).render(app);
 });

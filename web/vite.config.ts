@@ -5,7 +5,7 @@ import { fileURLToPath } from "node:url";
 import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 import { bundleInfoFrom, type BundleInfo } from "./native/bundle-info";
-import { sitePages } from "./site/prerender/plugin";
+import { sitePageFiles, sitePages } from "./site/prerender/plugin";
 
 const root = fileURLToPath(new URL(".", import.meta.url));
 
@@ -57,7 +57,9 @@ function precacheList(): Plugin {
       walk(publicDir);
       // The page itself is written by Vite's own last step, so it is named here.
       const files = [...new Set(["index.html", ...Object.keys(bundle), ...fromPublic])]
-        .filter((f) => f !== "sw.js" && !f.startsWith("downloads/") && !f.endsWith(".map"))
+        // The public pages' own files serve visitors and crawlers; offline the web app draws them
+        // from its code, and keeping hundreds of them would make its first visit a long download.
+        .filter((f) => f !== "sw.js" && !f.startsWith("downloads/") && !f.endsWith(".map") && !sitePageFiles.has(f))
         .sort()
         .map((f) => `/${f}`);
       const version = createHash("sha256").update(files.join("\n")).digest("hex").slice(0, 16);

@@ -2,7 +2,8 @@
 // page (phone) or the menu (desk), imports a CSV of 2,000 rows with the progress showing, and a
 // second import of the same file finds every row already there and writes nothing. A picture
 // renamed to .csv is named for what it is and leaves the list alone. A shop's whole list of 20,000
-// lines goes into the box as it stands and every item of it reaches the check.
+// lines goes into the box as it stands and every item of it reaches the check, also once a line
+// is typed under it.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
@@ -94,6 +95,9 @@ describe("list import", () => {
     await expect.poll(async () => (await page.getByLabel("Your list").inputValue()).split("\n").length, { timeout: 20_000 }).toBe(big + 1);
     expect(await page.getByLabel("Your list").inputValue()).toMatch(/Item 19999\t\S+\tFOOD$/);
     await page.screenshot({ path: artifactPath("import-390-big-file.png") });
+    // A line typed at the end of the file's list keeps the file's limit (a typed list's is 500).
+    await page.getByLabel("Your list").press("Control+End");
+    await page.getByLabel("Your list").pressSequentially("\nExtra 10");
     await page.getByRole("button", { name: "Check the list" }).click();
     await expect.poll(() => page.getByText(`${big} items found`).count(), { timeout: 20_000 }).toBe(1);
     expect(await page.getByRole("button", { name: `Add ${big}` }).count()).toBe(1);

@@ -103,6 +103,26 @@ describe("landing page", () => {
   });
 });
 
+describe("landing page on a phone", () => {
+  it.each(["/", "/sw", "/fr", "/pt"])("%s fits a 390 px phone without scrolling sideways", async (pathname) => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    await page.goto(site.url + pathname);
+    await page.locator(".lp[data-running]").waitFor();
+    await page.locator("#offline").scrollIntoViewIfNeeded();
+    await page.screenshot({ path: artifactPath(`landing-390-offline-${pathname.slice(1) || "en"}.png`) });
+    expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBe(390);
+    // Every payment taken, the demonstration's widest state: its reset button.
+    for (let left = 3; left > 0; left--) {
+      await page.locator(".lp-network .lp-mini").first().click();
+      await expect.poll(() => page.locator(".lp-network .lp-mini").count()).toBe(left - 1);
+    }
+    await page.locator(".lp-reset").waitFor();
+    expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBe(390);
+    await context.close();
+  });
+});
+
 describe("landing page on a phone and a desk", () => {
   it.each([
     [390, 844],

@@ -110,7 +110,7 @@ describe("the sale screen", () => {
     for (let i = 0; i < 3; i++) await wedgeScan(page, "7001001");
     await page.keyboard.press("F4");
     await page.getByRole("button", { name: /Achieng/ }).click();
-    await page.getByRole("radio", { name: "Part payment" }).click();
+    await page.getByRole("radio", { name: "Part paid" }).click();
     await page.getByLabel("Amount paid now").fill("50");
     await page.keyboard.press("F9");
     // 100 owed before, 145 more now: 45 over the limit of 200.
@@ -189,7 +189,7 @@ describe("the sale screen", () => {
   it("refuses a part payment of 0 with Enter the amount", async () => {
     const { page } = await openTill();
     await wedgeScan(page, "6001001");
-    await page.getByRole("radio", { name: "Part payment" }).click();
+    await page.getByRole("radio", { name: "Part paid" }).click();
     await page.getByLabel("Amount paid now").fill("0");
     await saveButton(page).click();
     expect(await alertText(page)).toBe("Enter the amount");

@@ -1,30 +1,17 @@
-// The camera scanner in Chromium against the built interface: the fake camera films a drawn
-// EAN-13, and the till, its product picker and the stock list find the product that carries it.
+// The camera scanner in Chromium against the built interface: the fake camera films a barcode,
+// and the till, its product picker and the stock list find the product that carries it; the new
+// product form's scan fills its barcode field from a film of each of the seven formats the shop's
+// codes come in, read by ZXing's WebAssembly reader from the bundle's own file.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import path from "node:path";
-import type { BrowserContext, Page } from "playwright-core";
+import type { BrowserContext, Page, Request } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
+import { filmBarcode, type FilmedFormat } from "./lib/fake-camera";
 import { tempDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
-import { barRuns, ean13CheckDigit, ean13Modules } from "../../web/printing/barcodes";
-
-const W = 640;
-const H = 480;
-
-/** A still YUV 4:2:0 video of the code's bars, black on white, 4 pixels a module. */
-function barcodeVideo(code: string, file: string): void {
-  const luma = Buffer.alloc(W * H, 235);
-  const unit = 4;
-  const modules = ean13Modules(code);
-  const left = Math.floor((W - modules.length * unit) / 2);
-  for (const [start, length] of barRuns(modules))
-    for (let y = 120; y < 360; y++) luma.fill(16, y * W + left + start * unit, y * W + left + (start + length) * unit);
-  const chroma = Buffer.alloc((W / 2) * (H / 2), 128);
-  const frame = Buffer.concat([Buffer.from("FRAME\n"), luma, chroma, chroma]);
-  fs.writeFileSync(file, Buffer.concat([Buffer.from(`YUV4MPEG2 W${W} H${H} F10:1 Ip A1:1 C420jpeg\n`), frame, frame]));
-}
+import { ean13CheckDigit } from "../../web/printing/barcodes";
 
 const FIRST12 = "600100100001";
 const CODE = FIRST12 + ean13CheckDigit(FIRST12);
@@ -36,9 +23,11 @@ let userDataDir: string;
 let origin: string;
 const dir = tempDir("fake-camera");
 
+const video = path.join(dir, "camera.y4m");
+const requests: string[] = [];
+
 beforeAll(async () => {
-  const video = path.join(dir, "ean13.y4m");
-  barcodeVideo(CODE, video);
+  filmBarcode("ean_13", CODE, video);
   root = await interfaceWithSeed("scan-seed");
   server = await serveBuiltInterface(root);
   origin = server.url;
@@ -64,6 +53,7 @@ afterAll(async () => {
 async function shopWithJuice(): Promise<Page> {
   const page = await context.newPage();
   page.on("pageerror", (e) => console.error("page error:", e));
+  page.on("request", (r: Request) => requests.push(r.url()));
   return page;
 }
 
@@ -102,5 +92,33 @@ describe("camera scanning", () => {
     await page.waitForURL(/\/stock\/p-juice$/, { timeout: 20_000 });
     await page.getByRole("heading", { name: "Juice" }).waitFor();
     await page.close();
+  });
+
+  it.each<[FilmedFormat, string]>([
+    ["ean_13", CODE],
+    ["ean_8", "96385074"],
+    ["upc_a", "036000291452"],
+    ["upc_e", "01234565"],
+    ["code_39", "TELLI-39"],
+    ["code_128", "Tellimoro-128"],
+    ["qr_code", "TELLIMORO QR 42"],
+  ])("fills a new product's barcode from a filmed %s", async (format, text) => {
+    // The camera opens the file afresh each time it starts.
+    filmBarcode(format, text, video);
+    const page = await shopWithJuice();
+    await page.goto(`${origin}/stock/new`);
+    const field = page.getByRole("textbox", { name: "Barcode" });
+    await field.waitFor({ timeout: 30_000 });
+    await page.getByRole("button", { name: "Scan barcode" }).first().click();
+    await expect.poll(() => field.inputValue(), { timeout: 20_000 }).toBe(text);
+    await page.close();
+  });
+
+  it("fetched the reader's WebAssembly file from the interface's own server and nothing from elsewhere", () => {
+    const wasm = requests.filter((u) => u.endsWith(".wasm"));
+    expect(wasm.length).toBeGreaterThan(0);
+    for (const url of wasm) expect(new URL(url).origin).toBe(new URL(origin).origin);
+    // Nothing went out to a host beyond this machine (the interface's backend is on loopback too).
+    expect(requests.filter((u) => /^https?:/.test(u) && new URL(u).hostname !== "127.0.0.1")).toEqual([]);
   });
 });

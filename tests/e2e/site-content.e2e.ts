@@ -111,6 +111,43 @@ describe("every content page has its head", () => {
     await page.close();
   });
 
+  it("serves each kind of page with its own head and text to a reader that runs no script", async () => {
+    const served: [path: string, title: string, h1: string, text: RegExp, alternate: [string, string][], jsonLd: string[]][] = [
+      ["/guides/pos-for-duka", "POS for a duka: a phone till for small shops in Kenya | Tellimoro", "POS for a duka: a till on the phone you already have", /Questions people ask/, [], ["BreadcrumbList", "Article", "FAQPage"]],
+      ["/help/sw/make-a-sale", "Fanya mauzo | Msaada Tellimoro", "Fanya mauzo", /Hatua/, [["en", "/help/make-a-sale"], ["sw", "/help/sw/make-a-sale"], ["x-default", "/help/make-a-sale"]], ["BreadcrumbList", "HowTo"]],
+      ["/tools/invoice-maker", "Free invoice maker for Kenya: PDF or WhatsApp | Tellimoro", "Free invoice maker", /How to make an invoice online/, [], ["BreadcrumbList", "WebApplication", "FAQPage"]],
+      ["/for/salon", "App for Salons, barbers and beauty parlours in Kenya | Tellimoro", "Tellimoro for salons, barbers and beauty parlours", /What salons, barbers and beauty parlours need from a business app/, [], ["BreadcrumbList", "Article", "FAQPage"]],
+      ["/compare/tellimoro-vs-excel", "Tellimoro vs Excel for small business records | Tellimoro", "Tellimoro vs Excel for Kenyan small businesses: an app or a spreadsheet", /Questions people ask/, [], ["BreadcrumbList", "Article", "FAQPage"]],
+      ["/blog", "Tellimoro blog: records, deni, stock and eTIMS for Kenyan businesses", "Blog", /Practical answers for running a small business in Kenya/, [], ["BreadcrumbList", "Blog"]],
+    ];
+    const context = await browser.newContext({ javaScriptEnabled: false });
+    const page = await context.newPage();
+    for (const [pathname, title, h1, text, alternate, jsonLd] of served) {
+      await page.goto(site.url + pathname);
+      const head = await readHead(page);
+      expect(head, pathname).toMatchObject({ title, h1, lang: pathname.startsWith("/help/sw") ? "sw" : "en" });
+      expect(head.description?.length, pathname).toBeGreaterThan(40);
+      expect(head.canonical, pathname).toEqual([SITE + pathname]);
+      expect(head.alternates, pathname).toEqual(alternate.map(([l, p]) => [l, SITE + p]));
+      expect(head.jsonLd, pathname).toEqual(["Organization", ...jsonLd]);
+      expect(await page.locator("#root").textContent(), pathname).toMatch(text);
+    }
+    await context.close();
+  });
+
+  it("draws a help page from its own file and goes on to another without a fault", async () => {
+    const page = await browser.newPage();
+    const errors = watchErrors(page);
+    await page.goto(`${site.url}/help/make-a-sale`);
+    await page.locator("html:not([data-shell]) #root h1").waitFor();
+    // Drawn by the build and taken over by the code: the drawing stays, and its links work.
+    await page.waitForFunction(() => document.title === "Make a sale | Help Tellimoro");
+    await page.locator("[data-help-other]").click();
+    await page.getByRole("heading", { level: 1, name: "Fanya mauzo" }).waitFor({ timeout: 20_000 });
+    expect(errors).toEqual([]);
+    await page.close();
+  });
+
   it.each([
     [390, 844],
     [1366, 768],

@@ -122,7 +122,7 @@ describe.each([
     await page.evaluate(() => window.scrollTo(0, 0));
     await shot(page, "purchase-line");
 
-    await page.getByRole("radio", { name: "Part payment" }).click();
+    await page.getByRole("radio", { name: "Part paid" }).click();
     await page.getByLabel("Amount paid now (KES)").fill("600");
     await page.getByRole("radio", { name: "Cash" }).click();
     await shot(page, "purchase");

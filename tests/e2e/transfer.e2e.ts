@@ -1,5 +1,6 @@
 // Two shops on one device in Chromium, at phone and desk sizes, reached through the app's own
-// links: a second shop is added from the shops page, 5 sugar are moved into it and stock on
+// links: a second shop is added from the shops page, 0.004 sugar is refused as nothing to move,
+// 5 sugar are moved into it and stock on
 // hand falls by 5 in one and rises by 5 in the other; a second move is held between its two
 // commits and the page closed there, and once the app opens again the totals are still right.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -45,7 +46,7 @@ function stockIn(page: Page, db: string): Promise<Record<string, number>> {
 
 const otherDb = (page: Page) => page.evaluate(() => (JSON.parse(localStorage.getItem("tellimoro.shops") ?? "[]") as string[])[0]);
 
-async function moveSugar(page: Page, qty: string): Promise<void> {
+async function moveSugar(page: Page, qty: string, button = "Move 1 product"): Promise<void> {
   await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
   if (await page.locator(".desk-frame").count()) {
     await openDeskGroups(page);
@@ -53,7 +54,7 @@ async function moveSugar(page: Page, qty: string): Promise<void> {
   await page.locator('a[href="/stock/transfer"]').first().click();
   await page.waitForURL((url) => url.pathname === "/stock/transfer");
   await page.getByLabel("How many pc of Sugar 1kg to move").fill(qty);
-  await page.getByRole("button", { name: "Move 1 product" }).waitFor();
+  await page.getByRole("button", { name: button, exact: true }).waitFor();
 }
 
 describe("two shops on one device", () => {
@@ -86,6 +87,14 @@ describe("two shops on one device", () => {
     await page.getByText("Open now").waitFor();
     await page.waitForTimeout(500);
     await wholePageShot(page, `shops-${width}.png`);
+
+    // Less than a hundredth is nothing to move, and the page says so.
+    await moveSugar(page, "0.004", "Move stock");
+    await page.getByRole("button", { name: "Move stock", exact: true }).click();
+    await page.getByText("Enter how many to move for at least one product").first().waitFor();
+    expect(await page.getByText(/Stock moved to/).count()).toBe(0);
+    expect((await stockIn(page, "pembrix"))["Sugar 1kg"]).toBe(20);
+    expect((await stockIn(page, second))["Sugar 1kg"]).toBe(0);
 
     await moveSugar(page, "5");
     await page.waitForTimeout(400);

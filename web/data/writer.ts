@@ -106,6 +106,16 @@ export function putRecords<T extends { id: string }>(table: SyncTable, records: 
   return Dexie.Promise.resolve(records) as unknown as Promise<T[]>;
 }
 
+/**
+ * Inside `writeTransaction`, waits until the writes queued so far have been carried out (not
+ * committed: that happens with the whole transaction), so that a long write can say how far it got.
+ */
+export function queuedWritesDone(): Promise<void> {
+  const tx = Dexie.currentTransaction;
+  const queued = tx ? queuedWrites.get(tx) : undefined;
+  return (queued ? Dexie.Promise.all(queued).then(() => undefined) : Dexie.Promise.resolve()) as unknown as Promise<void>;
+}
+
 // The outbox hook: every queued change asks for a synchronisation. Called here rather than
 // from a table hook on `outbox`, which makes every write of a sale several times slower.
 function changed(table: SyncTable): void {

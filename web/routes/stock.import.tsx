@@ -96,7 +96,9 @@ export default function ImportListPage() {
           text={text}
           onText={(value, file) => {
             setText(value);
-            setFromFile(file);
+            // A file's list corrected in the box is still that file's: it keeps the file's limit
+            // until the box is emptied.
+            setFromFile(file || (fromFile && value.trim() !== ""));
             setError(null);
           }}
           onCheck={check}

@@ -1,6 +1,6 @@
 // The labels page: products with a number of labels each, printed on A4 sticker sheets or on the
 // receipt printer; products without a barcode can get an in-store one here.
-import { useEffect, useMemo, useState } from "react";
+import { useMemo, useState } from "react";
 import { createPortal } from "react-dom";
 import { Link } from "react-router";
 import { useBusiness, useMayDo, useMeta, usePurchases, useProducts, useRole, useStockLevels, useSuppliers } from "../data/live";
@@ -33,6 +33,7 @@ import type { PrinterSetting } from "../printing/printer-setting";
 import { Button, ChoiceGroup, EmptyState, Field, PageSkeleton, SearchBox, Sheet, ToggleChip, toast } from "../ui/kit";
 import { PageGateView } from "../ui/page-gate";
 import { PageHeader } from "../ui/page-header";
+import { usePrintStyle } from "../ui/print-style";
 import { LabelSheet } from "../ui/labels/LabelSheet";
 import { BarcodeScanner, ScanButton } from "../ui/scanning";
 import "../ui/labels/labels.css";
@@ -100,12 +101,8 @@ function Labels() {
 
   const found = useMemo(() => labelSearch(live, new Set(chosen.map((c) => c.id)), query), [query, live, chosen]);
 
-  // The print style hides everything but the sheets while the page printing runs.
-  useEffect(() => {
-    const after = () => document.body.classList.remove("printing-labels");
-    window.addEventListener("afterprint", after);
-    return () => window.removeEventListener("afterprint", after);
-  }, []);
+  // Printed, the page is its sheets and nothing else.
+  usePrintStyle("labels");
 
   if (!products || !levels) return <PageSkeleton />;
 
@@ -123,10 +120,6 @@ function Labels() {
     } finally {
       setBusy(false);
     }
-  };
-  const printSheets = () => {
-    document.body.classList.add("printing-labels");
-    printPage();
   };
   const make = async () => {
     setBusy(true);
@@ -186,7 +179,7 @@ function Labels() {
         </Button>
       </div>
 
-      <h2>{chosen.length ? t("lblChosen", { count: entries.length, labels: formatAmount(labels) }) : t("lblChosenNone")}</h2>
+      <h2>{chosen.length ? t("lblChosen", { count: entries.length, labels: t("lblLabelCount", { count: labels, labels: formatAmount(labels) }) }) : t("lblChosenNone")}</h2>
       {entries.length === 0 ? (
         <EmptyState title={t("lblNone")} hint={t("lblNoneHint")} />
       ) : (
@@ -302,12 +295,14 @@ function Labels() {
               <LabelSheet cells={pages[0]!} layout={layout} fields={fields} shopName={shopName} money={money} />
             </>
           ) : null}
-          <Button disabled={labels === 0} onClick={printSheets}>
+          <Button disabled={labels === 0} onClick={printPage}>
             {t("lblPrint", { count: labels })}
           </Button>
           {/* At real size straight under the body, so that printing can leave out everything else. */}
           {createPortal(
             <div className="label-print-pages" aria-hidden="true">
+              {/* A style element rather than the stylesheet: a page rule cannot be limited to one page's printing. */}
+              <style>{"@page { size: A4; margin: 0; }"}</style>
               {pages.map((cells, i) => (
                 <LabelSheet key={i} cells={cells} layout={layout} fields={fields} shopName={shopName} money={money} print />
               ))}

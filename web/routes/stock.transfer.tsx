@@ -6,7 +6,7 @@ import { useFeature } from "../data/remote-config";
 import { ownedOtherShops } from "../data/scheduler/shops";
 import type { SyncRecord } from "../data/db";
 import { useT } from "../lib/i18n/useT";
-import { formatAmount, hasBarcode, parseAmount } from "../lib/money";
+import { formatAmount, hasBarcode, parseAmount, roundMoney } from "../lib/money";
 import type { Product } from "../lib/products";
 import { transferHistory, transferStock } from "../lib/transfer";
 import { Button, ButtonLink, ChoiceGroup, EmptyState, Field, ListSkeleton, SearchBox, ShowMore, toast, useWindowedRows } from "../ui/kit";
@@ -63,8 +63,9 @@ function TransferForm({ shops }: { shops: { db: string; name: string }[] }) {
   const names = useMemo(() => new Map((products ?? []).map((p) => [p.id, p.name])), [products]);
 
   if (!offered || !business) return <ListSkeleton />;
+  // Moves are kept to the hundredth: less than that is nothing to move.
   const lines = offered.flatMap((p) => {
-    const qty = parseAmount(typed[p.id] ?? "");
+    const qty = roundMoney(parseAmount(typed[p.id] ?? ""));
     return qty > 0 ? [{ product_id: p.id, qty }] : [];
   });
   const tooMany = lines.some((l) => l.qty > (levels?.get(l.product_id) ?? 0));
@@ -78,6 +79,13 @@ function TransferForm({ shops }: { shops: { db: string; name: string }[] }) {
     setBusy(true);
     try {
       const result = await transferStock(target.db, lines, note);
+      // The products may have gone meanwhile (another phone's sync): a move that moved nothing
+      // is not a move.
+      if (result.moved === 0) {
+        toast.error(t("trfNothing"));
+        setBusy(false);
+        return;
+      }
       toast(result.added > 0 ? t("trfDoneAdded", { shop: target.name, count: result.added }) : t("trfDone", { shop: target.name }));
       navigate("/stock");
     } catch (e) {

@@ -187,9 +187,19 @@ export function applyHeadTags(tags: Omit<HeadTags, "title">, head: HTMLHeadEleme
 
 const PAGE_HEAD = new Set(["description", "robots"]);
 
+// The head a page asks for while the build draws it (web/site/prerender/render.tsx), where no
+// effect runs.
+let drawnHead: ((tags: HeadTags) => void) | null = null;
+
+/** Hands every head a page asks for while it is drawn to `into`; null stops. */
+export function collectHeadTags(into: ((tags: HeadTags) => void) | null): void {
+  drawnHead = into;
+}
+
 /** A site page's head while it is shown: title, description and robots through the root's page
  * head (which owns them), the other entries written here. */
 export function useHeadTags(tags: HeadTags): void {
+  drawnHead?.(tags);
   const pick = (id: string) => tags.meta.find((m) => m.key === "name" && m.id === id)?.content;
   usePageHead({ title: tags.title, description: pick("description"), robots: pick("robots") });
   const rest = tags.meta.filter((m) => !(m.key === "name" && PAGE_HEAD.has(m.id)));

@@ -104,3 +104,13 @@ describe("translation dictionaries", () => {
     }
   });
 });
+
+describe("texts the shop's screens show as written", () => {
+  it.each([
+    ["partPayment", "Part paid"],
+    ["themeSystem", "Like phone"],
+    ["signInAgain", "You were signed out. Sign in again to back up and see your team's sales."],
+  ])("%s", (key, text) => {
+    expect(translationDictionaries.en[key]).toBe(text);
+  });
+});

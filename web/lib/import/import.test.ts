@@ -10,7 +10,7 @@ import type { Product } from "../products";
 import { decodeText, ListFileError, readListFile } from "./files";
 import { listProduct } from "./list-products";
 import { parsePriceList } from "./price-list";
-import { addListProducts, importProducts } from "./write";
+import { addListProducts, importProducts, type ImportRow } from "./write";
 
 async function openShop() {
   await resetDataForTests();
@@ -74,6 +74,16 @@ describe("list files", () => {
     ]);
   });
 
+  it("reads a CSV saved with semicolons and decimal commas under French headings", async () => {
+    const file = "Produit;Prix;Catégorie\r\nSucre 1kg;1250,50;Épicerie\r\nHuile 5L;3.250,00;Épicerie\r\nRiz 1kg;1.250;Épicerie\r\nSel;80;Épicerie";
+    expect(parsePriceList(await readListFile("prix.csv", new TextEncoder().encode(file)))).toEqual([
+      { name: "Sucre 1kg", price: 1250.5, category: "Épicerie" },
+      { name: "Huile 5L", price: 3250, category: "Épicerie" },
+      { name: "Riz 1kg", price: null, category: "Épicerie" },
+      { name: "Sel", price: 80, category: "Épicerie" },
+    ]);
+  });
+
   it("reads a CSV file by its commas even where pasted text would see a thousands group", async () => {
     const text = await readListFile("list.csv", new TextEncoder().encode("Soda 500,100\nMilk 250;x,60\n"));
     expect(parsePriceList(text)).toEqual([
@@ -122,6 +132,22 @@ describe("list files", () => {
   });
 });
 
+describe("addListProducts", () => {
+  it("adds the whole checked list, or nothing of it when a product cannot be stored", async () => {
+    const list = Array.from({ length: 500 }, (_, i) => listProduct({ name: `Item ${i}`, price: i + 1, category: "" }, rules));
+    // A value the database cannot store, as the 400th product.
+    const broken = [...list];
+    broken[399] = { ...broken[399], category: (() => "Food") as unknown as string };
+    await expect(addListProducts(broken)).rejects.toThrow();
+    expect(await currentDb().products.count()).toBe(0);
+    expect(await currentDb().outbox.count()).toBe(0);
+    const seen: number[] = [];
+    expect(await addListProducts(list, (done) => seen.push(done))).toBe(500);
+    expect(seen).toEqual([0, 250, 500]);
+    expect(await currentDb().products.count()).toBe(500);
+  });
+});
+
 describe("importProducts", () => {
   it("adds, updates and skips, with stock and price entries as a hand edit writes them", async () => {
     await addListProducts([listProduct({ name: "Rice", price: 100, category: "" }, rules), listProduct({ name: "Salt", price: 30, category: "" }, { ...rules, counted: false })]);
@@ -154,7 +180,17 @@ describe("importProducts", () => {
     expect(log[0].summary).toContain("Rice");
   });
 
-  it("writes in batches and reports each", async () => {
+  it("writes nothing of an import that fails part-way", async () => {
+    const rows: ImportRow[] = Array.from({ length: 500 }, (_, i) => ({ name: `Item ${i}`, unit: "", price: i + 1, qty: 1, update_id: null }));
+    // An id that is no key at all fails the read of the 400th row.
+    rows[399] = { ...rows[399], update_id: {} as unknown as string };
+    await expect(importProducts(rows)).rejects.toThrow();
+    expect(await currentDb().products.count()).toBe(0);
+    expect(await currentDb().stock_movements.count()).toBe(0);
+    expect(await currentDb().outbox.count()).toBe(0);
+  });
+
+  it("writes in steps and reports each", async () => {
     const rows = Array.from({ length: 600 }, (_, i) => ({ name: `Item ${i}`, unit: "", price: i + 1, qty: 0, update_id: null }));
     const seen: number[] = [];
     expect(await importProducts(rows, (done) => seen.push(done))).toEqual({ added: 600, updated: 0, skipped: 0 });

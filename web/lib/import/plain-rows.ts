@@ -13,8 +13,9 @@ function bulletStart(c: number): boolean {
 const isDigit = (c: number) => c >= 48 && c <= 57;
 
 /**
- * The price of the trimmed cell codes[s, e) when it is only digits and commas with at most two
- * decimals, as the price rules read it; undefined for any other cell.
+ * The price of the trimmed cell codes[s, e) when it is only digits with at most two decimals
+ * after a point or a comma, as the price rules read it; undefined for any other cell (a
+ * thousands group among them).
  */
 function plainPrice(codes: Codes, s: number, e: number): number | null | undefined {
   // Digits are told by their codes here rather than by isDigit: a price is read on every row.
@@ -25,12 +26,12 @@ function plainPrice(codes: Codes, s: number, e: number): number | null | undefin
   for (; i < e; i++) {
     c = codes[i];
     if (c >= 48 && c <= 57) value = value * 10 + (c - 48);
-    else if (c !== 44) break;
+    else break;
   }
   let scale = 1;
   if (i < e) {
     const decimals = e - i - 1;
-    if (codes[i] !== 46 || decimals < 1 || decimals > 2) return undefined;
+    if ((codes[i] !== 46 && codes[i] !== 44) || decimals < 1 || decimals > 2) return undefined;
     for (i++; i < e; i++) {
       c = codes[i];
       if (c < 48 || c > 57) return undefined;

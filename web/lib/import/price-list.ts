@@ -1,6 +1,7 @@
 // Reading a shop's own price list: a list typed on a phone, a menu, a sheet saved as CSV. The
 // rules lean towards keeping a line as a priceless item rather than losing it: the check screen
 // lets the owner type a missing price, but never shows a line the reader threw away.
+import { parseAmount } from "../money/amounts";
 import { distinctItems } from "./distinct";
 
 export interface ListItem {
@@ -14,7 +15,9 @@ export const LIST_LIMIT = 500;
 
 const LETTER = /\p{L}/u;
 const CUR = String.raw`(?:kshs|ksh|kes|shs|sh|tsh|ush)\.?`;
-const NUM = String.raw`\d[\d,]*(?:\.\d{1,2})?`;
+// Digits with the points and commas of either way of writing amounts; which reading they have,
+// if any, is the amount reader's to say.
+const NUM = String.raw`\d[\d,.]*`;
 
 // Price at the end: the name is the shortest start for which the rest fits.
 const PRICE_LAST = new RegExp(
@@ -82,10 +85,16 @@ export function trimListName(text: string): string {
   return text.replace(/[\s.\-–—:=@|;,(]+$/u, "").trim();
 }
 
+/**
+ * A price as a typed amount is read (web/lib/money/amounts.ts): 1,250 and 1.250,50 group
+ * thousands, 1250,50 has a decimal comma, and 1.250, which a list saved in English reads one
+ * way and one saved in French or Portuguese another, is no price at all rather than a guess.
+ */
 export function parseListPrice(text: string): number | null {
-  const n = Number(text.includes(",") ? text.replace(/,/g, "") : text);
-  return Number.isFinite(n) && n > 0 && n <= 10_000_000 ? n : null;
+  return inRange(parseAmount(text));
 }
+
+const inRange = (n: number) => (Number.isFinite(n) && n > 0 && n <= 10_000_000 ? n : null);
 
 export function hasLetter(text: string): boolean {
   for (let i = 0; i < text.length; i++) {
@@ -197,17 +206,27 @@ function allDigits(text: string): boolean {
 
 /** The cell's price when the whole cell is one, else null. */
 export function priceCell(cell: string): number | null {
-  if (cell !== "" && allDigits(cell)) return parseListPrice(cell);
+  if (cell !== "" && allDigits(cell)) return inRange(Number(cell));
   const m = PRICE_CELL.exec(cell.trim());
   return m ? parseListPrice(m[1]) : null;
 }
 
 type Column = "name" | "price" | "category";
 
+// In English, Kiswahili, French and Portuguese, as the lists of the shops that use them head them.
 const HEADER_WORDS: [kind: Column, words: string[]][] = [
-  ["name", ["name", "item", "items", "product", "service", "description", "jina", "bidhaa", "huduma"]],
-  ["price", ["price", "selling", "sell", "amount", "cost", "bei", "kes", "ksh"]],
-  ["category", ["category", "group", "type", "section", "aina", "kundi"]],
+  [
+    "name",
+    ["name", "item", "items", "product", "service", "description", "jina", "bidhaa", "huduma",
+      "nom", "produit", "produits", "article", "articles", "désignation", "designation", "libellé", "libelle",
+      "nome", "produto", "produtos", "artigo", "artigos", "descrição", "descricao", "serviço", "servico"],
+  ],
+  ["price", ["price", "selling", "sell", "amount", "cost", "bei", "kes", "ksh", "prix", "tarif", "montant", "coût", "cout", "preço", "preco", "valor", "custo", "pvp"]],
+  [
+    "category",
+    ["category", "group", "type", "section", "aina", "kundi",
+      "catégorie", "categorie", "famille", "groupe", "rayon", "categoria", "família", "familia", "grupo", "tipo", "secção", "seção", "secao"],
+  ],
 ];
 
 function headerKind(cell: string): Column | null {

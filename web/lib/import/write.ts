@@ -1,10 +1,9 @@
-// Writing imported products. A list of thousands is written in batches of one transaction each,
-// so the screen can show how far it got; every batch commits whole. A batch that fails leaves the
-// earlier ones saved, and a second import of the same list skips what they already added.
+// Writing imported products: the whole import in one transaction, so that a failure part-way
+// leaves none of it written. Within it the rows go in steps, so the screen can show how far it got.
 import { currentBusiness } from "../../data/business";
 import { currentDb } from "../../data/db";
 import { requireRight } from "../../data/right-check";
-import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
+import { baseFields, putRecord, queuedWritesDone, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, translateForLog } from "../activity";
 import { formatMoney, roundMoney } from "../money";
 import { addProducts, type Product, type ProductFields } from "../products";
@@ -12,8 +11,8 @@ import { stockOnHand } from "../stock/adjust";
 import { addMovement } from "../stock/movements";
 
 /**
- * Rows per transaction: about a tenth of the list, so that progress moves in steps a person sees,
- * and no fewer than 250 nor more than 2,000, since every commit waits for the disk.
+ * Rows per step: about a tenth of the list, so that progress moves in steps a person sees, and
+ * no fewer than 250 nor more than 2,000, since each step waits for its writes.
  */
 export function importBatch(total: number): number {
   return Math.min(2_000, Math.max(250, Math.ceil(total / 10)));
@@ -38,23 +37,10 @@ export interface ImportResult {
   skipped: number;
 }
 
-async function inBatches<T>(rows: T[], onProgress: ImportProgress | undefined, write: (batch: T[]) => Promise<void>): Promise<void> {
-  onProgress?.(0, rows.length);
-  const size = importBatch(rows.length);
-  for (let at = 0; at < rows.length; at += size) {
-    const batch = rows.slice(at, at + size);
-    await write(batch);
-    onProgress?.(at + batch.length, rows.length);
-  }
-}
-
-/** New products from a checked list, in batches; returns how many were written. */
+/** New products from a checked list, all in one write; returns how many were written. */
 export async function addListProducts(list: ProductFields[], onProgress?: ImportProgress): Promise<number> {
-  let written = 0;
-  await inBatches(list, onProgress, async (batch) => {
-    written += await addProducts(batch);
-  });
-  return written;
+  onProgress?.(0, list.length);
+  return addProducts(list, onProgress && ((done) => onProgress(done, list.length)), importBatch(list.length));
 }
 
 async function updateProduct(ctx: WriteContext, product: Product, price: number, qty: number, currency: string | undefined): Promise<void> {
@@ -98,8 +84,11 @@ export async function importProducts(rows: ImportRow[], onProgress?: ImportProgr
   const ctx = await writeContext();
   const currency = (await currentBusiness())?.currency;
   const result: ImportResult = { added: 0, updated: 0, skipped: 0 };
-  await inBatches(rows, onProgress, (batch) =>
-    writeTransaction(async () => {
+  const step = importBatch(rows.length);
+  onProgress?.(0, rows.length);
+  await writeTransaction(async () => {
+    for (let at = 0; at < rows.length; at += step) {
+      const batch = rows.slice(at, at + step);
       for (const row of batch) {
         const name = String(row.name ?? "").trim();
         if (!name) continue;
@@ -134,7 +123,11 @@ export async function importProducts(rows: ImportRow[], onProgress?: ImportProgr
         if (qty > 0) await addMovement(ctx, { product_id: product.id, qty, reason: "opening", ref_id: null, note: "" });
         result.added++;
       }
-    }),
-  );
+      if (onProgress) {
+        await queuedWritesDone();
+        onProgress(at + batch.length, rows.length);
+      }
+    }
+  });
   return result;
 }

@@ -4,7 +4,7 @@
 import { requireRight } from "../../data/right-check";
 import { currentBusiness } from "../../data/business";
 import { currentDb } from "../../data/db";
-import { baseFields, putRecord, putRecords, softDelete, writeContext, writeTransaction } from "../../data/writer";
+import { baseFields, putRecord, putRecords, queuedWritesDone, softDelete, writeContext, writeTransaction } from "../../data/writer";
 import { logActivity, translateForLog } from "../activity";
 import { formatMoney, roundMoney, type UnitChoice } from "../money";
 import { addMovement } from "../stock/movements";
@@ -123,8 +123,11 @@ export async function deleteProduct(id: string): Promise<void> {
   });
 }
 
-/** New products in one write, with no stock movements and no activity entries. */
-export async function addProducts(list: ProductFields[]): Promise<number> {
+/**
+ * New products in one write, with no stock movements and no activity entries. `onProgress`
+ * hears how many are written as the write goes, `step` records at a time.
+ */
+export async function addProducts(list: ProductFields[], onProgress?: (done: number) => void, step = list.length): Promise<number> {
   await requireRight("products");
   const ctx = await writeContext();
   const records = list.map((entry) =>
@@ -139,7 +142,14 @@ export async function addProducts(list: ProductFields[]): Promise<number> {
     }),
   );
   return writeTransaction(async () => {
-    await putRecords("products", records);
+    for (let at = 0; at < records.length; at += step) {
+      const part = records.slice(at, at + step);
+      await putRecords("products", part);
+      if (onProgress) {
+        await queuedWritesDone();
+        onProgress(at + part.length);
+      }
+    }
     return records.length;
   });
 }

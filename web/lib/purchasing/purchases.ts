@@ -66,12 +66,14 @@ export async function savePurchase(input: PurchaseInput): Promise<Purchase> {
           batch: String(line.batch ?? "").trim(),
         });
       }
-      // The later line of the same product wins.
-      costs.set(product.id, roundMoney(line.cost / line.factor));
+      // The later line of the same product wins, but a line given free ("1 at 0") says nothing
+      // of what the product costs: the paid line's price stays.
+      const cost = roundMoney(line.cost / line.factor);
+      if (cost > 0) costs.set(product.id, cost);
     }
     for (const [id, cost] of costs) {
       const product = found.get(id)!;
-      if (cost > 0 && cost !== product.cost_price) await putRecord("products", { ...product, cost_price: cost, updated_at: ctx.now });
+      if (cost !== product.cost_price) await putRecord("products", { ...product, cost_price: cost, updated_at: ctx.now });
     }
 
     const paid = roundMoney(Math.min(isNumber(input.paid) ? input.paid : 0, total));

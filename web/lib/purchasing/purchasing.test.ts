@@ -100,6 +100,14 @@ describe("savePurchase", () => {
     expect(stockLevels(db.movements).get("Milk")).toBe(24);
   });
 
+  it("takes the buying price from the paid line when a free one follows it", async () => {
+    // Soda cost 18 before: 10 bought at 12, then 1 more given free.
+    await savePurchase(input({ items: [line(soda, "pc", 1, 10, 12), line(soda, "pc", 1, 1, 0)], paid: 120 }));
+    const db = await all();
+    expect(db.products.get("Soda")!.cost_price).toBe(12);
+    expect(stockLevels(db.movements).get("Soda")).toBe(11);
+  });
+
   it("writes a payment without supplier for an unnamed purchase paid in full, and none for 0 paid", async () => {
     await savePurchase(input({ supplier_id: null, supplier_name: "", items: [line(soda, "pc", 1, 10, 20)], paid: 200 }));
     await savePurchase(input({ items: [line(soda, "pc", 1, 10, 20)], paid: 0 }));

@@ -1,5 +1,5 @@
-// Which barcode detector reads camera frames: the browser's own where it reads EAN-13, else the
-// ZXing reader, loaded at first use and shared by every caller.
+// Which barcode detector reads camera frames: the browser's own where it reads EAN-13, else
+// ZXing's WebAssembly reader, loaded at first use and shared by every caller.
 
 export const BARCODE_FORMATS = ["ean_13", "ean_8", "upc_a", "upc_e", "code_128", "code_39", "qr_code"] as const;
 export type BarcodeFormat = (typeof BARCODE_FORMATS)[number];
@@ -60,12 +60,18 @@ export async function getDetector(): Promise<FrameDetector | null> {
   }
 }
 
-/** Readies the fallback reader ahead of the first scan, when online and the browser cannot read EAN-13 itself. */
+/**
+ * Readies the fallback reader ahead of the first scan, when online and the browser cannot read
+ * EAN-13 itself: its code is loaded and its WebAssembly file fetched once, so that both are in
+ * the browser's cache. The reader itself is set up when the camera sheet first asks for it.
+ */
 export async function warmScanner(): Promise<void> {
   try {
     if (globalThis.navigator?.onLine === false) return;
     if (await nativeDetector()) return;
-    await fallbackDetector();
+    const { ZXING_WASM_URL } = await import("./zxing-detector");
+    const answer = await fetch(ZXING_WASM_URL);
+    await answer.arrayBuffer();
   } catch {
     // the sheet loads it again when it opens
   }

@@ -1,32 +1,26 @@
-// The ZXing reader in the detector shape the camera sheet uses. Loaded as its own chunk, only on
-// devices whose browser has no detector that reads EAN-13.
-import { BrowserMultiFormatReader } from "@zxing/browser";
-import { BarcodeFormat as ZxingFormat, DecodeHintType, NotFoundException } from "@zxing/library";
+// ZXing compiled to WebAssembly, behind the barcode-detector shape the camera sheet uses. Loaded
+// as its own chunk, only on devices whose browser has no detector that reads EAN-13. Its .wasm
+// file is one of the bundle's own files: the library would fetch it from a public CDN, which an
+// offline shop cannot reach and the desktop program must not depend on.
+import { BarcodeDetector, prepareZXingModule } from "barcode-detector/ponyfill";
+import wasmFile from "zxing-wasm/reader/zxing_reader.wasm?url";
 import type { BarcodeFormat, FrameDetector } from "./detector";
+import { printedDigits } from "./printed-digits";
 
-const ZXING_FORMATS: Record<BarcodeFormat, ZxingFormat> = {
-  ean_13: ZxingFormat.EAN_13,
-  ean_8: ZxingFormat.EAN_8,
-  upc_a: ZxingFormat.UPC_A,
-  upc_e: ZxingFormat.UPC_E,
-  code_128: ZxingFormat.CODE_128,
-  code_39: ZxingFormat.CODE_39,
-  qr_code: ZxingFormat.QR_CODE,
-};
+/** The address of the reader's WebAssembly file in the bundle. */
+export const ZXING_WASM_URL = wasmFile;
 
-export function zxingDetector(formats: BarcodeFormat[]): FrameDetector {
-  const hints = new Map<DecodeHintType, unknown>([[DecodeHintType.POSSIBLE_FORMATS, formats.map((f) => ZXING_FORMATS[f])]]);
-  const reader = new BrowserMultiFormatReader(hints);
+/** The reader set up from the bundle's file; fails when that file cannot be had. */
+export async function zxingDetector(formats: BarcodeFormat[]): Promise<FrameDetector> {
+  const wasm = new URL(wasmFile, globalThis.location?.href).href;
+  await prepareZXingModule({
+    overrides: { locateFile: (path: string, prefix: string) => (path.endsWith(".wasm") ? wasm : prefix + path) },
+    fireImmediately: true,
+  });
+  const detector = new BarcodeDetector({ formats });
   return {
     async detect(video) {
-      try {
-        const result = reader.decodeFromCanvas(BrowserMultiFormatReader.createCanvasFromMediaElement(video));
-        return [{ rawValue: result.getText() }];
-      } catch (error) {
-        // No barcode in this frame is the usual answer, not a failure.
-        if (error instanceof NotFoundException) return [];
-        throw error;
-      }
+      return (await detector.detect(video)).map((found) => ({ rawValue: printedDigits(found.format, found.rawValue) }));
     },
   };
 }

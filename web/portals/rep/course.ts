@@ -369,7 +369,7 @@ export const repTrainingModules: readonly TrainingModule[] = [
         },
         "points": [
           {
-            "en": "Choose “Paid in full”, “Part payment” or “On credit”.",
+            "en": "Choose “Paid in full”, “Part paid” or “On credit”.",
             "sw": "Chagua “Amelipa yote”, “Amelipa sehemu” au “Kwa deni”."
           },
           {
@@ -556,7 +556,7 @@ export const repTrainingModules: readonly TrainingModule[] = [
           {
             "id": "c",
             "text": {
-              "en": "“Part payment”, with the customer chosen",
+              "en": "“Part paid”, with the customer chosen",
               "sw": "“Amelipa sehemu”, mteja akiwa amechaguliwa"
             }
           }

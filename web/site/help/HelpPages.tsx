@@ -54,10 +54,26 @@ function OtherLanguage({ lang, path }: { lang: HelpLang; path: string }) {
   );
 }
 
+// Pages whose data was loaded before they were first drawn: by the build, which draws every
+// help page into its own file, and by the start of a page drawn that way, whose first drawing
+// must be the one in the file.
+const ready = new Map<string, unknown>();
+
+/** Loads the data of the help page at `path`, so that the page draws it at once. */
+export async function prepareHelpPage(path: string): Promise<void> {
+  const m = /^\/help(?:\/(sw))?(?:\/([^/]+))?\/?$/.exec(path);
+  if (!m) return;
+  const lang: HelpLang = m[1] ? "sw" : "en";
+  const slug = m[2];
+  if (slug) ready.set(`${lang}:${slug}`, await helpArticleData(lang, slug));
+  else ready.set(lang, await helpIndexData(lang));
+}
+
 /** Loads a page's data once per language and slug; `null` is a tutorial that does not exist. */
 function useLoaded<T>(load: () => Promise<T>, key: string): T | undefined {
-  const [state, setState] = useState<{ key: string; value: T }>();
+  const [state, setState] = useState<{ key: string; value: T } | undefined>(() => (ready.has(key) ? { key, value: ready.get(key) as T } : undefined));
   useEffect(() => {
+    if (state?.key === key) return;
     let live = true;
     load().then(
       (value) => live && setState({ key, value }),

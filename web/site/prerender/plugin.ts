@@ -1,8 +1,10 @@
 // The build's site pages: each landing page drawn into its own copy of index.html (index.html
-// itself for "/", sw.html, fr.html and pt.html for the others), the search engines'
-// verification tags in the root head, and the URL-submission key file. A page drawn for one
-// path and served for another (index.html is every other path's shell too) puts the bare shell
-// back before the body is read, so no landing text or link shows or stays there.
+// itself for "/", sw.html, fr.html and pt.html for the others), and every other public page
+// whose content the build holds into a file named after its path (guides/<slug>.html,
+// help/sw.html…), each with its own head; the search engines' verification tags in the root
+// head, and the URL-submission key file. A page drawn for one path and served for another
+// (index.html is every other path's shell too) puts the bare shell back before the body is
+// read, so no landing text or link shows or stays there.
 import { createServer, type Plugin } from "vite";
 import type { Rollup } from "vite";
 import type { HeadTags } from "../meta";
@@ -96,10 +98,33 @@ function routeStyles(bundle: Rollup.OutputBundle, module: string): string[] {
   return [...styles].map((f) => `/${f}`);
 }
 
+/** The files of the public pages besides the landing pages, as the last build wrote them. */
+export const sitePageFiles = new Set<string>();
+const landingPath = (path: string) => path === "/" || /^\/(sw|fr|pt)$/.test(path);
+
+/** Every page the build draws: the landing pages, then the other public pages. */
+async function drawPages(root: string, mode: string): Promise<PrerenderedPage[]> {
+  const server = await createServer({
+    configFile: false,
+    root,
+    mode,
+    appType: "custom",
+    logLevel: "error",
+    server: { middlewareMode: true, hmr: false, ws: false },
+  });
+  try {
+    const mod = (await server.ssrLoadModule("/site/prerender/render.tsx")) as typeof import("./render");
+    return [...(await mod.renderLandingPages()), ...(await mod.renderSitePages())];
+  } finally {
+    await server.close();
+  }
+}
+
 export function sitePages(): Plugin {
   let root = "";
   let mode = "production";
   let env: Record<string, string> = {};
+  let drawing: Promise<PrerenderedPage[]> | null = null;
   return {
     name: "tellimoro-site-pages",
     apply: "build",
@@ -108,6 +133,13 @@ export function sitePages(): Plugin {
       root = config.root;
       mode = config.mode;
       env = config.env as Record<string, string>;
+    },
+    // The pages are drawn while the bundle is built (their drawing needs none of it, and most of
+    // the bundling runs on other threads); the files are written once the bundle is there.
+    buildStart() {
+      drawing = drawPages(root, mode);
+      // A failure is raised where the pages are written.
+      drawing.catch(() => undefined);
     },
     async generateBundle(_options, bundle) {
       const index = bundle["index.html"] as Rollup.OutputAsset | undefined;
@@ -122,23 +154,10 @@ export function sitePages(): Plugin {
       const key = submissionKeyFile(env.VITE_URL_SUBMISSION_KEY ?? "");
       if (key) this.emitFile({ type: "asset", ...key });
 
-      const server = await createServer({
-        configFile: false,
-        root,
-        mode,
-        appType: "custom",
-        logLevel: "error",
-        server: { middlewareMode: true, hmr: false, ws: false },
-      });
-      let pages: PrerenderedPage[];
-      try {
-        const mod = (await server.ssrLoadModule("/site/prerender/render.tsx")) as typeof import("./render");
-        pages = await mod.renderLandingPages();
-      } finally {
-        await server.close();
-      }
+      const pages = await (drawing ?? drawPages(root, mode));
+      sitePageFiles.clear();
       for (const page of pages) {
-        const styles = routeStyles(bundle, `/routes/${page.path === "/" ? "index" : page.path.slice(1)}.tsx`);
+        const styles = routeStyles(bundle, `/routes/${page.module}.tsx`);
         const css = (href: string) => {
           const asset = bundle[href.slice(1)];
           return asset?.type === "asset" ? String(asset.source) : null;
@@ -146,6 +165,7 @@ export function sitePages(): Plugin {
         const html = pageHtml(shell, page, styles, css);
         if (page.path === "/") index.source = html;
         else this.emitFile({ type: "asset", fileName: `${page.path.slice(1)}.html`, source: html });
+        if (!landingPath(page.path)) sitePageFiles.add(`${page.path.slice(1)}.html`);
       }
     },
   };

@@ -128,7 +128,7 @@ describe("SignInPill", () => {
         <SignInPill />
       </MemoryRouter>,
     );
-    const link = screen.getByRole("link", { name: "Sign in again to keep your records backed up" });
+    const link = screen.getByRole("link", { name: "You were signed out. Sign in again to back up and see your team's sales." });
     expect(link.getAttribute("href")).toBe("/more/account");
     expect(link.textContent).toBe("Sign in");
   });

@@ -5,10 +5,12 @@ import { useLanguage } from "../../lib/i18n/store";
 import { formatDate } from "../../lib/i18n/format";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney } from "../../lib/money";
+import { usePrintStyle } from "../print-style";
 
 export function StatementCard({ business, customer, timeline }: { business: { name: string; phone: string; currency?: string }; customer: { name: string }; timeline: TimelineEntry[] }) {
   const t = useT();
   const language = useLanguage();
+  usePrintStyle("statement");
   const { currency } = business;
   const last = timeline.at(-1)?.balance ?? 0;
   return (

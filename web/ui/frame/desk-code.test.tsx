@@ -12,10 +12,11 @@ vi.mock("../desk/DeskFrame", async () => {
 
 let wide = false;
 const changes = new Set<(e: { matches: boolean }) => void>();
+// Every width query answers `wide`; nothing is being printed.
 window.matchMedia = ((query: string) => ({
   media: query,
   get matches() {
-    return wide;
+    return query === "print" ? false : wide;
   },
   addEventListener: (_: string, l: (e: { matches: boolean }) => void) => changes.add(l),
   removeEventListener: (_: string, l: (e: { matches: boolean }) => void) => changes.delete(l),

@@ -19,14 +19,50 @@ interface Watched {
 
 const watched = new Map<string, Watched>();
 
+// Printing lays the page out again at the paper's width, and the queries answer for the paper.
+// The screen has not changed: while a print is laid out the answers stay as they were, or a
+// desk printing at A4 width would swap its frame and draw the page afresh, its choices lost.
+let printing = false;
+let printWatch: MediaQueryList | null | undefined;
+
+function printLaidOut(): boolean {
+  if (printWatch === undefined) {
+    printWatch = media("print");
+    try {
+      window.addEventListener("beforeprint", () => (printing = true));
+      window.addEventListener("afterprint", () => {
+        printing = false;
+        catchUp();
+      });
+    } catch {
+      // no window: nothing prints
+    }
+    printWatch?.addEventListener("change", (e) => {
+      if (!e.matches && !printing) catchUp();
+    });
+  }
+  return printing || (printWatch?.matches ?? false);
+}
+
+function settle(w: Watched, matches: boolean): void {
+  if (w.matches === matches) return;
+  w.matches = matches;
+  for (const l of [...w.listeners]) l();
+}
+
+/** The answers the screen gives once printing is over. */
+function catchUp(): void {
+  for (const w of watched.values()) if (w.list) settle(w, w.list.matches);
+}
+
 function watch(query: string): Watched {
   let w = watched.get(query);
   if (!w) {
     const list = media(query);
     const made: Watched = { list, matches: list?.matches ?? false, listeners: new Set() };
+    printLaidOut();
     list?.addEventListener("change", (e) => {
-      made.matches = e.matches;
-      for (const l of [...made.listeners]) l();
+      if (!printLaidOut()) settle(made, e.matches);
     });
     w = made;
     watched.set(query, w);

@@ -9,6 +9,7 @@ import { useCountry } from "../../lib/region";
 import { offersEtims } from "../../printing/tax-label";
 import { PageSkeleton } from "../kit";
 import { PageHeader } from "../page-header";
+import { usePrintStyle } from "../print-style";
 import { useNow } from "../today/use-now";
 import { FigureRow, OwnerOnly, PrintButton, shortMonth } from "./parts";
 import { useBalances, useBusiness, useCustomers, useFigureExpenses, useFigurePayments, useFigureProducts, useFigureReturns, useFigureSales, useStockLevels } from "./use-report-inputs";
@@ -16,6 +17,7 @@ import "./reports.css";
 
 function RecordArticle() {
   const t = useT();
+  usePrintStyle("report");
   const language = useLanguage();
   const now = useNow();
   useCountry();

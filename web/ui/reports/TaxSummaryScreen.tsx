@@ -12,6 +12,7 @@ import { mobileMoneyLabel, useCountry } from "../../lib/region";
 import { offersEtims } from "../../printing/tax-label";
 import { PageSkeleton } from "../kit";
 import { PageHeader } from "../page-header";
+import { usePrintStyle } from "../print-style";
 import { useNow } from "../today/use-now";
 import { FigureRow, OwnerOnly, PrintButton, longMonth } from "./parts";
 import { useBusiness, useFigureExpenses, useFigurePayments, useFigurePurchases, useFigureReturns, useFigureSales } from "./use-report-inputs";
@@ -19,6 +20,7 @@ import "./reports.css";
 
 function TaxArticle({ month }: { month: number }) {
   const t = useT();
+  usePrintStyle("report");
   const language = useLanguage();
   const now = useNow();
   useCountry();

@@ -9,6 +9,7 @@ import type { Sale, SaleReturn } from "../../lib/selling/types";
 import { documentLabel, itemExtraLines, type ReceiptData } from "../../printing/receipt-lines";
 import { offersEtims } from "../../printing/tax-label";
 import { Button, StatusPill } from "../kit";
+import { usePrintStyle } from "../print-style";
 import { SaleBadge } from "./SaleBadge";
 import { SaleGiftPanel } from "../gift-cards/SaleGiftPanel";
 
@@ -30,6 +31,7 @@ export function SaleCard(props: {
 }) {
   const t = useT();
   const language = useLanguage();
+  usePrintStyle("receipt");
   const { data, sale, state } = props;
   const { business } = data;
   const money = (x: number) => formatMoney(x, business.currency);

@@ -50,7 +50,7 @@ describe("SyncBadge", () => {
     show();
     expect(screen.queryByRole("link")).toBeNull();
     await act(() => initAuth());
-    expect(screen.getByRole("link", { name: "Sign in again to keep your records backed up" }).getAttribute("href")).toBe("/more/account");
+    expect(screen.getByRole("link", { name: "You were signed out. Sign in again to back up and see your team's sales." }).getAttribute("href")).toBe("/more/account");
   });
 
   it("links to the account page with the state of the backup", async () => {
