@@ -8,6 +8,8 @@ import { currentDb, setMeta } from "../../data/db";
 import { derivedId } from "../../data/derived-id";
 import { notedKeys, layawayNotes } from "../../data/sync/notes";
 import { customerBalances, stockLevels } from "../money";
+import { closeCashUp } from "../expenses/cash-up";
+import { savePurchase, voidPurchase } from "../purchasing";
 import { approveStocktake, createStocktake, recordCount } from "../stocktake";
 import { cancelLayaway, createLayaway, giftCardState, makeSale, payLayaway, sellGiftCard, settlePulledLayaways, standingCompletion, voidSale } from "./index";
 import { base, customer, openShop, seed, T } from "./testing/fixture";
@@ -29,7 +31,7 @@ beforeEach(async () => {
 afterEach(() => vi.useRealTimers());
 
 const sugar = (qty: number, price = 42) => ({ product_id: "p-sugar", name: "Sugar", unit: "kg", factor: 1, qty, price, line_total: qty * price });
-const all = async (table: "sales" | "payments" | "stock_movements" | "layaways" | "activity_log" | "gift_cards") => (await currentDb().table(table).toArray()) as Record<string, never>[];
+const all = async (table: "sales" | "payments" | "stock_movements" | "layaways" | "activity_log" | "gift_cards" | "cash_ups") => (await currentDb().table(table).toArray()) as Record<string, never>[];
 const sugarOnHand = async () => stockLevels((await all("stock_movements")) as never).get("p-sugar");
 
 /** Both devices, one after the other: what `check` answers must be the same on each. */
@@ -198,6 +200,29 @@ describe("acts of two devices before they sync", () => {
     await voidSale(sale.id);
     await syncAll();
     expect(await onEach(async () => [await sugarOnHand(), (await all("activity_log")).filter((e) => e.action === "sale_void").length])).toEqual([500, 1]);
+  });
+
+  it("a purchase cancelled on both takes its stock and the money back once", async () => {
+    const purchase = await savePurchase({ supplier_id: null, supplier_name: "", reference: "", notes: "", paid: 600, method: "cash", items: [{ product_id: "p-sugar", name: "Sugar", unit: "kg", factor: 1, qty: 20, cost: 30, line_total: 600 }] });
+    await syncAll();
+    later();
+    await voidPurchase(purchase.id);
+    await onDevice(DEVICE_B);
+    later();
+    expect(await voidPurchase(purchase.id)).toBe("cancelled");
+    await syncAll();
+    expect(await onEach(async () => [await sugarOnHand(), (await all("payments")).filter((p) => p.direction === "in").length])).toEqual([500, 1]);
+  });
+
+  it("a cash-up counted by one person on both is one count, the later standing", async () => {
+    const day = new Date(now).setHours(0, 0, 0, 0);
+    await closeCashUp({ day, opening_float: 0, counted_cash: 100, counted_mpesa: null, note: "" });
+    await onDevice(DEVICE_B);
+    await setMeta("user_name", "Wanjiru");
+    later();
+    await closeCashUp({ day, opening_float: 0, counted_cash: 120, counted_mpesa: null, note: "" });
+    await syncAll();
+    expect(await onEach(async () => (await all("cash_ups")).map((c) => c.counted_cash))).toEqual([120]);
   });
 
   it("a gift card spent on both keeps both payments and shows what it was spent past its value", async () => {
