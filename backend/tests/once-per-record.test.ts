@@ -119,7 +119,7 @@ describe("a layaway cancelled on one device and paid off on another", () => {
 
 describe("a gift card spent on two devices", () => {
   async function card(client: SupabaseClient, business: string, value = 1000) {
-    const row = { ...record(business, at(1000)), code: "ACDE3479", value, sale_id: null, customer_id: null, customer_name: "", phone: "", expires_at: null, status: "active", note: "", issued_at: 1000, created_by: "Amani" };
+    const row = { ...record(business, at(1000)), id: crypto.randomUUID(), code: "ACDE3479", value, sale_id: null, customer_id: null, customer_name: "", phone: "", expires_at: null, status: "active", note: "", issued_at: 1000, created_by: "Amani" };
     expect((await client.from("gift_cards").upsert([row])).error).toBeNull();
     return row;
   }

@@ -53,7 +53,9 @@ export function reversalId(movementId: string): string {
 export async function settleLayawayInside(ctx: WriteContext, id: string): Promise<boolean> {
   const db = currentDb();
   const layaway = (await db.layaways.get(id)) as Layaway | undefined;
-  if (!layaway || layaway.deleted_at != null) return false;
+  // Only an ended layaway has two endings to settle. An open one beside a sale that stands is
+  // one whose sale was voided on a device whose void this device has not all pulled yet.
+  if (!layaway || layaway.deleted_at != null || layaway.status === "open") return false;
   const { payments } = await paidSoFar(layaway);
   // Its sales: the one it names, those its payments name, and the one its present opening
   // became, which a completion without payments (a total of 0) leaves as the only trace.

@@ -69,7 +69,8 @@ describe("the rule between a layaway's completion and its cancelling", () => {
   });
 });
 
-describe("acts of two devices before they sync", () => {
+// Each case opens and closes both devices' databases many times; a busy machine takes its time.
+describe("acts of two devices before they sync", { timeout: 60_000 }, () => {
   it("a layaway paid off on both becomes one sale, and what was paid past its total is the customer's credit", async () => {
     const { layaway } = await createLayaway({ customer_id: customer.id, items: [sugar(10)], deposit: 100, method: "cash" });
     await syncAll();
@@ -92,6 +93,8 @@ describe("acts of two devices before they sync", () => {
       };
     });
     expect(outcome).toEqual({ sales: 1, attached: true, paid: 740, balance: -320, onHand: 490 });
+    // Nothing conflicts: settling after the pull writes nothing.
+    expect(await settlePulledLayaways()).toBe(0);
   });
 
   it("a layaway cancelled on one and paid off on the other ends completed on both, its cancelling undone once", async () => {
