@@ -14,8 +14,11 @@ import { passOnboarding } from "./onboarding";
 export interface BackendSite {
   backend: Backend;
   url: string;
-  /** A new browser profile on /app, its language chosen. */
-  profile(viewport?: { width: number; height: number }): Promise<{ context: BrowserContext; page: Page }>;
+  /**
+   * A new browser profile on /app, its language chosen; with `signIn`, another device of that
+   * account, signed in and holding its shop.
+   */
+  profile(viewport?: { width: number; height: number }, signIn?: { email: string; password: string }): Promise<{ context: BrowserContext; page: Page }>;
   close(): Promise<void>;
 }
 
@@ -33,7 +36,7 @@ export async function builtAgainstBackend(tag: string): Promise<BackendSite> {
   return {
     backend,
     url: site.url,
-    async profile(viewport) {
+    async profile(viewport, signIn) {
       const { context, userDataDir } = await launchChromium(viewport ? { viewport } : {});
       cleanups.push(async () => {
         await context.close();
@@ -42,7 +45,16 @@ export async function builtAgainstBackend(tag: string): Promise<BackendSite> {
       const page = await context.newPage();
       await page.goto(`${site.url}/app`);
       await page.getByRole("button", { name: "Kiswahili" }).click();
-      await page.getByRole("button", { name: "Anzisha duka" }).click();
+      if (!signIn) {
+        await page.getByRole("button", { name: "Anzisha duka" }).click();
+        return { context, page };
+      }
+      await page.getByRole("button", { name: "Tayari nina akaunti" }).click();
+      await page.getByLabel("Barua pepe").fill(signIn.email);
+      await page.getByLabel("Nenosiri", { exact: true }).fill(signIn.password);
+      await page.locator("form.account-form button[type=submit]").click();
+      await page.locator(".app-frame").waitFor({ timeout: 60_000 });
+      await passOnboarding(page);
       return { context, page };
     },
     async close() {

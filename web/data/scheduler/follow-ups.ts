@@ -1,6 +1,14 @@
 // The background work that follows a good run of the current shop. Each job lives in its own
 // module, loaded only when a run needs it.
 
+/**
+ * Settles the acts of two devices that the pull brought together (a layaway cancelled on one
+ * and paid off on the other); what it writes is pushed by the next run, which it asks for.
+ */
+export async function settlePulledActs(): Promise<void> {
+  await (await import("../../lib/selling/layaway-settle")).settlePulledLayaways();
+}
+
 /** Sends the digital receipts waiting on this device. */
 export async function sendQueuedReceipts(): Promise<void> {
   await (await import("../../printing/digital-receipts")).sendQueuedReceipts();

@@ -5,7 +5,7 @@ import { createRemote } from "../remote/adapter";
 import { getSupabase } from "../remote/client";
 import { cachedRemoteConfig, loadRemoteConfig, type RemoteConfig } from "../remote-config";
 import { connectSyncScheduler } from "../sync-hook";
-import { syncDatabase } from "../sync";
+import { layawayNotes, syncDatabase } from "../sync";
 import { viewSession } from "../view-session";
 import { setClockOffset, setSyncStatus, SUSPENDED } from "./status";
 import { browserHost, CHANGE_DEBOUNCE_MS, createScheduler, type SchedulerHost } from "./timing";
@@ -52,7 +52,7 @@ export async function runSync(): Promise<void> {
   setSyncStatus("syncing");
   const remote = createRemote(await getSupabase());
   try {
-    const result = await syncDatabase(remote, businessId, db);
+    const result = await syncDatabase(remote, businessId, db, layawayNotes);
     setClockOffset(remote.clockOffset?.());
     if (result.failed.length) {
       setSyncStatus("error", result.failed[0].message);
@@ -75,6 +75,7 @@ function startFollowUps(): void {
   const detached = (job: () => Promise<unknown>) => {
     job().catch(() => {});
   };
+  detached(() => import("./follow-ups").then((m) => m.settlePulledActs()));
   detached(() => import("./shops").then((m) => m.syncOtherShops()));
   detached(() => import("./follow-ups").then((m) => m.sendQueuedReceipts()));
   detached(async () => {

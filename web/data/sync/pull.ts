@@ -1,6 +1,7 @@
 import { currentDb, getCursor, setCursor, syncTables, type ShopDatabase, type SyncRecord, type SyncTable } from "../db";
 import { FIGURE_TABLES, markedBurst, type MarkedBurst } from "../live-changes";
 import type { PageAfter, Remote, RemoteRow } from "../remote/adapter";
+import { addNotedKeys, type PullNotes } from "./notes";
 
 export const PULL_PAGE = 500;
 export const PULL_WORKERS = 6;
@@ -78,21 +79,22 @@ async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[], 
  * The cursor moves only once the whole table was read, so a failure reads the table again next
  * time.
  */
-export async function pullTable(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase = currentDb()): Promise<number> {
+export async function pullTable(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase = currentDb(), notes?: PullNotes): Promise<number> {
   const burst = markedBurst(db);
   try {
-    return await pullInBurst(remote, businessId, table, db, burst);
+    return await pullInBurst(remote, businessId, table, db, burst, notes);
   } finally {
     burst.end();
   }
 }
 
-async function pullInBurst(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase, burst: MarkedBurst): Promise<number> {
+async function pullInBurst(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase, burst: MarkedBurst, notes?: PullNotes): Promise<number> {
   const start = await getCursor(table, db);
   const startedEmpty = (await db.syncTable(table).limit(1).primaryKeys()).length === 0;
   const storedInRun = startedEmpty ? new Set<string>() : null;
   let greatest = start;
   let count = 0;
+  const noted = new Set<string>();
   const fetch = (after: PageAfter | null) => remote.fetchPage(table, businessId, start, after, PULL_PAGE);
 
   // The next page is asked for while this one is stored: its start is already known.
@@ -108,17 +110,30 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
       next.catch(() => {});
     }
     count += await storePage(db, table, page, storedInRun, burst);
+    if (notes) {
+      for (const row of page) {
+        const key = notes.note(table, row);
+        if (key) noted.add(key);
+      }
+    }
     if (typeof last.server_updated_at === "string" && last.server_updated_at > greatest) greatest = last.server_updated_at;
   }
-  if (greatest !== start) await setCursor(table, greatest, db);
+  if (noted.size && notes) {
+    // With the cursor, so that the rows are noted whenever the cursor has passed them.
+    await db.transaction("rw", db.meta, async () => {
+      await addNotedKeys(db, notes.key, noted);
+      if (greatest !== start) await setCursor(table, greatest, db);
+    });
+  } else if (greatest !== start) await setCursor(table, greatest, db);
   return count;
 }
 
 /**
  * Pulls every table, six at a time. A failing table does not stop the others; afterwards the
- * first failure recorded is raised.
+ * first failure recorded is raised. With `notes`, the records the pulled rows name are noted
+ * for the work after the pull (notes.ts).
  */
-export async function pullAll(remote: Remote, businessId: string, db: ShopDatabase = currentDb()): Promise<number> {
+export async function pullAll(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes?: PullNotes): Promise<number> {
   const queue: SyncTable[] = [...syncTables];
   const failures: unknown[] = [];
   let total = 0;
@@ -128,7 +143,7 @@ export async function pullAll(remote: Remote, businessId: string, db: ShopDataba
     for (let table = queue.shift(); table; table = queue.shift()) {
       try {
         // Read the total only after the wait: `total += await …` would add to a stale value.
-        const n = await pullInBurst(remote, businessId, table, db, burst);
+        const n = await pullInBurst(remote, businessId, table, db, burst, notes);
         total += n;
       } catch (e) {
         failures.push(e);

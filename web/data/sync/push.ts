@@ -13,11 +13,14 @@ export const pulledOnlyTables: ReadonlySet<SyncTable> = new Set<SyncTable>(["mpe
 /**
  * The tables in the order they are sent: the synchronised order, except that a sale's payments
  * go before the sale, so that the backend sees what was paid when it judges whether a helper
- * who may not sell on credit left the sale owed.
+ * who may not sell on credit left the sale owed; and that stocktakes go before the stock
+ * movements, so that the backend knows which approval of a count stays before it is sent the
+ * corrections of another.
  */
 export const pushOrder: readonly SyncTable[] = (() => {
-  const order: SyncTable[] = syncTables.filter((t) => t !== "payments" && !pulledOnlyTables.has(t));
+  const order: SyncTable[] = syncTables.filter((t) => t !== "payments" && t !== "stocktakes" && !pulledOnlyTables.has(t));
   order.splice(order.indexOf("sales"), 0, "payments");
+  order.splice(order.indexOf("stock_movements"), 0, "stocktakes");
   return order;
 })();
 

@@ -1,5 +1,6 @@
 import { currentDb, type ShopDatabase } from "../db";
 import type { Remote } from "../remote/adapter";
+import type { PullNotes } from "./notes";
 import { pullAll } from "./pull";
 import { pushOutbox, type PushResult } from "./push";
 
@@ -11,9 +12,9 @@ export interface SyncResult extends PushResult {
  * One synchronisation of a shop database: push, then pull. When the business itself could not
  * be pushed nothing is pulled. A pull failure fails the whole call.
  */
-export async function syncDatabase(remote: Remote, businessId: string, db: ShopDatabase = currentDb()): Promise<SyncResult> {
+export async function syncDatabase(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes?: PullNotes): Promise<SyncResult> {
   const pushed = await pushOutbox(remote, db);
   if (pushed.failed.some((f) => f.table === "businesses")) return { ...pushed, pulled: 0 };
-  const pulled = await pullAll(remote, businessId, db);
+  const pulled = await pullAll(remote, businessId, db, notes);
   return { ...pushed, pulled };
 }

@@ -21,6 +21,7 @@ export const ACTION_LABEL_KEYS: Readonly<Record<string, string>> = {
   helper_change: "otKindHelperChange",
   cash_up_difference: "otKindCashUp",
   layaway_cancel: "otKindLayawayCancel",
+  layaway_cancel_undone: "otKindLayawayCancelUndone",
   gift_card_void: "otKindGiftCardVoid",
 };
 

@@ -18,6 +18,8 @@ export type ActivityTarget =
   | "stocktake";
 
 export interface ActivityInput {
+  /** Given when the entry describes an act that happens once per record (derived-id.ts). */
+  id?: string;
   action: string;
   target_type: ActivityTarget | string;
   target_id: string;
@@ -42,6 +44,7 @@ export interface ActivityEntry extends Required<ActivityInput> {
 export async function logActivity(ctx: WriteContext, input: ActivityInput): Promise<ActivityEntry> {
   const entry: ActivityEntry = {
     ...baseFields(ctx),
+    ...(input.id ? { id: input.id } : {}),
     action: input.action,
     target_type: input.target_type,
     target_id: input.target_id,

@@ -1,5 +1,6 @@
 // Saving an end-of-day count. One live count per day and person: counting again replaces it.
 import { currentDb } from "../../data/db";
+import { derivedId } from "../../data/derived-id";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import { cashUpCheck, DAY_MS, type CashExpense, type CashPayment, type CashUpRecord } from "../insights/cash-up";
@@ -23,8 +24,10 @@ export async function closeCashUp(count: CashUpCount): Promise<CashUp> {
     const person = ctx.created_by;
     const sameDay = (await db.cash_ups.where("day").equals(count.day).toArray()) as unknown as CashUp[];
     const old = sameDay.find((c) => c.deleted_at == null && c.person === person);
+    // One count per day and person, also when the person counts on two devices before they
+    // sync: the later count stands, as a count made again does.
     const record: CashUp = {
-      ...(old ?? baseFields(ctx)),
+      ...(old ?? { ...baseFields(ctx), id: derivedId("cash-up", count.day, person) }),
       day: count.day,
       person,
       opening_float: roundMoney(count.opening_float),

@@ -1,6 +1,7 @@
 // Production runs: materials out, finished goods in, the buying price set to what it cost to
 // make; and cancelling a run, which puts all of that back.
 import { currentDb } from "../../data/db";
+import { derivedId } from "../../data/derived-id";
 import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
 import { roundMoney } from "../money";
@@ -100,7 +101,8 @@ export async function voidProductionRun(runId: string): Promise<void> {
     const moves = (await db.stock_movements.where("ref_id").equals(run.id).toArray()) as unknown as StockMovement[];
     for (const m of moves) {
       if (m.deleted_at != null || m.reason !== "production") continue;
-      await addMovement(ctx, { product_id: m.product_id, qty: -m.qty, reason: "void", ref_id: run.id, note: run.product_name });
+      // Voided once, however many devices void it before they sync.
+      await addMovement(ctx, { id: derivedId("reversal", m.id), product_id: m.product_id, qty: -m.qty, reason: "void", ref_id: run.id, note: run.product_name });
     }
     const product = (await db.products.get(run.product_id)) as Product | undefined;
     if (!product || !(run.unit_cost > 0) || product.cost_price !== run.unit_cost) return;

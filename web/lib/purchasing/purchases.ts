@@ -1,4 +1,5 @@
 import { currentDb, documentNumber } from "../../data/db";
+import { derivedId } from "../../data/derived-id";
 import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
 import { roundMoney } from "../money";
@@ -107,16 +108,18 @@ export async function voidPurchase(id: string): Promise<VoidOutcome> {
     const movements = (await db.stock_movements.where("ref_id").equals(purchase.id).toArray()) as StockMovement[];
     for (const movement of movements) {
       if (movement.deleted_at != null || movement.reason !== "purchase") continue;
-      await addStockMovement(ctx, { product_id: movement.product_id, qty: -movement.qty, reason: "void", ref_id: purchase.id, note: purchase.reference });
+      // Cancelled once, however many devices cancel it before they sync: each reversal takes
+      // its id from what it reverses.
+      await addStockMovement(ctx, { id: derivedId("reversal", movement.id), product_id: movement.product_id, qty: -movement.qty, reason: "void", ref_id: purchase.id, note: purchase.reference });
     }
 
     const payments = (await db.payments.where("purchase_id").equals(purchase.id).toArray()) as Payment[];
     for (const payment of payments) {
       if (payment.deleted_at != null || payment.direction !== "out" || payment.supplier_id) continue;
-      await putRecord(
-        "payments",
-        paymentRecord(ctx, { direction: "in", purchase_id: purchase.id }, { amount: payment.amount, method: payment.method, note: purchase.reference }),
-      );
+      await putRecord("payments", {
+        ...paymentRecord(ctx, { direction: "in", purchase_id: purchase.id }, { amount: payment.amount, method: payment.method, note: purchase.reference }),
+        id: derivedId("reversal", payment.id),
+      });
     }
     return "cancelled";
   });

@@ -27,6 +27,11 @@ export interface GiftCard {
   note: string;
   issued_at: number;
   created_by: string;
+  /**
+   * Kept by the backend, never written here: how much the card's payments came to beyond its
+   * value once spendings of several devices met there. Read where the payments are not.
+   */
+  overspent?: number;
 }
 
 export type GiftCardStatus = "active" | "used" | "expired" | "void";
@@ -36,6 +41,12 @@ export interface GiftCardState {
   card: GiftCard;
   balance: number;
   status: GiftCardStatus;
+  /**
+   * Spent beyond the value: each device refuses to take more than it knows is left, but two
+   * devices that had not synced may each have taken it. Both payments stand, the goods having
+   * gone, and the card shows what it was spent past its value.
+   */
+  overspent: number;
 }
 
 export type GiftCardCheck = { ok: true; state: GiftCardState } | { ok: false; problem: GiftProblem; state: GiftCardState | null };
@@ -88,10 +99,22 @@ export function netCardPayments(cardId: string, payments: readonly PaymentLike[]
 }
 
 export function giftCardState<C extends CardLike>(card: C, payments: readonly PaymentLike[], now: number): GiftCardState {
-  const balance = roundMoney(Math.max(card.value - netCardPayments(card.id, payments), 0));
+  const net = netCardPayments(card.id, payments);
+  const balance = roundMoney(Math.max(card.value - net, 0));
+  const overspent = roundMoney(Math.max(net - card.value, 0));
   const status: GiftCardStatus =
     card.status === "void" ? "void" : balance <= 0 ? "used" : card.expires_at != null && card.expires_at < now ? "expired" : "active";
-  return { card: card as unknown as GiftCard, balance, status };
+  return { card: card as unknown as GiftCard, balance, status, overspent };
+}
+
+/**
+ * The cards spent past their value as the backend marked them, for screens that do not read
+ * the payments (Today); newest issued first.
+ */
+export function overspentCards(cards: readonly GiftCard[]): GiftCard[] {
+  return cards
+    .filter((c) => c.deleted_at == null && c.status !== "void" && Number(c.overspent) > 0)
+    .sort((a, b) => b.issued_at - a.issued_at);
 }
 
 export function giftCardStates(cards: readonly GiftCard[], payments: readonly PaymentLike[], now: number): GiftCardState[] {

@@ -26,6 +26,7 @@ export {
   giftCardState,
   giftCardStates,
   giftCardsOwed,
+  overspentCards,
   checkGiftCard,
   giftCardHistory,
   GIFT_CODE_ALPHABET,
@@ -54,3 +55,4 @@ export {
   type LayawayRequest,
   type CancelFeeSetting,
 } from "./layaway";
+export { settlePulledLayaways, standingCompletion } from "./layaway-settle";

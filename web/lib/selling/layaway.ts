@@ -3,6 +3,7 @@
 // layaway becomes an ordinary sale.
 import { currentBusiness } from "../../data/business";
 import { currentDb, documentNumber, getMeta, newToken } from "../../data/db";
+import { derivedId } from "../../data/derived-id";
 import { requireRight } from "../../data/right-check";
 import { requireAmountsRight } from "./amount-right";
 import { requirePriceRight } from "./price-right";
@@ -110,7 +111,30 @@ export function layawayDaysLeft(layaway: Pick<Layaway, "due_at">, now: number): 
 
 // ---- writers ----
 
-async function paidSoFar(layaway: Layaway): Promise<{ paid: number; payments: Payment[] }> {
+/**
+ * A layaway is completed, or cancelled, once each time it is open. Its openings are numbered:
+ * the first, then one more for each sale of it that was voided (which opens it again). What
+ * completing or cancelling writes takes its id from the layaway and the opening, so two
+ * devices paying off or cancelling one layaway before they sync write it once.
+ */
+export function layawaySaleId(layawayId: string, opening: number): string {
+  return derivedId("layaway-sale", layawayId, opening);
+}
+
+/** The number of the layaway's present opening, as this device knows its sales. */
+export async function layawayOpening(layawayId: string): Promise<number> {
+  const db = currentDb();
+  for (let n = 0; ; n++) {
+    const sale = (await db.sales.get(layawaySaleId(layawayId, n))) as Sale | undefined;
+    if (!sale || (sale.deleted_at == null && sale.status !== "void")) return n;
+  }
+}
+
+function cancellingId(layawayId: string, opening: number, ...parts: string[]): string {
+  return derivedId("layaway-cancel", layawayId, opening, ...parts);
+}
+
+export async function paidSoFar(layaway: Layaway): Promise<{ paid: number; payments: Payment[] }> {
   const payments = (await currentDb().payments.where("customer_id").equals(layaway.customer_id).toArray()) as Payment[];
   const mine = payments.filter((p) => p.layaway_id === layaway.id);
   return { paid: paidOn(layaway.id, mine), payments: mine };
@@ -141,6 +165,7 @@ async function complete(ctx: WriteContext, layaway: Layaway, vat: { on: boolean;
   const d = roundMoney(Math.max(lines - layaway.total, 0));
   const sale: Sale = {
     ...baseFields(ctx),
+    id: layawaySaleId(layaway.id, await layawayOpening(layaway.id)),
     kind: "sale",
     number: await documentNumber("sale"),
     customer_id: layaway.customer_id,
@@ -286,17 +311,21 @@ export async function cancelLayaway(id: string, request: { fee: number; refund_m
     if (helper && fee !== layawayCancelFee(setting, layaway.total, paid)) throw new Error("not_allowed");
     const refund = roundMoney(Math.max(paid - fee, 0));
 
+    const opening = await layawayOpening(layaway.id);
     const moved = new Map<string, number>();
     for (const m of (await db.stock_movements.where("ref_id").equals(layaway.id).toArray()) as StockMovement[]) {
       if (m.deleted_at == null) moved.set(m.product_id, (moved.get(m.product_id) ?? 0) + m.qty);
     }
     for (const [product_id, sum] of moved) {
-      if (sum < 0) await addStockMovement(ctx, { product_id, qty: -sum, reason: "layaway", ref_id: layaway.id, note: layaway.number });
+      if (sum < 0) {
+        await addStockMovement(ctx, { id: cancellingId(layaway.id, opening, "stock", product_id), product_id, qty: -sum, reason: "layaway", ref_id: layaway.id, note: layaway.number });
+      }
     }
     const method = request.refund_method ?? "cash";
     if (refund > 0) {
       await putRecord("payments", {
         ...layawayPayment(ctx, layaway, { amount: refund, method, note: `Refund ${layaway.number}` }),
+        id: cancellingId(layaway.id, opening, "refund"),
         direction: "out",
       } satisfies Payment);
     }
@@ -305,6 +334,7 @@ export async function cancelLayaway(id: string, request: { fee: number; refund_m
     await putRecord("layaways", cancelled);
     const money = await summaryMoney();
     await logActivity(ctx, {
+      id: cancellingId(layaway.id, opening, "log"),
       action: "layaway_cancel",
       target_type: "layaway",
       target_id: layaway.id,

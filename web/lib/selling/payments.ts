@@ -1,4 +1,5 @@
 import { currentDb } from "../../data/db";
+import { derivedId } from "../../data/derived-id";
 import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
@@ -73,30 +74,39 @@ export async function cancelPayment(id: string, reason = ""): Promise<void> {
       const card = (await currentDb().gift_cards.get(payment.gift_card_id)) as Parameters<typeof refuseOverdraw>[0] | undefined;
       if (card && card.deleted_at == null) refuseOverdraw(card, (await cardPayments(card.id)).filter((p) => p.id !== payment.id));
     }
-    await putRecord("payments", {
-      ...payment,
-      note: extendNote(payment.note, reason),
-      deleted_at: ctx.now,
-      updated_at: ctx.now,
-    });
-    const why = String(reason ?? "").trim();
-    await logActivity(ctx, {
-      action: "payment_delete",
-      target_type: "payment",
-      target_id: payment.id,
-      summary: translateForLog(payment.direction === "out" ? "otLogPaymentOutDelete" : "otLogPaymentInDelete", {
-        amount: (await summaryMoney())(payment.amount),
-      }),
-      details: {
-        amount: payment.amount,
-        direction: payment.direction,
-        method: payment.method,
-        reference: payment.reference,
-        paid_at: payment.paid_at,
-        recorded_by: payment.created_by,
-        ...(why ? { reason: why } : {}),
-      },
-    });
+    await cancelPaymentInside(ctx, payment, reason);
+  });
+}
+
+/**
+ * Marks a live payment cancelled inside the caller's write, with its activity entry. Cancelling
+ * happens once per payment: two devices that cancel it write one entry.
+ */
+export async function cancelPaymentInside(ctx: WriteContext, payment: Payment, reason: string): Promise<void> {
+  await putRecord("payments", {
+    ...payment,
+    note: extendNote(payment.note, reason),
+    deleted_at: ctx.now,
+    updated_at: ctx.now,
+  });
+  const why = String(reason ?? "").trim();
+  await logActivity(ctx, {
+    id: derivedId("payment-cancelled", payment.id),
+    action: "payment_delete",
+    target_type: "payment",
+    target_id: payment.id,
+    summary: translateForLog(payment.direction === "out" ? "otLogPaymentOutDelete" : "otLogPaymentInDelete", {
+      amount: (await summaryMoney())(payment.amount),
+    }),
+    details: {
+      amount: payment.amount,
+      direction: payment.direction,
+      method: payment.method,
+      reference: payment.reference,
+      paid_at: payment.paid_at,
+      recorded_by: payment.created_by,
+      ...(why ? { reason: why } : {}),
+    },
   });
 }
 
@@ -160,6 +170,9 @@ export async function editPayment(id: string, entry: PaymentEntry): Promise<stri
     const method = old.method === "gift_card" ? "gift_card" : entry.method;
     const replacement: Payment = {
       ...baseFields(ctx),
+      // A payment is corrected once: two devices correcting it write one replacement, and the
+      // later correction stands, rather than each adding money of its own.
+      id: derivedId("payment-replaced", old.id),
       // A refund keeps the moment it was written with its return, so that undoing the return
       // still finds it.
       ...(refundOf ? { created_at: old.created_at } : {}),

@@ -1,4 +1,5 @@
 import { currentDb } from "../../data/db";
+import { derivedId } from "../../data/derived-id";
 import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
@@ -198,7 +199,10 @@ export async function recordReturn(request: ReturnRequest): Promise<SaleReturn> 
 export async function undoReturnInside(ctx: WriteContext, ret: SaleReturn, reason: string): Promise<void> {
   const db = currentDb();
   await putRecord("returns", { ...ret, note: extendNote(ret.note, reason), deleted_at: ctx.now, updated_at: ctx.now });
+  // Undone once, however many devices undo it before they sync: what the undoing writes
+  // follows from the return.
   await logActivity(ctx, {
+    id: derivedId("return-undone", ret.id),
     action: "return",
     target_type: "return",
     target_id: ret.id,
@@ -221,7 +225,7 @@ export async function undoReturnInside(ctx: WriteContext, ret: SaleReturn, reaso
     perProduct.set(movement.product_id, roundQuantity((perProduct.get(movement.product_id) ?? 0) + movement.qty));
   }
   for (const [productId, qty] of perProduct) {
-    await addStockMovement(ctx, { product_id: productId, qty: -qty, reason: "void", ref_id: ret.id, note: ret.sale_number });
+    await addStockMovement(ctx, { id: derivedId("return-undone", ret.id, productId), product_id: productId, qty: -qty, reason: "void", ref_id: ret.id, note: ret.sale_number });
   }
 
   if (ret.refund > 0) {

@@ -2,6 +2,7 @@ import { requireRight } from "../../data/right-check";
 import { requireAmountsRight } from "./amount-right";
 import { requirePriceRight } from "./price-right";
 import { currentDb, documentNumber, newToken } from "../../data/db";
+import { derivedId } from "../../data/derived-id";
 import { currentBusiness } from "../../data/business";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
 import { logActivity, type ActivityInput } from "../activity";
@@ -128,6 +129,18 @@ export async function makeSale(request: SaleRequest): Promise<Sale> {
       throw new SellingError("quote_not_open", "sellQuoteNotOpen", { number: quote.number });
     }
 
+    // A quote becomes a sale once, and so does a booking each time it is open: two devices
+    // converting it before either has synced make one sale, with its stock moved once. The
+    // money each took is kept, being money that came in.
+    const booking = isSale && request.from_booking_id ? await db.appointments.get(request.from_booking_id) : undefined;
+    const onceId =
+      isSale && quote && quote.kind === "quote"
+        ? derivedId("quote-sale", quote.id)
+        : booking && booking.deleted_at == null
+          ? derivedId("booking-sale", booking.id, booking.updated_at)
+          : null;
+    const once = (kind: string, ...parts: (string | number)[]) => (onceId ? { id: derivedId(kind, onceId, ...parts) } : {});
+
     let lines = items;
     if (isSale) {
       const ids = [...new Set(items.map((line) => line.product_id).filter((id): id is string => !!id))];
@@ -147,6 +160,7 @@ export async function makeSale(request: SaleRequest): Promise<Sale> {
 
     const sale: Sale = {
       ...baseFields(ctx),
+      ...(onceId ? { id: onceId } : {}),
       kind: request.kind,
       number: await documentNumber(request.kind),
       customer_id: request.customer_id ?? null,
@@ -165,13 +179,14 @@ export async function makeSale(request: SaleRequest): Promise<Sale> {
       ...(discountFields.discount != null ? discountFields : {}),
     };
     await putRecord("sales", sale);
-    for (const entry of request.activity?.(sale) ?? []) await logActivity(ctx, entry);
+    for (const [i, entry] of (request.activity?.(sale) ?? []).entries()) await logActivity(ctx, { ...once("sale-log", i), ...entry });
     if (!isSale) return sale;
 
     const tracked = await trackedProductIds(lines.map((line) => line.product_id));
-    for (const line of lines) {
+    for (const [i, line] of lines.entries()) {
       if (!line.product_id || !tracked.has(line.product_id)) continue;
       await addStockMovement(ctx, {
+        ...once("sale-stock", i),
         product_id: line.product_id,
         qty: -line.qty * line.factor,
         reason: "sale",
@@ -193,16 +208,14 @@ export async function makeSale(request: SaleRequest): Promise<Sale> {
     if (quote && quote.kind === "quote") {
       await putRecord("sales", { ...quote, status: "converted", converted_sale_id: sale.id, updated_at: ctx.now });
     }
-    if (request.from_booking_id) {
-      const booking = await db.appointments.get(request.from_booking_id);
-      if (booking && booking.deleted_at == null) {
-        await putRecord("appointments", { ...booking, status: "done", sale_id: sale.id, updated_at: ctx.now });
-      }
+    if (booking && booking.deleted_at == null) {
+      await putRecord("appointments", { ...booking, status: "done", sale_id: sale.id, updated_at: ctx.now });
     }
     if (request.delivery) {
       const d = request.delivery;
       const delivery: Delivery = {
         ...baseFields(ctx),
+        ...once("sale-delivery"),
         sale_id: sale.id,
         sale_number: sale.number,
         customer_id: sale.customer_id,

@@ -4,6 +4,8 @@ import { roundQuantity } from "../money";
 import type { StockMovement } from "./types";
 
 export interface MovementInput {
+  /** Given when the movement is written once per record it follows from (derived-id.ts). */
+  id?: string;
   product_id: string;
   qty: number;
   reason: string;
@@ -18,13 +20,15 @@ export interface MovementInput {
  * goods move by the gram); a change that rounds to 0 writes nothing.
  */
 export async function addStockMovement(ctx: WriteContext, input: MovementInput): Promise<StockMovement | undefined> {
-  const qty = roundQuantity(input.qty);
+  const { id, ...fields } = input;
+  const qty = roundQuantity(fields.qty);
   if (qty === 0 || !Number.isFinite(qty)) return undefined;
   const movement: StockMovement = {
     ...baseFields(ctx),
+    ...(id ? { id } : {}),
     expires_at: null,
     batch: "",
-    ...input,
+    ...fields,
     qty,
     moved_at: ctx.now,
     created_by: ctx.created_by,

@@ -1,4 +1,5 @@
 import { currentDb } from "../../data/db";
+import { derivedId } from "../../data/derived-id";
 import { requireOwner } from "../../data/right-check";
 import { putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
 import { unqueueEtims } from "../etims/queue";
@@ -30,7 +31,10 @@ export async function voidSale(id: string): Promise<void> {
     await putRecord("sales", { ...sale, status: "void", updated_at: ctx.now });
     if (sale.kind === "sale") await unqueueEtims(sale.id);
     const customer = sale.customer_id ? await db.customers.get(sale.customer_id) : undefined;
+    // A sale is voided once, however many devices void it before they sync: what the void
+    // writes follows from the sale and from what it takes back.
     await logActivity(ctx, {
+      id: derivedId("sale-void", sale.id),
       action: "sale_void",
       target_type: "sale",
       target_id: sale.id,
@@ -59,6 +63,7 @@ export async function voidSale(id: string): Promise<void> {
     for (const movement of movements) {
       if (movement.deleted_at != null || movement.reason !== "sale") continue;
       await addStockMovement(ctx, {
+        id: derivedId("reversal", movement.id),
         product_id: movement.product_id,
         qty: -movement.qty,
         reason: "void",

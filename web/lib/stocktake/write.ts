@@ -1,4 +1,5 @@
-import { currentDb } from "../../data/db";
+import { currentDb, getMeta } from "../../data/db";
+import { derivedId } from "../../data/derived-id";
 import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, putRecords, softDelete, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
@@ -95,6 +96,14 @@ export async function stocktakeDifferences(row: Stocktake, uncounted: ApproveOpt
   return stocktakeLines(inScope, latest, expectedAtCount(movements, latest), uncounted);
 }
 
+/**
+ * The id of a stocktake's correction of one product: an approval made on two devices before
+ * either synced writes each correction once, and the backend keeps the first approval's.
+ */
+export function stocktakeCorrectionId(stocktakeId: string, productId: string): string {
+  return derivedId("stocktake-correction", stocktakeId, productId);
+}
+
 export async function approveStocktake(id: string, options: ApproveOptions): Promise<Differences> {
   await ownerOnly();
   const ctx: WriteContext = await writeContext();
@@ -110,6 +119,8 @@ export async function approveStocktake(id: string, options: ApproveOptions): Pro
       if (qty === 0 || !Number.isFinite(qty)) continue;
       movements.push({
         ...baseFields(ctx),
+        // One correction per product of the stocktake, however many devices approve it.
+        id: stocktakeCorrectionId(row.id, line.product_id),
         expires_at: null,
         batch: "",
         product_id: line.product_id,
@@ -132,6 +143,7 @@ export async function approveStocktake(id: string, options: ApproveOptions): Pro
       updated_at: ctx.now,
     });
     await logActivity(ctx, {
+      id: derivedId("stocktake-approved", row.id),
       action: "stocktake_approved",
       target_type: "stocktake",
       target_id: row.id,

@@ -4,6 +4,7 @@ import { useMemo, useState } from "react";
 import {
   Ban,
   Calculator,
+  CalendarCheck,
   CalendarX,
   CircleX,
   ClipboardCheck,
@@ -51,6 +52,7 @@ const ICONS: Record<string, LucideIcon> = {
   helper_change: Users,
   cash_up_difference: Calculator,
   layaway_cancel: CalendarX,
+  layaway_cancel_undone: CalendarCheck,
   gift_card_void: Gift,
 };
 

@@ -72,6 +72,11 @@ export function CardSheet({ state, payments, owner, onClose }: { state: GiftCard
             {card.sale_id == null ? <StatusPill>{t("lgGiftFree")}</StatusPill> : null}
             {card.customer_name ? <span>{card.customer_name}</span> : null}
           </div>
+          {state.overspent > 0 ? (
+            <p className="notice tone-critical gift-overspent-notice" role="status">
+              {t("lgGiftOverspent", { amount: money(state.overspent) })}
+            </p>
+          ) : null}
           {state.status === "active" ? (
             <SharePanel state={state} businessName={business?.name ?? ""} money={money} />
           ) : (

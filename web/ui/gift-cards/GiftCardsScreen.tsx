@@ -1,6 +1,7 @@
 // The gift-card counter: what the shop owes on its cards, selling and giving cards, looking a
 // code up, and the cards by state.
 import { useMemo, useState } from "react";
+import { useSearchParams } from "react-router";
 import { Gift, PowerOff } from "lucide-react";
 import { useBusiness, useGiftCards, usePayments, useRole } from "../../data/live";
 import { useFeature } from "../../data/remote-config";
@@ -18,6 +19,8 @@ import "./gift-cards.css";
 export const STATE_TONES = { active: "good", used: "neutral", expired: "warn", void: "bad" } as const;
 export const STATE_KEYS: Record<GiftCardStatus, string> = { active: "lgGiftActive", used: "lgGiftUsed", expired: "lgGiftExpired", void: "lgGiftVoid" };
 
+const STATES = ["active", "used", "expired", "void"] as const;
+
 type Open = { kind: "sell" | "give" | "lookup" | "months" } | { kind: "card"; id: string } | null;
 
 export function GiftCardsScreen() {
@@ -28,8 +31,10 @@ export function GiftCardsScreen() {
   const business = useBusiness();
   const cards = useGiftCards() as unknown as GiftCard[] | undefined;
   const payments = usePayments() as unknown as Payment[] | undefined;
-  const [shown, setShown] = useState<GiftCardStatus>("active");
-  const [open, setOpen] = useState<Open>(null);
+  // Today links here with the state to show, or with one card to open.
+  const [params] = useSearchParams();
+  const [shown, setShown] = useState<GiftCardStatus>(() => (STATES.find((s) => s === params.get("state")) ?? "active"));
+  const [open, setOpen] = useState<Open>(() => (params.get("card") ? { kind: "card", id: params.get("card")! } : null));
   const owner = role === "owner";
   const money = (x: number) => formatMoney(x, business?.currency);
 
@@ -73,7 +78,7 @@ export function GiftCardsScreen() {
           </div>
           <ChoiceGroup<GiftCardStatus>
             label={t("headMoreGiftCards")}
-            options={(["active", "used", "expired", "void"] as const).map((v) => ({ value: v, label: t(STATE_KEYS[v]) }))}
+            options={STATES.map((v) => ({ value: v, label: t(STATE_KEYS[v]) }))}
             value={shown}
             onChange={setShown}
           />
@@ -127,6 +132,7 @@ function CardRow({ state, money, language, onOpen }: { state: GiftCardState; mon
         <span className="row-subtitle">
           {t("lgGiftRow", { balance: money(state.balance), value: money(card.value) })} · {expiry}
         </span>
+        {state.overspent > 0 ? <span className="row-subtitle gift-overspent">{t("lgGiftOverspent", { amount: money(state.overspent) })}</span> : null}
       </span>
       {card.sale_id == null ? (
         <span className="row-trailing">

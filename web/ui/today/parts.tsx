@@ -1,7 +1,7 @@
 // Pieces both Today layouts share: the counting sales figure, the comparison with yesterday
 // and the list of things to do.
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import { Banknote, CalendarClock, CloudUpload, MessageCircleWarning, PackageX, ReceiptText, Truck, Wallet } from "lucide-react";
+import { Banknote, CalendarClock, CloudUpload, Gift, MessageCircleWarning, PackageX, ReceiptText, Truck, Wallet } from "lucide-react";
 import { useT } from "../../lib/i18n/useT";
 import { AppLink as Link } from "../app-link";
 import { useReducedMotion } from "../kit";
@@ -67,6 +67,14 @@ export function actionCards(f: TodayFigures, t: ReturnType<typeof useT>): Card[]
     cards.push({ key: "bookings", to: "/bookings", text, icon: CalendarClock });
   }
   if (f.showCashUp) cards.push({ key: "cashup", to: "/more/cashup", text: t("todayCashUp"), icon: Wallet });
+  if (f.owner && f.overspent.length > 0) {
+    const [one] = f.overspent;
+    cards.push(
+      f.overspent.length === 1
+        ? { key: "gift-overspent", to: `/more/gift-cards?card=${encodeURIComponent(one.id)}`, text: t("todayGiftOverspent", { code: one.code, amount: f.money(Number(one.overspent)) }), tone: "bad", icon: Gift }
+        : { key: "gift-overspent", to: "/more/gift-cards?state=used", text: t("todayGiftsOverspent", { count: f.overspent.length }), tone: "bad", icon: Gift },
+    );
+  }
   if (f.owner && f.features.reminders && f.reminders > 0) cards.push({ key: "reminders", to: "/more/reminders", text: t("todayReminders", { count: f.reminders }), tone: "bad", icon: MessageCircleWarning });
   if (f.expiring > 0) cards.push({ key: "expiring", to: "/stock/expiry", text: t("todayExpiring", { count: f.expiring }), tone: "warn", icon: PackageX });
   if (f.owner && f.features.summary) cards.push({ key: "summary", to: "/more/reports", text: t("todaySummary"), icon: ReceiptText });

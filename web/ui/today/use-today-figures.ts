@@ -11,6 +11,7 @@ import {
   useCashUps,
   useCustomers,
   useDeliveries,
+  useGiftCards,
   useMpesaInbox,
   useProducts,
   useReturns,
@@ -26,6 +27,7 @@ import { useLanguage } from "../../lib/i18n/store";
 import { moduleOn } from "../../lib/industries";
 import { expiringSoon, salesSeries, type DayPoint, DAY_MS } from "../../lib/insights";
 import { formatMoney, isLowStock, isRealSale, roundMoney, startOfDay, type SaleLike } from "../../lib/money";
+import { overspentCards, type GiftCard } from "../../lib/selling";
 import { useDueReminders } from "../reminders/use-due-reminders";
 import { useExpiryBatches } from "./use-expiry";
 import { useNow } from "./use-now";
@@ -104,11 +106,13 @@ export interface TodayFigures {
   nextBooking: SyncRecord | undefined;
   reminders: number;
   waiting: number;
+  /** Gift cards spent past their value across devices, as the backend marked them. */
+  overspent: GiftCard[];
   showCashUp: boolean;
   owner: boolean;
   customerCount: number;
   stockOn: boolean;
-  features: { reminders: boolean; summary: boolean; mpesaInbox: boolean; deliveries: boolean; bookings: boolean; cashUp: boolean; expiry: boolean };
+  features: { reminders: boolean; summary: boolean; mpesaInbox: boolean; deliveries: boolean; bookings: boolean; cashUp: boolean; expiry: boolean; giftCards: boolean };
   business: ReturnType<typeof useBusiness>;
   role: ReturnType<typeof useRole>;
   account: ReturnType<typeof useAccount>;
@@ -134,6 +138,7 @@ export function useTodayFigures(days = 7): TodayFigures {
   const deliveries = useDeliveries();
   const appointments = useAppointments();
   const inbox = useMpesaInbox();
+  const giftCards = useGiftCards();
   const features = {
     reminders: useFeature("auto_reminders"),
     summary: useFeature("owner_summary"),
@@ -142,6 +147,7 @@ export function useTodayFigures(days = 7): TodayFigures {
     bookings: useToolOn("bookings"),
     cashUp: useFeature("cash_up"),
     expiry: useFeature("expiry_tracking") && !!business && moduleOn(business, "expiry"),
+    giftCards: useFeature("gift_cards"),
   };
   const stockOn = business ? moduleOn(business, "stock") : false;
   const reminders = useDueReminders();
@@ -155,6 +161,7 @@ export function useTodayFigures(days = 7): TodayFigures {
     () => (appointments ?? []).filter((a) => a.status === "booked" && (a.starts_at as number) >= today && (a.starts_at as number) < today + DAY_MS),
     [appointments, today],
   );
+  const overspent = useMemo(() => (features.giftCards && giftCards ? overspentCards(giftCards as unknown as GiftCard[]) : []), [features.giftCards, giftCards]);
   const cashedUp = cashUps?.some((c) => c.day === today && c.person === userName);
   const currency = business?.currency as string | undefined;
 
@@ -173,6 +180,7 @@ export function useTodayFigures(days = 7): TodayFigures {
     nextBooking: bookedToday.find((a) => (a.starts_at as number) >= now),
     reminders: reminders?.length ?? 0,
     waiting: features.mpesaInbox ? (inbox ?? []).filter((m) => !m.payment_id).length : 0,
+    overspent,
     showCashUp: features.cashUp && cashUps !== undefined && !cashedUp && new Date(now).getHours() >= 17,
     owner: role === "owner",
     customerCount: customers?.length ?? 0,
