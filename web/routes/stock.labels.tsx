@@ -186,7 +186,7 @@ function Labels() {
         </Button>
       </div>
 
-      <h2>{chosen.length ? t("lblChosen", { count: entries.length, labels: formatAmount(labels) }) : t("lblChosenNone")}</h2>
+      <h2>{chosen.length ? `${t("lblChosen", { count: entries.length })}, ${t("lblChosenLabels", { count: labels })}` : t("lblChosenNone")}</h2>
       {entries.length === 0 ? (
         <EmptyState title={t("lblNone")} hint={t("lblNoneHint")} />
       ) : (
