@@ -231,6 +231,7 @@ const KIT_DRIVER = String.raw`
     await report("starter", { ticked: style(box), plain: style(plain) });
     go("/more/business");
     const select = await waitFor(() => document.querySelector("main select"), "a select");
+    select.scrollIntoView({ block: "center", behavior: "instant" });
     await painted();
     await report("select", { select: style(select), text: getComputedStyle(select).color });
   } catch (e) {

@@ -127,6 +127,7 @@ async function afterRoutePreload(page: Page): Promise<void> {
 
 /** The pages a walk reached, opened again in another language (and theme) with the same checks. */
 async function revisit(page: Page, hrefs: string[], language: string, theme: "dark" | "light", checks: Checks, faults: string[]): Promise<void> {
+  await page.emulateMedia({ reducedMotion: "reduce" });
   await page.evaluate(([l, t]) => {
     localStorage.setItem("pembrix.language", l);
     localStorage.setItem("pembrix.theme", t);
@@ -141,10 +142,13 @@ async function revisit(page: Page, hrefs: string[], language: string, theme: "da
     localStorage.setItem("pembrix.language", "en");
     localStorage.setItem("pembrix.theme", "dark");
   });
+  await page.emulateMedia({ reducedMotion: null });
 }
 
 /** Breadth first from /app over the links each page shows; each route is opened once and checked. */
 async function walk(page: Page, desk: boolean, checks: Checks, faults: string[], visited: string[]): Promise<string[]> {
+  // Pages drawn at once rather than rising into place: the checks wait for what stays.
+  await page.emulateMedia({ reducedMotion: "reduce" });
   const reached = new Set<string>();
   const queued = new Set<string>();
   const queue = ["/app"];
@@ -179,6 +183,7 @@ async function walk(page: Page, desk: boolean, checks: Checks, faults: string[],
     }
   }
   expect(pageErrors).toEqual([]);
+  await page.emulateMedia({ reducedMotion: null });
   return [...reached].filter((p) => !p.includes("$") && routeOf(p) && !routeOf(p)!.path.includes("$")).sort();
 }
 
