@@ -170,7 +170,7 @@ describe("the desk frame in the desktop program", () => {
 });
 
 // Runs inside the window: seeds the shop, then opens every group of the side menu, the starter
-// list with one item ticked and the business details with their selects, and reports what the
+// list with one item ticked and the stock table with its category select, and reports what the
 // engine drew for each, waiting for the test's picture before it moves on.
 const KIT_DRIVER = String.raw`
 (async () => {
@@ -229,9 +229,9 @@ const KIT_DRIVER = String.raw`
     await painted();
     const plain = document.querySelector(".starter-item input[type=checkbox]:not(:checked)");
     await report("starter", { ticked: style(box), plain: style(plain) });
-    go("/more/business");
-    const select = await waitFor(() => document.querySelector("main select"), "a select");
-    select.scrollIntoView({ block: "center", behavior: "instant" });
+    // The stock table's category select, in its toolbar at the top of the page.
+    go("/stock");
+    const select = await waitFor(() => document.querySelector(".dt-select select"), "a select");
     await painted();
     await report("select", { select: style(select), text: getComputedStyle(select).color });
   } catch (e) {
@@ -265,8 +265,9 @@ describe("the kit's controls in the desktop program", () => {
         // virtual screen has been drawn.
         await new Promise((r) => setTimeout(r, 1000));
         try {
-          // The pointer moved over an empty corner of the window makes the view draw to the screen.
-          if (run) hover(run, 1270, 790);
+          // The pointer moved over an empty corner of the window (to a new spot each time) makes
+          // the view draw to the screen.
+          if (run) hover(run, 1270 - seen.length * 4, 790);
           await new Promise((r) => setTimeout(r, 500));
           if (run) screenshotDesktop(run, artifactPath(`kit-desktop-${name}.png`));
         } catch (e) {
