@@ -18,8 +18,14 @@ $(BUILD)/CMakeCache.txt:
 native: web $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The publishable key the interface has built in unless built with VITE_SUPABASE_PUBLISHABLE_KEY
+# (web/data/remote/config.ts): the local backend is started with it unless given another, so
+# that an interface built here and the backend started here agree.
+LOCAL_PUBLISHABLE_KEY := sb_publishable_tellimoro_local_development_001
+START_BACKEND = TELLIMORO_PUBLISHABLE_KEY=$${TELLIMORO_PUBLISHABLE_KEY:-$(LOCAL_PUBLISHABLE_KEY)} npx tsx backend/cli.ts start
+
 run: native
-	@TELLIMORO_PUBLISHABLE_KEY=sb_publishable_tellimoro_local_development_001 npx tsx backend/cli.ts start
+	@$(START_BACKEND)
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  echo "There is no display here. The local backend is running; start the program under a virtual one:"; \
 	  echo "  xvfb-run -a $(APP)"; \
@@ -73,7 +79,7 @@ bench-receipts: setup
 	node scripts/bench-receipts.mjs
 
 backend: setup
-	@npx tsx backend/cli.ts start
+	@$(START_BACKEND)
 
 backend-stop:
 	@npx tsx backend/cli.ts stop

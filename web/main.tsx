@@ -10,7 +10,9 @@ import { preloadDeskFrame } from "./ui/frame/desk-code";
 import { preloadAppGate } from "./ui/RootLayout";
 import { createAppRouter } from "./ui/router";
 import { useBootSplashHandedOver } from "./ui/splash";
+import { isDark, useTheme } from "./ui/theme";
 import "./styles/app.css";
+import "./styles/toasts.css";
 
 const startPath = window.location.pathname;
 prepareRoot(startPath);
@@ -26,6 +28,7 @@ const router = createAppRouter();
 function Root() {
   useEffect(() => startRoot(startPath), []);
   useBootSplashHandedOver();
+  const dark = isDark(useTheme());
   return (
     <>
       {/* A move draws its new page in one go rather than as an interruptible transition. A move
@@ -34,7 +37,7 @@ function Root() {
           slices between other tasks, and started again whenever the page being left took in
           more of its data: on a big shop's start that held the till 100-250 ms after F2. */}
       <RouterProvider router={router} useTransitions={false} />
-      <Toaster position="top-center" />
+      <Toaster position="top-center" theme={dark ? "dark" : "light"} />
     </>
   );
 }

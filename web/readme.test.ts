@@ -15,7 +15,10 @@ describe("README", () => {
     const makefile = read("Makefile");
     const port = new URL(LOCAL_BACKEND_URL).port;
     expect(read("backend/cli.ts")).toContain(`TELLIMORO_BACKEND_PORT ?? ${port}`);
-    expect(makefile).toContain(`TELLIMORO_PUBLISHABLE_KEY=${LOCAL_PUBLISHABLE_KEY}`);
+    // Both ways of starting the backend give it the key the interface has built in.
+    expect(makefile).toContain(`LOCAL_PUBLISHABLE_KEY := ${LOCAL_PUBLISHABLE_KEY}`);
+    expect(makefile).toContain("START_BACKEND = TELLIMORO_PUBLISHABLE_KEY=$${TELLIMORO_PUBLISHABLE_KEY:-$(LOCAL_PUBLISHABLE_KEY)} npx tsx backend/cli.ts start");
+    for (const target of ["run: native", "backend: setup"]) expect(makefile.split(`\n${target}\n`)[1]?.split("\n")[0], target).toContain("$(START_BACKEND)");
     const appId = /kIdentifier = "([^"]+)"/.exec(read("src/main/app_config.h"))?.[1];
     const devPort = /port:\s*(\d+)/.exec(read("web/vite.config.ts"))?.[1];
     for (const fact of [

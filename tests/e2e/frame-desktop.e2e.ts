@@ -1,5 +1,6 @@
 // The desk frame in the desktop program's window: real key presses through GTK open the till
-// and save a sale of 30 lines, with pictures of the frame and the full till.
+// and save a sale of 30 lines, with pictures of the frame and the full till; and the kit's own
+// checkboxes, selects and thin scroll bars there, where the view's engine would draw its own.
 import { afterAll, describe, expect, it } from "vitest";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -167,3 +168,136 @@ describe("the desk frame in the desktop program", () => {
     expect(seen[2].body).toMatchObject({ count: 1, items: LINES });
   });
 });
+
+// Runs inside the window: seeds the shop, then opens every group of the side menu, the starter
+// list with one item ticked and the stock table with its category select, and reports what the
+// engine drew for each, waiting for the test's picture before it moves on.
+const KIT_DRIVER = String.raw`
+(async () => {
+  const cfg = await (await fetch("/kit-fixture.json")).json();
+  const report = async (name, extra) =>
+    (await fetch("http://127.0.0.1:" + cfg.port + "/at/" + name, { method: "POST", body: JSON.stringify(extra || {}) })).text();
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  async function waitFor(probe, what, ms = 30000) {
+    const end = Date.now() + ms;
+    for (;;) {
+      const v = probe();
+      if (v) return v;
+      if (Date.now() > end) throw new Error("not seen: " + what);
+      await sleep(100);
+    }
+  }
+  // Two frames drawn and a moment more, so that the window shows the state being reported.
+  const painted = async () => {
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    await sleep(500);
+  };
+  const go = (to) => {
+    history.pushState(null, "", to);
+    dispatchEvent(new PopStateEvent("popstate", { state: null }));
+  };
+  const style = (el) => {
+    const s = getComputedStyle(el);
+    return { appearance: s.getPropertyValue("appearance") || s.getPropertyValue("-webkit-appearance"), background: s.backgroundColor, image: s.backgroundImage !== "none" };
+  };
+  try {
+    if (location.pathname.startsWith("/__seed/")) {
+      await waitFor(() => window.frameSeeded, "the seeded shop");
+      location.replace("/app");
+      return;
+    }
+    if (!localStorage.getItem("kit-check-seeded")) {
+      localStorage.setItem("kit-check-seeded", "1");
+      localStorage.setItem("pembrix.language", "en");
+      location.replace("/__seed/frame-seed.html");
+      return;
+    }
+    await waitFor(() => document.querySelector(".desk-frame main h1") && document.querySelector("[data-desk-group]"), "the desk frame with its menu");
+    for (let head; (head = document.querySelector('[data-desk-group][aria-expanded="false"]')); await sleep(50)) head.click();
+    const scroller = await waitFor(() => {
+      const el = document.querySelector(".desk-menu-scroll");
+      return el && el.scrollHeight > el.clientHeight ? el : null;
+    }, "a side menu taller than the window");
+    // Scrolled, so that a bar drawn over the content only while scrolling shows in the picture too.
+    scroller.scrollTop = 120;
+    await painted();
+    await report("menu", { bar: scroller.offsetWidth - scroller.clientWidth, width: getComputedStyle(scroller).scrollbarWidth });
+    go("/stock/starter");
+    const box = await waitFor(() => document.querySelector(".starter-item input[type=checkbox]:not(:disabled)"), "the starter list");
+    box.click();
+    await waitFor(() => box.checked, "the ticked item");
+    await painted();
+    const plain = document.querySelector(".starter-item input[type=checkbox]:not(:checked)");
+    await report("starter", { ticked: style(box), plain: style(plain) });
+    // The stock table's category select, in its toolbar at the top of the page.
+    go("/stock");
+    const select = await waitFor(() => document.querySelector(".dt-select select"), "a select");
+    await painted();
+    await report("select", { select: style(select), text: getComputedStyle(select).color });
+  } catch (e) {
+    await report("error", { message: String(e), at: location.href, body: document.body.innerText.slice(0, 300) });
+  }
+})();
+`;
+
+function hover(run: DesktopRun, x: number, y: number): void {
+  const found = desktopDisplay(run);
+  if (!found) return;
+  spawnSync("xdotool", ["mousemove", String(x), String(y)], { env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority }, timeout: 10_000 });
+}
+
+describe("the kit's controls in the desktop program", () => {
+  it("draws the starter list's checkboxes, the selects and the side menu's thin scroll bar itself", async () => {
+    const home = tempDir("home");
+    const www = await interfaceWithSeed("frame-seed");
+    const bundle = installDriverBundle(home, "kit-check", www, KIT_DRIVER, ["index.html", "__seed/frame-seed.html"]);
+    let run: DesktopRun | undefined;
+    const seen: { name: string; body: Record<string, any> }[] = [];
+    let finished: (v: unknown) => void = () => {};
+    const done = new Promise((r) => (finished = r));
+    const listener = http.createServer((req, res) => {
+      let body = "";
+      req.on("data", (d) => (body += d));
+      req.on("end", async () => {
+        const name = (req.url ?? "").replace(/^\/at\//, "");
+        seen.push({ name, body: body ? JSON.parse(body) : {} });
+        // The page waits for this answer, so the picture is of what it reported, once the
+        // virtual screen has been drawn.
+        await new Promise((r) => setTimeout(r, 1000));
+        try {
+          // The pointer moved over an empty corner of the window (to a new spot each time) makes
+          // the view draw to the screen.
+          if (run) hover(run, 1270 - seen.length * 4, 790);
+          await new Promise((r) => setTimeout(r, 500));
+          if (run) screenshotDesktop(run, artifactPath(`kit-desktop-${name}.png`));
+        } catch (e) {
+          seen.push({ name: "test-error", body: { message: String(e) } });
+        }
+        res.writeHead(200, { "access-control-allow-origin": "*", "content-type": "text/plain" });
+        res.end("go");
+        if (name === "select" || name === "error") finished(null);
+      });
+    });
+    await new Promise<void>((r) => listener.listen(0, "127.0.0.1", r));
+    cleanups.push(() => new Promise((r) => listener.close(r)));
+    fs.writeFileSync(path.join(bundle, "kit-fixture.json"), JSON.stringify({ port: (listener.address() as AddressInfo).port }));
+
+    run = startDesktop({ home, smoke: false });
+    cleanups.push(() => run!.stop());
+    const r = run;
+    await Promise.race([done, r.exited, new Promise((res) => setTimeout(res, 150_000))]);
+
+    expect(seen.map((s) => s.name), JSON.stringify(seen) + r.stderr()).toEqual(["menu", "starter", "select"]);
+    const [menu, starter, select] = seen.map((s) => s.body);
+    // A thin bar, not the engine's own 15 px one.
+    expect(menu.bar).toBeGreaterThan(0);
+    expect(menu.bar).toBeLessThanOrEqual(8);
+    for (const drawn of [starter.ticked, starter.plain, select.select]) expect(drawn.appearance).toBe("none");
+    // The dark theme's card behind the plain box, the primary colour with its tick in the ticked one.
+    expect(starter.plain.background).toBe("rgb(20, 29, 51)");
+    expect(starter.ticked).toMatchObject({ background: "rgb(116, 160, 255)", image: true });
+    expect(select.select).toMatchObject({ background: "rgb(20, 29, 51)", image: true });
+    expect(select.text).toBe("rgb(232, 237, 248)");
+  });
+});
+

@@ -1,14 +1,19 @@
 // The application's frames in Chromium against the built interface: a new owner reaches every
 // shop page through the tabs, the menu and links alone, on the phone and on the desk; the keys
-// and the desk's search do what their list says.
+// and the desk's search do what their list says. On the way every page is checked as drawn: it
+// keeps to the window's width in each of the four languages, its scan buttons leave their fields
+// the room, and axe-core finds nothing serious on it, in the dark theme and (for contrast) the
+// light one.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
+import path from "node:path";
 import { matchRoutes } from "react-router";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
-import { artifactPath } from "./lib/paths";
+import { artifactPath, wwwDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
+import { axeFindings, cutPlaceholders, drawn, inBothSheetOrders, scanRows, sideways } from "./lib/page-checks";
 import { wedgeScan } from "./sale-shop";
 import { routerPattern, routeTable } from "../../web/ui/route-table";
 
@@ -80,8 +85,70 @@ async function follow(page: Page, href: string): Promise<void> {
   await page.waitForFunction(() => !!document.querySelector("main h1:not([data-before])"), undefined, { timeout: 30_000 });
 }
 
-/** Breadth first from /app over the links each page shows; each route is opened once. */
-async function walk(page: Page, desk: boolean): Promise<string[]> {
+interface Checks {
+  /** What the faults name the pass by. */
+  pass: string;
+  /** Every axe-core rule, or its contrast rule alone. */
+  axe?: "all" | "contrast";
+  scan?: boolean;
+  placeholders?: boolean;
+  /** Set once the frame itself has been looked at by axe in this pass. */
+  framed?: boolean;
+}
+
+/** The checks of one page as drawn; what fails is added to `faults`. */
+async function checkPage(page: Page, href: string, checks: Checks, faults: string[]): Promise<void> {
+  const at = `${checks.pass} ${href}`;
+  await drawn(page).catch(() => faults.push(`${at}: still loading`));
+  const over = await sideways(page);
+  if (over > 0) faults.push(`${at}: scrolls ${over} px sideways`);
+  if (checks.scan) {
+    // Measured once the main pages' code is in, which once brought a second copy of the main sheet.
+    await afterRoutePreload(page);
+    const orders = await inBothSheetOrders(page, () => scanRows(page));
+    orders.forEach((rows, i) => {
+      for (const row of rows)
+        if (row.field < 150 || row.button > 56) faults.push(`${at}${i ? " (main sheet last)" : ""}: a ${row.field} px field beside a ${row.button} px scan button`);
+    });
+  }
+  if (checks.placeholders) for (const cut of await cutPlaceholders(page)) faults.push(`${at}: placeholder ${cut}`);
+  if (checks.axe) {
+    // The frame (header, menu, tabs) is looked at whole on the first page of a pass, then only each page's own part.
+    const scope = checks.framed ? "page" : "document";
+    checks.framed = true;
+    for (const found of await axeFindings(page, scope, checks.axe === "contrast" ? ["color-contrast"] : undefined)) faults.push(`${at}: ${found}`);
+  }
+}
+
+/** The code of a main page, fetched by the frame's preload 1.5 s after a page is drawn. */
+async function afterRoutePreload(page: Page): Promise<void> {
+  await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => /\/assets\/sales\.new-[^/]*\.js$/.test(e.name)), undefined, { timeout: 30_000 });
+}
+
+/** The pages a walk reached, opened again in another language (and theme) with the same checks. */
+async function revisit(page: Page, hrefs: string[], language: string, theme: "dark" | "light", checks: Checks, faults: string[]): Promise<void> {
+  await page.emulateMedia({ reducedMotion: "reduce" });
+  await page.evaluate(([l, t]) => {
+    localStorage.setItem("pembrix.language", l);
+    localStorage.setItem("pembrix.theme", t);
+  }, [language, theme]);
+  await page.goto(`${server.url}/app`);
+  await settle(page);
+  for (const href of hrefs) {
+    if (href !== "/app") await follow(page, href);
+    await checkPage(page, href, checks, faults);
+  }
+  await page.evaluate(() => {
+    localStorage.setItem("pembrix.language", "en");
+    localStorage.setItem("pembrix.theme", "dark");
+  });
+  await page.emulateMedia({ reducedMotion: null });
+}
+
+/** Breadth first from /app over the links each page shows; each route is opened once and checked. */
+async function walk(page: Page, desk: boolean, checks: Checks, faults: string[], visited: string[]): Promise<string[]> {
+  // Pages drawn at once rather than rising into place: the checks wait for what stays.
+  await page.emulateMedia({ reducedMotion: "reduce" });
   const reached = new Set<string>();
   const queued = new Set<string>();
   const queue = ["/app"];
@@ -95,10 +162,12 @@ async function walk(page: Page, desk: boolean): Promise<string[]> {
     }
     const entry = routeOf(new URL(page.url()).pathname);
     if (entry) reached.add(bare(entry.path));
+    visited.push(href);
     if (desk) {
       const closed = page.locator('[data-desk-group][aria-expanded="false"]');
       while ((await closed.count()) > 0) await closed.first().click();
     }
+    await checkPage(page, href, checks, faults);
     const found = await linksOf(page);
     if (desk && href === "/app") {
       // The narrow menu is where the desk's way to every tool lives.
@@ -114,20 +183,33 @@ async function walk(page: Page, desk: boolean): Promise<string[]> {
     }
   }
   expect(pageErrors).toEqual([]);
+  await page.emulateMedia({ reducedMotion: null });
   return [...reached].filter((p) => !p.includes("$") && routeOf(p) && !routeOf(p)!.path.includes("$")).sort();
 }
 
-describe("the desk frame at 1280 x 800", () => {
+it("names in no chunk's preload list a sheet that the pages carry written into them", () => {
+  // Fetched again by that code, the sheet was appended after the pages' sheets loaded until then.
+  const inline = [...fs.readFileSync(path.join(wwwDir, "index.html"), "utf8").matchAll(/<style data-href="\/assets\/([^"]+)"/g)].map((m) => m[1]);
+  expect(inline.some((f) => f.startsWith("index-"))).toBe(true);
+  const assets = path.join(wwwDir, "assets");
+  const listing = fs.readdirSync(assets).filter((f) => f.endsWith(".js")).filter((f) => inline.some((css) => fs.readFileSync(path.join(assets, f), "utf8").includes(css)));
+  expect(listing).toEqual([]);
+});
+
+describe("the desk frame at 1366 x 768", () => {
   let page: Page;
+  const hrefs: string[] = [];
   beforeAll(async () => {
-    page = await shopAt(1280, 800);
+    page = await shopAt(1366, 768);
   });
 
-  it("reaches every shop page from /app through the side menu and links", async () => {
-    const reached = await walk(page, true);
+  it("reaches every shop page from /app through the side menu and links, each whole on the screen with nothing serious for axe", async () => {
+    const faults: string[] = [];
+    const reached = await walk(page, true, { pass: "en", axe: "all", placeholders: true }, faults, hrefs);
     // The desk's stock table offers the starter list only while the shop has no product.
     expect(expected.filter((p) => !reached.includes(p) && p !== "/stock/starter")).toEqual([]);
-  });
+    expect(faults).toEqual([]);
+  }, 400_000);
 
   it("takes its keys: Alt+1 to 5, F2, the shortcut list on F1 and ?, Esc to close", async () => {
     await page.goto(`${server.url}/app`);
@@ -219,13 +301,18 @@ describe("the desk frame at 1280 x 800", () => {
     await page.setViewportSize({ width: 900, height: 800 });
     await page.locator(".phone-frame").waitFor();
     expect(await page.evaluate(() => document.documentElement.classList.contains("desk"))).toBe(false);
-    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.setViewportSize({ width: 1366, height: 768 });
   });
-});
 
-describe("the desk frame at 1366 x 768", () => {
+  it("keeps every page to the screen in Kiswahili, French and Portuguese, the light theme's texts in contrast", async () => {
+    const faults: string[] = [];
+    await revisit(page, hrefs, "sw", "dark", { pass: "sw", placeholders: true }, faults);
+    await revisit(page, hrefs, "fr", "dark", { pass: "fr", placeholders: true }, faults);
+    await revisit(page, hrefs, "pt", "light", { pass: "pt light", axe: "contrast", placeholders: true }, faults);
+    expect(faults).toEqual([]);
+  }, 400_000);
+
   it("draws the menu, the tables and the till", async () => {
-    const page = await shopAt(1366, 768);
     for (const [path, name] of [
       ["/app", "app"],
       ["/stock", "stock"],
@@ -244,14 +331,26 @@ describe("the desk frame at 1366 x 768", () => {
 
 describe("the phone frame at 390 x 844", () => {
   let page: Page;
+  const hrefs: string[] = [];
   beforeAll(async () => {
     page = await shopAt(390, 844);
   });
 
-  it("reaches every shop page from /app through the tabs and links", async () => {
-    const reached = await walk(page, false);
+  it("reaches every shop page from /app through the tabs and links, each whole on the screen with nothing serious for axe", async () => {
+    const faults: string[] = [];
+    const reached = await walk(page, false, { pass: "en", axe: "all", scan: true }, faults, hrefs);
     expect(expected.filter((p) => !reached.includes(p))).toEqual([]);
-  });
+    expect(faults).toEqual([]);
+  }, 400_000);
+
+  it("keeps every page to the screen in Kiswahili, French and Portuguese, the scan rows in Kiswahili too, the light theme's texts in contrast", async () => {
+    const faults: string[] = [];
+    await revisit(page, hrefs, "sw", "dark", { pass: "sw", scan: true }, faults);
+    await page.screenshot({ path: artifactPath("frame-phone-390-sw-last.png") });
+    await revisit(page, hrefs, "fr", "dark", { pass: "fr" }, faults);
+    await revisit(page, hrefs, "pt", "light", { pass: "pt light", axe: "contrast" }, faults);
+    expect(faults).toEqual([]);
+  }, 400_000);
 
   it("switches pages with its tabs, marking the current one, and hides them at the till", async () => {
     await page.goto(`${server.url}/app`);
@@ -274,6 +373,55 @@ describe("the phone frame at 390 x 844", () => {
     await page.waitForURL(/\/sales\/new$/);
     await page.locator("[data-page=sale]").waitFor();
     expect(await page.locator(".tab-bar").count()).toBe(0);
+  });
+
+  it("keeps the header and the tab bar in their place above a page on its way out", async () => {
+    await page.goto(`${server.url}/more`);
+    await settle(page);
+    await page.mouse.wheel(0, 800);
+    await page.waitForFunction(() => scrollY > 300);
+    const header = (await page.locator(".phone-header").boundingBox())!;
+    const tabs = (await page.locator(".tab-bar").boundingBox())!;
+    const shots = () => Promise.all([header, tabs].map((clip) => page.screenshot({ clip })));
+    const still = await shots();
+    // The move slowed to a crawl, so that the pictures are taken in its midst: the page going out
+    // holds what was scrolled above and below the screen, which must not show over either bar.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Animation.enable");
+    await cdp.send("Animation.setPlaybackRate", { playbackRate: 0.01 });
+    try {
+      const link = page.locator("main a[href^='/more/']").filter({ visible: true });
+      await link.nth(Math.floor((await link.count()) / 2)).click();
+      await page.waitForFunction(() => document.getAnimations().some((a) => (a.effect as KeyframeEffect | null)?.pseudoElement?.startsWith("::view-transition-old")));
+      const moving = await shots();
+      const differing = await page.evaluate(
+        async (pairs) => {
+          const pixels = async (b64: string) => {
+            const img = new Image();
+            img.src = `data:image/png;base64,${b64}`;
+            await img.decode();
+            const c = document.createElement("canvas");
+            [c.width, c.height] = [img.width, img.height];
+            const g = c.getContext("2d")!;
+            g.drawImage(img, 0, 0);
+            return g.getImageData(0, 0, c.width, c.height).data;
+          };
+          const out: number[] = [];
+          for (const [a, b] of pairs) {
+            const [pa, pb] = await Promise.all([pixels(a), pixels(b)]);
+            let n = 0;
+            for (let i = 0; i < pa.length; i += 4) if (Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]) > 24) n++;
+            out.push(n / (pa.length / 4));
+          }
+          return out;
+        },
+        still.map((b, i) => [b.toString("base64"), moving[i].toString("base64")] as [string, string]),
+      );
+      expect(differing.map((d) => d < 0.01)).toEqual([true, true]);
+    } finally {
+      await cdp.send("Animation.setPlaybackRate", { playbackRate: 1 });
+      await cdp.detach();
+    }
   });
 
   it("finds pages on the More page by any of their words", async () => {

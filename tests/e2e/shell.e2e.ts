@@ -123,6 +123,14 @@ describe("route table", () => {
     await page.goto(`${server.url}/stock?low=true`);
     await expect.poll(() => page.locator("h1").textContent(), { timeout: 10_000 }).toBe("Stock");
     expect(await page.locator("[data-page=error]").count()).toBe(0);
+    // The desk draws its own table for the stock list, and the error page in its place.
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await page.goto(`${server.url}/stock/?low=word`);
+    await expect.poll(() => page.locator(".desk-frame [data-page=error] h1").textContent(), { timeout: 10_000 }).toBe("This page didn't load");
+    expect(await page.locator(".desk-frame table").count()).toBe(0);
+    await page.goto(`${server.url}/stock?low=true`);
+    await expect.poll(() => page.locator(".desk-frame h1").textContent(), { timeout: 10_000 }).toBe("Stock");
+    await page.setViewportSize({ width: 380, height: 760 });
     // The blog reads a language it does not have as all of them.
     await page.goto(`${server.url}/blog?lang=de`);
     await expect.poll(() => page.locator("h1").textContent(), { timeout: 10_000 }).toBe("Blog");

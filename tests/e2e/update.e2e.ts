@@ -1,6 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { execFile, execFileSync, spawn, type ChildProcess } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
+import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { promisify } from "node:util";
 import { startBackend, type Backend } from "../../backend/testing/start";
@@ -118,48 +120,35 @@ async function untilAsync<T>(what: string, probe: () => Promise<T | undefined>, 
   }
 }
 
-const WIDTH = 1280;
-const rgbAt = (screen: Buffer, x: number, y: number) => {
-  const i = (y * WIDTH + x) * 3;
-  return [screen[i], screen[i + 1], screen[i + 2]];
-};
-
 /**
- * The reload offer's button: the toast is the light box at the top of the dark page, and its
- * button the columns of that box that are mostly dark (a filled button, not the text's glyphs).
+ * A watcher in the running bundle's page: once the reload offer's button (named by its text, in
+ * a toast) has come to rest, it reports where it is on the screen to a listener of the test.
+ * Found by its name rather than its look, the offer is the same in either theme.
  */
-function offerButton(screen: Buffer): { x: number; y: number } | undefined {
-  const light = (x: number, y: number) => rgbAt(screen, x, y).every((c) => c >= 245);
-  // Rows of the box: a light run at least 300 px wide.
-  let left = WIDTH, right = -1, top = -1, bottom = -1;
-  for (let y = 0; y < 200; y++) {
-    let run = 0;
-    for (let x = 0; x < WIDTH; x++) {
-      run = light(x, y) ? run + 1 : 0;
-      if (run >= 300) {
-        if (top < 0) top = y;
-        bottom = y;
-        left = Math.min(left, x - run + 1);
-        while (x + 1 < WIDTH && light(x + 1, y)) x++;
-        right = Math.max(right, x);
-        run = 0;
-      }
-    }
-  }
-  if (top < 0 || bottom - top < 30) return undefined;
-  const columns: number[] = [];
-  const rows: number[] = [];
-  for (let x = left; x <= right; x++) {
-    const dark: number[] = [];
-    for (let y = top; y <= bottom; y++) if (rgbAt(screen, x, y).every((c) => c < 60)) dark.push(y);
-    if (dark.length >= 16) {
-      columns.push(x);
-      rows.push(...dark);
-    }
-  }
-  if (columns.length < 20) return undefined;
-  const mean = (v: number[]) => Math.round(v.reduce((a, b) => a + b, 0) / v.length);
-  return { x: mean(columns), y: mean(rows) };
+function watchOffer(dir: string, port: number): void {
+  const script = `(function(){var last="";var sent=false;setInterval(function(){if(sent)return;` +
+    `var b=[].slice.call(document.querySelectorAll("[data-sonner-toast] button")).filter(function(e){return e.textContent.trim()==="Reload"})[0];if(!b)return;` +
+    `var r=b.getBoundingClientRect();var at=JSON.stringify({x:Math.round(window.screenX+r.left+r.width/2),y:Math.round(window.screenY+r.top+r.height/2),width:Math.round(r.width)});` +
+    `if(r.width>0&&at===last){sent=true;fetch("http://127.0.0.1:${port}/offer",{method:"POST",body:at}).catch(function(){sent=false})}last=at},250)})();`;
+  const index = path.join(dir, "index.html");
+  fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("</body>", `<script>${script}</script></body>`));
+}
+
+/** The listener the watcher reports to: resolves with the button's centre on the screen. */
+async function offerListener(): Promise<{ port: number; offer: Promise<{ x: number; y: number; width: number }>; close: () => Promise<void> }> {
+  let found: (at: { x: number; y: number; width: number }) => void = () => {};
+  const offer = new Promise<{ x: number; y: number; width: number }>((r) => (found = r));
+  const server = http.createServer((req, res) => {
+    let body = "";
+    req.on("data", (d) => (body += d));
+    req.on("end", () => {
+      res.writeHead(200, { "access-control-allow-origin": "*" });
+      res.end();
+      if (req.url === "/offer") found(JSON.parse(body));
+    });
+  });
+  await new Promise<void>((r) => server.listen(0, "127.0.0.1", r));
+  return { port: (server.address() as AddressInfo).port, offer, close: () => new Promise((r) => server.close(() => r())) };
 }
 
 /** Pixels of the mark's colour (#00aa77) on the screen. */
@@ -173,13 +162,17 @@ describe("interface updates in the desktop program", () => {
   let backend: Backend;
   let v1: string;
   let v2: string;
+  let offers: Awaited<ReturnType<typeof offerListener>>;
   const cleanup: (() => Promise<void> | void)[] = [];
 
   beforeAll(async () => {
     backend = await startBackend();
     cleanup.push(() => backend.stop());
+    offers = await offerListener();
+    cleanup.push(() => offers.close());
     [v1, v2] = await Promise.all([buildInterface(backend, "e2e.1", 486180), buildInterface(backend, "e2e.2", 486181)]);
     cleanup.push(() => fs.rmSync(v1, { recursive: true, force: true }), () => fs.rmSync(v2, { recursive: true, force: true }));
+    watchOffer(v1, offers.port);
     markPage(v2, "e2e.2");
   });
   afterAll(async () => {
@@ -207,7 +200,11 @@ describe("interface updates in the desktop program", () => {
     await until("e2e.2 queued", () => readStore(home).next === "e2e.2", 60_000, first.stderr);
     expect(readStore(home)).toMatchObject({ current: "e2e.1", next: "e2e.2", last_good: "e2e.1", trial: false });
     expect(fs.readFileSync(path.join(updates, "e2e.2/index.html"), "utf8")).toBe(fs.readFileSync(path.join(v2, "index.html"), "utf8"));
-    const button = await untilAsync("the reload offer on screen", async () => offerButton(await first.screen()), 10_000, first.stderr);
+    const button = await Promise.race([
+      offers.offer,
+      new Promise<never>((_, reject) => setTimeout(() => reject(new Error(`the reload offer not seen on screen; stderr:\n${first.stderr()}`)), 20_000)),
+    ]);
+    expect(button.width).toBeGreaterThan(0);
 
     // Its button switches to e2e.2 at once; the new page reports ready and shows its mark.
     await first.click(button);

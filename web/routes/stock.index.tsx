@@ -60,7 +60,7 @@ function GroupRow({ row, levels, currency }: { row: Extract<ListRow, { kind: "gr
   const [open, setOpen] = useState(false);
   const stock = groupStock(row.members, levels);
   return (
-    <div className="variant-group" role="listitem">
+    <div className="variant-group">
       <button type="button" className="row-link variant-group-row" aria-expanded={open} onClick={() => setOpen((o) => !o)}>
         <span className="row-text">
           <span className="row-title">{row.base}</span>

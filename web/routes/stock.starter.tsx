@@ -12,6 +12,7 @@ import {
   addProducts,
   alreadyOwned,
   ownedNames,
+  starterBulkUnit,
   starterGroupName,
   starterKey,
   starterName,
@@ -94,7 +95,7 @@ export default function StarterPage() {
             const have = alreadyOwned(owned, item, sw);
             const unit = starterUnit(item, sw);
             const on = key in ticked;
-            const sub = have ? t("starterHave") : item.bulk ? t("starterUnits", { unit, bulk: item.bulk.name, factor: item.bulk.factor }) : unit;
+            const sub = have ? t("starterHave") : item.bulk ? t("starterUnits", { unit, bulk: starterBulkUnit(item.bulk, sw), factor: item.bulk.factor }) : unit;
             return (
               <div key={key} className={`starter-item${have ? " faded" : ""}`}>
                 <label>

@@ -110,7 +110,7 @@ function StocktakeView({ row }: { row: Stocktake }) {
       {header}
       <div className="card stocktake-progress">
         <strong>{t("stkProgress", { counted, total })}</strong>
-        <div className="stocktake-bar" role="progressbar" aria-valuenow={percent} aria-valuemin={0} aria-valuemax={100}>
+        <div className="stocktake-bar" role="progressbar" aria-label={t("stkProgress", { counted, total })} aria-valuenow={percent} aria-valuemin={0} aria-valuemax={100}>
           <span style={{ width: `${percent}%` }} />
         </div>
         <p className="hint">{t("stkSalesNote")}</p>

@@ -68,4 +68,17 @@ describe("stylesheets", () => {
     }
     expect(missing).toEqual([]);
   });
+
+  it("keep the kit's rules in their layer, below every page's own sheet", () => {
+    // A rule outside the layer would again win or lose against the pages by the order the sheets came in.
+    const kit = fs.readFileSync(path.join(web, "styles/app.css"), "utf8").replace(/\/\*[\s\S]*?\*\//g, "").trim();
+    expect(kit.startsWith("@layer kit {")).toBe(true);
+    let depth = 0;
+    let closedAt = -1;
+    for (let i = 0; i < kit.length && closedAt < 0; i++) {
+      if (kit[i] === "{") depth++;
+      if (kit[i] === "}" && --depth === 0) closedAt = i;
+    }
+    expect(closedAt).toBe(kit.length - 1);
+  });
 });

@@ -107,8 +107,8 @@ describe("business-kind wording", () => {
 
 describe("country wording", () => {
   it.each([
-    ["KE", "en", "whatsappRequired", "Enter a valid WhatsApp number"],
-    ["NG", "fr", "whatsappRequired", "Saisissez un numéro WhatsApp valide"],
+    ["KE", "en", "whatsappRequired", "Enter a WhatsApp number, for example 0712 345 678"],
+    ["NG", "fr", "whatsappRequired", "Saisissez un numéro WhatsApp, par exemple 0712 345 678"],
     ["TZ", "en", "mpesaCode", undefined],
     ["GH", "en", "mpesaCode", "Transaction code"],
     ["UG", "sw", "sumReceived", "Zilizopokelewa: taslimu {cash}, pesa ya simu {mpesa}, benki {bank}"],
@@ -133,7 +133,7 @@ describe("country wording", () => {
       expect(regionOverride(key, "fr"), key).toBeUndefined();
     }
     setCountry("NG");
-    expect(translate("en", "whatsappRequired")).not.toBe("Enter a valid WhatsApp number");
+    expect(translate("en", "whatsappRequired")).not.toMatch(/0712/);
   });
 
   it("names the country's mobile money in all eleven Kenyan texts", () => {

@@ -114,8 +114,8 @@ describe("addProducts and the starter list", () => {
     const fields = starterProduct(item, flour, 190.333, { sw: true, stockModule: true, expiryOnNewItems: false });
     expect(await addProducts([fields])).toBe(1);
     const [row] = await currentDb().products.toArray();
-    expect(row).toMatchObject({ name: "Unga wa mahindi 2kg", base_unit: "pkt", sell_price: 190.33, low_stock_level: 5, category: "Unga, mchele na nafaka", track_stock: true });
-    expect(row.units).toEqual([{ name: "bale", factor: 12, price: 2284, barcode: "" }]);
+    expect(row).toMatchObject({ name: "Unga wa mahindi 2kg", base_unit: "pakiti", sell_price: 190.33, low_stock_level: 5, category: "Unga, mchele na nafaka", track_stock: true });
+    expect(row.units).toEqual([{ name: "robota", factor: 12, price: 2284, barcode: "" }]);
     expect(await movements()).toEqual([]);
     expect(await activity()).toEqual([]);
   });

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { industryIds } from "../industries/presets";
-import { hasStarterList } from "./starter";
+import { hasStarterList, starterBulkUnit, starterUnit } from "./starter";
 import { starterCatalogue } from "./starter-lists";
 
 describe("starter lists", () => {
@@ -8,5 +8,17 @@ describe("starter lists", () => {
     for (const kind of [...industryIds, "no-such-kind", null]) {
       expect({ kind, has: hasStarterList(kind) }).toEqual({ kind, has: starterCatalogue(kind).some((g) => g.items.length > 0) });
     }
+  });
+
+  it("name every unit in Kiswahili on a Kiswahili device, measures written the same in both aside", () => {
+    const same = new Set(["kg", "m", "ft"]);
+    const english: string[] = [];
+    for (const kind of industryIds)
+      for (const group of starterCatalogue(kind))
+        for (const item of group.items) {
+          if (starterUnit(item, true) === item.base_unit && !same.has(item.base_unit)) english.push(`${kind} ${item.name}: ${item.base_unit}`);
+          if (item.bulk && starterBulkUnit(item.bulk, true) === item.bulk.name) english.push(`${kind} ${item.name}: ${item.bulk.name}`);
+        }
+    expect(english).toEqual([]);
   });
 });

@@ -3,16 +3,37 @@
 import { industryPreset } from "../industries";
 import type { StarterGroup, StarterItem } from "./starter";
 
+// The units' Kiswahili names, where a row gives none of its own; kg, m, ft and the like are
+// written the same in both.
+const SWAHILI_UNITS: Record<string, string> = {
+  pc: "kipande",
+  pkt: "pakiti",
+  tin: "kopo",
+  roll: "roli",
+  jerrycan: "mtungi",
+  box: "boksi",
+  tonne: "tani",
+  carton: "katoni",
+  bale: "robota",
+  crate: "kreti",
+  pack: "pakiti",
+  dozen: "dazeni",
+  strip: "pakiti",
+  bag: "mfuko",
+  tray: "trei",
+};
+
 function row(text: string): StarterItem {
   const [name, name_sw, unit, ...rest] = text.split("|");
-  const [base_unit, base_unit_sw] = unit.split("/");
+  const [base_unit, own_sw] = unit.split("/");
   const item: StarterItem = { name, name_sw, base_unit };
+  const base_unit_sw = own_sw ?? SWAHILI_UNITS[base_unit];
   if (base_unit_sw) item.base_unit_sw = base_unit_sw;
   for (const part of rest) {
     if (part === "service") item.service = true;
     else {
       const m = /^(.+) (\d+)$/.exec(part);
-      if (m) item.bulk = { name: m[1], factor: Number(m[2]) };
+      if (m) item.bulk = { name: m[1], name_sw: SWAHILI_UNITS[m[1]] ?? m[1], factor: Number(m[2]) };
     }
   }
   return item;

@@ -7,7 +7,7 @@ export interface StarterItem {
   name_sw: string;
   base_unit: string;
   base_unit_sw?: string;
-  bulk?: { name: string; factor: number };
+  bulk?: { name: string; name_sw: string; factor: number };
   service?: boolean;
 }
 
@@ -31,6 +31,7 @@ export type StarterLanguage = "sw" | "other";
 
 export const starterName = (item: StarterItem, sw: boolean) => (sw ? item.name_sw : item.name);
 export const starterUnit = (item: StarterItem, sw: boolean) => (sw ? (item.base_unit_sw ?? item.base_unit) : item.base_unit);
+export const starterBulkUnit = (bulk: NonNullable<StarterItem["bulk"]>, sw: boolean) => (sw ? bulk.name_sw : bulk.name);
 export const starterGroupName = (g: StarterGroup, sw: boolean) => (sw ? g.name_sw : g.name);
 export const starterKey = (groupId: string, index: number) => `${groupId}:${index}`;
 
@@ -58,7 +59,7 @@ export function starterProduct(
     low_stock_level: item.bulk ? Math.min(item.bulk.factor, 5) : 5,
     track_stock: counted,
     track_expiry: counted && opts.expiryOnNewItems,
-    units: item.bulk ? [{ name: item.bulk.name, factor: item.bulk.factor, price: price * item.bulk.factor, barcode: "" }] : [],
+    units: item.bulk ? [{ name: starterBulkUnit(item.bulk, opts.sw), factor: item.bulk.factor, price: price * item.bulk.factor, barcode: "" }] : [],
     category: starterGroupName(group, opts.sw),
   };
 }

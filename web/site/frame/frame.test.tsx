@@ -2,7 +2,7 @@
 import { describe, expect, it } from "vitest";
 import { renderToStaticMarkup } from "react-dom/server";
 import { applyIdentity, identityFor, isAdminPath, pruneHeadLinks, adminIdentity, shopIdentity } from "../identity";
-import { pageHtml, submissionKeyFile, verificationTags } from "../prerender/plugin";
+import { inlinedEverywhere, pageHtml, submissionKeyFile, verificationTags } from "../prerender/plugin";
 import { siteCopy } from "./copy";
 import { comparisonShortTitle, guideShortTitle, industryShortTitle } from "./logic";
 import { ContentArticle, type ContentPage } from "./ContentArticle";
@@ -86,6 +86,12 @@ describe("build-time site pages", () => {
     expect(submissionKeyFile("")).toBeNull();
     expect(submissionKeyFile("0123456789abcdef0123456789abcdef")).toEqual({ fileName: "0123456789abcdef0123456789abcdef.txt", source: "0123456789abcdef0123456789abcdef" });
     for (const bad of ["0123456789ABCDEF0123456789ABCDEF", "../../etc/passwd", "abc"]) expect(() => submissionKeyFile(bad)).toThrow();
+  });
+
+  it("names the sheets that every page file carries written into it, and only those", () => {
+    const page = (...hrefs: string[]) => `<head>${hrefs.map((h) => `<style data-href="${h}">.a{}</style>`).join("")}</head>`;
+    expect(inlinedEverywhere([page("/assets/index-1.css", "/assets/landing.css"), page("/assets/index-1.css"), page("/assets/landing.css", "/assets/index-1.css")])).toEqual(["/assets/index-1.css"]);
+    expect(inlinedEverywhere([])).toEqual([]);
   });
 
   it("draws a page into the shell and puts the bare shell back on other paths", () => {

@@ -120,6 +120,29 @@ async function drawPages(root: string, mode: string): Promise<PrerenderedPage[]>
   }
 }
 
+/** The stylesheets that every page file carries written into itself. */
+export function inlinedEverywhere(pages: string[]): string[] {
+  const inlined = pages.map((html) => new Set([...html.matchAll(/<style data-href="([^"]+)"/g)].map((m) => m[1])));
+  return inlined.length === 0 ? [] : [...inlined[0]].filter((href) => inlined.every((set) => set.has(href)));
+}
+
+/**
+ * The code's preloading looks for a stylesheet among the page's links only. A sheet the page
+ * holds as a style element of its own was fetched and appended again, after the sheets of the
+ * pages loaded so far, whenever code that lists it was loaded (the main sheet, listed by every
+ * chunk that imports the entry's code: 1-4 s into a start, with the first sync), and the kit's
+ * rules then won over the pages' rules of equal weight. Every page file holds these sheets, so
+ * no chunk lists them: this runs before the bundler writes the chunks' preload lists from the
+ * same sets.
+ */
+function dropInlinedFromPreloads(bundle: Rollup.OutputBundle, hrefs: string[]): void {
+  for (const output of Object.values(bundle)) {
+    if (output.type !== "chunk") continue;
+    const imported = (output as Rollup.OutputChunk & { viteMetadata?: { importedCss: Set<string> } }).viteMetadata?.importedCss;
+    for (const href of hrefs) imported?.delete(href.slice(1));
+  }
+}
+
 export function sitePages(): Plugin {
   let root = "";
   let mode = "production";
@@ -156,6 +179,7 @@ export function sitePages(): Plugin {
 
       const pages = await (drawing ?? drawPages(root, mode));
       sitePageFiles.clear();
+      const written: string[] = [];
       for (const page of pages) {
         const styles = routeStyles(bundle, `/routes/${page.module}.tsx`);
         const css = (href: string) => {
@@ -163,10 +187,12 @@ export function sitePages(): Plugin {
           return asset?.type === "asset" ? String(asset.source) : null;
         };
         const html = pageHtml(shell, page, styles, css);
+        written.push(html);
         if (page.path === "/") index.source = html;
         else this.emitFile({ type: "asset", fileName: `${page.path.slice(1)}.html`, source: html });
         if (!landingPath(page.path)) sitePageFiles.add(`${page.path.slice(1)}.html`);
       }
+      dropInlinedFromPreloads(bundle, inlinedEverywhere(written));
     },
   };
 }

@@ -29,7 +29,7 @@ import { actionLabel, activityFacets, filterActivity, groupByDay } from "../../l
 import { dateLocale, formatDate } from "../../lib/i18n";
 import { getStoredLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
-import { EmptyState, ListSkeleton, SearchBox, useWindowedRows, ShowMore } from "../kit";
+import { EmptyState, ListSkeleton, RowList, SearchBox, ShowMore, useWindowedRows } from "../kit";
 import { PageGateView } from "../page-gate";
 import { PageHeader } from "../page-header";
 import { ActivityEntrySheet } from "./ActivityEntrySheet";
@@ -104,12 +104,12 @@ function ActivityList({ entries }: { entries: readonly ActivityEntry[] }) {
         groups.map((group) => (
           <section key={group.day} className="activity-day" aria-label={formatDate(group.day, language)}>
             <h2 className="activity-day-title">{formatDate(group.day, language)}</h2>
-            <div className="row-list" role="list">
+            <RowList>
               {group.entries.map((entry) => {
                 const Icon = actionIcon(entry.action);
                 const who = entry.created_by?.trim() || t("otActNoName");
                 return (
-                  <button type="button" key={entry.id} role="listitem" className="row-link activity-row" data-action={entry.action} onClick={() => setOpen(entry)}>
+                  <button type="button" key={entry.id} className="row-link activity-row" data-action={entry.action} onClick={() => setOpen(entry)}>
                     <Icon className="row-icon" aria-hidden="true" />
                     <span className="row-text">
                       <span className="row-title">{entry.summary || actionLabel(t, entry.action)}</span>
@@ -120,7 +120,7 @@ function ActivityList({ entries }: { entries: readonly ActivityEntry[] }) {
                   </button>
                 );
               })}
-            </div>
+            </RowList>
           </section>
         ))
       )}

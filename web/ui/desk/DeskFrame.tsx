@@ -3,6 +3,7 @@
 import { useMemo, useState, type ReactNode } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { useT } from "../../lib/i18n/useT";
+import { useRouteFailed } from "../app-router";
 import { ShareReceiver } from "../gate-slots";
 import { NoticeBar } from "../notices";
 import { HeaderFrameContext, type HeaderFrame } from "../page-header";
@@ -40,7 +41,9 @@ export default function DeskFrame({ children }: { children: ReactNode }) {
 
   const atTill = pathname.replace(/\/+$/, "") === "/sales/new";
   const narrow = storedNarrow || atTill;
-  const section = deskRecordRoute(pathname);
+  // A page that failed shows its error page in the column, not the section's table.
+  const failed = useRouteFailed();
+  const section = failed ? null : deskRecordRoute(pathname);
 
   useShortcut("Alt+1", () => navigate("/app"));
   useShortcut("Alt+2", () => navigate("/sales"));

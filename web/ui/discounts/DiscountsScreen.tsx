@@ -17,7 +17,7 @@ import {
   saveHelperDiscountCap,
   type SavedDiscount,
 } from "../../lib/sale-screen";
-import { Button, EmptyState, Field, ListSkeleton, StatusPill, toast, type Tone } from "../kit";
+import { Button, EmptyState, Field, ListSkeleton, RowList, StatusPill, toast, type Tone } from "../kit";
 import { PageGateView } from "../page-gate";
 import { FloatingAction, PageHeader } from "../page-header";
 import { SavedDiscountSheet } from "./SavedDiscountSheet";
@@ -72,11 +72,11 @@ export function DiscountsScreen() {
           {list.length === 0 ? (
             <EmptyState icon={BadgePercent} title={t("discNone")} hint={t("discNoneHint")} />
           ) : (
-            <div className="row-list" role="list" aria-label={t("discSavedTitle")}>
+            <RowList label={t("discSavedTitle")}>
               {list.map((d) => {
                 const state = savedState(d, now);
                 return (
-                  <button type="button" role="listitem" key={d.id} className="row-link discount-row" onClick={() => setEditing({ discount: d, isNew: false })}>
+                  <button type="button" key={d.id} className="row-link discount-row" onClick={() => setEditing({ discount: d, isNew: false })}>
                     <BadgePercent className="row-icon" aria-hidden="true" />
                     <span className="row-text">
                       <span className="row-title">{d.name}</span>
@@ -88,7 +88,7 @@ export function DiscountsScreen() {
                   </button>
                 );
               })}
-            </div>
+            </RowList>
           )}
           <FloatingAction label={t("discAddSaved")} icon={Plus} onClick={() => setEditing({ discount: newSavedDiscount(), isNew: true })} />
         </>

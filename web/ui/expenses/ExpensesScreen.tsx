@@ -11,7 +11,7 @@ import { getStoredLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney, roundMoney } from "../../lib/money";
 import { mobileMoneyLabel, useCountry } from "../../lib/region";
-import { EmptyState, ListSkeleton, ShowMore, StatTile, useWindowedRows } from "../kit";
+import { EmptyState, ListSkeleton, RowList, ShowMore, StatTile, useWindowedRows } from "../kit";
 import { PageGateView } from "../page-gate";
 import { FloatingAction, PageHeader } from "../page-header";
 import { ExpenseSheet } from "./ExpenseSheet";
@@ -63,7 +63,7 @@ export function ExpensesScreen() {
           {rows.length === 0 ? (
             <EmptyState icon={Receipt} title={t("expensesNone")} hint={t("expensesHint")} />
           ) : (
-            <div className="row-list" role="list">
+            <RowList>
               {windowed.visible.map((e) => {
                 const title = `${t(expenseCategoryLabel(e.category))}${e.note ? ` · ${e.note}` : ""}`;
                 const below = [formatDate(e.spent_at, language), methodLabel(e.method), ...(owner ? [e.created_by] : [])].filter(Boolean).join(" · ");
@@ -78,16 +78,16 @@ export function ExpensesScreen() {
                   </>
                 );
                 return owner ? (
-                  <button type="button" role="listitem" key={e.id} className="row-link expense-row" onClick={() => setOpen(e)}>
+                  <button type="button" key={e.id} className="row-link expense-row" onClick={() => setOpen(e)}>
                     {body}
                   </button>
                 ) : (
-                  <div role="listitem" key={e.id} className="row-link expense-row">
+                  <div key={e.id} className="row-link expense-row">
                     {body}
                   </div>
                 );
               })}
-            </div>
+            </RowList>
           )}
           <ShowMore windowed={windowed} />
           {mayAdd && <FloatingAction label={t("expenseAdd")} icon={Plus} onClick={() => setOpen("new")} />}

@@ -20,23 +20,25 @@ export function ShopBadge({ showName = true }: { showName?: boolean }) {
       {initials ? initials : <LogoMark size={22} />}
     </span>
   );
+  // The name is read from the text itself, the shop list's title after it unseen: a label of
+  // its own would leave out what the badge shows, which speech input goes by.
   const body = (
     <>
       {badge}
-      {showName && <span className="shop-name">{name}</span>}
+      {showName ? <span className="shop-name">{name}</span> : <span className="sr-only">{name}</span>}
     </>
   );
   if (shops > 1)
     return (
-      <AppLink to="/more/shops" className="shop-title" aria-label={`${name}. ${t("shopsTitle")}`} title={showName ? undefined : name}>
+      <AppLink to="/more/shops" className="shop-title" title={showName ? undefined : name}>
         {body}
+        <span className="sr-only">. {t("shopsTitle")}</span>
         {showName && <ChevronsUpDown className="shop-switch" aria-hidden="true" />}
       </AppLink>
     );
   return (
     <span className="shop-title" title={showName ? undefined : name}>
       {body}
-      {!showName && <span className="sr-only">{name}</span>}
     </span>
   );
 }

@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { Children, type ReactNode } from "react";
 import { ChevronRight, Inbox, type LucideIcon } from "lucide-react";
 import { AppLink as Link } from "../app-link";
 import { useT } from "../../lib/i18n/useT";
@@ -35,11 +35,16 @@ export function RowLink({ to, icon: Icon, title, subtitle, trailing }: { to: str
   );
 }
 
-/** A list of row links: separate cards on the phone, one bordered list on the desk. */
+/** A list of row links: separate cards on the phone, one bordered list on the desk. Each row is
+ * an item of the list, so the rows themselves keep their own roles (link, button). */
 export function RowList({ children, label }: { children: ReactNode; label?: string }) {
   return (
     <div className="row-list" role="list" aria-label={label}>
-      {children}
+      {Children.map(children, (row) => (
+        <div role="listitem" className="row-item">
+          {row}
+        </div>
+      ))}
     </div>
   );
 }

@@ -22,9 +22,10 @@ function write(p: Promise<unknown>): void {
 }
 
 function Bar({ done, total }: { done: number; total: number }) {
+  const t = useT();
   const pct = total > 0 ? Math.round((done / total) * 100) : 0;
   return (
-    <div className="ob-bar" role="progressbar" aria-valuemin={0} aria-valuemax={total} aria-valuenow={done}>
+    <div className="ob-bar" role="progressbar" aria-label={t("obTitle")} aria-valuetext={t("obDoneOf", { done, total })} aria-valuemin={0} aria-valuemax={total} aria-valuenow={done}>
       <span style={{ width: `${pct}%` }} />
     </div>
   );

@@ -74,7 +74,7 @@ describe("first-run set-up", () => {
   it("an owner without an e-mail sets up the shop on the phone; missing fields stop the submit first", async () => {
     await ownerDetails();
     await click("Start");
-    expect(screen.getAllByRole("alert").map((a) => a.textContent)).toEqual(["Enter your business name", "Enter your name", "Enter a valid WhatsApp number"]);
+    expect(screen.getAllByRole("alert").map((a) => a.textContent)).toEqual(["Enter your business name", "Enter your name", "Enter a WhatsApp number, for example 0712 345 678"]);
     expect(await currentBusiness()).toBeUndefined();
 
     type("Business name", " Duka la Mama ");
@@ -223,7 +223,7 @@ describe("owner contact screen", () => {
     expect((screen.getByLabelText("Your name") as HTMLInputElement).value).toBe("Mama");
     type("WhatsApp number", "12");
     await click("Save and continue");
-    expect(screen.getByText("Enter a valid WhatsApp number")).toBeTruthy();
+    expect(screen.getByText("Enter a WhatsApp number, for example 0712 345 678")).toBeTruthy();
     type("WhatsApp number", " 0712 345 678 ");
     await click("Save and continue");
     await waitFor(async () => expect((await currentBusiness())?.settings.owner?.whatsapp).toBe("254712345678"));

@@ -90,18 +90,20 @@ export function PerformanceScreen() {
           </div>
           <div className="perf-list" role="list">
             {figures.rows.map((r, i) => (
-              <button type="button" role="listitem" key={r.key} className="card perf-row" data-person={r.name} onClick={() => setPerson(r)}>
-                <span className="perf-row-head">
-                  <span>{`${i + 1}. ${r.name || t("otPerfNoName")}`}</span>
-                  <span>{money(r.value)}</span>
-                </span>
-                <span className="perf-bar" aria-hidden="true">
-                  <span style={{ width: `${largest > 0 ? Math.max(0, (r.value / largest) * 100) : 0}%` }} />
-                </span>
-                <span className="hint">
-                  {t("otPerfShare", { percent: percent(r.share) })} · {t("otPerfCountLine", { count: r.sales, average: money(r.average) })}
-                </span>
-              </button>
+              <div role="listitem" key={r.key} className="row-item">
+                <button type="button" className="card perf-row" data-person={r.name} onClick={() => setPerson(r)}>
+                  <span className="perf-row-head">
+                    <span>{`${i + 1}. ${r.name || t("otPerfNoName")}`}</span>
+                    <span>{money(r.value)}</span>
+                  </span>
+                  <span className="perf-bar" aria-hidden="true">
+                    <span style={{ width: `${largest > 0 ? Math.max(0, (r.value / largest) * 100) : 0}%` }} />
+                  </span>
+                  <span className="hint">
+                    {t("otPerfShare", { percent: percent(r.share) })} · {t("otPerfCountLine", { count: r.sales, average: money(r.average) })}
+                  </span>
+                </button>
+              </div>
             ))}
           </div>
         </>

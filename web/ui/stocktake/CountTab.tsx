@@ -57,7 +57,7 @@ export function CountTab({ products, counts, onOpen }: { products: Product[]; co
             t("stkCountedBy", { name: c.people[0].person || "?" })
           );
           return (
-            <button key={p.id} type="button" role="listitem" className="row-link" onClick={() => onOpen(p)} data-product={p.id}>
+            <button key={p.id} type="button" className="row-link" onClick={() => onOpen(p)} data-product={p.id}>
               <span className="row-text">
                 <span className="row-title">{p.name}</span>
                 <span className="row-subtitle">{sub}</span>

@@ -40,6 +40,8 @@ async function seed(): Promise<string> {
   await d.payments.bulkPut(
     ["s-0071", "s-0072"].map((id) => ({ ...base(`pay-${id}`), direction: "in", amount: 120, method: "cash", customer_id: null, supplier_id: null, sale_id: id, purchase_id: null, paid_at: now - 60_000, note: "" })),
   );
+  // A count under way, so that its counting page with its search and scan row is reached too.
+  await d.stocktakes.put({ ...base("st-shelf"), name: "Shelf count", scope: { kind: "all" }, status: "counting", started_at: now, result: null, approved_at: null, approved_by: "", note: "", created_by: "" });
   await setMeta("user_name", "Amani Otieno");
   await d.outbox.clear();
   // A second shop, so that the shop switcher and stock transfers show.

@@ -2,7 +2,6 @@
 // latest sales, who owes and what runs low.
 import { useMemo, useState } from "react";
 import { Plus, UserPlus } from "lucide-react";
-import { useNavigate } from "react-router";
 import type { SyncRecord } from "../../data/db";
 import { useBalances, useCustomers, useProducts, useReturns, useSales, useStockLevels } from "../../data/live";
 import { useT } from "../../lib/i18n/useT";
@@ -124,7 +123,6 @@ const SHORT_DAY: Intl.DateTimeFormatOptions = { day: "numeric", month: "short" }
 
 function LatestSales({ f }: { f: TodayFigures }) {
   const t = useT();
-  const navigate = useNavigate();
   const sales = useSales();
   const balances = useBalances();
   const returns = useReturns();
@@ -154,20 +152,14 @@ function LatestSales({ f }: { f: TodayFigures }) {
           {latest.map((s) => {
             const badge = state ? saleBadge(s as never, state(s as never)) : undefined;
             return (
-              <li
-                key={s.id}
-                className="today-row"
-                tabIndex={0}
-                role="link"
-                data-sale={s.number as string}
-                onClick={() => navigate(`/sales/${s.id}`)}
-                onKeyDown={(e) => e.key === "Enter" && navigate(`/sales/${s.id}`)}
-              >
-                <span className="today-row-time">{time(s.sold_at as number)}</span>
-                <span className="today-row-name">{(s.customer_name as string) || t("walkIn")}</span>
-                <span className="today-row-items hint">{((s.items as { name: string }[]) ?? []).map((l) => l.name).join(", ")}</span>
-                <span className={`today-row-total${s.status === "void" ? " struck" : ""}`}>{f.money(s.total as number)}</span>
-                {badge && <StatusPill tone={badge.tone === "warning" ? "warn" : badge.tone}>{t(badge.key, badge.amount !== undefined ? { amount: f.money(badge.amount) } : undefined)}</StatusPill>}
+              <li key={s.id}>
+                <Link to={`/sales/${s.id}`} className="today-row" data-sale={s.number as string}>
+                  <span className="today-row-time">{time(s.sold_at as number)}</span>
+                  <span className="today-row-name">{(s.customer_name as string) || t("walkIn")}</span>
+                  <span className="today-row-items hint">{((s.items as { name: string }[]) ?? []).map((l) => l.name).join(", ")}</span>
+                  <span className={`today-row-total${s.status === "void" ? " struck" : ""}`}>{f.money(s.total as number)}</span>
+                  {badge && <StatusPill tone={badge.tone === "warning" ? "warn" : badge.tone}>{t(badge.key, badge.amount !== undefined ? { amount: f.money(badge.amount) } : undefined)}</StatusPill>}
+                </Link>
               </li>
             );
           })}

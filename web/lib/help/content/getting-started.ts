@@ -68,7 +68,7 @@ const chunk: HelpChunk = {
     "today-screen": {
       summary: {
         en: "The {{t:navToday}} screen shows how the day is going: money in, sales and who owes you.",
-        sw: "Skrini ya {{t:navToday}} inaonyesha siku inavyoenda: pesa zilizoingia, mauzo na wanaokudai.",
+        sw: "Skrini ya {{t:navToday}} inaonyesha siku inavyoenda: pesa zilizoingia, mauzo na wateja unaowadai.",
       },
       steps: [
         { title: { en: "Open {{t:navToday}}", sw: "Fungua {{t:navToday}}" }, body: { en: "It is the first tab at the bottom of the screen.", sw: "Ni kichupo cha kwanza chini ya skrini." } },

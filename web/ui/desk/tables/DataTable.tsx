@@ -16,6 +16,9 @@ export interface Column<T> {
   align?: "left" | "right";
   /** Hidden while a record is open beside the table. */
   roomy?: boolean;
+  /** The row's name: it wraps onto a second line rather than being cut, so that the other
+   * columns give way before it. */
+  name?: boolean;
   /** The value the column sorts by; without it the header is plain. */
   sort?: (row: T) => SortValue;
   cell: (row: T) => ReactNode;
@@ -84,7 +87,7 @@ export function DataTable<T>(props: DataTableProps<T>) {
   };
 
   const width = (c: Column<T>): CSSProperties | undefined => (c.width ? { width: columnWidth(c.width, shown.length) } : undefined);
-  const alignClass = (c: Column<T>) => (c.align === "right" ? "dt-right" : undefined);
+  const alignClass = (c: Column<T>) => [c.align === "right" ? "dt-right" : "", c.name ? "dt-name" : ""].filter(Boolean).join(" ") || undefined;
 
   return (
     <div className={`dt${openId != null ? " dt-narrow" : ""}`}>

@@ -41,7 +41,7 @@ export function DeskCustomersTable({ openId }: { openId: string | null }) {
 
   const columns = useMemo<Column<CustomerRow>[]>(
     () => [
-      { id: "name", header: t("name"), sort: (r) => r.customer.name, cell: (r) => <strong>{r.customer.name}</strong> },
+      { id: "name", header: t("name"), name: true, sort: (r) => r.customer.name, cell: (r) => <strong>{r.customer.name}</strong> },
       { id: "phone", header: t("phoneNumber"), width: "11rem", cell: (r) => r.customer.phone },
       {
         id: "last",

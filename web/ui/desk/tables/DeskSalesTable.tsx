@@ -60,6 +60,7 @@ export function DeskSalesTable({ openId }: { openId: string | null }) {
       {
         id: "customer",
         header: t("dkColCustomer"),
+        name: true,
         // A walk-in sale has no name to sort by and goes last.
         sort: (r) => r.sale.customer_name || null,
         cell: (r) => r.sale.customer_name || t("walkIn"),

@@ -48,6 +48,7 @@ export function DeskStockTable({ openId }: { openId: string | null }) {
 
   const all = useMemo(() => (products && levels ? stockRows(products, levels) : undefined), [products, levels]);
   const categories = useMemo(() => (products ? categoriesOf(products) : []), [products]);
+  const withBarcodes = useMemo(() => !!products?.some((p) => String(p.barcode ?? "").trim() || p.units?.some((u) => String(u.barcode ?? "").trim())), [products]);
   const rows = useMemo(
     () => (all ? filterStock(all, { query, category: categories.includes(category) ? category : "", status: stockOn ? status : "all" }) : undefined),
     [all, query, category, categories, status, stockOn],
@@ -73,25 +74,27 @@ export function DeskStockTable({ openId }: { openId: string | null }) {
 
   const columns = useMemo<Column<StockRow>[]>(() => {
     const list: Column<StockRow>[] = [
-      { id: "product", header: t("dkColProduct"), sort: (r) => r.product.name, cell: (r) => <strong>{r.product.name}</strong> },
-      {
+      { id: "product", header: t("dkColProduct"), name: true, sort: (r) => r.product.name, cell: (r) => <strong>{r.product.name}</strong> },
+    ];
+    // A column no product fills takes no room from the names.
+    if (categories.length > 0)
+      list.push({
         id: "category",
         header: t("dkColCategory"),
         width: "10rem",
         roomy: true,
         sort: (r) => String(r.product.category ?? "").trim() || null,
         cell: (r) => r.product.category,
-      },
-      { id: "barcode", header: t("dkColBarcode"), width: "10rem", roomy: true, cell: (r) => r.product.barcode },
-      {
-        id: "sell",
-        header: t("sellPrice"),
-        width: "9rem",
-        align: "right",
-        sort: (r) => Number(r.product.sell_price) || 0,
-        cell: (r) => `${money(r.product.sell_price)} / ${r.product.base_unit}`,
-      },
-    ];
+      });
+    if (withBarcodes) list.push({ id: "barcode", header: t("dkColBarcode"), width: "10rem", roomy: true, cell: (r) => r.product.barcode });
+    list.push({
+      id: "sell",
+      header: t("sellPrice"),
+      width: "9rem",
+      align: "right",
+      sort: (r) => Number(r.product.sell_price) || 0,
+      cell: (r) => `${money(r.product.sell_price)} / ${r.product.base_unit}`,
+    });
     if (owner) {
       list.push({
         id: "cost",
@@ -141,7 +144,7 @@ export function DeskStockTable({ openId }: { openId: string | null }) {
     }
     return list;
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [t, currency, owner, stockOn]);
+  }, [t, currency, owner, stockOn, categories.length, withBarcodes]);
 
   const none = all !== undefined && all.length === 0;
   const worth = owner && stockOn && rows ? stockWorth(rows) : 0;

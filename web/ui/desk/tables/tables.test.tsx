@@ -218,6 +218,19 @@ describe("the desk stock table", () => {
     expect(Boolean(screen.queryByRole("link", { name: "Add product" }))).toBe(owner);
     expect(screen.getByText("KES 50 / pc", { selector: "tr[data-row-id=p-soda] td" })).toBeTruthy();
     expect(screen.getByText("20 pc").getAttribute("title")).toBe("1 crate + 8 pc");
+    expect(screen.getByRole("columnheader", { name: "Barcode" })).toBeTruthy();
+  });
+
+  it("gives no room to a barcode or category column that no product fills", async () => {
+    await shop();
+    await currentDb()
+      .products.toCollection()
+      .modify((p) => Object.assign(p, { barcode: "", category: "", units: [] }));
+    open(DeskStockTable, "/stock");
+    await waitFor(() => expect(ids()).toHaveLength(4));
+    expect(screen.queryByRole("columnheader", { name: "Barcode" })).toBeNull();
+    expect(screen.queryByRole("columnheader", { name: "Category" })).toBeNull();
+    expect(screen.getByRole("columnheader", { name: "Product" })).toBeTruthy();
   });
 
   it("filters by status, category and text or barcode, and starts at Low from the address", async () => {

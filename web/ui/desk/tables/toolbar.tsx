@@ -1,6 +1,6 @@
 // The pieces above a desk table: the page top (title, detail, buttons) and the toolbar row with
 // its search field, segmented choices and selects.
-import { useId, type ReactNode } from "react";
+import { useId, type CSSProperties, type ReactNode } from "react";
 import { useLocation } from "react-router";
 import { HelpButton } from "../../help-button";
 import { SearchBox } from "../../kit";
@@ -28,7 +28,7 @@ export function TableToolbar({ children }: { children: ReactNode }) {
 /** The table's search field; as a scan box it takes keyboard-wedge scans and "/" finds it. */
 export function TableSearch({ placeholder, value, onChange, scanBox }: { placeholder: string; value: string; onChange: (value: string) => void; scanBox?: boolean }) {
   return (
-    <div className="dt-search">
+    <div className="dt-search" style={{ "--placeholder-length": placeholder.length } as CSSProperties}>
       <SearchBox placeholder={placeholder} value={value} onChange={onChange} scanBox={scanBox} />
     </div>
   );

@@ -1,0 +1,105 @@
+// What a walk over the shop's pages checks on each one: that it keeps to the screen's width, that
+// a scan button leaves its field the room, that search boxes show their whole placeholder, and
+// what axe-core finds.
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import type { Page } from "playwright-core";
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+/** How far the page scrolls sideways, in pixels (0 when it keeps to the window). */
+export function sideways(page: Page): Promise<number> {
+  return page.evaluate(() => Math.max(document.documentElement.scrollWidth, document.body.scrollWidth) - document.documentElement.clientWidth);
+}
+
+/**
+ * Waits until the page shows no loading placeholder and nothing is still fading or rising into
+ * place, so that what is measured is what stays.
+ */
+export async function drawn(page: Page): Promise<void> {
+  await page.waitForFunction(
+    () =>
+      !document.querySelector(".shimmer, .dt-pulse") &&
+      document.getAnimations().every((a) => a.playState !== "running" || a.effect?.getComputedTiming().endTime === Infinity),
+    undefined,
+    { timeout: 15_000 },
+  );
+}
+
+export interface ScanRow {
+  button: number;
+  field: number;
+}
+
+/** Each camera-scan button's width and that of what stands beside it (a search or barcode field, the till's picker). */
+export function scanRows(page: Page): Promise<ScanRow[]> {
+  return page.evaluate(() =>
+    [...document.querySelectorAll<HTMLElement>(".scan-button")].map((b) => {
+      const beside = [...(b.parentElement?.children ?? [])].find((c) => c !== b) as HTMLElement | undefined;
+      return { button: Math.round(b.getBoundingClientRect().width), field: Math.round(beside?.getBoundingClientRect().width ?? 0) };
+    }),
+  );
+}
+
+/**
+ * Runs `measure` as the page is drawn and again with the main sheet moved after every other
+ * sheet, where the route preload of an earlier build appended it a second time: the pages' rules
+ * must win over the kit's in either order.
+ */
+export async function inBothSheetOrders<T>(page: Page, measure: () => Promise<T>): Promise<[T, T]> {
+  const first = await measure();
+  const moved = await page.evaluate(() => {
+    const main = document.querySelector('style[data-href*="/assets/index-"], link[rel="stylesheet"][href*="/assets/index-"]');
+    if (!main) return false;
+    const mark = document.createComment("main sheet");
+    main.before(mark);
+    document.head.append(main);
+    (window as unknown as { putBackMainSheet: () => void }).putBackMainSheet = () => mark.replaceWith(main);
+    return true;
+  });
+  if (!moved) throw new Error("the main sheet is not in the page");
+  try {
+    return [first, await measure()];
+  } finally {
+    await page.evaluate(() => (window as unknown as { putBackMainSheet: () => void }).putBackMainSheet());
+  }
+}
+
+/** The search boxes whose placeholder (their only label) does not fit in them. */
+export function cutPlaceholders(page: Page): Promise<string[]> {
+  return page.evaluate(() => {
+    const ctx = document.createElement("canvas").getContext("2d")!;
+    const cut: string[] = [];
+    for (const input of document.querySelectorAll<HTMLInputElement>('input[type="search"][placeholder]')) {
+      if (input.value || input.offsetWidth === 0) continue;
+      const style = getComputedStyle(input);
+      ctx.font = style.font;
+      const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const needed = ctx.measureText(input.placeholder).width;
+      if (needed > room + 1) cut.push(`"${input.placeholder}" needs ${Math.ceil(needed)} px, has ${Math.floor(room)}`);
+    }
+    return cut;
+  });
+}
+
+/** What of the page axe-core looks at: all of it, or the page's own part (the frame around it is the same on every page). */
+export type AxeScope = "document" | "page";
+const PAGE_PARTS = ["main", ".record-panel", '[role="dialog"]'];
+
+/**
+ * The serious and critical findings of axe-core on the page as it is, one line per element;
+ * `rules` limits the run to those rules.
+ */
+export async function axeFindings(page: Page, scope: AxeScope, rules?: string[]): Promise<string[]> {
+  if (!(await page.evaluate(() => "axe" in window))) await page.addScriptTag({ content: axeSource });
+  return page.evaluate(async ([only, parts]) => {
+    type Result = { violations: { id: string; impact: string | null; nodes: { target: string[]; failureSummary?: string }[] }[] };
+    const axe = (window as unknown as { axe: { run: (context: object, options: object) => Promise<Result> } }).axe;
+    const options = only ? { runOnly: { type: "rule", values: only }, resultTypes: ["violations"] } : { resultTypes: ["violations"] };
+    const context = parts ? { include: parts.filter((p) => document.querySelector(p)).map((p) => [p]) } : document;
+    const result = await axe.run(context, options);
+    return result.violations
+      .filter((v) => v.impact === "serious" || v.impact === "critical")
+      .flatMap((v) => v.nodes.map((n) => `${v.id} ${n.target.join(" ")}: ${(n.failureSummary ?? "").split("\n").slice(1).join(" ").trim()}`));
+  }, [rules ?? null, scope === "page" ? PAGE_PARTS : null] as const);
+}
