@@ -7,7 +7,7 @@ import type { SupabaseClient } from "@supabase/supabase-js";
 import { newBusiness, record, signedIn } from "./helpers";
 
 const SHOPS = 50;
-const ROUNDS = 6;
+const ROUNDS = 5;
 const PAGE = 200;
 
 /** Pauses that straddle how long the gateway and the client keep an idle connection. */

@@ -338,6 +338,9 @@ export async function deleteMeta(key: string, db: ShopDatabase = currentDb()): P
   await db.meta.delete(key);
 }
 
+/** The account whose role the device holds, kept next to `role` (web/data/device-user.ts). */
+export const DEVICE_USER_KEY = "user_id";
+
 /** Keys copied from the current database into a database made for a new or downloaded shop. */
 export const deviceKeys = ["pin", "biometric_unlock", "printer", "device_code"] as const;
 
