@@ -101,6 +101,6 @@ export default async function assistant(request: Request, env: Env): Promise<Res
   if ("refused" in started) return started.refused;
   const asked = await askProvider(env, { business, tool: action.tool }, String(body.action), checked.instructions, checked.input);
   if (!asked.ok) return asked.failure;
-  await done(env, authorization, business, action.tool);
+  await done(env, started);
   return answer(200, { status: "ok", ...action.reply(asked.data), left: started.left });
 }

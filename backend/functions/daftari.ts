@@ -56,6 +56,6 @@ export default async function daftari(request: Request, env: Env): Promise<Respo
   if ("refused" in started) return started.refused;
   const read = await askProvider(env, { business, tool: "photo" }, "read", INSTRUCTIONS[kind], { kind, image, media_type: "image/jpeg" });
   if (!read.ok) return read.failure;
-  await done(env, authorization, business, "photo");
+  await done(env, started);
   return answer(200, readAnswer(kind, read.data, started.left));
 }

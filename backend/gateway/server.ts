@@ -34,6 +34,21 @@ function corsHeaders(settings: GatewaySettings, req: http.IncomingMessage): Reco
   };
 }
 
+// Node closes an idle connection the moment its keep-alive time is up, and tells clients that
+// same time. A client may send its next request on the connection just before then: under
+// load that request is still on its way, or unread by a busy gateway, when the socket closes,
+// and it is reset. Clients are told a shorter time than the gateway keeps the connection open.
+const KEEP_ALIVE_ADVERTISED_S = 5;
+export const KEEP_ALIVE_KEPT_MS = 30_000;
+
+function advertiseKeepAlive(res: http.ServerResponse): void {
+  // Only for a response Node would keep the connection open after; naming the connection
+  // header stops Node writing its own keep-alive line.
+  if (!res.shouldKeepAlive) return;
+  res.setHeader("connection", "keep-alive");
+  res.setHeader("keep-alive", `timeout=${KEEP_ALIVE_ADVERTISED_S}`);
+}
+
 export interface ListenOptions {
   host?: string;
   port?: number;
@@ -93,6 +108,7 @@ export async function startGateway(settings: GatewaySettings, listen: ListenOpti
   };
 
   const server = http.createServer((req, res) => {
+    advertiseKeepAlive(res);
     if (listen.logRequests) {
       const started = performance.now();
       res.on("finish", () => {
@@ -120,7 +136,7 @@ export async function startGateway(settings: GatewaySettings, listen: ListenOpti
     const body = JSON.stringify({ code: "PGRST100", message: tooBig ? "Request address or headers too large" : "Malformed request", details: null, hint: null });
     socket.end(`HTTP/1.1 ${tooBig ? "431 Request Header Fields Too Large" : "400 Bad Request"}\r\nContent-Type: application/json\r\nContent-Length: ${Buffer.byteLength(body)}\r\nConnection: close\r\n\r\n${body}`);
   });
-  server.keepAliveTimeout = 5_000;
+  server.keepAliveTimeout = KEEP_ALIVE_KEPT_MS;
   server.requestTimeout = 60_000;
 
   await new Promise<void>((resolve, reject) => {

@@ -194,8 +194,10 @@ describe("settings, releases, AI and the activity log", () => {
       await db.query("BEGIN");
       await as(superAdmin);
       await db.query("SELECT public.admin_save_ai_settings('{\"enabled\": false}')");
+      // The counters are the server functions' own, called as the service for the caller's user.
+      await db.query("SELECT set_config('request.jwt.claims', '{\"role\": \"service_role\"}', true), set_config('role', 'service_role', true)");
+      expect((await db.query("SELECT public.ai_begin($1, $2, 'help', 5, 10) AS r", [owner.userId, biz])).rows[0].r).toEqual({ error: "ai_off" });
       await as(owner);
-      expect((await db.query("SELECT public.ai_begin($1, 'help', 5, 10) AS r", [biz])).rows[0].r).toEqual({ error: "ai_off" });
       const features = (await db.query("SELECT public.get_app_config($1) -> 'features' AS f", [biz])).rows[0].f;
       expect(features).toMatchObject({ photo_bills: false, ai_help: false, ai_voice: false, ai_messages: false, daftari_import: false });
       await as(superAdmin);

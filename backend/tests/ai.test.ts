@@ -186,10 +186,79 @@ describe("hostile callers", () => {
     expect(await call(stranger, backend, "daftari", { action: "status", business_id: shop })).toMatchObject({ status: 403, body: { error: "forbidden" } });
     expect(await call(stranger, backend, "assistant", { action: "voice", business_id: shop, text: "mkate", lang: "sw", products: [] })).toMatchObject({ status: 403, body: { error: "forbidden" } });
     expect(received.length).toBe(count);
-    // Nor can the counting functions be used on another shop's day.
-    expect((await stranger.rpc("ai_done", { p_business: shop, p_tool: "photo" })).error).not.toBeNull();
-    expect((await stranger.rpc("ai_begin", { p_business: shop, p_tool: "photo", p_cap: 99, p_tries_cap: 99 })).data).toEqual({ error: "forbidden" });
-    expect((await anonymous.rpc("ai_left", { p_business: shop, p_tool: "photo", p_cap: 5 })).data).toEqual({ error: "needs_account" });
+  });
+});
+
+describe("the day's counters", () => {
+  // What an owner could do with the counters callable: name a huge allowance for their own
+  // shop and count two thousand uses that never reached the service, spending the platform's
+  // ceiling of photo pages for every shop.
+  it("cannot be called by anyone signed in, whatever their place, and count nothing for them", async () => {
+    const mine = await ownShop(owner);
+    const helperOff = await signUp(backend, "ai-helper-off");
+    const helperSome = await signUp(backend, "ai-helper-some");
+    for (const [h, name] of [[helperOff, "Juma"], [helperSome, "Amina"]] as const) {
+      const { data: code } = await owner.rpc("create_invite", { p_business: mine });
+      expect((await h.client.rpc("accept_invite", { p_code: code, p_name: name })).error).toBeNull();
+    }
+    const off = { credit: false, prices: false, expenses: false, products: false };
+    const settings = { helpers: { [helperOff.userId]: { can: off }, [helperSome.userId]: { can: { prices: true, products: true } } } };
+    expect((await owner.from("businesses").upsert([businessRow(mine, { settings }, Date.now() + 1)])).error).toBeNull();
+    const anonymous = testClient(backend.url, backend.anonKey);
+    expect((await anonymous.auth.signInAnonymously()).error).toBeNull();
+    const anonShop = await ownShop(anonymous);
+    const partner = await signUp(backend, "ai-partner");
+    const rep = await signUp(backend, "ai-rep");
+    const tag = Date.now().toString(36).slice(-6).toUpperCase();
+    await backend.sql("INSERT INTO app_private.partners (user_id, name, code, status) VALUES ($1, 'Mwangi TV', $2, 'active')", [partner.userId, `AIP${tag}`]);
+    await backend.sql("INSERT INTO app_private.reps (user_id, name, code, status) VALUES ($1, 'Otieno', $2, 'active')", [rep.userId, `AIR${tag}`]);
+    const partnerShop = await ownShop(partner.client);
+    const repShop = await ownShop(rep.client);
+
+    const counters = async () => backend.sql("SELECT business_id, tool, uses, tries FROM app_private.ai_uses ORDER BY business_id, tool");
+    const before = await counters();
+    const callers: [string, SupabaseClient, string][] = [
+      ["owner", owner, mine],
+      ["helper with every right off", helperOff.client, mine],
+      ["helper with some rights", helperSome.client, mine],
+      ["anonymous session", anonymous, anonShop],
+      ["partner", partner.client, partnerShop],
+      ["rep", rep.client, repShop],
+    ];
+    for (const [who, client, business] of callers) {
+      const calls = [
+        client.rpc("ai_begin", { p_business: business, p_tool: "photo", p_cap: 1_000_000, p_tries_cap: 1_000_000 }),
+        client.rpc("ai_begin", { p_user: partner.userId, p_business: business, p_tool: "photo", p_cap: 1_000_000, p_tries_cap: 1_000_000 }),
+        ...Array.from({ length: 20 }, () => client.rpc("ai_done", { p_business: business, p_tool: "photo" })),
+        client.rpc("ai_done", { p_try: crypto.randomUUID() }),
+        client.rpc("ai_left", { p_user: partner.userId, p_business: business, p_tool: "photo", p_cap: 5 }),
+      ];
+      for (const { data, error } of await Promise.all(calls)) expect({ who, data, refused: error !== null }).toEqual({ who, data: null, refused: true });
+    }
+    expect(await counters()).toEqual(before);
+
+    // The functions themselves still count: one photo read is one try and one use of that shop.
+    reply = { status: 200, body: { readable: true, expense: { amount: 80 } } };
+    const read = await call(helperSome.client, backend, "daftari", { business_id: mine, kind: "expense", image: JPEG, media_type: "image/jpeg" });
+    expect(read.body).toMatchObject({ status: "ok", readable: true, left: 1 });
+    expect(await backend.sql("SELECT uses, tries FROM app_private.ai_uses WHERE business_id = $1", [mine])).toEqual([{ uses: 1, tries: 1 }]);
+    expect(await backend.sql("SELECT count(*)::int AS n FROM app_private.ai_tries WHERE business_id = $1", [mine])).toEqual([{ n: 0 }]);
+  });
+
+  it("count a use only against a try still open, once", async () => {
+    const mine = await ownShop(owner);
+    const me = (await owner.auth.getUser()).data.user!.id;
+    const service = testClient(backend.url, backend.serviceRoleKey);
+    const begun = await service.rpc("ai_begin", { p_user: me, p_business: mine, p_tool: "help", p_cap: 1, p_tries_cap: 5 });
+    expect(begun.data).toMatchObject({ left: 0 });
+    expect((await service.rpc("ai_done", { p_try: crypto.randomUUID() })).data).toBe(false);
+    expect((await service.rpc("ai_done", { p_try: begun.data.try })).data).toBe(true);
+    expect((await service.rpc("ai_done", { p_try: begun.data.try })).data).toBe(false);
+    expect(await backend.sql("SELECT uses, tries FROM app_private.ai_uses WHERE business_id = $1", [mine])).toEqual([{ uses: 1, tries: 1 }]);
+    expect((await service.rpc("ai_begin", { p_user: me, p_business: mine, p_tool: "help", p_cap: 1, p_tries_cap: 5 })).data).toEqual({ error: "limit" });
+    // Another shop's user is refused by the service's counters too.
+    const stranger = await signUp(backend, "ai-count-stranger");
+    expect((await service.rpc("ai_begin", { p_user: stranger.userId, p_business: mine, p_tool: "help", p_cap: 9, p_tries_cap: 9 })).data).toEqual({ error: "forbidden" });
   });
 });
 

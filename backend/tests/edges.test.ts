@@ -1,6 +1,7 @@
 // The gateway's other doors: public storage (nothing outside its folder), server functions
 // (web-standard modules, errors as JSON), CORS for the desktop view and the dev server.
 import fs from "node:fs";
+import net from "node:net";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -95,6 +96,53 @@ describe("CORS", () => {
     const stranger = await fetch(`${backend.url}/rest/v1/rpc/get_app_config`, { method: "OPTIONS", headers: { origin: "https://evil.example" } });
     expect(stranger.headers.get("access-control-allow-origin")).toBeNull();
   });
+});
+
+describe("kept-alive connections", () => {
+  /** Sends one request on the socket and reads its whole answer (the gateway always sends a length). */
+  function exchange(socket: net.Socket, request: string): Promise<{ head: string; body: string }> {
+    return new Promise((resolve, reject) => {
+      let data = "";
+      const onData = (chunk: Buffer) => {
+        data += chunk.toString("latin1");
+        const end = data.indexOf("\r\n\r\n");
+        if (end < 0) return;
+        const length = Number(/\r\ncontent-length: *(\d+)/i.exec(data.slice(0, end))?.[1] ?? NaN);
+        if (data.length < end + 4 + length) return;
+        done();
+        resolve({ head: data.slice(0, end), body: data.slice(end + 4) });
+      };
+      const onGone = () => {
+        done();
+        reject(new Error(`connection closed after ${JSON.stringify(data.slice(0, 40))}`));
+      };
+      const done = () => {
+        socket.off("data", onData).off("close", onGone).off("error", onGone);
+      };
+      socket.on("data", onData).on("close", onGone).on("error", onGone);
+      socket.write(request);
+    });
+  }
+
+  it("stay open past the idle time the gateway tells clients, so a request sent at its end and read late is answered", async () => {
+    const { hostname, port } = new URL(backend.url);
+    const socket = net.connect(Number(port), hostname);
+    await new Promise((r) => socket.once("connect", r));
+    try {
+      const request = `GET /auth/v1/health HTTP/1.1\r\nhost: ${hostname}\r\n\r\n`;
+      const first = await exchange(socket, request);
+      expect(first.head).toMatch(/^HTTP\/1\.1 200/);
+      expect(first.head).toMatch(/\r\nconnection: keep-alive/i);
+      const seconds = Number(/\r\nkeep-alive: *timeout=(\d+)/i.exec(first.head)?.[1]);
+      expect(seconds).toBeGreaterThan(0);
+      // A client that keeps to the advertised time sends at most this late; a gateway busy with
+      // other requests may read it a while later still.
+      await new Promise((r) => setTimeout(r, seconds * 1000 + 1000));
+      expect((await exchange(socket, request)).head).toMatch(/^HTTP\/1\.1 200/);
+    } finally {
+      socket.destroy();
+    }
+  }, 30_000);
 });
 
 describe("migrations", () => {

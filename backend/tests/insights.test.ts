@@ -170,3 +170,42 @@ describe("usage figures", () => {
     }
   });
 });
+
+describe("a report that names no device", () => {
+  // `device NOT IN (the test shops' devices)` is never true once that list holds a null, so one
+  // such report from a member of a test shop used to blank App usage and Website and sources.
+  it("from a helper or an anonymous session of a test shop leaves the console's figures standing", async () => {
+    const helper = await signedIn("insights-helper");
+    const shop = await newBusiness(owner.client, "Duka la Majaribio");
+    const { data: code } = await owner.client.rpc("create_invite", { p_business: shop });
+    expect((await helper.client.rpc("accept_invite", { p_code: code, p_name: "Juma" })).error).toBeNull();
+    const guest = anonClient();
+    expect((await guest.auth.signInAnonymously()).error).toBeNull();
+    const guestShop = await newBusiness(guest, "Kibanda");
+    for (const b of [shop, guestShop]) expect((await support.client.rpc("admin_set_business_test", { p_business: b, p_test: true })).error).toBeNull();
+
+    const device = randomUUID();
+    const model = `Tecno-${device.slice(0, 8)}`;
+    const visitor = anonClient();
+    for (const p of [
+      { device, session: `${device}-a`, surface: "app", model, seconds: 30, events: [{ k: "page", n: "/app" }] },
+      { device, session: `${device}-s`, surface: "site", seconds: 20, events: [{ k: "page", n: "/" }], start: { referrer: "www.google.com", landing: "/" } },
+    ]) {
+      expect((await visitor.rpc("track", { p })).error).toBeNull();
+    }
+    for (const [client, business] of [[helper.client, shop], [guest, guestShop]] as const) {
+      for (const surface of ["app", "site"]) {
+        expect((await client.rpc("track", { p: { session: randomUUID(), surface, business, seconds: 5, events: [], start: { referrer: "", landing: "/" } } })).error).toBeNull();
+      }
+    }
+    expect(Number((await sql("SELECT count(*) AS n FROM app_private.usage_reports WHERE device IS NULL AND business_id = ANY($1)", [[shop, guestShop]]))[0].n)).toBe(4);
+
+    const usage = await support.client.rpc("admin_usage", { p_days: 7 });
+    expect(usage.error).toBeNull();
+    expect(usage.data.active_devices).toBeGreaterThan(0);
+    expect(usage.data.by_model).toContainEqual({ label: model, value: 1 });
+    const sources = await support.client.rpc("admin_acquisition", { p_days: 7 });
+    expect(sources.error).toBeNull();
+    expect(sources.data.visitors).toBeGreaterThan(0);
+  });
+});

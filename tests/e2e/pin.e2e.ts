@@ -6,6 +6,7 @@ import fs from "node:fs";
 import { createHash, pbkdf2Sync } from "node:crypto";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
+import { wholePageShot } from "./lib/screenshot";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
 
@@ -125,5 +126,41 @@ describe("PIN lock", () => {
     await typePin("712");
     await settingsHeading().waitFor({ timeout: 10_000 });
     expect(pageErrors).toEqual([]);
+  }, 90_000);
+
+  it("changes or removes the PIN only for someone who gives the current one", async () => {
+    const before = await storedPin();
+    const change = async (current: string, next: string) => {
+      await page.getByLabel("Current PIN").fill(current);
+      await page.getByLabel("New PIN").fill(next);
+      await page.getByLabel("Repeat the PIN").fill(next);
+      await page.getByRole("button", { name: "Change PIN" }).click();
+    };
+    await change("1111", "2580");
+    await page.getByText("Wrong PIN. Try again.").waitFor();
+    expect(await storedPin()).toEqual(before);
+    await wholePageShot(page, "pin-settings-current-phone.png");
+    await page.getByRole("button", { name: "Remove PIN" }).click();
+    await page.getByText("The PIN must be 4 digits").waitFor();
+    await page.getByLabel("Current PIN").fill("9999");
+    await page.getByRole("button", { name: "Remove PIN" }).click();
+    await page.getByText("Wrong PIN. Try again.").waitFor();
+    expect(await storedPin()).toEqual(before);
+
+    // At desk width the page is drawn in the desk frame, afresh.
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await page.locator(".desk").waitFor({ timeout: 10_000 });
+    await settingsHeading().waitFor({ timeout: 10_000 });
+    await change("4712", "2580");
+    await page.getByText("PIN saved").waitFor();
+    await wholePageShot(page, "pin-settings-current-desk.png");
+    const changed = (await storedPin()) as { salt: string; hash: string };
+    expect(changed.hash).toBe(pbkdf2Sync("2580", Buffer.from(changed.salt, "base64"), 100_000, 32, "sha256").toString("base64"));
+    await page.getByLabel("Current PIN").fill("2580");
+    await page.getByRole("button", { name: "Remove PIN" }).click();
+    await page.getByText("PIN removed").waitFor();
+    expect(await storedPin()).toBeFalsy();
+    expect(pageErrors).toEqual([]);
+    await page.setViewportSize({ width: 380, height: 760 });
   }, 90_000);
 });

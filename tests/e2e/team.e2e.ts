@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { testClient } from "../../backend/testing/client";
 import { builtAgainstBackend, helperJoins, ownerSetsUp, shopMeta, type BackendSite } from "./lib/backend-shop";
 import { artifactPath } from "./lib/paths";
+import { wholePageShot } from "./lib/screenshot";
 import { wedgeScan } from "./sale-shop";
 
 const PASSWORD = "duka-la-mama-1";
@@ -74,6 +75,20 @@ describe("helpers and their rights", () => {
 
       expect(onCredit(await radiosUntil((texts) => onCredit(texts).length === 0))).toEqual([]);
       expect(await helper.getByRole("radio", { name: "Amelipa yote" }).count()).toBe(1);
+
+      // The helper's phone opens without a network after its access token ran out: the session
+      // cannot be read, and the rights kept with the helper's role still apply.
+      expect(await shopMeta(helper, "user_id")).toMatch(/^[0-9a-f-]{36}$/);
+      await helper.evaluate(() => {
+        const session = JSON.parse(localStorage.getItem("pembrix.auth")!);
+        localStorage.setItem("pembrix.auth", JSON.stringify({ ...session, expires_at: Math.floor(Date.now() / 1000) - 60 }));
+      });
+      await helper.route(`${backend.url}/**`, (route) => route.abort("internetdisconnected"));
+      await helper.goto(`${site.url}/more/team`);
+      const answer = (right: string) => helper.locator(".team-row", { hasText: right }).locator("strong");
+      await answer("Kurekodi matumizi").filter({ hasText: "Ndiyo" }).waitFor({ timeout: 30_000 });
+      expect(await helper.locator(".team-row strong").allTextContents()).toEqual(["Hapana", "Hapana", "Ndiyo", "Hapana"]);
+      await wholePageShot(helper, "team-helper-offline-rights.png");
     } catch (e) {
       await owner.screenshot({ path: artifactPath("team-owner-failed.png") });
       await helper.screenshot({ path: artifactPath("team-helper-failed.png") });

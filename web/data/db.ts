@@ -338,17 +338,22 @@ export async function deleteMeta(key: string, db: ShopDatabase = currentDb()): P
   await db.meta.delete(key);
 }
 
+/** The account whose role the device holds, kept next to `role` (web/data/device-user.ts). */
+export const DEVICE_USER_KEY = "user_id";
+
 /** Keys copied from the current database into a database made for a new or downloaded shop. */
-export const deviceKeys = ["pin", "biometric_unlock", "printer", "device_code"] as const;
+export const deviceKeys = ["pin", "biometric_unlock", "pin_tries", "printer", "device_code"] as const;
 
 /**
  * Writes a device-wide key into every shop database of the device (undefined removes it).
- * A database that has no business yet is left alone, except the current one.
+ * A database that has no business yet is left alone, except the current one; `othersOnly`
+ * leaves the current one alone too, for a value already written there.
  */
-export async function setDeviceMeta(key: string, value: unknown): Promise<void> {
+export async function setDeviceMeta(key: string, value: unknown, opts: { othersOnly?: boolean } = {}): Promise<void> {
   const cur = currentDb();
   const dbs = viewSession() ? [cur] : listShopDbs().map(shopDb);
   for (const db of dbs) {
+    if (opts.othersOnly && db === cur) continue;
     await db.transaction("rw", db.meta, async () => {
       if (db !== cur && (await getMeta(SHOP_BUSINESS_KEY, db)) === undefined) return;
       if (value === undefined) await db.meta.delete(key);

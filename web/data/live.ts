@@ -3,7 +3,7 @@ import { useCallback, useSyncExternalStore } from "react";
 import type { customerBalances, supplierBalances } from "../lib/money";
 import { useAccountUserId } from "./account-hook";
 import { currentBusiness, type Business } from "./business";
-import { currentDb, getMeta, type SyncRecord, type SyncTable } from "./db";
+import { currentDb, DEVICE_USER_KEY, getMeta, type SyncRecord, type SyncTable } from "./db";
 import { CustomerRecordsValue, NO_RECORDS, type CustomerRecords } from "./live-customer";
 import { BalancesValue, StockLevelsValue, SupplierBalancesValue, type StockLevels } from "./live-derived";
 import { FigureKeeper } from "./live-persist";
@@ -329,11 +329,21 @@ export function useSupplierBalances(): ReturnType<typeof supplierBalances> | und
 // ---------------------------------------------------------------------------------------------
 // Rights and connectivity
 
+/**
+ * The user whose rights apply on this device: the one kept with the role (so that they hold
+ * offline, when the session cannot be read), else the session's.
+ */
+export function useRightsUserId(): string | null {
+  const session = useAccountUserId();
+  const kept = useMeta<string>(DEVICE_USER_KEY);
+  return typeof kept === "string" && kept ? kept : session;
+}
+
 /** Whether the person on this device may use a right (false while the role loads). */
 export function useMayDo(right: Right): boolean {
   const role = useRole();
   const business = useBusiness();
-  const userId = useAccountUserId();
+  const userId = useRightsUserId();
   return mayDo(role, business, userId, right);
 }
 

@@ -1,5 +1,5 @@
 import { pbkdf2Sync } from "node:crypto";
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { currentDb, getMeta, setMeta, shopDb, SHOPS_KEY } from "./db";
 import {
   checkPin,
@@ -16,12 +16,14 @@ import {
   fingerprintConfirm,
   fingerprintStatus,
   setBiometricUnlock,
+  removePin,
   setPin,
   startPinLock,
   tryPin,
   unlockWithBiometric,
   unlockWithPin,
   waitAfter,
+  type PinRecord,
 } from "./pin";
 import { resetAbilitiesForTests } from "../native/abilities";
 import { installMemoryStorage } from "./testing/memory-storage";
@@ -147,6 +149,57 @@ describe("wrong tries", () => {
     expect(await pinWaitUntil(t0 + 30_000)).toBe(t0 + 90_000);
     expect(await tryPin("1234", t0 + 90_000)).toBe("ok");
     expect(await getMeta("pin_tries")).toBeUndefined();
+  });
+
+  it("counts every wrong PIN of a burst tried at once, and a try made in another tab", async () => {
+    await setPin("1234");
+    const t0 = 2_000_000;
+    const results = await Promise.all(Array.from({ length: 20 }, () => tryPin("0000", t0)));
+    // Five are checked and counted; from then on each waits unchecked.
+    expect(results.filter((r) => r === "wrong")).toHaveLength(5);
+    expect(results.filter((r) => r === "wait")).toHaveLength(15);
+    expect(await getMeta("pin_tries")).toEqual({ fails: 5, until: t0 + 30_000 });
+
+    // Another page of the device has its own module state and its own database connection.
+    await setPin("5678", "1234", t0 + 30_000);
+    vi.resetModules();
+    const otherTab = await import("./pin");
+    const t1 = t0 + 30_000;
+    expect(await Promise.all([tryPin("0000", t1), otherTab.tryPin("0000", t1), tryPin("1111", t1), otherTab.tryPin("2222", t1)])).toEqual(["wrong", "wrong", "wrong", "wrong"]);
+    expect(await getMeta("pin_tries")).toEqual({ fails: 4, until: 0 });
+  });
+
+  it("are kept for a shop database made later, so a new shop does not start the count again", async () => {
+    await setMeta("business_id", "b1");
+    await setPin("1234");
+    await tryPin("0000", 5_000);
+    const { prepareShopDb } = await import("./scheduler/shops");
+    const later = await prepareShopDb("b9", "owner");
+    expect(await getMeta("pin_tries", later)).toEqual({ fails: 1, until: 0 });
+  });
+});
+
+describe("changing or removing the PIN", () => {
+  it("asks for the current PIN, counting a wrong one like a try at the lock", async () => {
+    await setPin("2580");
+    const t0 = 3_000_000;
+    expect(await setPin("1111", "", t0)).toBe("wrong");
+    expect(await setPin("1111", "0000", t0)).toBe("wrong");
+    expect(await removePin("0001", t0)).toBe("wrong");
+    expect(await getMeta("pin_tries")).toEqual({ fails: 3, until: 0 });
+    for (let i = 0; i < 2; i++) await setPin("1111", "9999", t0);
+    // The wait holds for the settings screen too, even for the right PIN.
+    expect(await setPin("1111", "2580", t0 + 1)).toBe("wait");
+    expect(await removePin("2580", t0 + 1)).toBe("wait");
+    expect(await checkPin("2580", (await getMeta("pin")) as PinRecord)).toBe(true);
+
+    expect(await setPin("1111", "2580", t0 + 30_000)).toBe("ok");
+    expect(await getMeta("pin_tries")).toBeUndefined();
+    expect(await removePin("2580", t0 + 30_000)).toBe("wrong");
+    expect(await removePin("1111", t0 + 30_000)).toBe("ok");
+    expect(await getMeta("pin")).toBeUndefined();
+    // With no PIN set, choosing one asks for nothing.
+    expect(await setPin("4321")).toBe("ok");
   });
 });
 

@@ -6,7 +6,7 @@ import { hasAbility } from "../native/abilities";
 import { callMobilePlugin } from "../native/mobile";
 import { getSupabase } from "./remote/client";
 import { currentUser } from "./account/session";
-import { getMeta, setDeviceMeta } from "./db";
+import { currentDb, getMeta, setDeviceMeta } from "./db";
 import { viewSession } from "./view-session";
 
 export interface PinRecord {
@@ -137,9 +137,12 @@ export function startPinLock(): Promise<void> {
 
 // ---- wrong tries ----
 
+function asTries(v: Partial<PinTries> | undefined): PinTries {
+  return { fails: Number.isFinite(v?.fails) ? v!.fails! : 0, until: Number.isFinite(v?.until) ? v!.until! : 0 };
+}
+
 async function readTries(): Promise<PinTries> {
-  const v = await getMeta<PinTries>(TRIES_KEY);
-  return { fails: Number.isFinite(v?.fails) ? v!.fails : 0, until: Number.isFinite(v?.until) ? v!.until : 0 };
+  return asTries(await getMeta<PinTries>(TRIES_KEY));
 }
 
 /** How long the try after `fails` wrong ones in a row has to wait: nothing at first, then doubling. */
@@ -156,37 +159,91 @@ export async function pinWaitUntil(now = Date.now()): Promise<number> {
 
 export type UnlockResult = "ok" | "wrong" | "wait";
 
+// Checks on this page run one after another, so that their counts reach the other shops'
+// databases in the order they were made.
+let checking: Promise<unknown> = Promise.resolve();
+
+function oneAtATime<T>(job: () => Promise<T>): Promise<T> {
+  const run = checking.then(job, job);
+  checking = run.catch(() => {});
+  return run;
+}
+
+/**
+ * Checks a PIN against the stored one and counts it when wrong. The slow hash is worked out
+ * first; reading the wait and the count, comparing and writing the new count is then one
+ * transaction, so wrong PINs tried at once (on this page or in another tab) are each counted.
+ * "none" when no PIN is set.
+ */
+function checkAndCount(pin: string, now: number): Promise<UnlockResult | "none"> {
+  return oneAtATime(async () => {
+    const db = currentDb();
+    for (;;) {
+      const record = await storedPin();
+      if (!record) return "none";
+      if ((await readTries()).until > now) return "wait";
+      const hash = await hashPin(pin, fromBase64(record.salt));
+      const outcome = await db.transaction("rw", db.meta, async (): Promise<{ result: UnlockResult; tries?: PinTries | null } | "changed"> => {
+        const stored = (await db.meta.get(PIN_KEY))?.value;
+        if (!isPinRecord(stored) || stored.salt !== record.salt || stored.hash !== record.hash) return "changed";
+        const tries = asTries((await db.meta.get(TRIES_KEY))?.value as Partial<PinTries> | undefined);
+        if (tries.until > now) return { result: "wait" };
+        if (hash === stored.hash) {
+          if (tries.fails === 0 && tries.until === 0) return { result: "ok" };
+          await db.meta.delete(TRIES_KEY);
+          return { result: "ok", tries: null };
+        }
+        const fails = tries.fails + 1;
+        const wait = waitAfter(fails);
+        const next = { fails, until: wait > 0 ? now + wait : 0 };
+        await db.meta.put({ key: TRIES_KEY, value: next });
+        return { result: "wrong", tries: next };
+      });
+      // The PIN was changed or removed while this one was being worked out: check again.
+      if (outcome === "changed") continue;
+      if (outcome.tries !== undefined) await setDeviceMeta(TRIES_KEY, outcome.tries ?? undefined, { othersOnly: true });
+      return outcome.result;
+    }
+  });
+}
+
 /** Like `unlockWithPin`, telling a wrong PIN apart from a try made during the wait (which is not checked). */
 export async function tryPin(pin: string, now = Date.now()): Promise<UnlockResult> {
-  const record = await storedPin();
-  if (!record) {
+  const result = await checkAndCount(pin, now);
+  if (result === "none" || result === "ok") {
     setLocked(false);
     return "ok";
   }
-  const tries = await readTries();
-  if (tries.until > now) return "wait";
-  if (await checkPin(pin, record)) {
-    if (tries.fails > 0 || tries.until > 0) await setDeviceMeta(TRIES_KEY, undefined);
-    setLocked(false);
-    return "ok";
-  }
-  const fails = tries.fails + 1;
-  const wait = waitAfter(fails);
-  await setDeviceMeta(TRIES_KEY, { fails, until: wait > 0 ? now + wait : 0 });
-  return "wrong";
+  return result;
 }
 
 export async function unlockWithPin(pin: string): Promise<boolean> {
   return (await tryPin(pin)) === "ok";
 }
 
-/** Stores a new PIN device-wide; the lock holds from the next start or relock. */
-export async function setPin(pin: string): Promise<void> {
+/**
+ * Stores a new PIN device-wide; the lock holds from the next start or relock. Where a PIN is
+ * set, only for someone who gives it: whoever holds an unlocked phone cannot lock its owner
+ * out. The current PIN is checked and counted like a try at the lock.
+ */
+export async function setPin(pin: string, current = "", now = Date.now()): Promise<UnlockResult> {
   if (!isValidPin(pin)) throw new Error("The PIN must be 4 digits");
+  const check = await checkAndCount(current, now);
+  if (check === "wrong" || check === "wait") return check;
   await setDeviceMeta(PIN_KEY, await makePinRecord(pin));
   await setDeviceMeta(TRIES_KEY, undefined);
+  return "ok";
 }
 
+/** Removes the PIN for someone who gives it, checked and counted like a try at the lock. */
+export async function removePin(current: string, now = Date.now()): Promise<UnlockResult> {
+  const check = await checkAndCount(current, now);
+  if (check === "wrong" || check === "wait") return check;
+  await clearPin();
+  return "ok";
+}
+
+/** Takes the PIN off without asking for it: after the owner's password, or a recovery link. */
 export async function clearPin(): Promise<void> {
   await setDeviceMeta(PIN_KEY, undefined);
   await setDeviceMeta(BIOMETRIC_KEY, undefined);

@@ -75,6 +75,18 @@ describe("rights where records are written", () => {
     expect((await sell(at(150))).total).toBe(150);
   });
 
+  it("a helper whose session cannot be read keeps the rights of the user kept with the role", async () => {
+    // Offline after the access token ran out: the client answers no session at all.
+    await asHelper({ credit: false, expenses: true });
+    setUserFromSession(null);
+    await expect(saveExpense({ category: "rent", amount: 10, method: "cash" })).rejects.toThrow(NOT_ALLOWED);
+    await setMeta("user_id", "helper-1");
+    await expect(sale(150)).rejects.toThrow(NOT_ALLOWED);
+    expect(await saveExpense({ category: "rent", amount: 10, method: "cash" })).toBeTruthy();
+    await asHelper(undefined);
+    expect((await sale(150)).total).toBe(200);
+  });
+
   it("a helper without the expenses right records and deletes no expense", async () => {
     const rent = { category: "rent", amount: 1000.004, method: "cash" as const, note: " June " };
     await asHelper(undefined);

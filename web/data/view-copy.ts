@@ -1,6 +1,6 @@
 // An administrator's private viewing copy of a user's shop: written once into a database of
 // its own, never synchronised, and deleted when the view ends or grows old.
-import { ShopDatabase, syncTables, VIEW_DB_PREFIX } from "./db";
+import { DEVICE_USER_KEY, ShopDatabase, syncTables, VIEW_DB_PREFIX } from "./db";
 import { readSession, removeStored, writeSession } from "./storage";
 import { stripServerColumns } from "./sync/pull";
 import { parseViewSession, VIEW_LIFETIME_MS, VIEW_SESSION_KEY, viewSession, type ViewSession } from "./view-session";
@@ -96,6 +96,7 @@ export async function fillViewCopy(answer: CopyAnswer, startedAt = Date.now()): 
       await db.meta.bulkPut([
         { key: "business_id", value: session.business_id },
         { key: "role", value: session.role },
+        { key: DEVICE_USER_KEY, value: session.user_id },
         { key: "user_name", value: answer.display_name ?? "" },
         { key: "guide_seen", value: [session.business_id] },
         { key: "last_synced_at", value: startedAt },

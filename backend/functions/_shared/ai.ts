@@ -46,14 +46,25 @@ export async function readJson(request: Request): Promise<Record<string, unknown
   }
 }
 
-async function rpc(env: Env, authorization: string, name: string, args: Record<string, unknown>): Promise<{ ok: boolean; status: number; data: unknown }> {
+// The counters are the service's own: called as the caller, they would let a caller name their
+// own allowance and count uses that never happened. The caller's token is checked with the
+// sign-in service, and its user is passed on.
+async function serviceRpc(env: Env, name: string, args: Record<string, unknown>): Promise<{ ok: boolean; data: unknown }> {
+  const key = env.SUPABASE_SERVICE_ROLE_KEY;
   const res = await fetch(`${env.SUPABASE_URL}/rest/v1/rpc/${name}`, {
     method: "POST",
-    headers: { apikey: env.SUPABASE_ANON_KEY, authorization, "content-type": "application/json" },
+    headers: { apikey: key, authorization: `Bearer ${key}`, "content-type": "application/json" },
     body: JSON.stringify(args),
   });
   const data: unknown = await res.json().catch(() => null);
-  return { ok: res.ok, status: res.status, data };
+  return { ok: res.ok, data };
+}
+
+/** The id of the token's user, or null when the sign-in service does not accept the token. */
+async function callerId(env: Env, authorization: string): Promise<string | null> {
+  const res = await fetch(`${env.SUPABASE_URL}/auth/v1/user`, { headers: { apikey: env.SUPABASE_ANON_KEY, authorization } });
+  const user = (await res.json().catch(() => null)) as { id?: unknown } | null;
+  return res.ok && typeof user?.id === "string" && user.id ? user.id : null;
 }
 
 const REFUSALS: Record<string, [number, string]> = {
@@ -71,26 +82,41 @@ function refusal(code: unknown, tool: Tool): Response {
   return answer(status, error === "limit" && tool === "photo" ? { error, detail: "photo" } : { error });
 }
 
-/** Starts one use: a refusal to answer at once, or the uses left once this one succeeds. */
-export async function begin(env: Env, authorization: string, business: string, tool: Tool): Promise<{ refused: Response } | { left: number }> {
-  const cap = caps(env, tool);
-  const res = await rpc(env, authorization, "ai_begin", { p_business: business, p_tool: tool, p_cap: cap.uses, p_tries_cap: cap.tries });
-  if (!res.ok) return { refused: refusal(res.status === 401 ? "not_signed_in" : "", tool) };
-  const data = (res.data ?? {}) as { error?: unknown; left?: unknown };
+async function counted(env: Env, authorization: string, tool: Tool, name: string, args: Record<string, unknown>): Promise<{ refused: Response } | { data: Record<string, unknown> }> {
+  const user = await callerId(env, authorization);
+  if (!user) return { refused: refusal("not_signed_in", tool) };
+  const res = await serviceRpc(env, name, { p_user: user, ...args });
+  const data = (res.data ?? {}) as Record<string, unknown>;
+  if (!res.ok) return { refused: refusal("", tool) };
   if (data.error !== undefined) return { refused: refusal(data.error, tool) };
-  return { left: typeof data.left === "number" ? data.left : 0 };
+  return { data };
 }
 
-export async function done(env: Env, authorization: string, business: string, tool: Tool): Promise<void> {
-  await rpc(env, authorization, "ai_done", { p_business: business, p_tool: tool });
+export interface Started {
+  /** The try that `done` counts as a use. */
+  tryId: string;
+  /** Uses left once this one succeeds. */
+  left: number;
+}
+
+/** Starts one use: a refusal to answer at once, or the open try and the uses left. */
+export async function begin(env: Env, authorization: string, business: string, tool: Tool): Promise<{ refused: Response } | Started> {
+  const cap = caps(env, tool);
+  const res = await counted(env, authorization, tool, "ai_begin", { p_business: business, p_tool: tool, p_cap: cap.uses, p_tries_cap: cap.tries });
+  if ("refused" in res) return res;
+  if (typeof res.data.try !== "string") return { refused: refusal("", tool) };
+  return { tryId: res.data.try, left: typeof res.data.left === "number" ? res.data.left : 0 };
+}
+
+/** Counts the use of a try that succeeded. */
+export async function done(env: Env, started: Started): Promise<void> {
+  await serviceRpc(env, "ai_done", { p_try: started.tryId });
 }
 
 export async function usesLeft(env: Env, authorization: string, business: string, tool: Tool): Promise<{ refused: Response } | { left: number }> {
-  const res = await rpc(env, authorization, "ai_left", { p_business: business, p_tool: tool, p_cap: caps(env, tool).uses });
-  if (!res.ok) return { refused: refusal(res.status === 401 ? "not_signed_in" : "", tool) };
-  const data = (res.data ?? {}) as { error?: unknown; left?: unknown };
-  if (data.error !== undefined) return { refused: refusal(data.error, tool) };
-  return { left: typeof data.left === "number" ? data.left : 0 };
+  const res = await counted(env, authorization, tool, "ai_left", { p_business: business, p_tool: tool, p_cap: caps(env, tool).uses });
+  if ("refused" in res) return res;
+  return { left: typeof res.data.left === "number" ? res.data.left : 0 };
 }
 
 /** The tokens a call used, when the service's answer reports them as `usage`. */

@@ -192,12 +192,13 @@ describe("rehomeLocalData", () => {
     expect(await db.meta.where("key").startsWith("cursor:").count()).toBe(0);
   });
 
-  it("empties the tables of a helper once everything was sent", async () => {
+  it("empties the tables of a helper once everything was sent, and keeps whose the role is", async () => {
     const db = await deviceWith({ customers: 3, sales: 2 }, { pushed: true });
-    await rehomeLocalData(B, "helper");
+    await rehomeLocalData(B, "helper", "helper-7");
     for (const t of syncTables) expect(await db.syncTable(t).count()).toBe(0);
     expect(await db.outbox.count()).toBe(0);
     expect(await getMeta("role")).toBe("helper");
+    expect(await getMeta("user_id")).toBe("helper-7");
     expect(await getMeta("business_id")).toBe(B);
   });
 

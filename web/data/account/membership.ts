@@ -1,6 +1,7 @@
 // Which business the device's data belongs to once an account is signed in, and the
 // membership calls of the team screens.
 import { currentDb, getMeta, setMeta, syncTables, type ShopDatabase, type SyncTable } from "../db";
+import { keepDeviceUser } from "../device-user";
 import { createRemote } from "../remote/adapter";
 import { getSupabase } from "../remote/client";
 import { pulledOnlyTables, pushOutbox } from "../sync/push";
@@ -86,7 +87,7 @@ async function sendBeforeLeaving(db: ShopDatabase): Promise<boolean> {
  * fills the tables). Records are only ever thrown away once their changes reached the backend;
  * when they cannot be sent, nothing changes and this fails with `CHANGES_NOT_SENT`.
  */
-export async function rehomeLocalData(businessId: string, role: Role): Promise<void> {
+export async function rehomeLocalData(businessId: string, role: Role, userId: string | null = currentUser()?.user_id ?? null): Promise<void> {
   const db = currentDb();
   if (!(await keepsRecords(db, role)) && !(await sendBeforeLeaving(db))) throw new Error(CHANGES_NOT_SENT);
   let queued = false;
@@ -114,6 +115,7 @@ export async function rehomeLocalData(businessId: string, role: Role): Promise<v
     }
     await setMeta("business_id", businessId, db);
     await setMeta("role", role, db);
+    await keepDeviceUser(userId, db);
     // The next pull reads the whole business from its beginning.
     await db.meta.where("key").startsWith("cursor:").delete();
   });
@@ -150,8 +152,10 @@ export async function linkMembership(): Promise<LinkResult> {
   if (rows.length === 0) return deviceBusiness ? { kind: "linked", role: "owner" } : { kind: "needs-business" };
   const chosen = chooseMembership(rows, deviceBusiness)!;
   const role = asRole(chosen.role);
-  if (chosen.business_id === deviceBusiness) await setMeta("role", role);
-  else await rehomeLocalData(chosen.business_id, role);
+  if (chosen.business_id === deviceBusiness) {
+    await setMeta("role", role);
+    await keepDeviceUser(userId);
+  } else await rehomeLocalData(chosen.business_id, role, userId);
   return { kind: "linked", role };
 }
 

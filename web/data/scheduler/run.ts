@@ -1,6 +1,7 @@
 import { getStoredLanguage, translate } from "../../lib/i18n";
 import { currentUser, ensureSession } from "../account";
 import { currentDb, getMeta, setMeta } from "../db";
+import { deviceUserId, keepDeviceUser } from "../device-user";
 import { createRemote } from "../remote/adapter";
 import { getSupabase } from "../remote/client";
 import { cachedRemoteConfig, loadRemoteConfig, type RemoteConfig } from "../remote-config";
@@ -59,6 +60,10 @@ export async function runSync(): Promise<void> {
       return;
     }
     await setMeta(LAST_SYNCED_KEY, Date.now(), db);
+    // The session's user is a member here: devices that joined before the user was kept with
+    // the role learn it now.
+    const user = currentUser()?.user_id;
+    if (user && (await deviceUserId(db)) !== user) await keepDeviceUser(user, db);
     setSyncStatus("idle");
   } catch (e) {
     setSyncStatus("error", messageOf(e));

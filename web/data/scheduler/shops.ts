@@ -8,6 +8,7 @@ import { currentBusiness } from "../business";
 import {
   addShopDb,
   currentDb,
+  DEVICE_USER_KEY,
   deviceKeys,
   getMeta,
   listShopDbs,
@@ -182,9 +183,11 @@ export async function deviceMetaEntries(): Promise<MetaEntry[]> {
 }
 
 function firstEntries(businessId: string, role: ShopRole): MetaEntry[] {
+  const user = currentUser()?.user_id;
   return [
     { key: "business_id", value: businessId },
     { key: "role", value: role },
+    ...(user ? [{ key: DEVICE_USER_KEY, value: user }] : []),
     { key: "guide_seen", value: [businessId] },
   ];
 }

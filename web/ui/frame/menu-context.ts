@@ -1,8 +1,7 @@
 // What the menu's rules read, once the role, the business and the remote configuration are known.
 import { useMemo, useState } from "react";
-import { useAccountUserId } from "../../data/account-hook";
 import { listShopDbs } from "../../data/db";
-import { useBusiness, useRole } from "../../data/live";
+import { useBusiness, useRightsUserId, useRole } from "../../data/live";
 import { isFeatureOn, toolOn, useRemoteConfig } from "../../data/remote-config";
 import { mayDo } from "../../data/rights";
 import { useCountry } from "../../lib/region";
@@ -20,7 +19,7 @@ export function useMenuContext(): MenuContext | undefined {
   const business = useBusiness();
   const config = useRemoteConfig();
   const country = useCountry().code;
-  const userId = useAccountUserId();
+  const userId = useRightsUserId();
   const shopCount = useShopCount();
   return useMemo(() => {
     if (role === undefined || business === undefined || config === undefined) return undefined;

@@ -1,8 +1,9 @@
 // App lock settings: choose or change the PIN, fingerprint unlock where the phone has it, and
-// removing the PIN, which only the owner may do.
+// removing the PIN, which only the owner may do. Changing or removing a PIN asks for the current
+// one, so that nobody holding the unlocked phone can lock its owner out.
 import { useEffect, useState } from "react";
 import { useMeta, useRole } from "../../data/live";
-import { clearPin, fingerprintConfirm, fingerprintStatus, isValidPin, setBiometricUnlock, setPin, type FingerprintStatus } from "../../data/pin";
+import { fingerprintConfirm, fingerprintStatus, isValidPin, pinWaitUntil, removePin, setBiometricUnlock, setPin, type FingerprintStatus, type UnlockResult } from "../../data/pin";
 import { useT } from "../../lib/i18n/useT";
 import { Button, Field, SwitchRow, toast } from "../kit";
 import { PageHeader } from "../page-header";
@@ -15,9 +16,11 @@ export function PinSettingsScreen() {
   const pin = useMeta("pin");
   const bioOn = useMeta("biometric_unlock") === true;
   const role = useRole();
+  const [current, setCurrent] = useState("");
   const [first, setFirst] = useState("");
   const [second, setSecond] = useState("");
   const [error, setError] = useState("");
+  const [currentError, setCurrentError] = useState("");
   const [status, setStatus] = useState<FingerprintStatus | undefined>();
   const hasPin = !!pin;
 
@@ -29,13 +32,31 @@ export function PinSettingsScreen() {
     };
   }, []);
 
+  /** False, with the reason shown under the current PIN, when it was not accepted. */
+  const currentAccepted = async (result: UnlockResult): Promise<boolean> => {
+    if (result === "ok") return true;
+    setCurrent("");
+    if (result === "wrong") setCurrentError(t("pinWrong"));
+    else setCurrentError(t("pinWait", { seconds: Math.max(1, Math.ceil(((await pinWaitUntil()) - Date.now()) / 1000)) }));
+    return false;
+  };
+
   const submit = async () => {
+    if (hasPin && !isValidPin(current)) return setCurrentError(t("pinFourDigits"));
     if (!isValidPin(first)) return setError(t("pinFourDigits"));
     if (first !== second) return setError(t("pinMismatch"));
-    await setPin(first);
+    if (!(await currentAccepted(await setPin(first, current)))) return;
+    setCurrent("");
     setFirst("");
     setSecond("");
     toast.success(t("pinSaved"));
+  };
+
+  const remove = async () => {
+    if (!isValidPin(current)) return setCurrentError(t("pinFourDigits"));
+    if (!(await currentAccepted(await removePin(current)))) return;
+    setCurrent("");
+    toast.success(t("pinRemoved"));
   };
 
   const switchBio = async (on: boolean) => {
@@ -57,6 +78,19 @@ export function PinSettingsScreen() {
           void submit();
         }}
       >
+        {hasPin && (
+          <Field
+            label={t("currentPin")}
+            type="password"
+            {...numeric}
+            value={current}
+            error={currentError || undefined}
+            onChange={(v) => {
+              setCurrent(digitsOnly(v));
+              setCurrentError("");
+            }}
+          />
+        )}
         <Field
           label={t(hasPin ? "newPin" : "choosePin")}
           type="password"
@@ -85,14 +119,7 @@ export function PinSettingsScreen() {
       )}
       {hasPin &&
         (role === "owner" ? (
-          <Button
-            kind="danger"
-            onClick={() =>
-              void clearPin().then(() => {
-                toast.success(t("pinRemoved"));
-              })
-            }
-          >
+          <Button kind="danger" onClick={() => void remove()}>
             {t("removePin")}
           </Button>
         ) : (

@@ -12,9 +12,9 @@ import {
   type LocalDataSummary,
   type Member,
 } from "../../data/account/membership";
-import { useAccount, useSessionUser } from "../../data/account/session";
+import { useAccount } from "../../data/account/session";
 import { updateSettings } from "../../data/business";
-import { useBusiness, useOnline, useOutboxCount, useRole, useUserName } from "../../data/live";
+import { useBusiness, useOnline, useOutboxCount, useRightsUserId, useRole, useUserName } from "../../data/live";
 import { useFeature } from "../../data/remote-config";
 import { rightNames, rightsOf, type Right, type Rights } from "../../data/rights";
 import { requestSync } from "../../data/scheduler/run";
@@ -219,8 +219,7 @@ function rightsLine(t: ReturnType<typeof useT>, rights: Rights): string {
 function HelperTeam() {
   const t = useT();
   const business = useBusiness();
-  const user = useSessionUser();
-  const rights = rightsOf(business, user?.user_id);
+  const rights = rightsOf(business, useRightsUserId());
   return (
     <>
       <div className="team-code-card">
