@@ -8,6 +8,7 @@ import { startBackend, type Backend } from "../../backend/testing/start";
 import { testClient } from "../../backend/testing/client";
 import { launchChromium } from "./lib/chromium";
 import { servedInterface, type ServedInterface } from "./lib/served-interface";
+import { within } from "../../scripts/lib/patience";
 
 const HARNESS = "/ui/account/testing/harness.html";
 let backend: Backend;
@@ -52,7 +53,7 @@ async function freshApp(page: Page): Promise<void> {
   await page.goto(`${base}/app`);
   await page.evaluate(() => localStorage.clear());
   await page.goto(`${base}/app`);
-  await expect.poll(() => page.getByTestId("recovery").textContent(), { timeout: 15_000 }).toBe("off");
+  await expect.poll(() => page.getByTestId("recovery").textContent(), { timeout: within(15_000) }).toBe("off");
 }
 
 async function fillForm(page: Page, email: string, password: string): Promise<void> {
@@ -67,21 +68,21 @@ it("a guest signs up through the form and keeps its user id; a second sign-up wi
   await freshApp(page);
   expect(await shownUser(page)).toBeNull();
   await page.getByRole("button", { name: "Start as guest" }).click();
-  await expect.poll(async () => (await shownUser(page))?.anonymous, { timeout: 15_000 }).toBe(true);
+  await expect.poll(async () => (await shownUser(page))?.anonymous, { timeout: within(15_000) }).toBe(true);
   const guest = (await shownUser(page))!;
 
   await fillForm(page, address, "first-password-1");
   await page.locator("form button[type=submit]").click();
-  await expect.poll(() => page.getByTestId("signed-in").textContent(), { timeout: 15_000 }).toBe("1");
+  await expect.poll(() => page.getByTestId("signed-in").textContent(), { timeout: within(15_000) }).toBe("1");
   expect(await shownUser(page)).toEqual({ user_id: guest.user_id, email: address, anonymous: false });
   expect(await page.evaluate(() => localStorage.getItem("tellimoro.had-account"))).toBe("1");
 
   await freshApp(page);
   await page.getByRole("button", { name: "Start as guest" }).click();
-  await expect.poll(async () => (await shownUser(page))?.anonymous, { timeout: 15_000 }).toBe(true);
+  await expect.poll(async () => (await shownUser(page))?.anonymous, { timeout: within(15_000) }).toBe(true);
   await fillForm(page, address, "other-password-2");
   await page.locator("form button[type=submit]").click();
-  await expect.poll(() => page.getByRole("alert").textContent(), { timeout: 15_000 }).toBe("This email already has a Tellimoro account.");
+  await expect.poll(() => page.getByRole("alert").textContent(), { timeout: within(15_000) }).toBe("This email already has a Tellimoro account.");
   // The form has moved to signing in.
   expect(await page.locator("form button[type=submit]").textContent()).toBe("Sign in");
   expect(await page.getByRole("button", { name: "Forgot password" }).isVisible()).toBe(true);
@@ -94,26 +95,26 @@ it("a recovery mail from the outbox opened in the page turns recovery mode on, a
   await page.getByRole("button", { name: "Sign in", exact: true }).first().click();
   await page.getByLabel("Email").fill(address);
   await page.getByRole("button", { name: "Forgot password" }).click();
-  await expect.poll(() => page.getByRole("status").textContent(), { timeout: 15_000 }).toBe(`We sent a link to ${address} to set a new password.`);
+  await expect.poll(() => page.getByRole("status").textContent(), { timeout: within(15_000) }).toBe(`We sent a link to ${address} to set a new password.`);
 
   const mail = backend.mails().filter((m) => m.kind === "recovery" && m.to === address).at(-1);
   expect(mail).toBeDefined();
   expect(mail!.link).toContain(encodeURIComponent(`${base}/app`));
 
   await page.goto(mail!.link);
-  await expect.poll(() => page.getByTestId("recovery").textContent(), { timeout: 15_000 }).toBe("on");
+  await expect.poll(() => page.getByTestId("recovery").textContent(), { timeout: within(15_000) }).toBe("on");
   expect(new URL(page.url()).pathname).toBe("/app");
   expect((await shownUser(page))?.email).toBe(address);
   await page.getByLabel("New password").fill("second-password-2");
   await page.getByRole("button", { name: "Set new password" }).click();
-  await expect.poll(() => page.getByTestId("recovery").textContent(), { timeout: 15_000 }).toBe("off");
+  await expect.poll(() => page.getByTestId("recovery").textContent(), { timeout: within(15_000) }).toBe("off");
 
   await page.getByRole("button", { name: "Sign out" }).click();
-  await expect.poll(() => shownUser(page), { timeout: 15_000 }).toBeNull();
+  await expect.poll(() => shownUser(page), { timeout: within(15_000) }).toBeNull();
   await page.getByRole("button", { name: "Sign in", exact: true }).first().click();
   await fillForm(page, address, "second-password-2");
   await page.locator("form button[type=submit]").click();
-  await expect.poll(() => page.getByTestId("signed-in").textContent(), { timeout: 15_000 }).toBe("1");
+  await expect.poll(() => page.getByTestId("signed-in").textContent(), { timeout: within(15_000) }).toBe("1");
   expect((await shownUser(page))?.email).toBe(address);
 
   const old = await testClient(backend.url, backend.anonKey).auth.signInWithPassword({ email: address, password: "first-password-1" });

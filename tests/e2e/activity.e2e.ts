@@ -4,6 +4,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
 
@@ -21,7 +22,7 @@ describe("activity log", () => {
     const page = await shop.open(width, height);
     await openFromMenu(page, "/more/activity");
     const rows = page.locator(".activity-row");
-    await expect.poll(() => rows.count(), { timeout: 20_000 }).toBe(3);
+    await expect.poll(() => rows.count(), { timeout: within(20_000) }).toBe(3);
     expect(await rows.evaluateAll((els) => els.map((e) => e.getAttribute("data-action")))).toEqual(["price_change", "sale_void", "discount"]);
     await expect.poll(() => rows.first().locator(".row-subtitle").textContent()).toMatch(/^\d\d:\d\d · Amani$/);
     await page.screenshot({ path: artifactPath(`activity-${width}.png`) });
@@ -43,7 +44,7 @@ describe("activity log", () => {
   it("shows a helper the owner-only notice", async () => {
     const page = await shop.open(390, 844, "role=helper");
     await page.goto(`${shop.url}/more/activity`);
-    await expect.poll(() => page.getByText("Only the owner can see this.").count(), { timeout: 20_000 }).toBeGreaterThan(0);
+    await expect.poll(() => page.getByText("Only the owner can see this.").count(), { timeout: within(20_000) }).toBeGreaterThan(0);
     expect(await page.locator(".activity-row").count()).toBe(0);
     expect(shop.pageErrors).toEqual([]);
   });

@@ -12,6 +12,7 @@ import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { signInToConsole } from "./lib/console";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -45,7 +46,7 @@ beforeAll(async () => {
     [JSON.stringify({ seconds: 150, installed: true, model: "KI7", lang: "sw", events: [{ k: "page", n: "/app" }, { k: "page", n: "/sales/new" }, { k: "action", n: "save:sales" }] })],
   );
   await backend.sql("INSERT INTO public.customers (id, business_id, name, created_at, updated_at) VALUES ('c1', 'b1', 'Amina', $1, $1)", [now]);
-}, 180_000);
+}, within(180_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();

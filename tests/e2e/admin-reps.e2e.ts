@@ -14,6 +14,7 @@ import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { signInToConsole } from "./lib/console";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -28,7 +29,7 @@ beforeAll(async () => {
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
   await interfaceForBackend(www, backend);
-}, 240_000);
+}, within(240_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -104,7 +105,7 @@ describe("admin sales team", () => {
       { name: "Chebet Ruto", status: "active", waived: true },
     ]);
     expect(errors).toEqual([]);
-  }, 240_000);
+  }, within(240_000));
 
   it("shows what is worth a look, the shops the reps talk to, and moves a shop between reps", async () => {
     const email = `reps-watch-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
@@ -170,7 +171,7 @@ describe("admin sales team", () => {
     expect(moved).toEqual([{ rep_id: dalia.id }]);
     expect(await backend.sql("SELECT count(*)::int AS n FROM public.admin_audit_log WHERE action = 'rep_lead_move'")).toEqual([{ n: 2 }]);
     expect(errors).toEqual([]);
-  }, 240_000);
+  }, within(240_000));
 
   it("refuses a pass mark outside 50 to 100", async () => {
     const email = `reps-super-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;

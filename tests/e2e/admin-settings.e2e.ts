@@ -14,6 +14,7 @@ import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { signInToConsole } from "./lib/console";
 import { businessRow, signUp } from "./sync-helpers";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -55,7 +56,7 @@ beforeAll(async () => {
   expect((await owner.from("businesses").upsert([businessRow("b2", { name: "Duka la Picha" })])).error).toBeNull();
   const jpeg = Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0, 16, 0x4a, 0x46, 0x49, 0x46, 0, 1]).toString("base64");
   for (let n = 0; n < 5; n++) await owner.functions.invoke("daftari", { body: { business_id: "b2", kind: "products", image: jpeg, media_type: "image/jpeg" } });
-}, 180_000);
+}, within(180_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -71,7 +72,7 @@ async function profile(width: number, height: number): Promise<Page> {
 }
 
 describe("admin settings pages", () => {
-  it("switch features, publish an update, offer a release again, and show the log, AI cost and faults", { timeout: 360_000 }, async () => {
+  it("switch features, publish an update, offer a release again, and show the log, AI cost and faults", { timeout: within(360_000) }, async () => {
     const email = `settings-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
     const { data } = await testClient(backend.url, backend.anonKey).auth.signUp({ email, password: "admin-pass-1" });
     await backend.sql("INSERT INTO public.platform_admins (user_id, email, role) VALUES ($1, $2, 'super_admin')", [data.user!.id, email]);

@@ -12,6 +12,7 @@ import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { signInToConsole } from "./lib/console";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -38,7 +39,7 @@ beforeAll(async () => {
   await report("from-ai", "site", null, { seconds: 90, events: [{ k: "page", n: "/" }], start: { referrer: "chatgpt.com", landing: "/" } });
   await report("from-ai", "app", "b0", { seconds: 30, events: [] });
   await report("from-ad", "site", null, { seconds: 30, events: [{ k: "page", n: "/" }], start: { referrer: "", utm_source: "facebook", utm_medium: "cpc", utm_campaign: "december", landing: "/for/salon" } });
-}, 180_000);
+}, within(180_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();

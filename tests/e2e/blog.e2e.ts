@@ -12,6 +12,7 @@ import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { signInToConsole } from "./lib/console";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -56,7 +57,7 @@ beforeAll(async () => {
     published: "2026-03-04T08:00:00Z",
     updated: "2026-03-06T08:00:00Z",
   });
-}, 180_000);
+}, within(180_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -109,7 +110,7 @@ describe("blog", () => {
       await page.getByRole("heading", { name: "Auto blog" }).waitFor();
       expect(await page.title()).toBe("Auto blog · Tellimoro Admin");
       const stat = page.locator(".admin-stat", { has: page.locator(".tile-label", { hasText: /^Waiting for review$/ }) });
-      await expect.poll(() => stat.locator(".tile-value").textContent(), { timeout: 15_000 }).toBe(width === 390 ? "2" : "1");
+      await expect.poll(() => stat.locator(".tile-value").textContent(), { timeout: within(15_000) }).toBe(width === 390 ? "2" : "1");
       await page.screenshot({ path: artifactPath(`blog-console-overview-${width}.png`), fullPage: true });
 
       if (width === 1366) {
@@ -119,7 +120,7 @@ describe("blog", () => {
         await page.getByLabel("Hours between posts").fill("12");
         await saveSettings.click();
         await page.getByText("Settings saved").waitFor();
-        await expect.poll(() => saveSettings.isDisabled(), { timeout: 15_000 }).toBe(true);
+        await expect.poll(() => saveSettings.isDisabled(), { timeout: within(15_000) }).toBe(true);
         expect(await page.getByLabel("Hours between posts").inputValue()).toBe("12");
 
         await page.getByRole("button", { name: "Topic queue" }).click();
@@ -136,7 +137,7 @@ describe("blog", () => {
         await topic.getByRole("button", { name: "Save" }).click();
         await page.getByText("Topic added to the queue").waitFor();
         const line = page.locator(".admin-card", { hasText: "Ten chars!" });
-        await expect.poll(() => line.textContent(), { timeout: 15_000 }).toContain("“kw” · priority 50 · English · Debts");
+        await expect.poll(() => line.textContent(), { timeout: within(15_000) }).toContain("“kw” · priority 50 · English · Debts");
         await page.getByRole("button", { name: "Overview and settings" }).click();
       }
 
@@ -156,7 +157,7 @@ describe("blog", () => {
       await confirm.getByText("It goes on the blog straight away instead of waiting for its place on the calendar.").waitFor();
       await confirm.getByRole("button", { name: "Publish" }).click();
       await page.getByText("Post published").waitFor();
-      await expect.poll(() => row.locator(".pill").textContent(), { timeout: 15_000 }).toBe("Published");
+      await expect.poll(() => row.locator(".pill").textContent(), { timeout: within(15_000) }).toBe("Published");
       await page.screenshot({ path: artifactPath(`blog-console-posts-${width}.png`), fullPage: true });
 
       // The blog, reached from the landing page's footer.
@@ -228,5 +229,5 @@ describe("blog", () => {
     await page.getByRole("link", { name: "See all articles" }).waitFor();
     expect(await head(page)).toMatchObject({ robots: "noindex, nofollow" });
     expect(errors).toEqual([]);
-  }, 420_000);
+  }, within(420_000));
 });

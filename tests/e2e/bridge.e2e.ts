@@ -10,6 +10,7 @@ import { launchChromium } from "./lib/chromium";
 import { startDesktop, type DesktopRun } from "./lib/desktop";
 import { repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
+import { within } from "../../scripts/lib/patience";
 
 const EXTERNAL = "https://example.com/help?from=tellimoro&x=$(id)";
 
@@ -34,7 +35,7 @@ function reports(output: string): Map<string, string> {
 }
 
 async function until<T>(what: string, probe: () => T | undefined, explain: () => string, timeoutMs = 60_000): Promise<T> {
-  const deadline = Date.now() + timeoutMs;
+  const deadline = Date.now() + within(timeoutMs);
   for (;;) {
     const value = probe();
     if (value !== undefined) return value;

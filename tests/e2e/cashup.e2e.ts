@@ -5,6 +5,7 @@ import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
 
@@ -25,7 +26,7 @@ describe("cash-up", () => {
     await openFromMenu(page, "/more/cashup");
     await page.getByLabel(/^Opening float/).fill("200");
     // 200 + (300 + 120) − (60 refunded + 100 to the supplier) − 50 spent
-    await expect.poll(() => tileValue(page, "Expected cash"), { timeout: 20_000 }).toBe("KES 410");
+    await expect.poll(() => tileValue(page, "Expected cash"), { timeout: within(20_000) }).toBe("KES 410");
     expect(await tileValue(page, "Expected M-Pesa")).toBe("KES 240");
 
     await page.getByRole("button", { name: "Save the count" }).click();
@@ -64,7 +65,7 @@ describe("expenses", () => {
     const page = await shop.open(width, height);
     await openFromMenu(page, "/more/expenses");
     const rows = page.locator(".expense-row");
-    await expect.poll(() => rows.count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => rows.count(), { timeout: within(20_000) }).toBe(1);
     expect(await rows.first().textContent()).toMatch(/^Transport · boda to the wholesaler.*Cash · Amani.*KES 50$/);
     expect(await tileValue(page, "Spent this month")).toBe("KES 50");
 

@@ -9,6 +9,7 @@ import { readDownloadedJson, startDesktop, type DesktopRun } from "./lib/desktop
 import { repoRoot, tempDir } from "./lib/paths";
 import { captureListener, cupsAvailable, startPrivateCups } from "./lib/cups";
 import { readEscPos } from "../../web/printing/testing/escpos-reader";
+import { within } from "../../scripts/lib/patience";
 
 describe.skipIf(!cupsAvailable())("statement printing in the desktop program", () => {
   const cleanups: Array<() => Promise<void> | void> = [];
@@ -53,5 +54,5 @@ describe.skipIf(!cupsAvailable())("statement printing in the desktop program", (
     expect(paper[0]).toBe("Duka la Mama");
     expect(paper).toContainEqual(expect.stringMatching(/^Payment +-KES 100$/));
     expect(paper.filter(Boolean).at(-1)).toBe("Balance owed: KES 215");
-  }, 180_000);
+  }, within(180_000));
 });

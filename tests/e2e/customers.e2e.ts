@@ -11,6 +11,7 @@ import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
 import { wedgeScan } from "./sale-shop";
 import { settled } from "./lib/settled";
+import { within } from "../../scripts/lib/patience";
 
 let server: { url: string; close: () => Promise<void> };
 let context: BrowserContext;
@@ -21,7 +22,7 @@ beforeAll(async () => {
   server = await serveBuiltInterface(await interfaceWithSeed("customers-seed"));
   origin = server.url;
   ({ context, userDataDir } = await launchChromium({ viewport: { width: 390, height: 844 } }));
-}, 120_000);
+}, within(120_000));
 
 afterAll(async () => {
   await context?.close();
@@ -36,7 +37,7 @@ async function seededPage(): Promise<Page> {
   page.on("pageerror", (e) => console.error("page error:", e));
   await page.goto(`${origin}/__seed/customers-seed.html`);
   await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
-  const seeded = await page.waitForFunction(() => window.customersSeeded, undefined, { timeout: 60_000 }).then((h) => h.jsonValue());
+  const seeded = await page.waitForFunction(() => window.customersSeeded, undefined, { timeout: within(60_000) }).then((h) => h.jsonValue());
   if (typeof seeded === "string") throw new Error(seeded);
   return page;
 }
@@ -63,7 +64,7 @@ const customerRow = async (page: Page) => (await readStore(page, "customers")).f
 
 async function creditSale(page: Page, codes: string[]) {
   await page.getByRole("link", { name: "New sale" }).first().click();
-  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
   await expect.poll(() => page.locator(".sale-customer").textContent()).toContain("Achieng");
   for (const code of codes) await wedgeScan(page, code);
   await expect.poll(() => page.locator(".sale-line").count()).toBeGreaterThan(0);

@@ -9,6 +9,7 @@ import path from "node:path";
 import { desktopDisplay, startDesktop, type DesktopRun } from "./lib/desktop";
 import { tempDir } from "./lib/paths";
 import { seedStore, updatesDir } from "./bundles-helpers";
+import { within } from "../../scripts/lib/patience";
 
 const runs: DesktopRun[] = [];
 afterAll(async () => {
@@ -29,7 +30,7 @@ function startOnPage(html: string, files: Record<string, string | Buffer> = {}):
 
 /** The JSON of the page's console line "REPORT <label> <json>", once it has been written. */
 async function report(run: DesktopRun, label: string, timeoutMs = 90_000): Promise<unknown> {
-  const deadline = Date.now() + timeoutMs;
+  const deadline = Date.now() + within(timeoutMs);
   const pattern = new RegExp(`REPORT ${label} (.*)$`, "m");
   for (;;) {
     const m = pattern.exec(run.stderr());

@@ -25,6 +25,7 @@ import { makeSale, type Sale } from "../../web/lib/selling";
 import { encodeEscPos } from "../../web/printing/escpos";
 import { loadReceiptData } from "../../web/printing/receipt-data";
 import { buildReceiptLines } from "../../web/printing/receipt-lines";
+import { within } from "../../scripts/lib/patience";
 
 let backend: Backend;
 let provider: http.Server;
@@ -51,7 +52,7 @@ beforeAll(async () => {
   const url = `http://127.0.0.1:${(provider.address() as AddressInfo).port}/invoices`;
   backend = await startBackend({ functionEnv: { ETIMS_PROVIDER: url, ETIMS_PROVIDER_KEY: "vscu-key", ETIMS_PROVIDER_NAME: "Fake VSCU", ETIMS_PROVIDER_TIMEOUT_MS: "1500" } });
   installNoRealtime();
-}, 120_000);
+}, within(120_000));
 
 afterAll(async () => {
   vi.unstubAllEnvs();
@@ -62,7 +63,7 @@ afterAll(async () => {
 });
 
 async function until(check: () => boolean | Promise<boolean>, ms: number): Promise<boolean> {
-  const end = Date.now() + ms;
+  const end = Date.now() + within(ms);
   while (Date.now() < end) {
     if (await check()) return true;
     await new Promise((r) => setTimeout(r, 50));
@@ -149,5 +150,5 @@ describe("the tax-invoice queue", () => {
     expect(lines[at + 1].left).toBe(`https://etims.example/v/${cu}`);
     const refused = (await loadReceiptData(sales[2].id))!;
     expect(new TextDecoder("latin1").decode(encodeEscPos(buildReceiptLines(refused, t, "en"), 32))).not.toContain("KRA CU invoice");
-  }, 120_000);
+  }, within(120_000));
 });

@@ -15,6 +15,7 @@ import { wholePageShot } from "./lib/screenshot";
 import { serveBuiltInterface } from "./lib/static-server";
 import { wedgeScan } from "./sale-shop";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -56,7 +57,7 @@ beforeAll(async () => {
   });
   page = await context.newPage();
   page.on("pageerror", (e) => console.error("page error:", e));
-}, 240_000);
+}, within(240_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -71,7 +72,7 @@ async function openEtimsFromMore(): Promise<void> {
 async function sellSoda(): Promise<void> {
   await page.locator("[data-tab-bar]").getByRole("link", { name: "Today" }).click();
   await page.getByRole("link", { name: "New sale" }).first().click();
-  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
   await wedgeScan(page, "6001001");
   await expect.poll(() => page.locator(".sale-line").count()).toBe(1);
   await page.locator("button.sale-save").click();
@@ -84,7 +85,7 @@ describe("KRA eTIMS", () => {
   it("is set up from the More page and puts the CU number on a till sale; a refused sale is sent again", async () => {
     await page.goto(`${site.url}/__seed/etims-seed.html?email=kodi-${crypto.randomUUID().slice(0, 8)}@example.co.ke`);
     await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
-    const seeded = await page.waitForFunction(() => window.etimsSeeded, undefined, { timeout: 60_000 }).then((h) => h.jsonValue());
+    const seeded = await page.waitForFunction(() => window.etimsSeeded, undefined, { timeout: within(60_000) }).then((h) => h.jsonValue());
     if (!seeded || typeof seeded === "string") throw new Error(String(seeded));
 
     await page.goto(`${site.url}/app`);
@@ -98,7 +99,7 @@ describe("KRA eTIMS", () => {
     await page.getByRole("link", { name: /KRA eTIMS/ }).first().click();
 
     await page.getByRole("switch", { name: "Send sales to eTIMS" }).click();
-    await page.getByText("Connected. New sales are sent to KRA.").waitFor({ timeout: 15_000 });
+    await page.getByText("Connected. New sales are sent to KRA.").waitFor({ timeout: within(15_000) });
     // VAT is off and no default is stored: D.
     expect(await page.getByRole("radio", { name: "D · Non-VAT" }).getAttribute("aria-checked")).toBe("true");
     await page.getByRole("radio", { name: "C · Zero-rated" }).click();
@@ -106,22 +107,22 @@ describe("KRA eTIMS", () => {
     await wholePageShot(page, "etims-phone-settings.png");
 
     await sellSoda();
-    await expect.poll(() => etimsLine().textContent(), { timeout: 30_000 }).toBe("KRA CU invoice: KRACU000001");
+    await expect.poll(() => etimsLine().textContent(), { timeout: within(30_000) }).toBe("KRA CU invoice: KRACU000001");
     await wholePageShot(page, "etims-phone-sale-sent.png");
     const [stored] = await backend.sql<{ settings: { etims_on: boolean; etims_default_tax: string }; kra_pin: string }>("SELECT settings, kra_pin FROM public.businesses WHERE id = $1", [seeded.business_id]);
     expect([stored.settings.etims_on, stored.settings.etims_default_tax]).toEqual([true, "C"]);
 
     refuseNext = true;
     await sellSoda();
-    await expect.poll(() => etimsLine().locator("span").textContent(), { timeout: 30_000 }).toBe("eTIMS: Not accepted: invalid_item_code");
+    await expect.poll(() => etimsLine().locator("span").textContent(), { timeout: within(30_000) }).toBe("eTIMS: Not accepted: invalid_item_code");
     await wholePageShot(page, "etims-phone-sale-refused.png");
     await etimsLine().getByRole("button", { name: "Send to KRA now" }).click();
-    await expect.poll(() => etimsLine().textContent(), { timeout: 30_000 }).toBe("KRA CU invoice: KRACU000002");
+    await expect.poll(() => etimsLine().textContent(), { timeout: within(30_000) }).toBe("KRA CU invoice: KRACU000002");
 
     await page.setViewportSize({ width: 1366, height: 768 });
     await wholePageShot(page, "etims-desk-sale-sent.png");
     await page.goto(`${site.url}/more/etims`);
-    await page.getByText("Connected. New sales are sent to KRA.").waitFor({ timeout: 15_000 });
+    await page.getByText("Connected. New sales are sent to KRA.").waitFor({ timeout: within(15_000) });
     await wholePageShot(page, "etims-desk-settings.png");
   });
 });

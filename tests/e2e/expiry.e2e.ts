@@ -4,6 +4,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
 import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
 import { settled } from "./lib/settled";
+import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
 
@@ -22,7 +23,7 @@ describe("expiry dates", () => {
     // The stock list has rows of the same products (by name): read only once the expiry page is drawn.
     await openFromStock(page, "/stock/expiry");
     const rows = page.locator("section.page .row-link");
-    await expect.poll(() => rows.locator(".row-title").allTextContents(), { timeout: 20_000 }).toEqual(["Milk", "Yoghurt", "Cheese"]);
+    await expect.poll(() => rows.locator(".row-title").allTextContents(), { timeout: within(20_000) }).toEqual(["Milk", "Yoghurt", "Cheese"]);
     expect(await rows.locator(".row-trailing").allTextContents()).toEqual(["Expired", "0 days"]);
     // Let the page's entrance finish, so the picture shows this page alone.
     await settled(page);

@@ -11,6 +11,7 @@ import { screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop"
 import { installDriverBundle } from "./lib/driver-bundle";
 import { artifactPath, tempDir, wwwDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
+import { slowness, within } from "../../scripts/lib/patience";
 
 const cleanups: (() => unknown)[] = [];
 afterAll(async () => {
@@ -23,7 +24,7 @@ const DRIVER = String.raw`
   const report = (name, extra) => fetch("http://127.0.0.1:" + cfg.port + "/at/" + name, { method: "POST", body: JSON.stringify(extra || {}) });
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   async function waitFor(probe, what, ms = 60000) {
-    const end = Date.now() + ms;
+    const end = Date.now() + ms * ${slowness()};
     for (;;) {
       const v = probe();
       if (v) return v;
@@ -106,5 +107,5 @@ describe("export in the desktop program", () => {
       ["Payments in and out", 7],
       ["Expenses", 2],
     ]);
-  }, 300_000);
+  }, within(300_000));
 });

@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
 
@@ -60,9 +61,9 @@ function parseCsv(text: string): string[][] {
   return rows;
 }
 
-async function download(page: Page, button: string, within = "body"): Promise<{ name: string; bytes: Buffer }> {
-  const click = page.locator(within).getByRole("button", { name: button }).first().click();
-  const [file] = await Promise.all([page.waitForEvent("download", { timeout: 30_000 }), click]);
+async function download(page: Page, button: string, inside = "body"): Promise<{ name: string; bytes: Buffer }> {
+  const click = page.locator(inside).getByRole("button", { name: button }).first().click();
+  const [file] = await Promise.all([page.waitForEvent("download", { timeout: within(30_000) }), click]);
   const path = await file.path();
   return { name: file.suggestedFilename(), bytes: fs.readFileSync(path) };
 }
@@ -71,7 +72,7 @@ async function openExport(page: Page) {
   await openFromMenu(page, "/more/export");
   await page.getByRole("radio", { name: "This month" }).click();
   for (const part of ["Sale lines", "Purchases", "Customers and what they owe", "Stock on hand", "Returns"]) await page.getByRole("switch", { name: part }).click();
-  await expect.poll(() => page.locator(".export-part[data-part]").count(), { timeout: 30_000 }).toBe(8);
+  await expect.poll(() => page.locator(".export-part[data-part]").count(), { timeout: within(30_000) }).toBe(8);
 }
 
 const sum = (xs: number[]) => Math.round(xs.reduce((a, b) => a + b, 0) * 100) / 100;

@@ -11,6 +11,7 @@ import { desktopDisplay, screenshotDesktop, startDesktop, type DesktopRun } from
 import { artifactPath, tempDir } from "./lib/paths";
 import { installDriverBundle } from "./lib/driver-bundle";
 import { interfaceWithSeed } from "./lib/seeded-interface";
+import { slowness, within } from "../../scripts/lib/patience";
 
 const cleanups: (() => unknown)[] = [];
 afterAll(async () => {
@@ -28,7 +29,7 @@ const DRIVER = String.raw`
     (await fetch("http://127.0.0.1:" + cfg.port + "/at/" + name, { method: "POST", body: JSON.stringify(extra || {}) })).text();
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   async function waitFor(probe, what, ms = 30000) {
-    const end = Date.now() + ms;
+    const end = Date.now() + ms * ${slowness()};
     for (;;) {
       const v = probe();
       if (v) return v;
@@ -83,7 +84,7 @@ const DRIVER = String.raw`
     const save = document.querySelector("button.sale-save").getBoundingClientRect();
     const total = [...document.querySelectorAll(".sale-total-row.strong, .sale-total-row")].pop().getBoundingClientRect();
     await report("till", { save: { top: save.top, bottom: save.bottom }, total: { top: total.top, bottom: total.bottom }, height: innerHeight, label: document.querySelector("button.sale-save").textContent });
-    const end = Date.now() + 30000;
+    const end = Date.now() + ${within(30000)};
     let list = [];
     while (Date.now() < end) {
       list = await sales();
@@ -105,7 +106,7 @@ function press(run: DesktopRun, key: string, focus = false): void {
   const env = { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority };
   const steps = focus ? [["mousemove", "700", "300", "click", "1"], ["key", key]] : [["key", key]];
   for (const args of steps) {
-    const r = spawnSync("xdotool", args, { env, encoding: "utf8", timeout: 10_000 });
+    const r = spawnSync("xdotool", args, { env, encoding: "utf8", timeout: within(10_000) });
     if (r.status !== 0) throw new Error(`xdotool ${args.join(" ")}: ${r.stderr}`);
   }
 }
@@ -179,7 +180,7 @@ const KIT_DRIVER = String.raw`
     (await fetch("http://127.0.0.1:" + cfg.port + "/at/" + name, { method: "POST", body: JSON.stringify(extra || {}) })).text();
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   async function waitFor(probe, what, ms = 30000) {
-    const end = Date.now() + ms;
+    const end = Date.now() + ms * ${slowness()};
     for (;;) {
       const v = probe();
       if (v) return v;
@@ -243,7 +244,7 @@ const KIT_DRIVER = String.raw`
 function hover(run: DesktopRun, x: number, y: number): void {
   const found = desktopDisplay(run);
   if (!found) return;
-  spawnSync("xdotool", ["mousemove", String(x), String(y)], { env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority }, timeout: 10_000 });
+  spawnSync("xdotool", ["mousemove", String(x), String(y)], { env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority }, timeout: within(10_000) });
 }
 
 describe("the kit's controls in the desktop program", () => {

@@ -16,6 +16,8 @@ import { serveBuiltInterface } from "./lib/static-server";
 import { axeFindings, cutPlaceholders, drawn, inBothSheetOrders, scanRows, sideways } from "./lib/page-checks";
 import { wedgeScan } from "./sale-shop";
 import { routerPattern, routeTable } from "../../web/ui/route-table";
+import { within } from "../../scripts/lib/patience";
+import { settled } from "./lib/settled";
 
 let server: { url: string; close: () => Promise<void> };
 let root: string;
@@ -62,8 +64,8 @@ const expected = routeTable
   .sort();
 
 async function settle(page: Page): Promise<void> {
-  await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: 30_000 });
-  await page.waitForFunction(() => !!document.querySelector("main h1"), undefined, { timeout: 30_000 });
+  await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: within(30_000) });
+  await page.waitForFunction(() => !!document.querySelector("main h1"), undefined, { timeout: within(30_000) });
 }
 
 /** The app pages the links of this page lead to. */
@@ -82,7 +84,7 @@ async function follow(page: Page, href: string): Promise<void> {
     history.pushState(null, "", to);
     dispatchEvent(new PopStateEvent("popstate", { state: null }));
   }, href);
-  await page.waitForFunction(() => !!document.querySelector("main h1:not([data-before])"), undefined, { timeout: 30_000 });
+  await page.waitForFunction(() => !!document.querySelector("main h1:not([data-before])"), undefined, { timeout: within(30_000) });
 }
 
 interface Checks {
@@ -122,7 +124,7 @@ async function checkPage(page: Page, href: string, checks: Checks, faults: strin
 
 /** The code of a main page, fetched by the frame's preload 1.5 s after a page is drawn. */
 async function afterRoutePreload(page: Page): Promise<void> {
-  await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => /\/assets\/sales\.new-[^/]*\.js$/.test(e.name)), undefined, { timeout: 30_000 });
+  await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => /\/assets\/sales\.new-[^/]*\.js$/.test(e.name)), undefined, { timeout: within(30_000) });
 }
 
 /** The pages a walk reached, opened again in another language (and theme) with the same checks. */
@@ -209,7 +211,7 @@ describe("the desk frame at 1366 x 768", () => {
     // The desk's stock table offers the starter list only while the shop has no product.
     expect(expected.filter((p) => !reached.includes(p) && p !== "/stock/starter")).toEqual([]);
     expect(faults).toEqual([]);
-  }, 400_000);
+  }, within(400_000));
 
   it("takes its keys: Alt+1 to 5, F2, the shortcut list on F1 and ?, Esc to close", async () => {
     await page.goto(`${server.url}/app`);
@@ -310,7 +312,7 @@ describe("the desk frame at 1366 x 768", () => {
     await revisit(page, hrefs, "fr", "dark", { pass: "fr", placeholders: true }, faults);
     await revisit(page, hrefs, "pt", "light", { pass: "pt light", axe: "contrast", placeholders: true }, faults);
     expect(faults).toEqual([]);
-  }, 400_000);
+  }, within(400_000));
 
   it("draws the menu, the tables and the till", async () => {
     for (const [path, name] of [
@@ -323,7 +325,7 @@ describe("the desk frame at 1366 x 768", () => {
     ]) {
       await page.goto(`${server.url}${path}`);
       await settle(page);
-      await page.waitForTimeout(300);
+      await settled(page);
       await page.screenshot({ path: artifactPath(`frame-desk-1366-${name}.png`) });
     }
   });
@@ -341,7 +343,7 @@ describe("the phone frame at 390 x 844", () => {
     const reached = await walk(page, false, { pass: "en", axe: "all", scan: true }, faults, hrefs);
     expect(expected.filter((p) => !reached.includes(p))).toEqual([]);
     expect(faults).toEqual([]);
-  }, 400_000);
+  }, within(400_000));
 
   it("keeps every page to the screen in Kiswahili, French and Portuguese, the scan rows in Kiswahili too, the light theme's texts in contrast", async () => {
     const faults: string[] = [];
@@ -350,7 +352,7 @@ describe("the phone frame at 390 x 844", () => {
     await revisit(page, hrefs, "fr", "dark", { pass: "fr" }, faults);
     await revisit(page, hrefs, "pt", "light", { pass: "pt light", axe: "contrast" }, faults);
     expect(faults).toEqual([]);
-  }, 400_000);
+  }, within(400_000));
 
   it("switches pages with its tabs, marking the current one, and hides them at the till", async () => {
     await page.goto(`${server.url}/app`);

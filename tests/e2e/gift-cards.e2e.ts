@@ -10,6 +10,7 @@ import { openFromMenu } from "./lib/seeded-shop";
 import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { readShop, seedShop, wedgeScan, type ShopSeed } from "./sale-shop";
 import { settled } from "./lib/settled";
+import { within } from "../../scripts/lib/patience";
 
 let harness: ServedInterface;
 let context: BrowserContext;
@@ -31,16 +32,16 @@ afterAll(async () => {
 async function shopAt(path: string, seed: ShopSeed = {}) {
   const { page } = await seedShop(context, origin, seed);
   await page.goto(`${origin}${path}`);
-  await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: 30_000 });
+  await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: within(30_000) });
   return page;
 }
 
 async function waitForTill(page: Page) {
-  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
 }
 
 async function sheetDone(page: Page) {
-  await page.locator(".sheet").last().waitFor({ state: "detached", timeout: 5_000 }).catch(() => {});
+  await page.locator(".sheet").last().waitFor({ state: "detached", timeout: within(5_000) }).catch(() => {});
 }
 
 /** Opens the line's discount sheet from the line's own sheet. */
@@ -131,12 +132,12 @@ describe("gift cards", () => {
     const page = await shopAt("/app");
     await openFromMenu(page, "/more/gift-cards");
     // The page waits for the cards and every payment; a busy machine takes its time.
-    await page.getByRole("button", { name: "Sell a gift card" }).waitFor({ timeout: 60_000 });
+    await page.getByRole("button", { name: "Sell a gift card" }).waitFor({ timeout: within(60_000) });
     await page.getByRole("button", { name: "Sell a gift card" }).click();
     await page.getByLabel("Value (KES)").fill("500");
     await page.getByRole("button", { name: "Sell a gift card" }).last().click();
     const cardSheet = page.locator("[data-card]");
-    await cardSheet.waitFor({ timeout: 10_000 });
+    await cardSheet.waitFor({ timeout: within(10_000) });
     const code = (await cardSheet.getAttribute("data-card"))!;
     expect(code).toMatch(/^[34679ACDEFGHJKMNPQRTUVWXY]{8}$/);
     await expect.poll(() => cardSheet.locator(".gift-code-big").textContent()).toBe(code);

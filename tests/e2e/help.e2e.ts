@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
 
@@ -21,7 +22,7 @@ describe("help library", () => {
   ])("at %i x %i searches, opens a tutorial and finds a screen's help", async (width, height) => {
     const page = await shop.open(width, height);
     await openFromMenu(page, "/more/help");
-    await expect.poll(() => page.locator(".help-section").count(), { timeout: 20_000 }).toBeGreaterThan(1);
+    await expect.poll(() => page.locator(".help-section").count(), { timeout: within(20_000) }).toBeGreaterThan(1);
     await wholePageShot(page, `help-${width}.png`);
 
     await page.getByPlaceholder("Search help").fill("mkpo");
@@ -40,13 +41,13 @@ describe("help library", () => {
 
     await page.goto(`${shop.url}/stock/new`);
     const help = page.locator("a.help-button");
-    await expect.poll(() => help.first().getAttribute("href"), { timeout: 20_000 }).toBe("/more/help/add-products");
+    await expect.poll(() => help.first().getAttribute("href"), { timeout: within(20_000) }).toBe("/more/help/add-products");
     await help.first().click();
     await page.waitForURL((u) => u.pathname === "/more/help/add-products");
 
     // On the desk the customer list is the frame's own table, which carries the button too.
     await page.goto(`${shop.url}/customers`);
-    await expect.poll(() => page.locator("a.help-button").first().getAttribute("href"), { timeout: 20_000 }).toBe("/more/help/add-customers");
+    await expect.poll(() => page.locator("a.help-button").first().getAttribute("href"), { timeout: within(20_000) }).toBe("/more/help/add-customers");
     await page.screenshot({ path: artifactPath(`help-${width}-customers.png`) });
   });
 
@@ -56,30 +57,30 @@ describe("help library", () => {
   ])("at %i x %i the public help pages list every guide and show one with its head", async (width, height) => {
     const page = await shop.open(width, height);
     await page.goto(`${shop.url}/help`);
-    await expect.poll(() => page.locator("[data-help-category]").count(), { timeout: 20_000 }).toBe(10);
+    await expect.poll(() => page.locator("[data-help-category]").count(), { timeout: within(20_000) }).toBe(10);
     expect(await page.title()).toBe("Tellimoro Help: How to Use the App");
     await page.screenshot({ path: artifactPath(`help-site-${width}.png`) });
     await page.locator("a[href='/help/sell-on-credit']").click();
     await page.waitForURL((u) => u.pathname === "/help/sell-on-credit");
-    await expect.poll(() => page.title(), { timeout: 20_000 }).toBe("Sell on credit | Help Tellimoro");
+    await expect.poll(() => page.title(), { timeout: within(20_000) }).toBe("Sell on credit | Help Tellimoro");
     expect(await page.locator("#step-2 strong").first().textContent()).toBe("Press Choose customer");
     const howTo = await page.locator("script[type='application/ld+json']").evaluateAll((els) => els.map((e) => JSON.parse(e.textContent ?? "{}")).find((j) => j["@type"] === "HowTo"));
     expect(howTo.step.length).toBe(3);
     expect(await page.locator("link[rel=alternate][hreflang=x-default]").getAttribute("href")).toMatch(/\/help\/sell-on-credit$/);
     await page.locator("a[data-help-other]").click();
     await page.waitForURL((u) => u.pathname === "/help/sw/sell-on-credit");
-    await expect.poll(() => page.locator("h1").textContent(), { timeout: 20_000 }).toBe("Uza kwa mkopo");
+    await expect.poll(() => page.locator("h1").textContent(), { timeout: within(20_000) }).toBe("Uza kwa mkopo");
     // On-screen names read in the page's language, whatever the visitor's interface language.
     expect(await page.locator("#step-2 strong").first().textContent()).toBe("Bonyeza Chagua mteja");
     await page.screenshot({ path: artifactPath(`help-site-${width}-tutorial.png`) });
     await page.goto(`${shop.url}/help/no-such-guide`);
-    await expect.poll(() => page.locator("[data-page=not-found]").count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => page.locator("[data-page=not-found]").count(), { timeout: within(20_000) }).toBe(1);
   });
 
   it("keeps an owner-only tutorial from a helper", async () => {
     const page = await shop.open(390, 844, "role=helper");
     await page.goto(`${shop.url}/more/help/add-products`);
-    await expect.poll(() => page.locator("[data-help=not-for-you]").count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => page.locator("[data-help=not-for-you]").count(), { timeout: within(20_000) }).toBe(1);
     expect(shop.pageErrors).toEqual([]);
   });
 });

@@ -12,6 +12,7 @@ import { artifactPath } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
 import { openDeskGroups } from "./lib/seeded-shop";
+import { within } from "../../scripts/lib/patience";
 
 let server: { url: string; close: () => Promise<void> };
 let root: string;
@@ -47,7 +48,7 @@ async function shopAt(width: number, height: number): Promise<Page> {
   const seeded = await page.waitForFunction(() => window.importSeeded).then((h) => h.jsonValue());
   expect(seeded).not.toMatch(/^failed/);
   await page.goto(`${server.url}/app`);
-  await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: 30_000 });
+  await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: within(30_000) });
   return page;
 }
 
@@ -92,14 +93,14 @@ describe("list import", () => {
     await openImport(page);
     const lines = ["Product,Price,Category", ...Array.from({ length: big }, (_, i) => `Item ${String(i).padStart(5, "0")},${(i % 97) + 10},FOOD`)];
     await chooseFile(page, "shop.csv", Buffer.from(lines.join("\r\n")));
-    await expect.poll(async () => (await page.getByLabel("Your list").inputValue()).split("\n").length, { timeout: 20_000 }).toBe(big + 1);
+    await expect.poll(async () => (await page.getByLabel("Your list").inputValue()).split("\n").length, { timeout: within(20_000) }).toBe(big + 1);
     expect(await page.getByLabel("Your list").inputValue()).toMatch(/Item 19999\t\S+\tFOOD$/);
     await page.screenshot({ path: artifactPath("import-390-big-file.png") });
     // A line typed at the end of the file's list keeps the file's limit (a typed list's is 500).
     await page.getByLabel("Your list").press("Control+End");
     await page.getByLabel("Your list").pressSequentially("\nExtra 10");
     await page.getByRole("button", { name: "Check the list" }).click();
-    await expect.poll(() => page.getByText(`${big} items found`).count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => page.getByText(`${big} items found`).count(), { timeout: within(20_000) }).toBe(1);
     expect(await page.getByRole("button", { name: `Add ${big}` }).count()).toBe(1);
     expect(pageErrors).toEqual([]);
   });
@@ -115,7 +116,7 @@ describe("list import", () => {
     await chooseFile(page, "prices.csv", csv);
     await expect.poll(() => page.getByLabel("Your list").inputValue()).toContain("Item 1999\t");
     await page.getByRole("button", { name: "Check the list" }).click();
-    await expect.poll(() => page.getByText(`${ROWS} items found`).count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => page.getByText(`${ROWS} items found`).count(), { timeout: within(20_000) }).toBe(1);
     expect(await page.locator(".import-section").first().textContent()).toBe("Food");
     await page.screenshot({ path: artifactPath(`import-${width}-check.png`) });
 
@@ -128,7 +129,7 @@ describe("list import", () => {
       }).observe(document.body, { subtree: true, childList: true, characterData: true });
     });
     await page.getByRole("button", { name: `Add ${ROWS}` }).click();
-    await page.waitForURL(/\/stock\/?$/, { timeout: 60_000 });
+    await page.waitForURL(/\/stock\/?$/, { timeout: within(60_000) });
     const seen = await page.evaluate(() => (window as unknown as { progressSeen: string[] }).progressSeen);
     expect(seen.length).toBeGreaterThan(2);
     expect(seen).toContain(`Adding 250 of ${ROWS}…`);
@@ -138,7 +139,7 @@ describe("list import", () => {
     await openImport(page);
     await chooseFile(page, "prices.csv", csv);
     await page.getByRole("button", { name: "Check the list" }).click();
-    await expect.poll(() => page.getByText(`${ROWS} items found`).count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => page.getByText(`${ROWS} items found`).count(), { timeout: within(20_000) }).toBe(1);
     expect(await page.getByText("Already in your list").count()).toBe(40);
     expect(await page.getByRole("button", { name: "Add 0" }).isDisabled()).toBe(true);
     await page.screenshot({ path: artifactPath(`import-${width}-again.png`) });
@@ -166,7 +167,7 @@ describe("list import", () => {
     }
     await page.locator('a[href="/more/import"]').first().click();
     await page.waitForURL(/\/more\/import$/);
-    await expect.poll(() => page.getByRole("alert").textContent(), { timeout: 20_000 }).toBe(
+    await expect.poll(() => page.getByRole("alert").textContent(), { timeout: within(20_000) }).toBe(
       "Turn on backup (More > Backup and sync) to use this. Reading needs the server.",
     );
     await page.getByRole("radio", { name: "Products and prices" }).click();

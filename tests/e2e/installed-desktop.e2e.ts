@@ -9,6 +9,7 @@ import { afterAll, expect, it } from "vitest";
 import { installDriverBundle } from "./lib/driver-bundle";
 import { startDesktop, type DesktopRun } from "./lib/desktop";
 import { tempDir, wwwDir } from "./lib/paths";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 afterAll(async () => {
@@ -25,7 +26,7 @@ const DRIVER = String.raw`
     location.href = "/";
     return;
   }
-  const end = Date.now() + 10000;
+  const end = Date.now() + ${within(10000)};
   while (location.pathname !== "/app" && Date.now() < end) await new Promise((r) => setTimeout(r, 100));
   await new Promise((r) => setTimeout(r, 500));
   await fetch("http://127.0.0.1:" + port + "/at", { method: "POST", body: location.pathname });

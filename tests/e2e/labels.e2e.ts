@@ -10,6 +10,7 @@ import { wholePageShot } from "./lib/screenshot";
 import { printedPages, timesIn } from "./lib/pdf";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
+import { within } from "../../scripts/lib/patience";
 
 let server: { url: string; close: () => Promise<void> };
 let root: string;
@@ -44,7 +45,7 @@ async function labelsAt(width: number, height: number): Promise<Page> {
     window.print = () => document.body.setAttribute("data-printed", "");
   });
   await page.goto(`${server.url}/stock/labels`);
-  await page.getByRole("heading", { name: "Labels", exact: true }).waitFor({ timeout: 60_000 });
+  await page.getByRole("heading", { name: "Labels", exact: true }).waitFor({ timeout: within(60_000) });
   return page;
 }
 
@@ -94,7 +95,7 @@ describe("the labels page", () => {
         history.pushState(null, "", to);
         dispatchEvent(new PopStateEvent("popstate"));
       }, path);
-      await page.locator(shown).first().waitFor({ timeout: 30_000 });
+      await page.locator(shown).first().waitFor({ timeout: within(30_000) });
     }
     await page.locator(width >= 1024 ? ".desk-frame" : ".phone-frame").waitFor();
     await chooseSoda(page, "3");

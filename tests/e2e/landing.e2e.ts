@@ -11,6 +11,7 @@ import { artifactPath, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { landingCopy } from "../../web/site/landing/copy";
+import { within } from "../../scripts/lib/patience";
 
 const SITE = "https://tellimoro.com";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -28,7 +29,7 @@ beforeAll(async () => {
   await interfaceForBackend(www, backend);
   browser = await launchBrowser();
   cleanups.push(() => browser.close());
-}, 180_000);
+}, within(180_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -53,7 +54,7 @@ describe("landing page", () => {
     page.on("pageerror", (e) => errors.push(String(e)));
     await page.goto(site.url + pathname);
     const copy = landingCopy[language].meta;
-    await page.waitForFunction((t) => document.title === t, copy.title, { timeout: 15_000 });
+    await page.waitForFunction((t) => document.title === t, copy.title, { timeout: within(15_000) });
 
     const head = await page.evaluate(() => ({
       lang: document.documentElement.lang,
@@ -167,7 +168,7 @@ describe("landing page on a phone and a desk", () => {
     await page.screenshot({ path: artifactPath(`landing-${width}-offline.png`) });
     await net.getByRole("switch").click();
     expect(await status.textContent()).toBe(copy.demo.sending);
-    await expect.poll(() => status.textContent(), { timeout: 5_000 }).toBe("Everything is backed up");
+    await expect.poll(() => status.textContent(), { timeout: within(5_000) }).toBe("Everything is backed up");
     await net.getByRole("button", { name: "Receive payment" }).click();
     await net.getByRole("button", { name: `${copy.demo.allPaid}. ${copy.demo.reset}` }).click();
     expect(await net.getByRole("button", { name: "Receive payment" }).count()).toBe(3);
@@ -192,7 +193,7 @@ describe("landing page on a phone and a desk", () => {
   it("serves the drawn file for other paths as the bare shell, and the old-engine page without script", async () => {
     const page = await browser.newPage();
     await page.goto(`${site.url}/app`);
-    await page.waitForFunction(() => (document.getElementById("root")?.childElementCount ?? 0) > 0, undefined, { timeout: 15_000 });
+    await page.waitForFunction(() => (document.getElementById("root")?.childElementCount ?? 0) > 0, undefined, { timeout: within(15_000) });
     expect(await page.locator(".lp").count()).toBe(0);
     expect(await page.locator('link[rel="canonical"], link[rel="alternate"]').count()).toBe(0);
     await page.close();
@@ -216,7 +217,7 @@ it("installs the web app's service worker, which opens the app and the landing p
   // The web app registers its worker when it starts (the landing pages start nothing of it).
   await page.goto(`${site.url}/app`);
   // The worker takes control once it has kept every file of the build: long on a busy machine.
-  await expect.poll(() => page.evaluate(() => navigator.serviceWorker.controller?.scriptURL ?? null), { timeout: 60_000 }).toBe(`${site.url}/sw.js`);
+  await expect.poll(() => page.evaluate(() => navigator.serviceWorker.controller?.scriptURL ?? null), { timeout: within(60_000) }).toBe(`${site.url}/sw.js`);
   // Every file of the build is kept, the lazily loaded pages' code included.
   const kept = await page.evaluate(async () => {
     const { version, files } = await (await fetch("/precache.json")).json();
@@ -234,10 +235,10 @@ it("installs the web app's service worker, which opens the app and the landing p
   await site.close();
   for (const [pathname, language] of [["/pt", "pt"], ["/", "en"]] as const) {
     await page.goto(site.url + pathname);
-    await page.waitForFunction((t) => document.title === t, landingCopy[language].meta.title, { timeout: 15_000 });
+    await page.waitForFunction((t) => document.title === t, landingCopy[language].meta.title, { timeout: within(15_000) });
     expect(await page.locator("#get-app").count()).toBe(1);
   }
   await page.goto(`${site.url}/app`);
-  await page.waitForFunction(() => (document.getElementById("root")?.childElementCount ?? 0) > 0, undefined, { timeout: 15_000 });
+  await page.waitForFunction(() => (document.getElementById("root")?.childElementCount ?? 0) > 0, undefined, { timeout: within(15_000) });
   await context.close();
 });

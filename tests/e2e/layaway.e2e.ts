@@ -9,6 +9,7 @@ import { openFromMenu } from "./lib/seeded-shop";
 import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { readShop, seedShop, wedgeScan } from "./sale-shop";
 import { settled } from "./lib/settled";
+import { within } from "../../scripts/lib/patience";
 
 let harness: ServedInterface;
 let context: BrowserContext;
@@ -58,8 +59,8 @@ async function radioShop(): Promise<Page> {
 const radioMovements = async (page: Page) => (await readShop(page)).movements.filter((m) => m.product_id === "p-radio").sort((a, b) => a.moved_at - b.moved_at).map((m) => [m.qty, m.reason]);
 
 async function layawayPage(page: Page) {
-  await page.waitForURL(/\/more\/layaway\/[0-9a-f-]{36}$/, { timeout: 30_000 });
-  await page.locator("[data-layaway]").waitFor({ timeout: 30_000 });
+  await page.waitForURL(/\/more\/layaway\/[0-9a-f-]{36}$/, { timeout: within(30_000) });
+  await page.locator("[data-layaway]").waitFor({ timeout: within(30_000) });
 }
 
 async function pay(page: Page, amount: string | null) {
@@ -67,14 +68,14 @@ async function pay(page: Page, amount: string | null) {
   if (amount) await page.getByLabel("Amount").fill(amount);
   else await page.getByRole("button", { name: /^All of it/ }).click();
   await page.getByRole("button", { name: "Save", exact: true }).click();
-  await page.locator(".sheet").last().waitFor({ state: "detached", timeout: 10_000 }).catch(() => {});
+  await page.locator(".sheet").last().waitFor({ state: "detached", timeout: within(10_000) }).catch(() => {});
 }
 
 describe("layaways", () => {
   it("holds the goods on a deposit of 200 and becomes one sale after two payments, with no second stock movement", async () => {
     const page = await radioShop();
     await page.goto(`${origin}/sales/new`);
-    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
     await wedgeScan(page, "8001001");
     await page.keyboard.press("F4");
     await page.getByRole("button", { name: /Achieng/ }).click();
@@ -91,7 +92,7 @@ describe("layaways", () => {
     await pay(page, "300");
     await expect.poll(() => page.locator(".tile-value").allTextContents()).toEqual(["KES 500", "KES 500"]);
     await pay(page, null);
-    await page.getByRole("link", { name: "View the sale" }).waitFor({ timeout: 10_000 });
+    await page.getByRole("link", { name: "View the sale" }).waitFor({ timeout: within(10_000) });
     const db = await readShop(page);
     expect(db.sales.map((s) => [s.number, s.total, s.kind, Boolean(s.layaway_id)])).toEqual([[expect.stringMatching(/^INV-[A-Z0-9]{2}0001$/), 1000, "sale", true]]);
     expect(db.payments.map((p) => p.sale_id)).toEqual([db.sales[0].id, db.sales[0].id, db.sales[0].id]);
@@ -144,10 +145,10 @@ describe("layaways", () => {
     await expect.poll(() => page.locator("[data-days]").textContent()).toBe(" · 1 day late");
 
     await page.goto(`${origin}/app`);
-    await page.locator(".phone-frame").waitFor({ timeout: 30_000 });
+    await page.locator(".phone-frame").waitFor({ timeout: within(30_000) });
     await openFromMenu(page, "/more/layaway");
     const rows = page.locator(".row-list .row-title");
-    await expect.poll(() => rows.count(), { timeout: 20_000 }).toBe(2);
+    await expect.poll(() => rows.count(), { timeout: within(20_000) }).toBe(2);
     expect(await page.locator(".pill").allTextContents()).toEqual(["Late"]);
     await settled(page);
     await page.screenshot({ path: artifactPath("layaways-390.png") });

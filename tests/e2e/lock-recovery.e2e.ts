@@ -14,6 +14,7 @@ import { wholePageShot } from "./lib/screenshot";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { passOnboarding } from "./lib/onboarding";
+import { within } from "../../scripts/lib/patience";
 
 const PASSWORD = "duka-la-mama-1";
 const NEW_PASSWORD = "duka-la-mama-2";
@@ -36,7 +37,7 @@ beforeAll(async () => {
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
   await interfaceForBackend(www, backend);
-}, 180_000);
+}, within(180_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -81,13 +82,13 @@ const lockHeading = (page: Page) => page.getByRole("heading", { name: "Enter you
 
 async function setPinAndLock(page: Page, pin: string): Promise<void> {
   await page.goto(`${site.url}/more/pin`);
-  await page.getByRole("heading", { name: "App lock" }).first().waitFor({ timeout: 30_000 });
+  await page.getByRole("heading", { name: "App lock" }).first().waitFor({ timeout: within(30_000) });
   await page.getByLabel(/4-digit PIN|New PIN/).fill(pin);
   await page.getByLabel("Repeat the PIN").fill(pin);
   await page.getByRole("button", { name: /Turn on the lock|Change PIN/ }).click();
   await page.getByText("PIN saved").waitFor();
   await page.reload();
-  await lockHeading(page).waitFor({ timeout: 30_000 });
+  await lockHeading(page).waitFor({ timeout: within(30_000) });
 }
 
 async function shot(page: Page, name: string): Promise<void> {
@@ -95,8 +96,7 @@ async function shot(page: Page, name: string): Promise<void> {
     await page.setViewportSize(viewport);
     // The desk frame is loaded when the window first grows wide; the page comes back inside it.
     await page.waitForFunction((desk) => document.documentElement.classList.contains("desk") === desk || !document.querySelector(".app-frame, .desk-main, .phone-frame"), size === "desk");
-    await page.locator("h1, h2").first().waitFor({ state: "visible", timeout: 30_000 });
-    await page.waitForTimeout(600);
+    await page.locator("h1, h2").first().waitFor({ state: "visible", timeout: within(30_000) });
     await wholePageShot(page, `${name}-${size}.png`);
   }
   await page.setViewportSize(PHONE);
@@ -120,12 +120,12 @@ describe("the lock's ways back in, and inviting", () => {
     await owner.getByLabel(/^Barua pepe/).fill(email);
     await owner.getByLabel("Chagua nenosiri", { exact: true }).fill(PASSWORD);
     await owner.getByRole("button", { name: "Anza", exact: true }).click();
-    await owner.locator(".app-frame").waitFor({ timeout: 30_000 });
+    await owner.locator(".app-frame").waitFor({ timeout: within(30_000) });
     await passOnboarding(owner);
     businessId = String(await meta(owner, "business_id"));
-    await expect.poll(async () => (await backend.sql("SELECT id FROM businesses WHERE id = $1", [businessId])).length, { timeout: 30_000 }).toBe(1);
+    await expect.poll(async () => (await backend.sql("SELECT id FROM businesses WHERE id = $1", [businessId])).length, { timeout: within(30_000) }).toBe(1);
     await inEnglish(owner);
-  }, 120_000);
+  }, within(120_000));
 
   it("forgot PIN: a wrong password keeps the PIN, the owner's password takes it off", async () => {
     await setPinAndLock(owner, "2580");
@@ -135,27 +135,27 @@ describe("the lock's ways back in, and inviting", () => {
     expect(await remove.isDisabled()).toBe(true);
     await owner.getByLabel("Password", { exact: true }).fill("not-the-password");
     await remove.click();
-    await owner.getByText("Invalid login credentials").waitFor({ timeout: 30_000 });
+    await owner.getByText("Invalid login credentials").waitFor({ timeout: within(30_000) });
     expect(await meta(owner, "pin")).not.toBeNull();
     await shot(owner, "lock-forgot-pin");
 
     await owner.getByLabel("Password", { exact: true }).fill(PASSWORD);
     await remove.click();
-    await owner.locator(".app-frame").waitFor({ timeout: 30_000 });
+    await owner.locator(".app-frame").waitFor({ timeout: within(30_000) });
     expect(await meta(owner, "pin")).toBeNull();
-  }, 120_000);
+  }, within(120_000));
 
   it("the recovery mail opened on the locked app sets a new password and takes the PIN off", async () => {
     await setPinAndLock(owner, "1357");
     await owner.getByRole("button", { name: "Forgot PIN" }).click();
     await owner.getByRole("button", { name: "Forgot password" }).click();
-    await owner.getByText(`We sent a link to ${email}.`, { exact: false }).waitFor({ timeout: 30_000 });
+    await owner.getByText(`We sent a link to ${email}.`, { exact: false }).waitFor({ timeout: within(30_000) });
     const mail = backend.mails().filter((m) => m.kind === "recovery" && m.to === email).at(-1);
     expect(mail?.link).toBeTruthy();
 
     await owner.goto(mail!.link);
     const dialog = owner.getByRole("dialog");
-    await dialog.getByRole("heading", { name: "Choose a new password" }).first().waitFor({ timeout: 30_000 });
+    await dialog.getByRole("heading", { name: "Choose a new password" }).first().waitFor({ timeout: within(30_000) });
     // The dialog hides the page behind it from the accessibility tree; the lock is still there.
     expect(await owner.locator(".pin-lock").count()).toBe(1);
     await dialog.getByLabel("New password").fill("short");
@@ -166,12 +166,12 @@ describe("the lock's ways back in, and inviting", () => {
     await dialog.getByLabel("Repeat the password").fill(NEW_PASSWORD);
     await shot(owner, "lock-recovery");
     await dialog.getByRole("button", { name: "Save password" }).click();
-    await dialog.getByText("The PIN was removed. To lock the app again, set a new PIN under More > App lock.").waitFor({ timeout: 30_000 });
+    await dialog.getByText("The PIN was removed. To lock the app again, set a new PIN under More > App lock.").waitFor({ timeout: within(30_000) });
     await dialog.getByRole("button", { name: "Done" }).click();
-    await owner.locator(".app-frame").waitFor({ timeout: 30_000 });
+    await owner.locator(".app-frame").waitFor({ timeout: within(30_000) });
     expect(await meta(owner, "pin")).toBeNull();
     await signedInClient(email, NEW_PASSWORD);
-  }, 120_000);
+  }, within(120_000));
 
   it("a helper's own account does not take the owner's PIN off the helper's phone", async () => {
     const ownerApi = await signedInClient(email, NEW_PASSWORD);
@@ -183,7 +183,7 @@ describe("the lock's ways back in, and inviting", () => {
     await helper.getByLabel("Msimbo wa mwaliko").fill(String(code));
     await helper.getByLabel("Jina lako").fill("Juma");
     await helper.getByRole("button", { name: "Jiunge na duka" }).click();
-    await helper.locator(".app-frame").waitFor({ timeout: 30_000 });
+    await helper.locator(".app-frame").waitFor({ timeout: within(30_000) });
     await passOnboarding(helper);
     expect(await meta(helper, "role")).toBe("helper");
     // The helper's device holds an anonymous session; the helper turns it into an account.
@@ -193,16 +193,16 @@ describe("the lock's ways back in, and inviting", () => {
     await helper.getByLabel("Email").fill(helperEmail);
     await helper.getByLabel("Password", { exact: true }).fill(PASSWORD);
     await helper.locator("form.account-form button[type=submit]").click();
-    await expect.poll(() => helper.evaluate(() => localStorage.getItem("tellimoro.had-account")), { timeout: 30_000 }).toBe("1");
+    await expect.poll(() => helper.evaluate(() => localStorage.getItem("tellimoro.had-account")), { timeout: within(30_000) }).toBe("1");
 
     await setPinAndLock(helper, "4444");
     await helper.getByRole("button", { name: "Forgot PIN" }).click();
     await helper.getByLabel("Password", { exact: true }).fill(PASSWORD);
     await helper.getByRole("button", { name: "Remove PIN" }).click();
-    await helper.getByText("Only the shop owner's account can remove the PIN, so the PIN stays.", { exact: false }).waitFor({ timeout: 30_000 });
+    await helper.getByText("Only the shop owner's account can remove the PIN, so the PIN stays.", { exact: false }).waitFor({ timeout: within(30_000) });
     expect(await meta(helper, "pin")).not.toBeNull();
     expect(await helper.locator(".app-frame").count()).toBe(0);
-  }, 180_000);
+  }, within(180_000));
 
   it("Invite a shop: reached from the More page, shows the code, refuses wrong codes and claims another shop's", async () => {
     const other = testClient(backend.url, backend.anonKey);
@@ -214,8 +214,8 @@ describe("the lock's ways back in, and inviting", () => {
 
     await owner.goto(`${site.url}/more`);
     await owner.getByRole("link", { name: /Invite a shop/ }).first().click();
-    await owner.getByRole("heading", { name: "Invite a shop" }).first().waitFor({ timeout: 30_000 });
-    const own = (await owner.getByTestId("referral-code").textContent({ timeout: 30_000 }))!.trim();
+    await owner.getByRole("heading", { name: "Invite a shop" }).first().waitFor({ timeout: within(30_000) });
+    const own = (await owner.getByTestId("referral-code").textContent({ timeout: within(30_000) }))!.trim();
     expect(own).toMatch(/^[A-Z2-9]{7}$/);
     const share = await owner.getByRole("link", { name: "Share on WhatsApp" }).getAttribute("href");
     expect(decodeURIComponent(share!)).toContain(`Join with my link: ${site.url}/join/${own} (code ${own})`);
@@ -228,20 +228,20 @@ describe("the lock's ways back in, and inviting", () => {
     for (const [code, answer] of [["NOSUCH7", "No shop or partner has that code. Check it and try again."], [own.toLowerCase(), "That is your own code."]]) {
       await field.fill(code);
       await apply.click();
-      await owner.getByText(answer).waitFor({ timeout: 30_000 });
+      await owner.getByText(answer).waitFor({ timeout: within(30_000) });
     }
     await shot(owner, "invite-shop");
     await field.fill(otherCode.toLowerCase());
     await apply.click();
-    await owner.getByText(`Your shop joined with the code ${otherCode}.`).waitFor({ timeout: 30_000 });
+    await owner.getByText(`Your shop joined with the code ${otherCode}.`).waitFor({ timeout: within(30_000) });
     await owner.reload();
-    await owner.getByText(`Your shop joined with the code ${otherCode}.`).waitFor({ timeout: 30_000 });
-  }, 120_000);
+    await owner.getByText(`Your shop joined with the code ${otherCode}.`).waitFor({ timeout: within(30_000) });
+  }, within(120_000));
 
   it("the Helpers screen sends the invite code by WhatsApp, and offers nothing else", async () => {
     await owner.goto(`${site.url}/more/team`);
     await owner.getByRole("button", { name: "Invite a helper" }).click();
-    const code = (await owner.getByTestId("invite-code").textContent({ timeout: 30_000 }))!.trim();
+    const code = (await owner.getByTestId("invite-code").textContent({ timeout: within(30_000) }))!.trim();
     const card = owner.locator(".team-code-card");
     expect(await card.locator("a, button").allTextContents()).toEqual(["Send on WhatsApp"]);
     const whatsapp = await card.getByRole("link", { name: "Send on WhatsApp" }).getAttribute("href");
@@ -250,9 +250,9 @@ describe("the lock's ways back in, and inviting", () => {
     // The desk frame draws the page afresh; a new code is asked for there.
     await owner.setViewportSize(DESK);
     await owner.waitForFunction(() => document.documentElement.classList.contains("desk"));
-    await owner.getByRole("button", { name: "Invite a helper" }).click({ timeout: 30_000 });
-    await owner.getByTestId("invite-code").waitFor({ timeout: 30_000 });
+    await owner.getByRole("button", { name: "Invite a helper" }).click({ timeout: within(30_000) });
+    await owner.getByTestId("invite-code").waitFor({ timeout: within(30_000) });
     await wholePageShot(owner, "team-invite-desk.png");
     await owner.setViewportSize(PHONE);
-  }, 60_000);
+  }, within(60_000));
 });

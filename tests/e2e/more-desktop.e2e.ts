@@ -16,6 +16,7 @@ import { installDriverBundle } from "./lib/driver-bundle";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { slowness, within } from "../../scripts/lib/patience";
 
 const cleanups: (() => unknown)[] = [];
 afterAll(async () => {
@@ -31,7 +32,7 @@ const DRIVER = String.raw`
     (await fetch("http://127.0.0.1:" + cfg.port + "/at/" + name, { method: "POST", body: JSON.stringify(extra || {}) })).text();
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   async function waitFor(probe, what, ms = 30000) {
-    const end = Date.now() + ms;
+    const end = Date.now() + ms * ${slowness()};
     for (;;) {
       const v = probe();
       if (v) return v;
@@ -85,7 +86,7 @@ const DRIVER = String.raw`
     document.querySelector('[data-menu-entry="printer"]').click();
     (await waitFor(() => [...document.querySelectorAll('[role="radio"]')].find((r) => r.textContent.includes(cfg.queue)), "the CUPS queue")).click();
     let setting = null;
-    const end = Date.now() + 15000;
+    const end = Date.now() + ${within(15000)};
     while (Date.now() < end && !(setting && setting.name === cfg.queue)) {
       setting = await printerMeta();
       await sleep(200);
@@ -161,5 +162,5 @@ describe.skipIf(!cupsAvailable())("the More page in the desktop program", () => 
     expect(seen[2].body.path).toBe("/more/printer");
     const [job] = await printer.waitForJobs(1, 30_000);
     expect(readEscPos(new Uint8Array(job!)).lines.map((l) => l.text)).toContain("Test receipt. The printer is working.");
-  }, 300_000);
+  }, within(300_000));
 });

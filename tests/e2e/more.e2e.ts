@@ -13,6 +13,7 @@ import { wholePageShot } from "./lib/screenshot";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { passOnboarding } from "./lib/onboarding";
+import { within } from "../../scripts/lib/patience";
 
 const PASSWORD = "duka-la-mama-1";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -58,7 +59,7 @@ beforeAll(async () => {
   await page.getByLabel(/^Barua pepe/).fill(email);
   await page.getByLabel("Chagua nenosiri", { exact: true }).fill(PASSWORD);
   await page.getByRole("button", { name: "Anza", exact: true }).click();
-  await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+  await page.locator(".app-frame").waitFor({ timeout: within(30_000) });
   await passOnboarding(page);
   businessId = String(await page.evaluate(() => new Promise((resolve) => {
     const open = indexedDB.open("pembrix");
@@ -71,7 +72,7 @@ beforeAll(async () => {
     if (tries > 120) throw new Error("the new shop never reached the backend");
     await new Promise((r) => setTimeout(r, 250));
   }
-}, 240_000);
+}, within(240_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -84,7 +85,7 @@ async function shot(name: string): Promise<void> {
 async function openMoreTab(): Promise<void> {
   await page.locator('nav a[href="/more"], .desk-side-menu a[href="/more"]').first().click();
   await page.waitForURL((u) => u.pathname.replace(/\/$/, "") === "/more");
-  await page.locator("[data-menu-entry]").first().waitFor({ timeout: 30_000 });
+  await page.locator("[data-menu-entry]").first().waitFor({ timeout: within(30_000) });
 }
 
 const businessRow = async () =>
@@ -111,11 +112,11 @@ describe("the More page", () => {
     await page.getByRole("radio", { name: "Dark" }).click();
     expect(await dark()).toBe(true);
     await page.reload();
-    await page.getByRole("heading", { name: "Everything else" }).waitFor({ timeout: 30_000 });
+    await page.getByRole("heading", { name: "Everything else" }).waitFor({ timeout: within(30_000) });
     expect(await dark()).toBe(true);
     expect(await page.getByRole("radio", { name: "Dark" }).getAttribute("aria-checked")).toBe("true");
     await shot("more-phone");
-  }, 60_000);
+  }, within(60_000));
 
   it("leads every entry to its screen, and the policy links to their pages in a new window", async () => {
     await openMoreTab();
@@ -126,12 +127,12 @@ describe("the More page", () => {
     for (const [id, href] of entries) {
       const tile = page.locator(`[data-menu-entry="${id}"]`);
       await tile.click();
-      await page.waitForURL((u) => `${u.pathname}${u.search}` === href, { timeout: 15_000 });
-      await page.locator("h1").first().waitFor({ timeout: 15_000 });
+      await page.waitForURL((u) => `${u.pathname}${u.search}` === href, { timeout: within(15_000) });
+      await page.locator("h1").first().waitFor({ timeout: within(15_000) });
       expect(await page.locator(".status-page").count(), href).toBe(0);
       reached.push(id);
       await page.goBack();
-      await tile.waitFor({ timeout: 15_000 });
+      await tile.waitFor({ timeout: within(15_000) });
     }
     expect(reached).toEqual(entries.map(([id]) => id));
 
@@ -153,7 +154,7 @@ describe("the More page", () => {
     }
     // Outside the desktop program and the mobile app there is no version block.
     expect(await page.getByRole("button", { name: "Check for updates" }).count()).toBe(0);
-  }, 480_000);
+  }, within(480_000));
 
   it("saves the shop settings only when the days and levels are right, and they reach the backend", async () => {
     await openMoreTab();
@@ -179,9 +180,9 @@ describe("the More page", () => {
       .poll(async () => {
         const row = await businessRow();
         return { days: row?.settings?.reminder_days, block: row?.settings?.credit_block, levels: (row?.price_levels as { name: string }[] | undefined)?.map((l) => l.name) };
-      }, { timeout: 30_000 })
+      }, { timeout: within(30_000) })
       .toEqual({ days: [0, 3, 7], block: true, levels: ["Wholesale"] });
-  }, 60_000);
+  }, within(60_000));
 
   it("saves business details offline, counts them waiting on the backup screen, and sends them on backing up", async () => {
     await openMoreTab();
@@ -201,7 +202,7 @@ describe("the More page", () => {
     await page.getByRole("dialog").getByRole("button", { name: "Change", exact: true }).click();
     await page.getByText("Now set up as Salon, barber and beauty").waitFor();
     await expect
-      .poll(async () => (await backend.sql<{ preset: string }>("SELECT preset FROM businesses WHERE id = $1", [businessId]))[0]?.preset, { timeout: 30_000 })
+      .poll(async () => (await backend.sql<{ preset: string }>("SELECT preset FROM businesses WHERE id = $1", [businessId]))[0]?.preset, { timeout: within(30_000) })
       .toBe("salon");
     expect(await page.getByRole("switch", { name: /Charge VAT/ }).getAttribute("aria-checked")).toBe("false");
 
@@ -210,7 +211,7 @@ describe("the More page", () => {
     await page.getByRole("link", { name: /Backup and sync/ }).click();
     await page.waitForURL((u) => u.pathname === "/more/account");
     const state = page.getByTestId("backup-state");
-    await expect.poll(() => state.textContent(), { timeout: 30_000 }).toBe("Everything is backed up");
+    await expect.poll(() => state.textContent(), { timeout: within(30_000) }).toBe("Everything is backed up");
 
     await context.setOffline(true);
     try {
@@ -237,20 +238,20 @@ describe("the More page", () => {
     } finally {
       await context.setOffline(false);
     }
-    await page.getByRole("button", { name: "Back up now" }).click({ timeout: 10_000 }).catch(() => {});
-    await expect.poll(() => state.textContent(), { timeout: 30_000 }).toBe("Everything is backed up");
+    await page.getByRole("button", { name: "Back up now" }).click({ timeout: within(10_000) }).catch(() => {});
+    await expect.poll(() => state.textContent(), { timeout: within(30_000) }).toBe("Everything is backed up");
     await page.getByText(/^Last backed up: /).waitFor();
     const row = await businessRow();
     expect(row).toMatchObject({ name: "Duka la Zawadi", vat_enabled: true, kra_pin: "P051234567X", currency: "KES" });
     expect(Number(row.vat_rate)).toBe(8);
     expect(row.customer_fields).toEqual(expect.arrayContaining([expect.objectContaining({ label: "Car plate" })]));
     await shot("more-backup-done-phone");
-  }, 180_000);
+  }, within(180_000));
 
   it("draws the same screens on the desk", async () => {
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.goto(`${site.url}/more`);
-    await page.getByRole("heading", { name: "All tools" }).waitFor({ timeout: 30_000 });
+    await page.getByRole("heading", { name: "All tools" }).waitFor({ timeout: within(30_000) });
     await shot("more-desk");
     for (const [href, title, name] of [
       // A salon's words since the kind changed: its shop is a business.
@@ -260,10 +261,10 @@ describe("the More page", () => {
       ["/more/phone-check", "Phone check", "more-phone-check-desk"],
     ] as const) {
       await page.goto(`${site.url}${href}`);
-      await page.getByRole("heading", { name: title }).waitFor({ timeout: 30_000 });
+      await page.getByRole("heading", { name: title }).waitFor({ timeout: within(30_000) });
       await shot(name);
     }
     await page.setViewportSize({ width: 390, height: 844 });
     expect(pageErrors).toEqual([]);
-  }, 90_000);
+  }, within(90_000));
 });

@@ -11,6 +11,7 @@ import { tempDir } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { within } from "../../scripts/lib/patience";
 
 const FEED_KEY = "feed-key-for-the-browser-test";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -35,7 +36,7 @@ beforeAll(async () => {
   });
   page = await context.newPage();
   page.on("pageerror", (e) => console.error("page error:", e));
-}, 240_000);
+}, within(240_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -60,7 +61,7 @@ describe("an incoming M-Pesa payment", () => {
   it("pulled from the backend is matched by phone and recorded against the oldest debt", async () => {
     await page.goto(`${site.url}/__seed/mpesa-seed.html?email=achieng-shop-${crypto.randomUUID().slice(0, 8)}@example.co.ke`);
     await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
-    const seeded = await page.waitForFunction(() => window.mpesaSeeded, undefined, { timeout: 60_000 }).then((h) => h.jsonValue());
+    const seeded = await page.waitForFunction(() => window.mpesaSeeded, undefined, { timeout: within(60_000) }).then((h) => h.jsonValue());
     if (!seeded || typeof seeded === "string") throw new Error(String(seeded));
     const [older, newer] = seeded.sales;
 
@@ -68,7 +69,7 @@ describe("an incoming M-Pesa payment", () => {
     expect(await feed({ business_id: seeded.business_id, receipt: "QK12AB34CD", amount: 300, name: "MAMA BOI", phone: "254712***678", paid_at: Date.now() - 60_000 })).toMatchObject({ status: "received" });
     let taken: unknown = null;
     await expect
-      .poll(async () => (taken = await page.evaluate(() => window.mpesaTakeIncoming!())), { timeout: 30_000, interval: 500 })
+      .poll(async () => (taken = await page.evaluate(() => window.mpesaTakeIncoming!())), { timeout: within(30_000), interval: 500 })
       .not.toBeNull();
     expect(taken).toEqual({ code: "QK12AB34CD", customer: seeded.customer_id, reason: "phone" });
 
@@ -82,14 +83,14 @@ describe("an incoming M-Pesa payment", () => {
 
     await page.goto(`${site.url}/app`);
     await openCustomer();
-    await expect.poll(() => page.locator("[data-balance]").getAttribute("data-balance"), { timeout: 15_000 }).toBe("450");
+    await expect.poll(() => page.locator("[data-balance]").getAttribute("data-balance"), { timeout: within(15_000) }).toBe("450");
     expect((await page.locator(".customer-history .row-title").allTextContents())[0]).toBe("Payment");
     await wholePageShot(page, "mpesa-inbox-phone-customer.png");
 
     const badge = async (saleId: string) => {
       await page.goto(`${site.url}/sales/${saleId}`);
       const pill = page.locator(".pill").first();
-      await pill.waitFor({ timeout: 15_000 });
+      await pill.waitFor({ timeout: within(15_000) });
       return pill.textContent();
     };
     expect(await badge(older)).toBe("Paid");

@@ -9,6 +9,7 @@ import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu } from "./lib/seeded-shop";
 import { serveBuiltInterface } from "./lib/static-server";
+import { within } from "../../scripts/lib/patience";
 
 let site: { url: string; close: () => Promise<void> };
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -51,7 +52,7 @@ describe.each([
 
       // The tour: welcome card for this kind, forward and back, then left with Skip.
       const tour = page.getByRole("dialog", { name: "Welcome tour" });
-      await tour.waitFor({ timeout: 30_000 });
+      await tour.waitFor({ timeout: within(30_000) });
       await page.getByRole("heading", { name: "Welcome, Duka la Neema" }).waitFor();
       expect(await tour.getByText("Set up for: Shop or kiosk").count()).toBe(1);
       expect(await tourCount(page)).toBe("1 of 6");
@@ -66,7 +67,7 @@ describe.each([
 
       // Step 1 of 3: what the shop sells, from the starter list.
       const guided = page.getByRole("dialog", { name: "Add what you sell" });
-      await guided.waitFor({ timeout: 30_000 });
+      await guided.waitFor({ timeout: within(30_000) });
       expect(await guided.getByText("Step 1 of 3").count()).toBe(1);
       await page.screenshot({ path: artifactPath(`onboarding-${size}-guided-items.png`) });
       await guided.getByRole("button", { name: "Do this now" }).click();
@@ -79,7 +80,7 @@ describe.each([
 
       // Back in the overlay with the first step ticked; the customer is left for later.
       const customer = page.getByRole("dialog", { name: "Add a customer" });
-      await customer.waitFor({ timeout: 30_000 });
+      await customer.waitFor({ timeout: within(30_000) });
       expect(await customer.getByText("Done: Add what you sell").count()).toBe(1);
       expect(await customer.getByText("Step 2 of 3").count()).toBe(1);
       await customer.getByRole("button", { name: "Do this later" }).click();
@@ -109,7 +110,7 @@ describe.each([
 
       // The end: the customer was skipped, so the rest waits on Today.
       const finish = page.locator("[data-guided-finish]");
-      await finish.waitFor({ timeout: 30_000 });
+      await finish.waitFor({ timeout: within(30_000) });
       expect(await finish.getAttribute("data-guided-finish")).toBe("later");
       expect(await page.getByRole("heading", { name: "You can finish later" }).count()).toBe(1);
       await page.screenshot({ path: artifactPath(`onboarding-${size}-finish.png`) });
@@ -123,7 +124,7 @@ describe.each([
 
       // A reload keeps both closed: the tour is seen on this device, the set-up closed for good.
       await page.reload();
-      await page.locator("[data-first-steps]").waitFor({ timeout: 30_000 });
+      await page.locator("[data-first-steps]").waitFor({ timeout: within(30_000) });
       expect(await page.locator(".onboarding-screen").count()).toBe(0);
 
       // The tour again from Help, this time to its end.

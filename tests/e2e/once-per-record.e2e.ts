@@ -13,6 +13,8 @@ import { openFromMenu } from "./lib/seeded-shop";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { wedgeScan } from "./sale-shop";
+import { within } from "../../scripts/lib/patience";
+import { settled } from "./lib/settled";
 
 const PASSWORD = "mara-moja-tu-1";
 const PHONE = { width: 390, height: 844 };
@@ -23,7 +25,7 @@ let site: BackendSite;
 
 beforeAll(async () => {
   site = await builtAgainstBackend("once-per-record");
-}, 180_000);
+}, within(180_000));
 
 afterAll(() => site?.close());
 
@@ -36,14 +38,14 @@ interface Device {
 /** Opens `path` afresh (a start syncs) and waits for its frame. */
 async function open(page: Page, path: string): Promise<void> {
   await page.goto(`${site.url}${path}`);
-  await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+  await page.locator(".app-frame").waitFor({ timeout: within(30_000) });
 }
 
 /** One synchronisation of the device: a start, waited for until it has synced. */
 async function syncOnce(device: Device): Promise<void> {
   const before = Number(await shopMeta(device.page, "last_synced_at")) || 0;
   await open(device.page, "/app");
-  await expect.poll(async () => Number(await shopMeta(device.page, "last_synced_at")) > before, { timeout: 90_000 }).toBe(true);
+  await expect.poll(async () => Number(await shopMeta(device.page, "last_synced_at")) > before, { timeout: within(90_000) }).toBe(true);
 }
 
 /** Every row of the device's shop database, by table, as the backend's are compared. */
@@ -122,7 +124,7 @@ async function online(device: Device): Promise<void> {
 
 async function layawayPage(page: Page, id: string): Promise<void> {
   await open(page, `/more/layaway/${id}`);
-  await page.locator("[data-layaway]").waitFor({ timeout: 30_000 });
+  await page.locator("[data-layaway]").waitFor({ timeout: within(30_000) });
 }
 
 async function payOff(page: Page, id: string): Promise<void> {
@@ -130,19 +132,19 @@ async function payOff(page: Page, id: string): Promise<void> {
   await page.getByRole("button", { name: "Take a payment" }).click();
   await page.getByRole("button", { name: /^All of it/ }).click();
   await page.getByRole("button", { name: "Save", exact: true }).click();
-  await page.getByRole("link", { name: "View the sale" }).waitFor({ timeout: 30_000 });
+  await page.getByRole("link", { name: "View the sale" }).waitFor({ timeout: within(30_000) });
 }
 
 async function cancel(page: Page, id: string): Promise<void> {
   await layawayPage(page, id);
   await page.getByRole("button", { name: "Cancel layaway" }).click();
   await page.getByRole("button", { name: "Cancel the layaway" }).click();
-  await page.waitForURL((url) => url.pathname === "/more/layaway", { timeout: 30_000 });
+  await page.waitForURL((url) => url.pathname === "/more/layaway", { timeout: within(30_000) });
 }
 
 async function spendCard(page: Page, code: string): Promise<void> {
   await open(page, "/sales/new");
-  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
   for (let i = 0; i < 7; i++) await wedgeScan(page, "6001002");
   await expect.poll(() => page.locator('.sale-line[data-line="Sugar"]').textContent()).toContain("700");
   await page.getByRole("button", { name: "Pay with a gift card" }).click();
@@ -153,17 +155,17 @@ async function spendCard(page: Page, code: string): Promise<void> {
   await page.locator("button.sale-save").click();
   // The phone opens the sale; the desk stays at the till and names the last sale.
   await expect
-    .poll(async () => /\/sales\/[0-9a-f-]{36}$/.test(page.url()) || (await page.getByText(/^Last sale /).count()) > 0, { timeout: 30_000 })
+    .poll(async () => /\/sales\/[0-9a-f-]{36}$/.test(page.url()) || (await page.getByText(/^Last sale /).count()) > 0, { timeout: within(30_000) })
     .toBe(true);
 }
 
 async function approve(page: Page, id: string): Promise<void> {
   await open(page, `/stock/stocktake/${id}`);
-  await page.getByRole("radio", { name: "Differences" }).click({ timeout: 30_000 });
-  await expect.poll(() => page.locator("[data-product]", { hasText: "Soda" }).textContent(), { timeout: 30_000 }).toContain("Expected 497 · counted 400");
+  await page.getByRole("radio", { name: "Differences" }).click({ timeout: within(30_000) });
+  await expect.poll(() => page.locator("[data-product]", { hasText: "Soda" }).textContent(), { timeout: within(30_000) }).toContain("Expected 497 · counted 400");
   await page.getByRole("button", { name: "Approve and correct stock" }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Approve and correct stock" }).click();
-  await page.getByText("Count approved and stock corrected").first().waitFor({ timeout: 30_000 });
+  await page.getByText("Count approved and stock corrected").first().waitFor({ timeout: within(30_000) });
 }
 
 /** The overspend where the owner looks: the card list (used cards), the card's page, Today. */
@@ -171,27 +173,25 @@ async function overspendShown(page: Page, code: string, size: string): Promise<v
   const text = "Spent KES 400 more than its value";
   await open(page, "/app");
   const today = page.locator('[data-card="gift-overspent"]');
-  await expect.poll(() => today.textContent(), { timeout: 30_000 }).toBe(`Gift card ${code} was spent KES 400 more than its value`);
-  await page.waitForTimeout(600);
+  await expect.poll(() => today.textContent(), { timeout: within(30_000) }).toBe(`Gift card ${code} was spent KES 400 more than its value`);
   await wholePageShot(page, `once-today-${size}.png`);
 
   await openFromMenu(page, "/more/gift-cards");
-  await page.getByRole("radio", { name: "Used up" }).click({ timeout: 60_000 });
+  await page.getByRole("radio", { name: "Used up" }).click({ timeout: within(60_000) });
   const row = page.locator(`.gift-row[data-code="${code}"]`);
-  await expect.poll(() => row.locator(".gift-overspent").textContent(), { timeout: 30_000 }).toBe(text);
+  await expect.poll(() => row.locator(".gift-overspent").textContent(), { timeout: within(30_000) }).toBe(text);
   await expect.poll(() => row.textContent()).toContain("KES 0 left of KES 1,000");
-  await page.waitForTimeout(600);
   await wholePageShot(page, `once-gift-list-${size}.png`);
   await row.click();
   await expect.poll(() => page.locator(".gift-overspent-notice").textContent()).toBe(text);
-  await page.waitForTimeout(600);
+  await settled(page);
   await page.screenshot({ path: artifactPath(`once-gift-card-${size}.png`) });
   await page.keyboard.press("Escape");
 
   // Today's card leads to the card itself.
   await open(page, "/app");
   await today.click();
-  await expect.poll(() => page.locator(".gift-overspent-notice").textContent(), { timeout: 30_000 }).toBe(text);
+  await expect.poll(() => page.locator(".gift-overspent-notice").textContent(), { timeout: within(30_000) }).toBe(text);
 }
 
 describe("work done on two devices before a sync", () => {
@@ -236,11 +236,11 @@ describe("work done on two devices before a sync", () => {
       // Device 0 sells the card.
       await open(zero.page, "/app");
       await openFromMenu(zero.page, "/more/gift-cards");
-      await zero.page.getByRole("button", { name: "Sell a gift card" }).click({ timeout: 60_000 });
+      await zero.page.getByRole("button", { name: "Sell a gift card" }).click({ timeout: within(60_000) });
       await zero.page.getByLabel("Value (KES)").fill("1000");
       await zero.page.getByRole("button", { name: "Sell a gift card" }).last().click();
-      const code = (await zero.page.locator("[data-card]").getAttribute("data-card", { timeout: 30_000 }))!;
-      await expect.poll(async () => (await site.backend.sql("SELECT id FROM gift_cards WHERE business_id = $1", [businessId])).length, { timeout: 60_000 }).toBe(1);
+      const code = (await zero.page.locator("[data-card]").getAttribute("data-card", { timeout: within(30_000) }))!;
+      await expect.poll(async () => (await site.backend.sql("SELECT id FROM gift_cards WHERE business_id = $1", [businessId])).length, { timeout: within(60_000) }).toBe(1);
 
       // Two more devices of the owner, each with the whole shop, then cut off from the backend.
       for (const [name, size] of [["device 1", DESK], ["device 2", PHONE]] as const) {
@@ -251,7 +251,7 @@ describe("work done on two devices before a sync", () => {
           .poll(async () => {
             const rows = await deviceRows(device.page);
             return [rows.gift_cards.length, rows.layaways.length, rows.stocktake_counts.length];
-          }, { timeout: 90_000 })
+          }, { timeout: within(90_000) })
           .toEqual([1, 2, 1]);
         await offline(device);
       }
@@ -273,7 +273,7 @@ describe("work done on two devices before a sync", () => {
       // Every device ends with what the backend holds, nothing left to send.
       const kept = await backendRows(businessId);
       for (const device of devices) {
-        await expect.poll(() => outboxSize(device.page), { timeout: 60_000 }).toBe(0);
+        await expect.poll(() => outboxSize(device.page), { timeout: within(60_000) }).toBe(0);
         expect(await deviceRows(device.page), device.name).toEqual(kept);
       }
 
@@ -302,5 +302,5 @@ describe("work done on two devices before a sync", () => {
       for (const d of devices) await d.page.screenshot({ path: artifactPath(`once-${d.name.replace(" ", "-")}-failed.png`) }).catch(() => {});
       throw e;
     }
-  }, 900_000);
+  }, within(900_000));
 });

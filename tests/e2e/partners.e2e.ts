@@ -12,6 +12,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -33,7 +34,7 @@ beforeAll(async () => {
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
   await interfaceForBackend(www, backend);
-}, 240_000);
+}, within(240_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -88,7 +89,7 @@ describe("partners and referrals", () => {
     await shot(page, "pending-390");
     // Not approved yet: the code is nobody's.
     expect((await testClient(backend.url, backend.anonKey).rpc("check_referral_code", { p_code: CODE })).data).toBeNull();
-  }, 120_000);
+  }, within(120_000));
 
   it("a Super Admin approves the partner from the console's Referrals page", async () => {
     const email = `boss-${tag}@example.co.ke`;
@@ -130,7 +131,7 @@ describe("partners and referrals", () => {
     await phone.locator("tr", { hasText: "Amani Beauty" }).getByRole("button", { name: "Review" }).click();
     await phone.getByRole("dialog").getByRole("button", { name: "Paused" }).waitFor();
     await shot(phone, "admin-review-390");
-  }, 120_000);
+  }, within(120_000));
 
   it("a new shop opens the invite link, sets up with the code, and the partner is credited once", async () => {
     const page = await profile(PHONE, errors);
@@ -156,13 +157,13 @@ describe("partners and referrals", () => {
     await page.getByLabel(/^Email/).fill(`neema-${tag}@example.co.ke`);
     await page.getByLabel("Choose a password", { exact: true }).fill("salon-pass-1");
     await page.getByRole("button", { name: "Start", exact: true }).click();
-    await page.locator(".app-frame").waitFor({ timeout: 30_000 });
-    await page.getByText(`Invite code ${CODE} added to your shop.`).waitFor({ timeout: 30_000 });
+    await page.locator(".app-frame").waitFor({ timeout: within(30_000) });
+    await page.getByText(`Invite code ${CODE} added to your shop.`).waitFor({ timeout: within(30_000) });
     expect(await credited()).toBe(1);
     expect(await page.evaluate(() => localStorage.getItem("tellimoro.pending-referral"))).toBeNull();
     // Later syncs have nothing left to claim, and a claim made again is refused as already made.
     await page.reload();
-    await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+    await page.locator(".app-frame").waitFor({ timeout: within(30_000) });
     expect(await credited()).toBe(1);
 
     const desk = await profile(DESK, errors);
@@ -171,7 +172,7 @@ describe("partners and referrals", () => {
     await shot(desk, "join-1366");
     await desk.goto(`${site.url}/join/AB-C`);
     await desk.getByText("That invite code is not valid. You can still start for free.").waitFor();
-  }, 180_000);
+  }, within(180_000));
 
   it("the partner sees the shop counted, numbered, and keeps a payout number", async () => {
     const page = partnerPage;
@@ -204,5 +205,5 @@ describe("partners and referrals", () => {
     await desk.getByRole("button", { name: "Sign out" }).click();
     await desk.getByRole("heading", { name: "How it works" }).waitFor();
     expect(errors).toEqual([]);
-  }, 120_000);
+  }, within(120_000));
 });

@@ -9,6 +9,7 @@ import { launchChromium } from "./lib/chromium";
 import { wholePageShot } from "./lib/screenshot";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
+import { within } from "../../scripts/lib/patience";
 
 let server: { url: string; close: () => Promise<void> };
 let root: string;
@@ -28,7 +29,7 @@ beforeAll(async () => {
   await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
   const seeded = await page.waitForFunction(() => window.shellSeeded).then((h) => h.jsonValue());
   expect(seeded).not.toMatch(/^failed/);
-}, 120_000);
+}, within(120_000));
 
 afterAll(async () => {
   await context?.close();
@@ -73,7 +74,7 @@ async function setVisibility(state: "hidden" | "visible"): Promise<void> {
 describe("PIN lock", () => {
   it("sets a PIN stored as a salted PBKDF2 hash; setting does not lock at once", async () => {
     await page.goto(`${server.url}/more/pin`);
-    await settingsHeading().waitFor({ timeout: 30_000 });
+    await settingsHeading().waitFor({ timeout: within(30_000) });
     await page.getByLabel("Choose a 4-digit PIN").fill("4a7");
     await page.getByLabel("Repeat the PIN").fill("47");
     await page.getByRole("button", { name: "Turn on the lock" }).click();
@@ -90,7 +91,7 @@ describe("PIN lock", () => {
     expect(record.hash).toBe(pbkdf2Sync("4712", Buffer.from(record.salt, "base64"), 100_000, 32, "sha256").toString("base64"));
     await page.getByRole("button", { name: "Change PIN" }).waitFor();
     expect(await lockScreen().count()).toBe(0);
-  }, 60_000);
+  }, within(60_000));
 
   it("locks after more than five minutes hidden, not sooner, and unlocks with the PIN", async () => {
     await setVisibility("hidden");
@@ -101,14 +102,14 @@ describe("PIN lock", () => {
     await setVisibility("hidden");
     await page.clock.fastForward(300_001);
     await setVisibility("visible");
-    await lockScreen().waitFor({ timeout: 10_000 });
+    await lockScreen().waitFor({ timeout: within(10_000) });
     await typePin("4712");
-    await settingsHeading().waitFor({ timeout: 10_000 });
-  }, 60_000);
+    await settingsHeading().waitFor({ timeout: within(10_000) });
+  }, within(60_000));
 
   it("five wrong PINs make the page wait, also after a reload; then the right PIN unlocks", async () => {
     await page.reload();
-    await lockScreen().waitFor({ timeout: 30_000 });
+    await lockScreen().waitFor({ timeout: within(30_000) });
     for (let i = 0; i < 4; i++) {
       await typePin("0000");
       await page.getByText("Wrong PIN. Try again.").waitFor();
@@ -116,7 +117,7 @@ describe("PIN lock", () => {
     await typePin("0000");
     await page.getByText(/Too many wrong PINs/).waitFor();
     await page.reload();
-    await lockScreen().waitFor({ timeout: 30_000 });
+    await lockScreen().waitFor({ timeout: within(30_000) });
     await page.getByText(/Too many wrong PINs/).waitFor();
     expect(await page.getByRole("button", { name: "4" }).isDisabled()).toBe(true);
     await typePin("4712");
@@ -124,9 +125,9 @@ describe("PIN lock", () => {
     await page.clock.fastForward(31_000);
     await page.getByRole("button", { name: "4" }).click();
     await typePin("712");
-    await settingsHeading().waitFor({ timeout: 10_000 });
+    await settingsHeading().waitFor({ timeout: within(10_000) });
     expect(pageErrors).toEqual([]);
-  }, 90_000);
+  }, within(90_000));
 
   it("changes or removes the PIN only for someone who gives the current one", async () => {
     const before = await storedPin();
@@ -149,8 +150,8 @@ describe("PIN lock", () => {
 
     // At desk width the page is drawn in the desk frame, afresh.
     await page.setViewportSize({ width: 1366, height: 768 });
-    await page.locator(".desk").waitFor({ timeout: 10_000 });
-    await settingsHeading().waitFor({ timeout: 10_000 });
+    await page.locator(".desk").waitFor({ timeout: within(10_000) });
+    await settingsHeading().waitFor({ timeout: within(10_000) });
     await change("4712", "2580");
     await page.getByText("PIN saved").waitFor();
     await wholePageShot(page, "pin-settings-current-desk.png");
@@ -162,5 +163,5 @@ describe("PIN lock", () => {
     expect(await storedPin()).toBeFalsy();
     expect(pageErrors).toEqual([]);
     await page.setViewportSize({ width: 380, height: 760 });
-  }, 90_000);
+  }, within(90_000));
 });

@@ -9,6 +9,7 @@ import { launchChromium } from "./lib/chromium";
 import { printedPages } from "./lib/pdf";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
+import { within } from "../../scripts/lib/patience";
 
 let server: { url: string; close: () => Promise<void> };
 let root: string;
@@ -39,7 +40,7 @@ async function shopAt(width: number, height: number): Promise<Page> {
   const seeded = await page.waitForFunction(() => window.frameSeeded).then((h) => h.jsonValue());
   expect(seeded).not.toMatch(/^failed/);
   await page.goto(`${server.url}/stock/labels`);
-  await page.locator(".labels-page").waitFor({ timeout: 60_000 });
+  await page.locator(".labels-page").waitFor({ timeout: within(60_000) });
   return page;
 }
 
@@ -49,7 +50,7 @@ async function openInPlace(page: Page, path: string, shown: string): Promise<voi
     history.pushState(null, "", to);
     dispatchEvent(new PopStateEvent("popstate"));
   }, path);
-  await page.locator(shown).first().waitFor({ timeout: 30_000 });
+  await page.locator(shown).first().waitFor({ timeout: within(30_000) });
 }
 
 const PRINTS: [what: string, path: string, shown: string, holds: RegExp[]][] = [

@@ -8,6 +8,7 @@ import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { openDeskGroups, seededShop, type SeededShop } from "./lib/seeded-shop";
 import { settled } from "./lib/settled";
+import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
 
@@ -82,7 +83,7 @@ describe("sizes and colours", () => {
     await wholePageShot(page, `variants-form-${width}.png`);
     await page.getByRole("button", { name: "Save" }).click();
     // Three products and their stock in one write, behind the shop's reads on a busy machine.
-    await page.waitForURL((url) => url.pathname.replace(/\/$/, "") === "/stock", { timeout: 100_000 });
+    await page.waitForURL((url) => url.pathname.replace(/\/$/, "") === "/stock", { timeout: within(100_000) });
 
     const made = (await rows<Product>(page, "products")).filter((p) => p.name.startsWith(`${name} `));
     expect(made.map((p) => p.name).sort()).toEqual([`${name} L`, `${name} M`, `${name} S`]);

@@ -12,6 +12,7 @@ import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { businessRow, record, signUp } from "./sync-helpers";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -44,7 +45,7 @@ beforeAll(async () => {
   expect((await owner.client.from("sales").upsert([sale])).error).toBeNull();
   expect((await owner.client.from("payments").upsert([record(shop, { direction: "in", sale_id: sale.id, amount: 500, method: "cash" })])).error).toBeNull();
   expect((await owner.client.from("returns").upsert([record(shop, { sale_id: sale.id, total: 200 })])).error).toBeNull();
-}, 180_000);
+}, within(180_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -65,7 +66,7 @@ describe("public receipt page", () => {
       const page = await freshPage(viewport);
       await page.goto(`${site.url}/r/${token}`);
       const card = page.getByTestId("public-receipt");
-      await card.waitFor({ timeout: 20_000 });
+      await card.waitFor({ timeout: within(20_000) });
       for (const text of ["Duka la Mama Amina", "KRA PIN: P051234567X", "Invoice INV-AB0042", "Customer: Wanjiku", "Sugar 2 kg", "2 pc × 300", "Discount −50", "Returned", "Paid at the time of sale", "Part of this sale was on credit. Ask the shop for your current balance.", "Asante kwa kununua!"]) {
         await expect(card.getByText(text, { exact: true }).first().isVisible(), text).resolves.toBe(true);
       }
@@ -84,10 +85,10 @@ describe("public receipt page", () => {
   it("says so when the link is wrong or the backend cannot be reached", async () => {
     const page = await freshPage({ width: 390, height: 844 });
     await page.goto(`${site.url}/r/Guess23456789abcdefg`);
-    await page.getByText("This receipt could not be found. Ask the shop to send it again.").waitFor({ timeout: 20_000 });
+    await page.getByText("This receipt could not be found. Ask the shop to send it again.").waitFor({ timeout: within(20_000) });
     await page.route("**/rest/v1/rpc/get_receipt", (route) => route.abort());
     await page.goto(`${site.url}/r/${token}`);
-    await page.getByText("Could not load the receipt. Check your internet and try again.").waitFor({ timeout: 20_000 });
+    await page.getByText("Could not load the receipt. Check your internet and try again.").waitFor({ timeout: within(20_000) });
     await page.screenshot({ path: artifactPath("receipt-page-error.png") });
   });
 });

@@ -16,6 +16,7 @@ import { installNoRealtime } from "../../web/data/testing/no-realtime";
 import { resetDataForTests } from "../../web/data/testing/reset";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../web/data/writer";
 import { QUEUE_KEY, queueReceipt } from "../../web/printing/digital-receipts";
+import { within } from "../../scripts/lib/patience";
 
 let backend: Backend;
 const customerEmail = `akinyi-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
@@ -32,7 +33,7 @@ afterAll(async () => {
 });
 
 async function until(check: () => boolean | Promise<boolean>, ms: number): Promise<boolean> {
-  const end = Date.now() + ms;
+  const end = Date.now() + within(ms);
   while (Date.now() < end) {
     if (await check()) return true;
     await new Promise((r) => setTimeout(r, 50));

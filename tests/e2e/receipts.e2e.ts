@@ -6,6 +6,7 @@ import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { launchChromium } from "./lib/chromium";
 import { repoRoot, tempDir } from "./lib/paths";
 import { readEscPos } from "../../web/printing/testing/escpos-reader";
+import { within } from "../../scripts/lib/patience";
 
 describe("receipts", () => {
   let served: ServedInterface;
@@ -32,7 +33,7 @@ describe("receipts", () => {
       const page = await context.newPage();
       const url = `${served.url}/printing/testing/image.html`;
       await page.goto(url);
-      const result = await page.waitForFunction(() => (window as any).result, null, { timeout: 30_000 });
+      const result = await page.waitForFunction(() => (window as any).result, null, { timeout: within(30_000) });
       const r = (await result.jsonValue()) as { type: string; width: number; height: number; lines: number; gaps: number };
       expect(r.type).toBe("image/png");
       expect(r.width).toBe(640);

@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
 import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
 import { settled } from "./lib/settled";
+import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
 
@@ -22,7 +23,7 @@ describe("reorder list", () => {
     const page = await shop.open(width, height);
     await openFromStock(page, "/stock/reorder");
     const field = page.getByLabel("Quantity of Milk (carton)");
-    await expect.poll(() => field.inputValue(), { timeout: 20_000 }).toBe("1");
+    await expect.poll(() => field.inputValue(), { timeout: within(20_000) }).toBe("1");
     expect(await page.getByText("Jumla Ltd").count()).toBeGreaterThan(0);
     await settled(page);
     await page.screenshot({ path: artifactPath(`reorder-${width}.png`) });

@@ -15,6 +15,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -58,7 +59,7 @@ beforeAll(async () => {
   process.env.VITE_SUPABASE_URL = proxyUrl;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
   await interfaceForBackend(www, { url: proxyUrl, anonKey: backend.anonKey });
-}, 240_000);
+}, within(240_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -136,7 +137,7 @@ describe("rep portal", () => {
     await page.screenshot({ path: artifactPath("rep-shops-offline-390.png"), fullPage: true });
     expect(await leadsNamed("Duka la Mama Njeri")).toBe("0");
     await context.setOffline(false);
-    await expect.poll(() => leadsNamed("Duka la Mama Njeri"), { timeout: 20_000 }).toBe("1");
+    await expect.poll(() => leadsNamed("Duka la Mama Njeri"), { timeout: within(20_000) }).toBe("1");
     await page.getByText("1 sent").waitFor();
     await expect.poll(() => page.getByText("waiting for a connection").count()).toBe(0);
 
@@ -151,7 +152,7 @@ describe("rep portal", () => {
     expect(await leadsNamed("Kinyozi Bora")).toBe("0");
     failSaves = false;
     await page.getByRole("button", { name: "Send now" }).click();
-    await expect.poll(() => leadsNamed("Kinyozi Bora"), { timeout: 20_000 }).toBe("1");
+    await expect.poll(() => leadsNamed("Kinyozi Bora"), { timeout: within(20_000) }).toBe("1");
     await expect.poll(() => page.getByText("waiting for a connection").count()).toBe(0);
 
     // Signing out with nothing queued asks nothing; with a queued shop it asks first.
@@ -163,7 +164,7 @@ describe("rep portal", () => {
     await page.screenshot({ path: artifactPath("rep-sign-out-390.png") });
     await page.getByRole("button", { name: "Stay signed in" }).click();
     await context.setOffline(false);
-    await expect.poll(() => leadsNamed("Hardware ya Juma"), { timeout: 20_000 }).toBe("1");
+    await expect.poll(() => leadsNamed("Hardware ya Juma"), { timeout: within(20_000) }).toBe("1");
 
     // At the desk size, signing in with the new account shows the same shops.
     const desk = await profile(1366, 768);
@@ -184,5 +185,5 @@ describe("rep portal", () => {
     await desk.page.getByRole("heading", { name: "5. Ripoti na faida" }).waitFor();
     await desk.page.screenshot({ path: artifactPath("rep-training-part-sw-1366.png"), fullPage: true });
     expect(errors).toEqual([]);
-  }, 240_000);
+  }, within(240_000));
 });

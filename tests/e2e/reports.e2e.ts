@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
 
@@ -25,7 +26,7 @@ describe("reports", () => {
     const page = await shop.open(width, height);
     await openFromMenu(page, "/more/reports");
     const summary = page.locator("[data-summary] .summary-line");
-    await expect.poll(() => summary.count(), { timeout: 30_000 }).toBeGreaterThan(5);
+    await expect.poll(() => summary.count(), { timeout: within(30_000) }).toBeGreaterThan(5);
     const lines = await summary.allTextContents();
     // The date in the interface's date locale: the day before the month.
     expect(lines[0]).toMatch(/^Duka la Amani · \d{1,2} [A-Z][a-z]{2} \d{4}$/);
@@ -40,7 +41,7 @@ describe("reports", () => {
     ]);
     expect(await page.getByRole("link", { name: "Send summary on WhatsApp" }).getAttribute("href")).toMatch(/^https:\/\/wa\.me\/254711000222\?text=\*Duka/);
 
-    await expect.poll(() => figure(page, "net"), { timeout: 30_000 }).toBe("KES 145");
+    await expect.poll(() => figure(page, "net"), { timeout: within(30_000) }).toBe("KES 145");
     // 610 sold less 40 back; goods cost 400 less the 25 that came back; 50 spent on transport.
     expect(await figures(page, ["sales", "returns", "cost", "gross", "expense-transport"])).toEqual({
       sales: "KES 610",
@@ -56,7 +57,7 @@ describe("reports", () => {
     await page.getByRole("link", { name: "Tax summary for KRA returns" }).click();
     await page.waitForURL((u) => u.pathname === "/more/tax");
     await expect.poll(() => page.locator("h1.page-title").allTextContents()).toEqual(["Tax summary"]);
-    await expect.poll(() => figure(page, "net"), { timeout: 30_000 }).toBe("KES 570");
+    await expect.poll(() => figure(page, "net"), { timeout: within(30_000) }).toBe("KES 570");
     expect(await figures(page, ["sales", "cash", "mpesa", "bank", "received", "credit", "purchases", "expenses"])).toEqual({
       sales: "KES 610",
       cash: "KES 190",
@@ -78,7 +79,7 @@ describe("reports", () => {
     await page.getByRole("link", { name: "Business record for lenders" }).click();
     await page.waitForURL((u) => u.pathname === "/more/record");
     await expect.poll(() => page.locator("h1.page-title").allTextContents()).toEqual(["Business record"]);
-    await expect.poll(() => page.locator(".report-table tbody tr").count(), { timeout: 30_000 }).toBe(1);
+    await expect.poll(() => page.locator(".report-table tbody tr").count(), { timeout: within(30_000) }).toBe(1);
     expect(await page.locator(".report-table tbody tr td").allTextContents()).toEqual(["KES 570", "KES 350", "KES 50"]);
     expect(await figures(page, ["average", "mix", "owed", "overdue", "customers", "stock"])).toEqual({
       average: "KES 570",
@@ -115,7 +116,7 @@ describe("reports", () => {
       ["/more/export", "Accounting export"],
     ]) {
       await page.goto(`${shop.url}${path}`);
-      await expect.poll(() => page.getByText("Only the owner can see this.").count(), { timeout: 30_000 }).toBe(1);
+      await expect.poll(() => page.getByText("Only the owner can see this.").count(), { timeout: within(30_000) }).toBe(1);
       expect(await page.locator("h1.page-title").textContent()).toBe(title);
     }
   });

@@ -7,6 +7,7 @@ import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
 import { settled } from "./lib/settled";
+import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
 
@@ -46,7 +47,7 @@ describe("deliveries", () => {
     const page = await shop.open(width, height);
     await openCustomer(page, "Achieng");
     await page.locator(".customer-actions").getByRole("link", { name: "New sale" }).click();
-    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 20_000 });
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(20_000) });
     if (!(await isDesk(page))) await page.getByRole("button", { name: "Add item" }).click();
     await page.getByRole("button", { name: /20 litre refill/ }).first().click();
     await page.getByRole("switch", { name: "Deliver this sale" }).click();
@@ -128,7 +129,7 @@ describe("bookings", () => {
     await picture(page, `rounds-bookings-${width}.png`);
 
     await cards.getByRole("link", { name: "They came: make the sale" }).click();
-    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 20_000 });
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(20_000) });
     await expect.poll(() => page.locator(".sale-line").getAttribute("data-line")).toBe("20 litre refill");
     expect(await page.locator(".sale-customer").textContent()).toContain("Achieng");
     expect(await page.getByRole("button", { name: "Mary" }).getAttribute("aria-pressed")).toBe("true");

@@ -6,6 +6,7 @@ import { launchChromium } from "./lib/chromium";
 import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { readShop, seedShop, wedgeScan, type ShopSeed } from "./sale-shop";
 import { artifactPath } from "./lib/paths";
+import { within } from "../../scripts/lib/patience";
 
 let harness: ServedInterface;
 let context: BrowserContext;
@@ -27,12 +28,12 @@ afterAll(async () => {
 async function openTill(seed: ShopSeed = {}, query = "") {
   const { page, shop } = await seedShop(context, origin, seed);
   await page.goto(`${origin}/sales/new${query}`);
-  await page.getByRole("heading", { name: /New sale|Change quote/ }).waitFor({ timeout: 30_000 });
+  await page.getByRole("heading", { name: /New sale|Change quote/ }).waitFor({ timeout: within(30_000) });
   await page.locator("[data-page=sale][data-ready]").waitFor();
   return { page, shop };
 }
 
-const alertText = (page: Page) => page.locator(".sale-error").textContent({ timeout: 5_000 });
+const alertText = (page: Page) => page.locator(".sale-error").textContent({ timeout: within(5_000) });
 const saveButton = (page: Page) => page.locator("button.sale-save");
 
 describe("the sale screen", () => {
@@ -106,7 +107,7 @@ describe("the sale screen", () => {
       });
     }, shop.customerId);
     await page.goto(`${origin}/sales/new`);
-    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
     for (let i = 0; i < 3; i++) await wedgeScan(page, "7001001");
     await page.keyboard.press("F4");
     await page.getByRole("button", { name: /Achieng/ }).click();
@@ -155,7 +156,7 @@ describe("the sale screen", () => {
       };
     });
     await page.goto(`${origin}/sales/new`);
-    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
     for (let i = 0; i < 3; i++) await wedgeScan(page, "7001001");
     await page.keyboard.press("F4");
     await page.getByRole("button", { name: /Achieng/ }).click();
@@ -231,7 +232,7 @@ describe("the sale screen", () => {
       return { id: q.id, number: q.number };
     }, shop.products.sugar);
     await page.goto(`${origin}/sales/new?edit=${quote.id}`);
-    await page.getByRole("heading", { name: "Change quote" }).waitFor({ timeout: 30_000 });
+    await page.getByRole("heading", { name: "Change quote" }).waitFor({ timeout: within(30_000) });
     await page.locator(".sale-line-main").click();
     await page.getByLabel("Quantity").fill("5");
     await page.getByRole("button", { name: "Done" }).click();
@@ -248,7 +249,7 @@ describe("the sale screen", () => {
     await page.setViewportSize({ width: 1280, height: 800 });
     await page.goto(`${origin}/sales/new`);
     const box = page.getByRole("searchbox", { name: "Search or scan, then press Enter" });
-    await box.waitFor({ timeout: 30_000 });
+    await box.waitFor({ timeout: within(30_000) });
     await page.locator(".till-tile").first().waitFor();
     // What the scanner typed into the box before its Enter.
     await box.fill("6001001");
@@ -270,7 +271,7 @@ describe("the sale screen", () => {
     await page.setViewportSize({ width, height });
     await page.goto(`${origin}/sales/new`);
     const box = page.getByRole("searchbox", { name: "Search or scan, then press Enter" });
-    await box.waitFor({ timeout: 30_000 });
+    await box.waitFor({ timeout: within(30_000) });
     await page.locator(".till-tile").first().waitFor();
     const inView = (selector: string) =>
       page.locator(selector).evaluate((el) => {
@@ -286,9 +287,9 @@ describe("the sale screen", () => {
         expected += 10 + (i % 90);
       }
       // Thirty scans in a row take a while to draw on a busy machine.
-      await expect.poll(() => page.locator(".sale-line").count(), { timeout: 15_000 }).toBe(lines);
+      await expect.poll(() => page.locator(".sale-line").count(), { timeout: within(15_000) }).toBe(lines);
       const total = `KES ${expected.toLocaleString("en-KE")}`;
-      await expect.poll(() => page.locator(".sale-total-row.strong").textContent(), { timeout: 15_000 }).toBe(`Total${total}`);
+      await expect.poll(() => page.locator(".sale-total-row.strong").textContent(), { timeout: within(15_000) }).toBe(`Total${total}`);
       await page.screenshot({ path: artifactPath(`till-${width}x${height}-${lines}-lines.png`) });
       expect({ lines, total: await inView(".sale-total-row.strong"), save: await inView("button.sale-save") }).toEqual({ lines, total: true, save: true });
       expect(await saveButton(page).textContent()).toBe(`Save sale · ${total}F9`);

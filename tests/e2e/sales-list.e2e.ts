@@ -14,6 +14,7 @@ import { wholePageShot } from "./lib/screenshot";
 import { seedShop } from "./sale-shop";
 import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { device, edit, record } from "./sync-helpers";
+import { within } from "../../scripts/lib/patience";
 
 const PHONE = { width: 390, height: 844 };
 const DESK = { width: 1366, height: 768 };
@@ -32,7 +33,7 @@ beforeAll(async () => {
   });
   origin = server.url;
   ({ context, userDataDir } = await launchChromium({ viewport: PHONE }));
-}, 240_000);
+}, within(240_000));
 
 afterAll(async () => {
   await context?.close();
@@ -70,7 +71,7 @@ function figures(page: Page): Promise<{ sugar: number; owes: number }> {
 
 async function openApp(page: Page): Promise<void> {
   await page.goto(`${origin}/app`);
-  await page.locator(".app-frame").waitFor({ timeout: 60_000 });
+  await page.locator(".app-frame").waitFor({ timeout: within(60_000) });
 }
 
 const rowNumbers = (page: Page) => page.locator(".sales-day [data-sale]").evaluateAll((els) => els.map((e) => e.getAttribute("data-sale")));
@@ -159,7 +160,7 @@ describe("the sales list", () => {
 async function sellFiveSugar(page: Page): Promise<string> {
   await page.locator(".tab-bar").getByRole("link", { name: "Sales" }).click();
   await page.getByRole("link", { name: "New sale" }).click();
-  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 60_000 });
+  await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(60_000) });
   await page.keyboard.press("F4");
   await page.getByRole("button", { name: /Achieng/ }).click();
   await page.getByRole("button", { name: "Add item" }).click();
@@ -168,7 +169,7 @@ async function sellFiveSugar(page: Page): Promise<string> {
   for (let i = 0; i < 4; i++) await page.locator('.sale-line[data-line="Sugar"]').getByRole("button", { name: "One more" }).click();
   await expect.poll(() => page.locator("button.sale-save").textContent()).toBe("Save sale · KES 750");
   await page.locator("button.sale-save").click();
-  await page.waitForURL(/\/sales\/[0-9a-f-]{36}$/, { timeout: 30_000 });
+  await page.waitForURL(/\/sales\/[0-9a-f-]{36}$/, { timeout: within(30_000) });
   await page.locator(".receipt-card").waitFor();
   return new URL(page.url()).pathname.split("/").pop()!;
 }
@@ -259,9 +260,9 @@ describe("a return from another phone", () => {
       if ((await account.signUp(a.email, a.password)) !== "signed-in") throw new Error("not signed in");
     }), { email, password });
     await openApp(page);
-    await expect.poll(async () => (await backend.sql("SELECT id FROM customers WHERE business_id = $1", [shop.businessId])).length, { timeout: 60_000 }).toBe(1);
+    await expect.poll(async () => (await backend.sql("SELECT id FROM customers WHERE business_id = $1", [shop.businessId])).length, { timeout: within(60_000) }).toBe(1);
     const saleId = await sellFiveSugar(page);
-    await expect.poll(async () => (await backend.sql("SELECT id FROM sales WHERE id = $1", [saleId])).length, { timeout: 60_000 }).toBe(1);
+    await expect.poll(async () => (await backend.sql("SELECT id FROM sales WHERE id = $1", [saleId])).length, { timeout: within(60_000) }).toBe(1);
 
     // The second phone: the same owner's account, the shop pulled, two bags come back there.
     const client = testClient(backend.url, backend.anonKey);
@@ -282,7 +283,7 @@ describe("a return from another phone", () => {
 
     // This phone's next sync pulls it: the card lists it and the sheet leaves three to return.
     await page.reload();
-    await page.locator('[data-return="live"]').waitFor({ timeout: 60_000 });
+    await page.locator('[data-return="live"]').waitFor({ timeout: within(60_000) });
     // That return was taken off what Achieng owes: she now has 300 in hand.
     expect(await figures(page)).toEqual({ sugar: 17, owes: -300 });
     await page.getByRole("button", { name: "Return items" }).click();
@@ -305,7 +306,7 @@ describe("a return from another phone", () => {
     await page.getByRole("button", { name: "Return items" }).click();
     await expect.poll(() => sheet(page).locator('[data-line="Sugar"]').getAttribute("data-remaining")).toBe("0");
     expect(await sheet(page).getByRole("button", { name: "One more: Sugar" }).isDisabled()).toBe(true);
-    await expect.poll(async () => (await backend.sql("SELECT id FROM returns WHERE sale_id = $1", [saleId])).length, { timeout: 60_000 }).toBe(2);
+    await expect.poll(async () => (await backend.sql("SELECT id FROM returns WHERE sale_id = $1", [saleId])).length, { timeout: within(60_000) }).toBe(2);
     await page.close();
   });
 });

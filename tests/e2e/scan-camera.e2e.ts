@@ -12,6 +12,7 @@ import { tempDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
 import { ean13CheckDigit } from "../../web/printing/barcodes";
+import { within } from "../../scripts/lib/patience";
 
 const FIRST12 = "600100100001";
 const CODE = FIRST12 + ean13CheckDigit(FIRST12);
@@ -63,10 +64,10 @@ describe("camera scanning", () => {
   it("reads the filmed EAN-13 and adds its product to the sale", async () => {
     const page = await shopWithJuice();
     await page.goto(`${origin}/sales/new`);
-    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
     await page.getByRole("button", { name: "Scan barcode" }).first().click();
     await page.getByRole("dialog", { name: "Scan barcode" }).waitFor();
-    await expect.poll(() => lines(page), { timeout: 20_000 }).toEqual(["Juice"]);
+    await expect.poll(() => lines(page), { timeout: within(20_000) }).toEqual(["Juice"]);
     await expect.poll(() => page.getByRole("dialog", { name: "Scan barcode" }).count()).toBe(0);
     expect(await page.locator("button.sale-save").textContent()).toBe("Save sale · KES 90");
     await page.close();
@@ -75,11 +76,11 @@ describe("camera scanning", () => {
   it("adds the filmed product from the product picker's scan button", async () => {
     const page = await shopWithJuice();
     await page.goto(`${origin}/sales/new`);
-    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
     await page.getByRole("button", { name: "Add item" }).click();
     const picker = page.getByRole("dialog", { name: "Choose a product" });
     await picker.getByRole("button", { name: "Scan barcode" }).click();
-    await expect.poll(() => lines(page), { timeout: 20_000 }).toEqual(["Juice"]);
+    await expect.poll(() => lines(page), { timeout: within(20_000) }).toEqual(["Juice"]);
     await expect.poll(() => page.getByRole("dialog").count()).toBe(0);
     await page.close();
   });
@@ -87,9 +88,9 @@ describe("camera scanning", () => {
   it("opens the filmed product from the stock list's scan button", async () => {
     const page = await shopWithJuice();
     await page.goto(`${origin}/stock`);
-    await page.getByRole("searchbox", { name: "Search products" }).waitFor({ timeout: 30_000 });
+    await page.getByRole("searchbox", { name: "Search products" }).waitFor({ timeout: within(30_000) });
     await page.getByRole("button", { name: "Scan barcode" }).click();
-    await page.waitForURL(/\/stock\/p-juice$/, { timeout: 20_000 });
+    await page.waitForURL(/\/stock\/p-juice$/, { timeout: within(20_000) });
     await page.getByRole("heading", { name: "Juice" }).waitFor();
     await page.close();
   });
@@ -108,9 +109,9 @@ describe("camera scanning", () => {
     const page = await shopWithJuice();
     await page.goto(`${origin}/stock/new`);
     const field = page.getByRole("textbox", { name: "Barcode" });
-    await field.waitFor({ timeout: 30_000 });
+    await field.waitFor({ timeout: within(30_000) });
     await page.getByRole("button", { name: "Scan barcode" }).first().click();
-    await expect.poll(() => field.inputValue(), { timeout: 20_000 }).toBe(text);
+    await expect.poll(() => field.inputValue(), { timeout: within(20_000) }).toBe(text);
     await page.close();
   });
 

@@ -8,6 +8,7 @@ import bwipjs from "bwip-js/node";
 import { startDesktop, type DesktopRun } from "./lib/desktop";
 import { installDriverBundle } from "./lib/driver-bundle";
 import { tempDir, wwwDir } from "./lib/paths";
+import { within } from "../../scripts/lib/patience";
 
 const runs: DesktopRun[] = [];
 afterAll(async () => {
@@ -51,7 +52,7 @@ const DRIVER = String.raw`
 `;
 
 async function report(run: DesktopRun, label: string, timeoutMs = 120_000): Promise<unknown> {
-  const deadline = Date.now() + timeoutMs;
+  const deadline = Date.now() + within(timeoutMs);
   const pattern = new RegExp(`REPORT ${label} (.*)$`, "m");
   for (;;) {
     const m = pattern.exec(run.stderr());

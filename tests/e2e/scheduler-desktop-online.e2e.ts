@@ -7,6 +7,7 @@ import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { endProcessGroup } from "./lib/desktop";
 import { appBinary, tempDir } from "./lib/paths";
+import { within } from "../../scripts/lib/patience";
 
 const namespacesAllowed = spawnSync("unshare", ["-n", "true"]).status === 0;
 
@@ -48,7 +49,7 @@ describe.skipIf(!namespacesAllowed)("the desktop view's network state", () => {
     child.stderr!.on("data", (d) => (err += d.toString()));
     const exited = new Promise((r) => child.on("exit", r));
     try {
-      const deadline = Date.now() + 60_000;
+      const deadline = Date.now() + within(60_000);
       while (!/ONLINE (true|false)/.test(err) && Date.now() < deadline && child.exitCode === null) await new Promise((r) => setTimeout(r, 100));
       expect(/ONLINE (true|false)/.exec(err)?.[0], err).toBe("ONLINE true");
     } finally {

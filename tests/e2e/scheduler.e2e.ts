@@ -33,6 +33,7 @@ import { baseFields, putRecord, writeContext, writeTransaction } from "../../web
 import { SyncBadge } from "../../web/ui/sync/SyncBadge";
 import { businessRow, device, record, signUp as signUpElsewhere } from "./sync-helpers";
 import { installNoRealtime } from "../../web/data/testing/no-realtime";
+import { within } from "../../scripts/lib/patience";
 
 const PASSWORD = "pass-word-123";
 let backend: Backend;
@@ -93,7 +94,7 @@ async function remoteIds(table: SyncTable, businessId: string): Promise<string[]
 }
 
 async function until(check: () => Promise<boolean>, ms: number): Promise<boolean> {
-  const end = Date.now() + ms;
+  const end = Date.now() + within(ms);
   while (Date.now() < end) {
     if (await check()) return true;
     await new Promise((r) => setTimeout(r, 50));

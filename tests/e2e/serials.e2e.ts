@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
 import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
 import { settled } from "./lib/settled";
+import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
 
@@ -27,7 +28,7 @@ describe("serial numbers", () => {
     await expect.poll(() => page.locator("section.page .hint").first().textContent()).toMatch(/^Type or scan/);
     await search.fill("3569 0001");
     const rows = page.locator("section.page .row-link");
-    await expect.poll(() => rows.locator(".serial-number").allTextContents(), { timeout: 20_000 }).toEqual(["356900011112222", "356900013334444"]);
+    await expect.poll(() => rows.locator(".serial-number").allTextContents(), { timeout: within(20_000) }).toEqual(["356900011112222", "356900013334444"]);
     const badges = await rows.locator(".pill").allTextContents();
     expect(badges[0]).toMatch(/^Under warranty until /);
     expect(badges[1]).toBe("This sale was cancelled");

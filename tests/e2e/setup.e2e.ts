@@ -16,6 +16,7 @@ import { installDriverBundle } from "./lib/driver-bundle";
 import { artifactPath, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { within } from "../../scripts/lib/patience";
 
 const PASSWORD = "duka-la-mama-1";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -109,7 +110,7 @@ describe("first run in Chromium", () => {
       await page.getByLabel("Chagua nenosiri", { exact: true }).fill(PASSWORD);
       await page.getByRole("button", { name: "Anza", exact: true }).click();
 
-      await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+      await page.locator(".app-frame").waitFor({ timeout: within(30_000) });
       expect(await page.getByText("Wateja, madeni, mauzo na stoo mfukoni mwako.").count()).toBe(0);
       expect(await meta(page, "role")).toBe("owner");
       businessId = String(await meta(page, "business_id"));
@@ -117,7 +118,7 @@ describe("first run in Chromium", () => {
 
       // Pushed by the first sync, owned by the account made during the set-up.
       await expect
-        .poll(async () => backend.sql("SELECT name, preset, currency FROM businesses WHERE id = $1", [businessId]), { timeout: 30_000 })
+        .poll(async () => backend.sql("SELECT name, preset, currency FROM businesses WHERE id = $1", [businessId]), { timeout: within(30_000) })
         .toEqual([{ name: "Duka la Mama Wanjiru", preset: "retail", currency: "KES" }]);
       const owners = await backend.sql(
         "SELECT m.role, u.email FROM members m JOIN auth.users u ON u.id = m.user_id WHERE m.business_id = $1",
@@ -126,7 +127,7 @@ describe("first run in Chromium", () => {
       expect(owners).toEqual([{ role: "owner", email }]);
       // The business's own configuration is asked for once the business is there, never before.
       await expect
-        .poll(async () => ((await meta(page, "remote_config")) as { config?: { business_id?: string } } | null)?.config?.business_id, { timeout: 30_000 })
+        .poll(async () => ((await meta(page, "remote_config")) as { config?: { business_id?: string } } | null)?.config?.business_id, { timeout: within(30_000) })
         .toBe(businessId);
       expect(configAnswers.filter((status) => status !== 200)).toEqual([]);
     } finally {
@@ -182,18 +183,18 @@ describe("first run in Chromium", () => {
 
       await page.getByLabel("Msimbo wa mwaliko").fill(String(invite.data).toLowerCase());
       await page.getByRole("button", { name: "Jiunge na duka" }).click();
-      await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+      await page.locator(".app-frame").waitFor({ timeout: within(30_000) });
       expect(await meta(page, "role")).toBe("helper");
       expect(await meta(page, "business_id")).toBe(businessId);
       expect(await meta(page, "user_name")).toBe("Juma");
 
-      await expect.poll(() => productNames(page), { timeout: 30_000 }).toEqual(products.map((p) => p.name).sort());
+      await expect.poll(() => productNames(page), { timeout: within(30_000) }).toEqual(products.map((p) => p.name).sort());
       const errors: string[] = [];
       page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
       page.on("pageerror", (e) => errors.push(String(e.stack ?? e)));
       await page.goto(`${site.url}/stock`);
       try {
-        for (const p of products) await page.getByText(p.name).first().waitFor({ timeout: 30_000 });
+        for (const p of products) await page.getByText(p.name).first().waitFor({ timeout: within(30_000) });
       } catch (e) {
         await page.screenshot({ path: artifactPath("setup-helper-stock-failed.png") });
         throw new Error(`${e}\n${errors.join("\n")}`);
@@ -215,10 +216,10 @@ describe("first run in Chromium", () => {
       await page.getByLabel("Barua pepe").fill(email);
       await page.getByLabel("Nenosiri", { exact: true }).fill(PASSWORD);
       await page.locator("form.account-form button[type=submit]").click();
-      await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+      await page.locator(".app-frame").waitFor({ timeout: within(30_000) });
       expect(await meta(page, "role")).toBe("owner");
       expect(await meta(page, "business_id")).toBe(businessId);
-      await expect.poll(() => productNames(page), { timeout: 30_000 }).toEqual(["Sukari 1kg", "Unga wa ngano 2kg"]);
+      await expect.poll(() => productNames(page), { timeout: within(30_000) }).toEqual(["Sukari 1kg", "Unga wa ngano 2kg"]);
     } finally {
       await context.close();
     }
@@ -236,7 +237,7 @@ const DRIVER = String.raw`
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const visible = (el) => el.getClientRects().length > 0;
   async function waitFor(find, what) {
-    const end = Date.now() + 30000;
+    const end = Date.now() + ${within(30000)};
     for (;;) {
       const el = find();
       if (el && visible(el)) return el;
@@ -332,7 +333,7 @@ describe("first run in the desktop program", () => {
     const app = seen.at(-1)!.body;
     expect(app.role).toBe("owner");
     await expect
-      .poll(async () => backend.sql("SELECT name, preset FROM businesses WHERE id = $1", [app.business_id]), { timeout: 30_000 })
+      .poll(async () => backend.sql("SELECT name, preset FROM businesses WHERE id = $1", [app.business_id]), { timeout: within(30_000) })
       .toEqual([{ name: "Duka la Desktop", preset: "retail" }]);
     expect(r.child.exitCode).toBeNull();
   });

@@ -61,7 +61,8 @@ it("keeps a wide sheet open when its body is dragged, closes it with Escape; a p
   await phone.getByRole("button", { name: "Open sheet" }).click();
   await dialog(phone).waitFor();
   expect(await phone.locator(".sheet-drawer").count()).toBe(1);
-  await phone.waitForTimeout(600); // the drawer takes drags once it has slid in
+  // The drawer takes drags once it has slid in.
+  await dialog(phone).evaluate((el) => Promise.all(el.getAnimations({ subtree: true }).map((a) => a.finished)));
   await drag(phone, ".sheet-body", 500);
   await dialog(phone).waitFor({ state: "detached" });
   await phone.close();

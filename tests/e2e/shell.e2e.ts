@@ -8,6 +8,7 @@ import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
 import { routeTable, type RouteEntry } from "../../web/ui/route-table";
 import { routeHead } from "../../web/ui/head";
+import { within } from "../../scripts/lib/patience";
 
 let server: { url: string; close: () => Promise<void> };
 let context: BrowserContext;
@@ -97,7 +98,7 @@ describe("route table", () => {
                 !document.querySelector(".splash") &&
                 !!document.querySelector(app ? ".page-frame > *" : "#root > *"),
               { t: want, app: target.kind === "app", landing: target.kind === "landing" },
-              { timeout: 20_000 },
+              { timeout: within(20_000) },
             );
             const url = new URL(page.url()).pathname.replace(/\/$/, "") || "/";
             if (entry.redirectsTo && url !== entry.redirectsTo) failures.push(`${entry.path}: at ${url}`);
@@ -112,28 +113,28 @@ describe("route table", () => {
     expect(errors).toEqual([]);
     await Promise.all(tabs.map((t) => t.close()));
     // Every route a full page load, most of them now whole screens over the seeded shop.
-  }, 400_000);
+  }, within(400_000));
 
   it("shows the route's error page for a search parameter of the wrong type, and the page for a right one", async () => {
     const { page } = await openPage();
     for (const bad of ["/stock?low=word", "/sales/new?paid=lots", "/sales?tab=invoices"]) {
       await page.goto(server.url + bad);
-      await expect.poll(() => page.locator("[data-page=error] h1").textContent(), { timeout: 10_000 }).toBe("This page didn't load");
+      await expect.poll(() => page.locator("[data-page=error] h1").textContent(), { timeout: within(10_000) }).toBe("This page didn't load");
     }
     await page.goto(`${server.url}/stock?low=true`);
-    await expect.poll(() => page.locator("h1").textContent(), { timeout: 10_000 }).toBe("Stock");
+    await expect.poll(() => page.locator("h1").textContent(), { timeout: within(10_000) }).toBe("Stock");
     expect(await page.locator("[data-page=error]").count()).toBe(0);
     // The desk draws its own table for the stock list, and the error page in its place.
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.goto(`${server.url}/stock/?low=word`);
-    await expect.poll(() => page.locator(".desk-frame [data-page=error] h1").textContent(), { timeout: 10_000 }).toBe("This page didn't load");
+    await expect.poll(() => page.locator(".desk-frame [data-page=error] h1").textContent(), { timeout: within(10_000) }).toBe("This page didn't load");
     expect(await page.locator(".desk-frame table").count()).toBe(0);
     await page.goto(`${server.url}/stock?low=true`);
-    await expect.poll(() => page.locator(".desk-frame h1").textContent(), { timeout: 10_000 }).toBe("Stock");
+    await expect.poll(() => page.locator(".desk-frame h1").textContent(), { timeout: within(10_000) }).toBe("Stock");
     await page.setViewportSize({ width: 380, height: 760 });
     // The blog reads a language it does not have as all of them.
     await page.goto(`${server.url}/blog?lang=de`);
-    await expect.poll(() => page.locator("h1").textContent(), { timeout: 10_000 }).toBe("Blog");
+    await expect.poll(() => page.locator("h1").textContent(), { timeout: within(10_000) }).toBe("Blog");
     expect(await page.locator("[data-page=error]").count()).toBe(0);
     await page.close();
   });
@@ -186,7 +187,7 @@ describe("root layout", () => {
       else await page.reload();
       const splash = page.locator(".splash[data-splash-ms]");
       // Read by the page as the splash appears: the short one may be gone before a poll comes.
-      await expect.poll(() => page.evaluate(() => (window as unknown as { splashMs?: string | null }).splashMs), { timeout: 10_000 }).toBe(want);
+      await expect.poll(() => page.evaluate(() => (window as unknown as { splashMs?: string | null }).splashMs), { timeout: within(10_000) }).toBe(want);
       await expect.poll(() => page.locator(".page-title").textContent()).toBe("Today");
       expect(await page.evaluate(() => (window as unknown as { titleWithSplash?: boolean }).titleWithSplash)).toBe(false);
       // Drawn at once by the page, the splash still lasts its whole time from that drawing.
@@ -212,7 +213,7 @@ describe("root layout", () => {
     await page.evaluate(() => localStorage.removeItem("pembrix.language"));
     await page.goto(`${server.url}/r/abc123`);
     // The public receipt page itself, with its own language buttons, not the first-run picker.
-    await expect.poll(() => page.locator(".pubr-page").count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => page.locator(".pubr-page").count(), { timeout: within(20_000) }).toBe(1);
     expect(await page.getByText("Choose your language").count()).toBe(0);
     expect(await page.locator(".splash").count()).toBe(0);
     await page.close();
@@ -226,7 +227,7 @@ describe("root layout", () => {
     await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
     await page.goto(`${bare}/sales`);
     const drawnPastSplash = () => page.evaluate(() => !!document.querySelector("#root > *") && !document.querySelector(".splash"));
-    await expect.poll(drawnPastSplash, { timeout: 10_000 }).toBe(true);
+    await expect.poll(drawnPastSplash, { timeout: within(10_000) }).toBe(true);
     expect(await page.locator(".app-frame").count()).toBe(0);
     expect(await page.title()).toBe("Sales · Tellimoro");
     await page.close();

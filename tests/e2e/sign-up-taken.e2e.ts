@@ -11,6 +11,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -38,7 +39,7 @@ beforeAll(async () => {
   const made = await admin.rpc("admin_save_rep", { p_id: null, p: { name: "Wanjiku Taken", email, code: "TAKEN1" } });
   expect(made.error).toBeNull();
   inviteToken = made.data.invite_token;
-}, 240_000);
+}, within(240_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -93,8 +94,8 @@ describe("signing up with an e-mail that has an account", () => {
       // Signing in with the account's password takes the invite.
       await page.getByLabel("Password", { exact: true }).fill(PASSWORD);
       await page.getByRole("button", { name: "Sign in", exact: true }).click();
-      await page.getByRole("heading", { name: "Training" }).waitFor({ timeout: 30_000 });
+      await page.getByRole("heading", { name: "Training" }).waitFor({ timeout: within(30_000) });
     }
     expect(errors).toEqual([]);
-  }, 180_000);
+  }, within(180_000));
 });

@@ -11,6 +11,7 @@ import { launchBrowser } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { within } from "../../scripts/lib/patience";
 
 const SITE = "https://tellimoro.com";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -36,7 +37,7 @@ beforeAll(async () => {
   }
   browser = await launchBrowser();
   cleanups.push(() => browser.close());
-}, 300_000);
+}, within(300_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -89,7 +90,7 @@ describe("every content page has its head", () => {
       await page.goto(site.url + pathname);
       // The route table gives an index its title before the page is drawn: wait for the page too.
       await page
-        .waitForFunction(([t, h]) => document.title === t && document.querySelector("h1")?.textContent === h, [title, h1], { timeout: 20_000 })
+        .waitForFunction(([t, h]) => document.title === t && document.querySelector("h1")?.textContent === h, [title, h1], { timeout: within(20_000) })
         .catch(() => {});
       const head = await readHead(page);
       expect(head, pathname).toMatchObject({ title, h1, robots: "index, follow, max-image-preview:large, max-snippet:-1", lang: extra.lang ?? "en", ogType: extra.type ?? "website", modified: extra.modified ?? null });
@@ -101,11 +102,11 @@ describe("every content page has its head", () => {
     // Unknown slugs end on the not-found page.
     for (const pathname of ["/guides/unknown", "/for/custom", "/tools/unknown"]) {
       await page.goto(site.url + pathname);
-      await page.locator('[data-page="not-found"]').waitFor({ timeout: 20_000 });
+      await page.locator('[data-page="not-found"]').waitFor({ timeout: within(20_000) });
     }
     // The password page has the app's head: its title, and no entry for search engines.
     await page.goto(`${site.url}/reset`);
-    await page.waitForFunction(() => document.title === "Choose a new password · Tellimoro", null, { timeout: 20_000 });
+    await page.waitForFunction(() => document.title === "Choose a new password · Tellimoro", null, { timeout: within(20_000) });
     expect((await readHead(page)).canonical).toEqual([]);
     expect(errors).toEqual([]);
     await page.close();
@@ -143,7 +144,7 @@ describe("every content page has its head", () => {
     // Drawn by the build and taken over by the code: the drawing stays, and its links work.
     await page.waitForFunction(() => document.title === "Make a sale | Help Tellimoro");
     await page.locator("[data-help-other]").click();
-    await page.getByRole("heading", { level: 1, name: "Fanya mauzo" }).waitFor({ timeout: 20_000 });
+    await page.getByRole("heading", { level: 1, name: "Fanya mauzo" }).waitFor({ timeout: within(20_000) });
     expect(errors).toEqual([]);
     await page.close();
   });
@@ -155,7 +156,7 @@ describe("every content page has its head", () => {
     const page = await browser.newPage({ viewport: { width, height } });
     const errors = watchErrors(page);
     await page.goto(`${site.url}/guides`);
-    await page.getByRole("heading", { name: "Free tools" }).waitFor({ timeout: 20_000 });
+    await page.getByRole("heading", { name: "Free tools" }).waitFor({ timeout: within(20_000) });
     await page.screenshot({ path: artifactPath(`site-guides-${width}.png`), fullPage: true });
     await page.getByRole("link", { name: /^Deni tracking app/ }).first().click();
     await page.getByRole("heading", { level: 1, name: /Deni tracking app/ }).waitFor();
@@ -217,7 +218,7 @@ describe("free receipt maker", () => {
     const errors = watchErrors(page);
     await page.goto(`${site.url}/tools`);
     await page.locator('.site-cards a[href="/tools/receipt-maker"]').click();
-    await page.getByLabel("Business name").waitFor({ timeout: 20_000 });
+    await page.getByLabel("Business name").waitFor({ timeout: within(20_000) });
     await expect.poll(() => page.locator(".doc-status").textContent()).toBe("Enter your business name and add an item with a price to finish the receipt.");
     expect(await page.getByRole("button", { name: "Save as a picture" }).isDisabled()).toBe(true);
     expect(await page.getByLabel("Number", { exact: true }).inputValue()).toBe("R-001");
@@ -264,7 +265,7 @@ describe("free receipt maker", () => {
     const page = await context.newPage();
     const errors = watchErrors(page);
     await page.goto(`${site.url}/tools/receipt-maker`);
-    await page.getByLabel("Business name").waitFor({ timeout: 20_000 });
+    await page.getByLabel("Business name").waitFor({ timeout: within(20_000) });
     await typeReceipt(page);
     await page.getByLabel("Amount paid (KES, optional)").fill("300");
     await expect.poll(() => page.getByTestId("doc-paper").innerText()).toContain("Still owed");
@@ -302,13 +303,13 @@ describe("new-password page", () => {
     const page = await browser.newPage({ viewport: { width, height } });
     const errors = watchErrors(page);
     await page.goto(`${site.url}/reset#t=${"a".repeat(19)}`);
-    await page.getByText("This link is not complete. Open it again from the message you were sent.").waitFor({ timeout: 20_000 });
+    await page.getByText("This link is not complete. Open it again from the message you were sent.").waitFor({ timeout: within(20_000) });
 
     // A link is opened afresh, never as a change of fragment on an open page.
     await page.goto("about:blank");
     await page.goto(`${site.url}/reset#t=${token}`);
     const save = page.getByRole("button", { name: "Save password" });
-    await expect.poll(() => save.isEnabled(), { timeout: 20_000 }).toBe(true);
+    await expect.poll(() => save.isEnabled(), { timeout: within(20_000) }).toBe(true);
     // The language switch and back.
     await page.getByRole("button", { name: "Kiswahili" }).click();
     await page.getByRole("heading", { name: "Chagua nenosiri jipya" }).waitFor();
@@ -326,7 +327,7 @@ describe("new-password page", () => {
     await page.getByLabel("New password again").fill("new-password-2");
     await page.screenshot({ path: artifactPath(`reset-${width}-form.png`) });
     await save.click();
-    await page.getByRole("heading", { name: "Password changed" }).waitFor({ timeout: 20_000 });
+    await page.getByRole("heading", { name: "Password changed" }).waitFor({ timeout: within(20_000) });
     expect(await page.getByRole("link", { name: "Open the app" }).getAttribute("href")).toBe("/app");
     expect(new URL(page.url()).hash).toBe("");
     // The page kept no session of its own in the browser.
@@ -340,7 +341,7 @@ describe("new-password page", () => {
     // The same link a second time: used up.
     await page.goto("about:blank");
     await page.goto(`${site.url}/reset#t=${token}`);
-    await expect.poll(() => save.isEnabled(), { timeout: 20_000 }).toBe(true);
+    await expect.poll(() => save.isEnabled(), { timeout: within(20_000) }).toBe(true);
     await page.getByLabel("New password", { exact: true }).fill("new-password-4");
     await page.getByLabel("New password again").fill("new-password-4");
     await save.click();

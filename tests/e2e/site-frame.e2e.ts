@@ -6,6 +6,7 @@ import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import type { Browser } from "playwright-core";
 import { launchBrowser } from "./lib/chromium";
 import { artifactPath } from "./lib/paths";
+import { within } from "../../scripts/lib/patience";
 
 let server: ServedInterface;
 let browser: Browser;
@@ -15,7 +16,7 @@ beforeAll(async () => {
   server = await servedInterface();
   base = server.url;
   browser = await launchBrowser();
-}, 120_000);
+}, within(120_000));
 
 afterAll(async () => {
   await browser?.close();
@@ -32,7 +33,7 @@ it.each([
   page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
   page.on("pageerror", (e) => errors.push(String(e)));
   await page.goto(`${base}/site/testing/frame.html${language === "sw" ? "?lang=sw" : ""}`);
-  await page.locator(".site-article h1").waitFor({ timeout: 60_000 });
+  await page.locator(".site-article h1").waitFor({ timeout: within(60_000) });
 
   const nav = page.getByRole("navigation", { name: "Website" });
   expect(await nav.getByRole("link", { name: language === "sw" ? "Anza bure" : "Start free" }).getAttribute("href")).toBe("/app");

@@ -2,6 +2,7 @@ import { afterAll, describe, expect, it } from "vitest";
 import { startDesktop, type DesktopRun } from "./lib/desktop";
 import { tempDir } from "./lib/paths";
 import { bundlePage, seedStore } from "./bundles-helpers";
+import { within } from "../../scripts/lib/patience";
 
 // Its own file so that it runs beside the other suites: the watchdog really waits 90 s.
 describe("smoke-test mode without a ready report", () => {
@@ -21,5 +22,5 @@ describe("smoke-test mode without a ready report", () => {
     expect(lines[0]).toBe("started");
     expect(lines).not.toContain("ready app=0.2.0 code=486179");
     expect(lines.at(-1)).toBe("timeout: the screens never reported ready");
-  }, 150_000);
+  }, within(150_000));
 });

@@ -11,6 +11,7 @@ import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchBrowser } from "./lib/chromium";
 import { repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
+import { within } from "../../scripts/lib/patience";
 
 const VERSION = "7.4.1";
 const CODE = 740001;
@@ -43,7 +44,7 @@ beforeAll(async () => {
       else delete process.env[key];
     }
   }
-}, 120_000);
+}, within(120_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -137,10 +138,10 @@ describe("files the built page asks for", () => {
       for (const link of links) expect(fs.existsSync(path.join(www, link)), link).toBe(true);
       const registered = () => v.page.evaluate(async () => (await navigator.serviceWorker.getRegistration())?.active?.scriptURL ?? null);
       // The worker turns active once it has kept every file of the build, which takes a while under load.
-      if (worker) await expect.poll(registered, { timeout: 30_000 }).toBe(`${site.url}/sw.js`);
+      if (worker) await expect.poll(registered, { timeout: within(30_000) }).toBe(`${site.url}/sw.js`);
       else expect(await registered()).toBeNull();
       // Under load the call may come late: wait for it, then a moment for any second one.
-      await expect.poll(() => v.configCalls.length, { timeout: 15_000 }).toBeGreaterThanOrEqual(config);
+      await expect.poll(() => v.configCalls.length, { timeout: within(15_000) }).toBeGreaterThanOrEqual(config);
       await v.page.waitForTimeout(1_000);
       expect(v.configCalls).toEqual(Array.from({ length: config }, () => ({ body: "{}", status: 200 })));
       expect({ missing: v.missing, failed: v.failed, errors: v.errors }).toEqual({ missing: [], failed: [], errors: [] });

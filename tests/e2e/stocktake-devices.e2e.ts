@@ -8,13 +8,14 @@ import { testClient } from "../../backend/testing/client";
 import { builtAgainstBackend, helperJoins, ownerSetsUp, type BackendSite } from "./lib/backend-shop";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
+import { within } from "../../scripts/lib/patience";
 
 const PASSWORD = "hesabu-ya-duka-1";
 let site: BackendSite;
 
 beforeAll(async () => {
   site = await builtAgainstBackend("stocktake-devices");
-}, 180_000);
+}, within(180_000));
 
 afterAll(() => site?.close());
 
@@ -24,11 +25,11 @@ async function inEnglish(page: Page): Promise<void> {
 
 /** Opens the page afresh (a start syncs) until `ready` holds. */
 async function reloadUntil(page: Page, path: string, ready: () => Promise<boolean>, ms = 60_000): Promise<void> {
-  const end = Date.now() + ms;
+  const end = Date.now() + within(ms);
   for (;;) {
     await page.goto(`${site.url}${path}`);
-    await page.locator(".app-frame").waitFor({ timeout: 30_000 });
-    const until = Date.now() + 5_000;
+    await page.locator(".app-frame").waitFor({ timeout: within(30_000) });
+    const until = Date.now() + within(5_000);
     while (Date.now() < until) {
       if (await ready()) return;
       await page.waitForTimeout(250);
@@ -78,14 +79,14 @@ describe("a stocktake on two phones", () => {
       await owner.getByRole("dialog").getByRole("button", { name: "Start counting" }).click();
       await owner.waitForURL((url) => /^\/stock\/stocktake\/[^/]+$/.test(url.pathname));
       const stocktakePath = new URL(owner.url()).pathname;
-      await expect.poll(async () => (await site.backend.sql("SELECT id FROM stocktakes WHERE business_id = $1", [businessId])).length, { timeout: 60_000 }).toBe(1);
+      await expect.poll(async () => (await site.backend.sql("SELECT id FROM stocktakes WHERE business_id = $1", [businessId])).length, { timeout: within(60_000) }).toBe(1);
 
       // The helper's phone has it after a sync and counts the soda: 11 where the books say 12.
       await reloadUntil(helper, "/stock/stocktake", async () => (await helper.getByText("Shelf count").count()) > 0);
       await helper.getByText("Shelf count").first().click();
       await helper.waitForURL((url) => url.pathname === stocktakePath);
       await count(helper, "Soda", "11");
-      await expect.poll(async () => (await site.backend.sql("SELECT id FROM stocktake_counts WHERE business_id = $1", [businessId])).length, { timeout: 60_000 }).toBe(1);
+      await expect.poll(async () => (await site.backend.sql("SELECT id FROM stocktake_counts WHERE business_id = $1", [businessId])).length, { timeout: within(60_000) }).toBe(1);
 
       // Two sodas are sold at the till after that count.
       const sold = Date.now();
@@ -98,7 +99,7 @@ describe("a stocktake on two phones", () => {
       await count(owner, "Bread", "4");
       await expect.poll(() => owner.getByText("2 of 2 counted").count()).toBe(1);
       await owner.getByRole("radio", { name: "Differences" }).click();
-      await expect.poll(() => owner.locator("[data-product]", { hasText: "Soda" }).textContent(), { timeout: 20_000 }).toContain("Expected 12 · counted 11");
+      await expect.poll(() => owner.locator("[data-product]", { hasText: "Soda" }).textContent(), { timeout: within(20_000) }).toContain("Expected 12 · counted 11");
       await expect.poll(() => owner.locator("[data-product]", { hasText: "Bread" }).textContent()).toContain("Expected 5 · counted 4");
       await wholePageShot(owner, "stocktake-devices-differences.png");
       await owner.getByRole("button", { name: "Approve and correct stock" }).click();
@@ -108,11 +109,11 @@ describe("a stocktake on two phones", () => {
         (await site.backend.sql<{ product_id: string; qty: number }>("SELECT product_id, qty FROM stock_movements WHERE business_id = $1 AND reason = 'stocktake' ORDER BY product_id", [businessId]))
           .map((m) => [m.product_id === soda.id ? "Soda" : "Bread", Number(m.qty)])
           .sort();
-      await expect.poll(corrections, { timeout: 60_000 }).toEqual([["Bread", -1], ["Soda", -1]]);
+      await expect.poll(corrections, { timeout: within(60_000) }).toEqual([["Bread", -1], ["Soda", -1]]);
     } catch (e) {
       await owner.screenshot({ path: artifactPath("stocktake-devices-owner-failed.png") });
       await helper.screenshot({ path: artifactPath("stocktake-devices-helper-failed.png") });
       throw e;
     }
-  }, 300_000);
+  }, within(300_000));
 });

@@ -6,6 +6,7 @@ import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
 import { settled } from "./lib/settled";
+import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
 
@@ -23,7 +24,7 @@ describe("stocktake", () => {
     const page = await shop.open(width, height);
     await openFromStock(page, "/stock/stocktake");
     await page.getByText("Shelf count").first().click();
-    await expect.poll(() => page.getByText("1 of 2 counted").count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => page.getByText("1 of 2 counted").count(), { timeout: within(20_000) }).toBe(1);
     await settled(page);
     await page.screenshot({ path: artifactPath(`stocktake-${width}-count.png`) });
 

@@ -10,6 +10,8 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
+import { within } from "../../scripts/lib/patience";
+import { settled } from "./lib/settled";
 
 let server: { url: string; close: () => Promise<void> };
 let root: string;
@@ -79,14 +81,14 @@ describe.each([
   const errors: string[] = [];
   // The page's entry animation ends before each picture.
   const shot = async (page: Page, name: string) => {
-    await page.waitForTimeout(400);
+    await settled(page);
     await page.screenshot({ path: artifactPath(`suppliers-${frame}-${name}.png`) });
   };
 
   it("records 2 cartons of 12 with expiry, part paid, and cancels it without changing the day's cash", async () => {
     const page = await shopAt(width, height, errors);
     await page.goto(`${server.url}/app`);
-    await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: 30_000 });
+    await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: within(30_000) });
 
     if (frame === "phone") {
       await page.locator(".tab-bar").getByRole("link", { name: "Stock" }).click();
@@ -191,7 +193,7 @@ describe("a purchase another phone already cancelled", () => {
       await put("stock_movements", { ...base("m-other"), product_id: "p-milk", qty: 12, reason: "purchase", ref_id: "pur-other", note: "INV-9", moved_at: now, created_by: "Baraka", expires_at: null, batch: "" });
     });
     await page.goto(`${server.url}/stock/suppliers/s-brookside`);
-    await page.getByRole("heading", { name: "Brookside Dairy" }).waitFor({ timeout: 30_000 });
+    await page.getByRole("heading", { name: "Brookside Dairy" }).waitFor({ timeout: within(30_000) });
     await expect.poll(() => page.locator("[data-owed]").getAttribute("data-owed")).toBe("540");
 
     await page.getByRole("button", { name: "Pay supplier" }).click();
@@ -223,7 +225,7 @@ describe("a purchase another phone already cancelled", () => {
     await confirm.getByRole("button", { name: "Cancel this purchase" }).click();
     await page.getByText("This purchase was already cancelled.").waitFor();
     await confirm.waitFor({ state: "detached" });
-    await page.waitForTimeout(400);
+    await settled(page);
     await page.screenshot({ path: artifactPath("suppliers-phone-already-cancelled.png") });
     expect(await milkStock(page)).toBe(18);
     expect(errors).toEqual([]);

@@ -11,6 +11,7 @@ import type { Remote, RemoteRow } from "../../web/data/remote/adapter";
 import { CHANGE_MARK_PREFIX, onCommitted } from "../../web/data/live-changes";
 import { keepFigures, readKeptFigures } from "../../web/data/live-persist";
 import { businessRow, device, edit, record, recording, signUp } from "./sync-helpers";
+import { within } from "../../scripts/lib/patience";
 
 let backend: Backend;
 let owner: { client: SupabaseClient; userId: string; email: string };
@@ -304,7 +305,7 @@ describe("figures kept on the device during a pull", () => {
       expect(await keepFigures(dev.db, figures, heard)).toBe(false);
       release();
       await pull;
-      for (const end = Date.now() + 5000; heard.size === 0 && Date.now() < end; ) await new Promise((r) => setTimeout(r, 5));
+      for (const end = Date.now() + within(5000); heard.size === 0 && Date.now() < end; ) await new Promise((r) => setTimeout(r, 5));
       expect(await dev.db.payments.count()).toBe(1200);
       expect(await dev.db.meta.where("key").startsWith(CHANGE_MARK_PREFIX).count()).toBe(1);
       expect(heard.size).toBe(1);

@@ -7,6 +7,7 @@ import { builtAgainstBackend, helperJoins, ownerSetsUp, shopMeta, type BackendSi
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { wedgeScan } from "./sale-shop";
+import { within } from "../../scripts/lib/patience";
 
 const PASSWORD = "duka-la-mama-1";
 let site: BackendSite;
@@ -15,7 +16,7 @@ let backend: BackendSite["backend"];
 beforeAll(async () => {
   site = await builtAgainstBackend("team");
   backend = site.backend;
-}, 180_000);
+}, within(180_000));
 
 afterAll(() => site?.close());
 
@@ -43,15 +44,15 @@ describe("helpers and their rights", () => {
     // a second after the page is up and the screen follows what the sync brings, so each load
     // is watched for a while rather than loaded again at once (a reload ends a running sync).
     const radiosUntil = async (ready: (texts: string[]) => boolean, ms = 90_000): Promise<string[]> => {
-      const end = Date.now() + ms;
+      const end = Date.now() + within(ms);
       let texts: string[] = [];
       while (Date.now() < end) {
         await helper.goto(`${site.url}/sales/new`);
-        await helper.locator(".sale-screen, main").first().waitFor({ timeout: 30_000 });
+        await helper.locator(".sale-screen, main").first().waitFor({ timeout: within(30_000) });
         await helper.waitForTimeout(500);
         await wedgeScan(helper, "6001001");
-        await helper.getByRole("radio").first().waitFor({ timeout: 30_000 });
-        const until = Date.now() + 10_000;
+        await helper.getByRole("radio").first().waitFor({ timeout: within(30_000) });
+        const until = Date.now() + within(10_000);
         while (Date.now() < until) {
           texts = await helper.getByRole("radio").allTextContents();
           if (ready(texts)) return texts;
@@ -66,11 +67,11 @@ describe("helpers and their rights", () => {
 
       // The owner turns credit off for Juma.
       await owner.reload();
-      await owner.getByRole("button", { name: /Juma/ }).click({ timeout: 30_000 });
+      await owner.getByRole("button", { name: /Juma/ }).click({ timeout: within(30_000) });
       await owner.getByRole("switch", { name: /Kuuza kwa mkopo/ }).click();
       await owner.getByRole("button", { name: "Hifadhi", exact: true }).click();
       await expect
-        .poll(async () => JSON.stringify((await backend.sql<{ s: unknown }>("SELECT settings->'helpers' AS s FROM businesses WHERE id = $1", [businessId]))[0]?.s), { timeout: 60_000 })
+        .poll(async () => JSON.stringify((await backend.sql<{ s: unknown }>("SELECT settings->'helpers' AS s FROM businesses WHERE id = $1", [businessId]))[0]?.s), { timeout: within(60_000) })
         .toMatch(/"credit":\s*false/);
 
       expect(onCredit(await radiosUntil((texts) => onCredit(texts).length === 0))).toEqual([]);
@@ -86,7 +87,7 @@ describe("helpers and their rights", () => {
       await helper.route(`${backend.url}/**`, (route) => route.abort("internetdisconnected"));
       await helper.goto(`${site.url}/more/team`);
       const answer = (right: string) => helper.locator(".team-row", { hasText: right }).locator("strong");
-      await answer("Kurekodi matumizi").filter({ hasText: "Ndiyo" }).waitFor({ timeout: 30_000 });
+      await answer("Kurekodi matumizi").filter({ hasText: "Ndiyo" }).waitFor({ timeout: within(30_000) });
       expect(await helper.locator(".team-row strong").allTextContents()).toEqual(["Hapana", "Hapana", "Ndiyo", "Hapana"]);
       await wholePageShot(helper, "team-helper-offline-rights.png");
     } catch (e) {
@@ -94,5 +95,5 @@ describe("helpers and their rights", () => {
       await helper.screenshot({ path: artifactPath("team-helper-failed.png") });
       throw e;
     }
-  }, 300_000);
+  }, within(300_000));
 });

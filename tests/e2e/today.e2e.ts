@@ -6,8 +6,10 @@ import fs from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
 import { wholePageShot } from "./lib/screenshot";
+import { settled } from "./lib/settled";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
+import { within } from "../../scripts/lib/patience";
 
 let server: { url: string; close: () => Promise<void> };
 let root: string;
@@ -39,8 +41,8 @@ async function shopAt(width: number, height: number, role = "owner"): Promise<Pa
   expect(seeded).not.toMatch(/^failed/);
   // Reached as a new user would: the app opens on Today.
   await page.goto(`${server.url}/`);
-  await page.waitForURL(/\/app$/, { timeout: 30_000 }).catch(() => page.goto(`${server.url}/app`));
-  await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: 30_000 });
+  await page.waitForURL(/\/app$/, { timeout: within(30_000) }).catch(() => page.goto(`${server.url}/app`));
+  await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: within(30_000) });
   return page;
 }
 
@@ -50,7 +52,7 @@ describe("Today screen", () => {
   it("shows the owner's figures on the phone: sales after the return, the bars before it, what is owed and overdue", async () => {
     const page = await shopAt(390, 844);
     const sales = page.locator('[data-figure="sales-today"]');
-    await expect.poll(() => sales.locator(".today-total [data-value]").getAttribute("data-value"), { timeout: 30_000 }).toBe("260");
+    await expect.poll(() => sales.locator(".today-total [data-value]").getAttribute("data-value"), { timeout: within(30_000) }).toBe("260");
     await expect.poll(() => text(page, ".today-count")).toBe("2 sales today");
     // Today's bar holds both sales (320) against yesterday's 100; the return does not lower it.
     const bars = page.locator(".bar-strip-slot");
@@ -69,30 +71,29 @@ describe("Today screen", () => {
     expect(await text(page, '[data-tile="low"] .tile-label')).toBe("1 product running low");
     await expect.poll(() => page.locator('[data-card="reminders"]').innerText()).toBe("1 customer to remind today");
     expect(await page.locator('[data-card="backup"]').count()).toBe(1);
-    await page.waitForTimeout(700);
     await wholePageShot(page, "today-390.png");
 
     // The reminder card leads to the reminder, which once noted leaves the list and the card.
     await page.locator('[data-card="reminders"]').click();
     await page.waitForURL(/\/more\/reminders$/);
     const card = page.locator('.reminder-card[data-customer="Baraka"]');
-    await expect.poll(() => card.count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => card.count(), { timeout: within(20_000) }).toBe(1);
     expect(await card.innerText()).toContain("1 day late");
     await page.locator(".reminders-page").waitFor();
-    await page.waitForTimeout(700);
+    await settled(page);
     expect(await card.locator("a.btn-primary").getAttribute("href")).toMatch(/^https:\/\/wa\.me\/254712000111\?text=Hello%20Baraka/);
     await wholePageShot(page, "today-390-reminders.png");
     await card.getByRole("button", { name: "Reminded another way" }).click();
     await expect.poll(() => page.getByText("Nobody to remind today").count()).toBe(1);
     await page.goto(`${server.url}/app`);
-    await expect.poll(() => sales.locator(".today-total [data-value]").getAttribute("data-value"), { timeout: 30_000 }).toBe("260");
+    await expect.poll(() => sales.locator(".today-total [data-value]").getAttribute("data-value"), { timeout: within(30_000) }).toBe("260");
     expect(await page.locator('[data-card="reminders"]').count()).toBe(0);
   });
 
   it("lays the owner's figures out as the desk dashboard, with F2 for a new sale", async () => {
     const page = await shopAt(1366, 768);
     const sales = page.locator('[data-figure="sales-today"]');
-    await expect.poll(() => sales.locator(".today-total [data-value]").getAttribute("data-value"), { timeout: 30_000 }).toBe("260");
+    await expect.poll(() => sales.locator(".today-total [data-value]").getAttribute("data-value"), { timeout: within(30_000) }).toBe("260");
     // Against yesterday the tile compares the sales after the return: 260 against 100.
     expect(await sales.locator(".today-up").innerText()).toBe("160% more than yesterday");
     expect(await page.locator(".today-chart-slot").count()).toBe(14);
@@ -102,18 +103,17 @@ describe("Today screen", () => {
     expect(await page.locator('[data-low="Soda"]').innerText()).toMatch(/Soda\s+2 pc/);
     expect(await text(page, ".today-date")).toMatch(/^[A-Z][a-z]+, \d{1,2} [A-Z][a-z]+$/);
     expect(await text(page, ".today-chart-tip")).toMatch(/^[A-Z][a-z]+, \d{1,2} [A-Z][a-z]+ · KES 320$/);
-    await page.waitForTimeout(700);
     await wholePageShot(page, "today-1366.png");
 
     await page.keyboard.press("F2");
     await page.waitForURL(/\/sales\/new$/);
     await page.goBack();
-    await expect.poll(() => sales.locator(".today-total [data-value]").getAttribute("data-value"), { timeout: 20_000 }).toBe("260");
+    await expect.poll(() => sales.locator(".today-total [data-value]").getAttribute("data-value"), { timeout: within(20_000) }).toBe("260");
   });
 
   it("shows a helper on the phone the buttons, the low-stock tile and no money", async () => {
     const page = await shopAt(390, 844, "helper");
-    await expect.poll(() => page.locator('[data-tile="low"]').count(), { timeout: 30_000 }).toBe(1);
+    await expect.poll(() => page.locator('[data-tile="low"]').count(), { timeout: within(30_000) }).toBe(1);
     expect(await page.locator('[data-figure="sales-today"], [data-tile="owed"], [data-tile="overdue"], [data-card="reminders"], [data-card="backup"]').count()).toBe(0);
     expect(await page.locator(".bar-strip").count()).toBe(0);
     expect(await page.locator('a[href="/sales/new"]').count()).toBeGreaterThan(0);
@@ -123,7 +123,7 @@ describe("Today screen", () => {
 
   it("shows a helper on the desk the to-do list across the page and the latest sales, without the owner's tiles and lists", async () => {
     const page = await shopAt(1366, 768, "helper");
-    await expect.poll(() => page.locator(".today-latest .today-row").count(), { timeout: 30_000 }).toBe(3);
+    await expect.poll(() => page.locator(".today-latest .today-row").count(), { timeout: within(30_000) }).toBe(3);
     expect(await page.locator('.today-grid.helper').count()).toBe(1);
     expect(await page.locator('[data-figure="sales-today"], [data-tile], .today-chart, [data-owes], [data-low], [data-card="reminders"], [data-card="backup"]').count()).toBe(0);
     await wholePageShot(page, "today-1366-helper.png");

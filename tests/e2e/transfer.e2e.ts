@@ -8,6 +8,8 @@ import type { Page } from "playwright-core";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { openDeskGroups, openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
+import { within } from "../../scripts/lib/patience";
+import { settled } from "./lib/settled";
 
 let shop: SeededShop;
 
@@ -70,7 +72,7 @@ describe("two shops on one device", () => {
     await page.getByText("You already have a shop with this name").waitFor();
     await page.getByLabel("Shop name").fill("Tawi la Mjini");
     await page.getByLabel("Address (Optional)").fill("Moi Avenue");
-    await page.waitForTimeout(500);
+    await settled(page);
     await page.screenshot({ path: artifactPath(`shops-add-${width}.png`) });
     await page.getByRole("button", { name: "Create the shop" }).click();
     // The new shop opens with a full load; its list holds the copied products without stock.
@@ -85,7 +87,6 @@ describe("two shops on one device", () => {
     await page.locator(".desk-frame, .phone-frame").first().waitFor();
     await openFromMenu(page, "/more/shops");
     await page.getByText("Open now").waitFor();
-    await page.waitForTimeout(500);
     await wholePageShot(page, `shops-${width}.png`);
 
     // Less than a hundredth is nothing to move, and the page says so.
@@ -97,7 +98,6 @@ describe("two shops on one device", () => {
     expect((await stockIn(page, second))["Sugar 1kg"]).toBe(0);
 
     await moveSugar(page, "5");
-    await page.waitForTimeout(400);
     await wholePageShot(page, `transfer-${width}.png`);
     await page.getByRole("button", { name: "Move 1 product" }).click();
     await page.getByText("Stock moved to Tawi la Mjini").first().waitFor();
@@ -117,8 +117,8 @@ describe("two shops on one device", () => {
 
     const again = await context.newPage();
     await again.goto(`${shop.url}/app`);
-    await again.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: 30_000 });
-    await expect.poll(async () => (await stockIn(again, "pembrix"))["Sugar 1kg"], { timeout: 15_000 }).toBe(12);
+    await again.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: within(30_000) });
+    await expect.poll(async () => (await stockIn(again, "pembrix"))["Sugar 1kg"], { timeout: within(15_000) }).toBe(12);
     expect((await stockIn(again, second))["Sugar 1kg"]).toBe(8);
     await openFromMenu(again, "/stock/transfer").catch(async () => {
       await again.locator('a[href="/stock"], a[href="/stock/"]').first().click();
@@ -126,7 +126,6 @@ describe("two shops on one device", () => {
     });
     await again.getByText("Recent moves").waitFor();
     expect(await again.getByText("Sent → Tawi la Mjini").count()).toBe(2);
-    await again.waitForTimeout(400);
     await wholePageShot(again, `transfer-history-${width}.png`);
     expect(shop.pageErrors).toEqual([]);
   });

@@ -10,6 +10,7 @@ import { publishBundle, withdrawBundle } from "../../backend/testing/bundles";
 import { endProcessGroup } from "./lib/desktop";
 import { appBinary, repoRoot, tempDir } from "./lib/paths";
 import { readStore, updatesDir } from "./bundles-helpers";
+import { within } from "../../scripts/lib/patience";
 
 const run = promisify(execFile);
 
@@ -85,7 +86,7 @@ function startWindow(home: string) {
 }
 
 async function until<T>(what: string, probe: () => T | undefined | false, timeoutMs: number, stderr: () => string): Promise<T> {
-  const deadline = Date.now() + timeoutMs;
+  const deadline = Date.now() + within(timeoutMs);
   for (;;) {
     const value = probe();
     if (value !== undefined && value !== false) return value;
@@ -111,7 +112,7 @@ function markPage(dir: string, version: string): void {
 }
 
 async function untilAsync<T>(what: string, probe: () => Promise<T | undefined>, timeoutMs: number, stderr: () => string): Promise<T> {
-  const deadline = Date.now() + timeoutMs;
+  const deadline = Date.now() + within(timeoutMs);
   for (;;) {
     const value = await probe();
     if (value !== undefined) return value;

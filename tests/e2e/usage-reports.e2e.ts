@@ -11,6 +11,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -26,7 +27,7 @@ beforeAll(async () => {
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
   await interfaceForBackend(www, backend);
-}, 180_000);
+}, within(180_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -57,7 +58,7 @@ function meta(page: Page, key: string): Promise<unknown> {
 }
 
 async function until<T>(read: () => Promise<T>, ok: (v: T) => boolean, ms = 20_000): Promise<T> {
-  const end = Date.now() + ms;
+  const end = Date.now() + within(ms);
   let v = await read();
   while (!ok(v) && Date.now() < end) {
     await new Promise((r) => setTimeout(r, 250));
@@ -82,7 +83,7 @@ describe("usage reports", () => {
     await owner.getByLabel(/^Barua pepe/).fill(`usage-${crypto.randomUUID().slice(0, 8)}@example.co.ke`);
     await owner.getByLabel("Chagua nenosiri", { exact: true }).fill("duka-la-ripoti-1");
     await owner.getByRole("button", { name: "Anza", exact: true }).click();
-    await owner.locator(".app-frame").waitFor({ timeout: 30_000 });
+    await owner.locator(".app-frame").waitFor({ timeout: within(30_000) });
     businessId = String(await meta(owner, "business_id"));
     const device = await owner.evaluate(() => localStorage.getItem("tellimoro.device"));
     expect(device).toMatch(/^[0-9a-f-]{36}$/);
@@ -134,7 +135,7 @@ describe("usage reports", () => {
       // A business's page is named after the business.
       await expect.poll(() => page.title()).toBe("Duka la Ripoti · Tellimoro Admin");
       const fault = page.locator("[data-faults] code").first();
-      await fault.waitFor({ timeout: 20_000 });
+      await fault.waitFor({ timeout: within(20_000) });
       expect(await fault.textContent()).toBe(`Error: ${FAULT}`);
       expect(await page.locator("[data-faults] img").count()).toBe(0);
       expect(await page.evaluate(() => (window as unknown as { __injected?: number }).__injected)).toBeUndefined();

@@ -12,6 +12,7 @@ import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { wedgeScan } from "./sale-shop";
 import { interfaceForBackend } from "./lib/backend-interface";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
@@ -43,7 +44,7 @@ beforeAll(async () => {
   const admin = testClient(backend.url, backend.anonKey);
   const { data } = await admin.auth.signUp({ email: adminEmail, password: "super-pass-1" });
   await backend.sql("INSERT INTO public.platform_admins (user_id, email, role) VALUES ($1, $2, 'super_admin')", [data.user!.id, adminEmail]);
-}, 180_000);
+}, within(180_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -97,22 +98,22 @@ describe("view as", () => {
     copy.on("request", (r) => {
       if (r.url().startsWith(backend.url) && new URL(copy.url()).pathname !== "/admin/view-as") toBackend.push(r.url());
     });
-    await copy.waitForURL((u) => u.pathname === "/app", { timeout: 30_000 });
+    await copy.waitForURL((u) => u.pathname === "/app", { timeout: within(30_000) });
     const banner = copy.locator("[data-view-as]");
-    await banner.waitFor({ timeout: 30_000 });
+    await banner.waitFor({ timeout: within(30_000) });
     expect(await banner.textContent()).toContain(`Viewing as ${ownerEmail}`);
     expect(await banner.textContent()).toContain("Owner · a copy · nothing reaches them");
     expect(await viewCopies(copy)).toHaveLength(1);
     // The shop has no language of its own yet: the admin picks one for this copy alone.
     await copy.getByRole("button", { name: "English", exact: true }).click();
-    await copy.locator(".desk-frame").waitFor({ timeout: 30_000 });
+    await copy.locator(".desk-frame").waitFor({ timeout: within(30_000) });
     // The device's own choices stay as they were, though the copy is of a Kenyan shop.
     const deviceChoices = () => copy.evaluate(() => ["pembrix.language", "pembrix.country", "pembrix.splash-seen"].map((k) => localStorage.getItem(k)));
     expect(await deviceChoices()).toEqual(["sw", "TZ", null]);
 
     // The copy's shops page lists the copy alone and offers no shop to add beside it.
     await copy.goto(`${site.url}/more/shops`);
-    await copy.getByText("Duka la Wanjiru").first().waitFor({ timeout: 30_000 });
+    await copy.getByText("Duka la Wanjiru").first().waitFor({ timeout: within(30_000) });
     await copy.getByText("Open now").waitFor();
     expect(await copy.getByRole("button", { name: "Add another shop" }).count()).toBe(0);
     await copy.screenshot({ path: artifactPath("view-as-shops-1366.png") });
@@ -131,11 +132,11 @@ describe("view as", () => {
     await copy.setViewportSize({ width: 1366, height: 768 });
 
     await copy.goto(`${site.url}/sales/new`);
-    await copy.locator("[data-page=sale][data-ready]").waitFor({ timeout: 30_000 });
+    await copy.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
     await wedgeScan(copy, "6001001");
     await expect.poll(() => copy.locator("button.sale-save").textContent()).toContain("Save sale · KES 60");
     await copy.locator("button.sale-save").click();
-    await expect.poll(() => copyCounts(copy), { timeout: 20_000 }).toMatchObject({ sales: 1 });
+    await expect.poll(() => copyCounts(copy), { timeout: within(20_000) }).toMatchObject({ sales: 1 });
     await copy.screenshot({ path: artifactPath("view-as-sale-saved-1366.png") });
     expect((await copyCounts(copy)).outbox).toBeGreaterThan(0);
     await new Promise((r) => setTimeout(r, 2_000));
@@ -146,7 +147,7 @@ describe("view as", () => {
     expect(shopDbs).toEqual([]);
 
     await copy.locator("[data-view-as]").getByRole("button", { name: "Exit view" }).click();
-    await expect.poll(() => viewCopies(console), { timeout: 10_000 }).toEqual([]);
-    if (!copy.isClosed()) await copy.waitForURL((u) => u.pathname.startsWith("/admin/users/"), { timeout: 10_000 });
+    await expect.poll(() => viewCopies(console), { timeout: within(10_000) }).toEqual([]);
+    if (!copy.isClosed()) await copy.waitForURL((u) => u.pathname.startsWith("/admin/users/"), { timeout: within(10_000) });
   });
 });

@@ -10,6 +10,7 @@ import { repoRoot, tempDir } from "./paths";
 import { serveBuiltInterface } from "./static-server";
 import { interfaceForBackend } from "./backend-interface";
 import { passOnboarding } from "./onboarding";
+import { within } from "../../../scripts/lib/patience";
 
 export interface BackendSite {
   backend: Backend;
@@ -53,7 +54,7 @@ export async function builtAgainstBackend(tag: string): Promise<BackendSite> {
       await page.getByLabel("Barua pepe").fill(signIn.email);
       await page.getByLabel("Nenosiri", { exact: true }).fill(signIn.password);
       await page.locator("form.account-form button[type=submit]").click();
-      await page.locator(".app-frame").waitFor({ timeout: 60_000 });
+      await page.locator(".app-frame").waitFor({ timeout: within(60_000) });
       await passOnboarding(page);
       return { context, page };
     },
@@ -90,10 +91,10 @@ export async function ownerSetsUp(site: BackendSite, owner: Page, shop: { name: 
   await owner.getByLabel(/^Barua pepe/).fill(shop.email);
   await owner.getByLabel("Chagua nenosiri", { exact: true }).fill(shop.password);
   await owner.getByRole("button", { name: "Anza", exact: true }).click();
-  await owner.locator(".app-frame").waitFor({ timeout: 30_000 });
+  await owner.locator(".app-frame").waitFor({ timeout: within(30_000) });
   await passOnboarding(owner);
   const businessId = String(await shopMeta(owner, "business_id"));
-  const deadline = Date.now() + 30_000;
+  const deadline = Date.now() + within(30_000);
   while ((await site.backend.sql("SELECT id FROM businesses WHERE id = $1", [businessId])).length === 0) {
     if (Date.now() > deadline) throw new Error("the shop never reached the backend");
     await new Promise((r) => setTimeout(r, 200));
@@ -105,13 +106,13 @@ export async function ownerSetsUp(site: BackendSite, owner: Page, shop: { name: 
 export async function helperJoins(site: BackendSite, owner: Page, helper: Page, name: string): Promise<string> {
   await owner.goto(`${site.url}/more/team`);
   await owner.getByRole("button", { name: "Alika msaidizi" }).click();
-  const code = (await owner.getByTestId("invite-code").textContent({ timeout: 30_000 }))!.trim();
+  const code = (await owner.getByTestId("invite-code").textContent({ timeout: within(30_000) }))!.trim();
   await helper.getByRole("button", { name: /Ninafanya kazi dukani/ }).click();
   await helper.getByRole("button", { name: /Jiunge kwa msimbo wa mwaliko/ }).click();
   await helper.getByLabel("Msimbo wa mwaliko").fill(code);
   await helper.getByLabel("Jina lako").fill(name);
   await helper.getByRole("button", { name: "Jiunge na duka" }).click();
-  await helper.locator(".app-frame").waitFor({ timeout: 30_000 });
+  await helper.locator(".app-frame").waitFor({ timeout: within(30_000) });
   await passOnboarding(helper);
   return code;
 }

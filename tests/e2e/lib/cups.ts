@@ -5,6 +5,7 @@ import fs from "node:fs";
 import net from "node:net";
 import path from "node:path";
 import { tempDir } from "./paths";
+import { within } from "../../../scripts/lib/patience";
 
 export interface CaptureListener {
   port: number;
@@ -31,7 +32,7 @@ export async function captureListener(): Promise<CaptureListener> {
     port,
     jobs,
     async waitForJobs(n, timeoutMs = 30_000) {
-      const deadline = Date.now() + timeoutMs;
+      const deadline = Date.now() + within(timeoutMs);
       while (jobs.length < n) {
         if (Date.now() > deadline) throw new Error(`expected ${n} print jobs, got ${jobs.length}`);
         await new Promise((r) => setTimeout(r, 100));
@@ -101,7 +102,7 @@ export async function startPrivateCups(): Promise<PrivateCups> {
   const child: ChildProcess = spawn("/usr/sbin/cupsd", ["-f", "-c", path.join(root, "cupsd.conf"), "-s", path.join(root, "cups-files.conf")], {
     stdio: "ignore",
   });
-  const deadline = Date.now() + 10_000;
+  const deadline = Date.now() + within(10_000);
   while (!fs.existsSync(socket)) {
     if (Date.now() > deadline || child.exitCode !== null) throw new Error("the private cupsd did not start");
     await new Promise((r) => setTimeout(r, 50));

@@ -2,6 +2,7 @@ import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { appBinary, tempDir } from "./paths";
+import { within } from "../../../scripts/lib/patience";
 
 export interface DesktopRun {
   child: ChildProcess;
@@ -57,7 +58,7 @@ export function startDesktop(opts: DesktopOptions = {}): DesktopRun {
 
   const lines = () => (fs.existsSync(smokeLog) ? fs.readFileSync(smokeLog, "utf8").split("\n").filter(Boolean) : []);
   const waitForLine = async (match: string | RegExp, timeoutMs = 60_000) => {
-    const deadline = Date.now() + timeoutMs;
+    const deadline = Date.now() + within(timeoutMs);
     let done = false;
     exited.then(() => (done = true));
     for (;;) {
@@ -125,7 +126,7 @@ export async function endProcessGroup(pgid: number, graceMs = 5000): Promise<voi
       if (killed) return;
       signal("SIGKILL");
       killed = true;
-      deadline = Date.now() + 2000;
+      deadline = Date.now() + within(2000);
     }
     await new Promise((r) => setTimeout(r, 50));
   }
@@ -172,7 +173,7 @@ export function screenshotDesktop(run: DesktopRun, file: string): void {
   const result = spawnSync("import", ["-display", found.display, "-window", "root", file], {
     env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority },
     encoding: "utf8",
-    timeout: 20_000,
+    timeout: within(20_000),
   });
   if (result.status !== 0) throw new Error(`import failed: ${result.stderr || result.error}`);
 }
@@ -180,7 +181,7 @@ export function screenshotDesktop(run: DesktopRun, file: string): void {
 /** Waits for a file the desktop program downloads and reads it as JSON. The download lands in
  * place while it is still being written, so the file is read until it is whole. */
 export async function readDownloadedJson<T = Record<string, unknown>>(file: string, timeoutMs = 90_000): Promise<T> {
-  const deadline = Date.now() + timeoutMs;
+  const deadline = Date.now() + within(timeoutMs);
   for (;;) {
     try {
       return JSON.parse(fs.readFileSync(file, "utf8")) as T;

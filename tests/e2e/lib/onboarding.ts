@@ -2,6 +2,7 @@
 // "Do this later" for every step, then "Go to Today". For tests whose subject comes after the
 // first run.
 import type { Page } from "playwright-core";
+import { within } from "../../../scripts/lib/patience";
 
 const PASS = [/^(Skip|Ruka)$/, /^(Do this later|Fanya baadaye)$/, /^(Go to Today|Nenda kwenye Leo)$/];
 
@@ -13,11 +14,11 @@ export async function passOnboarding(page: Page, appearMs = 15_000): Promise<voi
   } catch {
     return;
   }
-  for (const deadline = Date.now() + 60_000; Date.now() < deadline; ) {
+  for (const deadline = Date.now() + within(60_000); Date.now() < deadline; ) {
     // The next screen of the onboarding may follow the last one after its state is written.
     if ((await screen.count()) === 0) {
       try {
-        await screen.first().waitFor({ timeout: 1_500 });
+        await screen.first().waitFor({ timeout: within(1_500) });
       } catch {
         return;
       }
@@ -25,7 +26,7 @@ export async function passOnboarding(page: Page, appearMs = 15_000): Promise<voi
     for (const name of PASS) {
       const button = screen.first().getByRole("button", { name });
       if ((await button.count()) > 0) {
-        await button.first().click({ timeout: 5_000 }).catch(() => {});
+        await button.first().click({ timeout: within(5_000) }).catch(() => {});
         break;
       }
     }

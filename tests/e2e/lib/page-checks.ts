@@ -4,6 +4,7 @@
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import type { Page } from "playwright-core";
+import { within } from "../../../scripts/lib/patience";
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -22,7 +23,7 @@ export async function drawn(page: Page): Promise<void> {
       !document.querySelector(".shimmer, .dt-pulse") &&
       document.getAnimations().every((a) => a.playState !== "running" || a.effect?.getComputedTiming().endTime === Infinity),
     undefined,
-    { timeout: 15_000 },
+    { timeout: within(15_000) },
   );
 }
 

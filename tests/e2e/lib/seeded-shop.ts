@@ -6,6 +6,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./chromium";
 import { interfaceWithSeed } from "./seeded-interface";
 import { serveBuiltInterface } from "./static-server";
+import { within } from "../../../scripts/lib/patience";
 
 export interface SeededShop {
   /** A new profile at that size with the seed run (its query added to the seed page), on /app. */
@@ -35,7 +36,7 @@ export async function seededShop(seed: string, flag: string): Promise<SeededShop
       const seeded = await page.waitForFunction((f) => (window as unknown as Record<string, unknown>)[f], flag).then((h) => h.jsonValue());
       expect(seeded).not.toMatch(/^failed/);
       await page.goto(`${server.url}/app`);
-      await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: 30_000 });
+      await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: within(30_000) });
       return page;
     },
     async close() {
@@ -54,7 +55,7 @@ export async function seededShop(seed: string, flag: string): Promise<SeededShop
  * remote settings are known, which can be a moment after the frame.
  */
 export async function openDeskGroups(page: Page): Promise<void> {
-  await page.locator("[data-desk-group]").first().waitFor({ timeout: 30_000 });
+  await page.locator("[data-desk-group]").first().waitFor({ timeout: within(30_000) });
   const closed = page.locator('[data-desk-group][aria-expanded="false"]');
   while ((await closed.count()) > 0) await closed.first().click();
 }
