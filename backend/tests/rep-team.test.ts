@@ -194,7 +194,8 @@ describe("counting a rep's shops", () => {
   it("writes who changed the sales team and on what into the activity log", async () => {
     const email = (await support.auth.getUser()).data.user!.email;
     expect((await support.rpc("admin_save_rep", { p_id: reps.b.id, p: { name: `Baraka ${tag}`, area: "Kisumu" } })).error).toBeNull();
-    expect((await support.rpc("admin_rep_invite", { p_rep: reps.gone.id, p_reset: false })).error).toBeNull();
+    // The rep has a sign-in: a link for them to set it afresh.
+    expect((await support.rpc("admin_rep_invite", { p_rep: reps.gone.id, p_reset: true })).error).toBeNull();
     expect((await boss.rpc("admin_save_rep_settings", { p: {} })).error).toBeNull();
     const log = (await support.rpc("admin_audit", { p_limit: 200, p_offset: 0 })).data.rows as { admin_email: string; action: string; target_type: string; target_label: string; target_id: string }[];
     const entry = (action: string, target: string) => log.find((r) => r.action === action && r.target_id === target);
