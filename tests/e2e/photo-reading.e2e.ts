@@ -12,6 +12,7 @@ import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
 import { repoRoot, tempDir } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
+import { within } from "../../scripts/lib/patience";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { passOnboarding } from "./lib/onboarding";
@@ -237,6 +238,14 @@ describe("bills and receipts", () => {
     expect(await page.getByRole("dialog").getByLabel(/Amount/).inputValue()).toBe("120");
     await page.getByRole("dialog").getByText("The date on the photo could not be read. Choose the date.").scrollIntoViewIfNeeded();
     await shot("photo-expense-bad-date-phone");
+
+    // A photo read again with a real date takes the notice away with the empty date.
+    reply = { status: 200, body: { readable: true, expense: { category: "transport", amount: 130, method: "cash", date: "2026-12-02", vendor: "Boda", note: "", unsure: false } } };
+    const third = page.waitForEvent("filechooser");
+    await page.getByRole("button", { name: "Read a receipt from a photo" }).click();
+    await (await third).setFiles(PHOTO);
+    await expect.poll(() => page.getByRole("dialog").getByLabel("Date").inputValue(), { timeout: within(30_000) }).toBe("2026-12-02");
+    expect(await page.getByRole("dialog").getByText("The date on the photo could not be read. Choose the date.").count()).toBe(0);
     await page.keyboard.press("Escape");
   }, 90_000);
 });

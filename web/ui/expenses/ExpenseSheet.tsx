@@ -116,8 +116,10 @@ export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose:
               setCategory(read.category);
               if (read.amount != null) setAmount(String(read.amount));
               if (read.method) setMethod(read.method);
-              if (read.date) setDate(read.date);
-              else if (read.dateUnreadable) {
+              if (read.date) {
+                setDate(read.date);
+                setDateError("");
+              } else if (read.dateUnreadable) {
                 setDate("");
                 setDateError(t("billDateUnreadable"));
               }
