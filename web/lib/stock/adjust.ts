@@ -8,12 +8,12 @@ import { addMovement } from "./movements";
 
 export type AdjustReason = "adjust" | "loss";
 
-async function liveMovements(productId: string): Promise<{ id: string; qty: unknown }[]> {
+async function liveMovements(productId: string): Promise<{ id: string; qty?: unknown }[]> {
   const rows = await currentDb().stock_movements.where("product_id").equals(productId).toArray();
   return rows.filter((row) => row.deleted_at == null);
 }
 
-function sumOf(rows: readonly { qty: unknown }[]): number {
+function sumOf(rows: readonly { qty?: unknown }[]): number {
   let sum = 0;
   for (const row of rows) sum = roundMoney(sum + Number(row.qty));
   return sum;
