@@ -214,6 +214,8 @@ describe("the day's counters", () => {
     await backend.sql("INSERT INTO app_private.reps (user_id, name, code, status) VALUES ($1, 'Otieno', $2, 'active')", [rep.userId, `AIR${tag}`]);
     const partnerShop = await ownShop(partner.client);
     const repShop = await ownShop(rep.client);
+    const stranger = await signUp(backend, "ai-counter-stranger");
+    await ownShop(stranger.client);
 
     const counters = async () => backend.sql("SELECT business_id, tool, uses, tries FROM app_private.ai_uses ORDER BY business_id, tool");
     const before = await counters();
@@ -222,6 +224,7 @@ describe("the day's counters", () => {
       ["helper with every right off", helperOff.client, mine],
       ["helper with some rights", helperSome.client, mine],
       ["anonymous session", anonymous, anonShop],
+      ["member of another shop", stranger.client, mine],
       ["partner", partner.client, partnerShop],
       ["rep", rep.client, repShop],
     ];

@@ -174,7 +174,7 @@ describe("usage figures", () => {
 describe("a report that names no device", () => {
   // `device NOT IN (the test shops' devices)` is never true once that list holds a null, so one
   // such report from a member of a test shop used to blank App usage and Website and sources.
-  it("from a helper or an anonymous session of a test shop leaves the console's figures standing", async () => {
+  it("from a helper, an anonymous session, a partner or a rep of a test shop, or a member of another shop, leaves the console's figures standing", async () => {
     const helper = await signedIn("insights-helper");
     const shop = await newBusiness(owner.client, "Duka la Majaribio");
     const { data: code } = await owner.client.rpc("create_invite", { p_business: shop });
@@ -182,7 +182,14 @@ describe("a report that names no device", () => {
     const guest = anonClient();
     expect((await guest.auth.signInAnonymously()).error).toBeNull();
     const guestShop = await newBusiness(guest, "Kibanda");
-    for (const b of [shop, guestShop]) expect((await support.client.rpc("admin_set_business_test", { p_business: b, p_test: true })).error).toBeNull();
+    const [partner, rep, stranger] = await Promise.all(["insights-partner", "insights-rep", "insights-stranger"].map((t) => signedIn(t)));
+    const tag = randomUUID().slice(0, 6).toUpperCase();
+    await sql("INSERT INTO app_private.partners (user_id, name, code, status) VALUES ($1, 'Mwangi TV', $2, 'active')", [partner.userId, `INP${tag}`]);
+    await sql("INSERT INTO app_private.reps (user_id, name, code, status) VALUES ($1, 'Otieno', $2, 'active')", [rep.userId, `INR${tag}`]);
+    const partnerShop = await newBusiness(partner.client, "Duka la Mwangi");
+    const repShop = await newBusiness(rep.client, "Duka la Otieno");
+    await newBusiness(stranger.client, "Duka Jirani");
+    for (const b of [shop, guestShop, partnerShop, repShop]) expect((await support.client.rpc("admin_set_business_test", { p_business: b, p_test: true })).error).toBeNull();
 
     const device = randomUUID();
     const model = `Tecno-${device.slice(0, 8)}`;
@@ -193,12 +200,12 @@ describe("a report that names no device", () => {
     ]) {
       expect((await visitor.rpc("track", { p })).error).toBeNull();
     }
-    for (const [client, business] of [[helper.client, shop], [guest, guestShop]] as const) {
+    for (const [client, business] of [[helper.client, shop], [guest, guestShop], [partner.client, partnerShop], [rep.client, repShop], [stranger.client, shop]] as const) {
       for (const surface of ["app", "site"]) {
         expect((await client.rpc("track", { p: { session: randomUUID(), surface, business, seconds: 5, events: [], start: { referrer: "", landing: "/" } } })).error).toBeNull();
       }
     }
-    expect(Number((await sql("SELECT count(*) AS n FROM app_private.usage_reports WHERE device IS NULL AND business_id = ANY($1)", [[shop, guestShop]]))[0].n)).toBe(4);
+    expect(Number((await sql("SELECT count(*) AS n FROM app_private.usage_reports WHERE device IS NULL AND business_id = ANY($1)", [[shop, guestShop, partnerShop, repShop]]))[0].n)).toBe(8);
 
     const usage = await support.client.rpc("admin_usage", { p_days: 7 });
     expect(usage.error).toBeNull();

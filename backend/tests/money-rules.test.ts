@@ -1,6 +1,7 @@
 // The backend holds the money and owner rules whatever a device sends, tried with the real
 // client library by each hostile caller: a helper with every right off, a helper with the
-// default rights, an anonymous session with a shop of its own and a member of another shop.
+// default rights, an anonymous session with a shop of its own, a member of another shop, and a
+// partner and a sales rep, each with a shop of their own.
 // Each is refused with a code the interface translates and leaves every stored row as it was;
 // the owner's same writes go through; a helper's own till flows (a layaway completed, a quote
 // sold, a saved discount) still land; a phone whose write is refused ends with the backend's row.
@@ -20,9 +21,13 @@ let none: Who;
 let some: Who;
 let stranger: Who;
 let anonymous: Who;
+let partner: Who;
+let rep: Who;
 let shop: string;
 let strangerShop: string;
 let anonymousShop: string;
+let partnerShop: string;
+let repShop: string;
 let soda: Record<string, unknown>;
 let unga: Record<string, unknown>;
 const stored: Record<string, Record<string, unknown>> = {};
@@ -78,7 +83,10 @@ const rights = (extra: Record<string, unknown> = {}) => ({
 });
 
 beforeAll(async () => {
-  [owner, none, some, stranger] = await Promise.all(["mr-owner", "mr-none", "mr-some", "mr-stranger"].map((t) => signedIn(t)));
+  [owner, none, some, stranger, partner, rep] = await Promise.all(["mr-owner", "mr-none", "mr-some", "mr-stranger", "mr-partner", "mr-rep"].map((t) => signedIn(t)));
+  const tag = randomUUID().slice(0, 6).toUpperCase().replace(/-/g, "0");
+  await sql("INSERT INTO app_private.partners (user_id, name, code, status) VALUES ($1, 'Mwangi TV', $2, 'active')", [partner.userId, `MRP${tag}`]);
+  await sql("INSERT INTO app_private.reps (user_id, name, code, status) VALUES ($1, 'Otieno', $2, 'active')", [rep.userId, `MRR${tag}`]);
   const anon = anonClient();
   const { data, error } = await anon.auth.signInAnonymously();
   expect(error).toBeNull();
@@ -86,6 +94,8 @@ beforeAll(async () => {
   shop = await newBusiness(owner.client, "Duka la Mama");
   strangerShop = await newBusiness(stranger.client, "Duka Jirani");
   anonymousShop = await newBusiness(anonymous.client, "Kibanda");
+  partnerShop = await newBusiness(partner.client, "Duka la Mwangi");
+  repShop = await newBusiness(rep.client, "Duka la Otieno");
   await joinAsHelper(owner.client, shop, none.client, "Juma");
   await joinAsHelper(owner.client, shop, some.client, "Akinyi");
   await setSettings(rights());
@@ -144,7 +154,7 @@ const attempts: [string, string, () => Record<string, unknown>][] = [
 describe("hostile callers", () => {
   it("are refused every one of the owner's rules and money rules, with a code the interface translates, and change nothing", async () => {
     const before = await snapshot();
-    const callers: [string, Who][] = [["helper without rights", none], ["helper with the default rights", some], ["member of another shop", stranger], ["anonymous session with a shop", anonymous]];
+    const callers: [string, Who][] = [["helper without rights", none], ["helper with the default rights", some], ["member of another shop", stranger], ["anonymous session with a shop", anonymous], ["partner", partner], ["rep", rep]];
     for (const [who, caller] of callers) {
       for (const [what, table, row] of attempts) {
         // The credit of the helper with the default rights is its own to give.
@@ -158,7 +168,7 @@ describe("hostile callers", () => {
       }
     }
     // In their own shops too, a sale cannot take the receipt link of this shop's sale.
-    for (const [caller, business] of [[stranger, strangerShop], [anonymous, anonymousShop]] as const) {
+    for (const [caller, business] of [[stranger, strangerShop], [anonymous, anonymousShop], [partner, partnerShop], [rep, repShop]] as const) {
       expect(await write(caller.client, "sales", saleRow(business, [line(null, 1, 1)], { receipt_token: stored.sale.receipt_token }))).toBe("receipt_token_taken");
     }
     expect(await snapshot()).toEqual(before);

@@ -151,6 +151,34 @@ describe("a gift card spent on two devices", () => {
     expect(Number((await stored("gift_cards", c.id)).overspent)).toBe(0);
   });
 
+  it("whose sale was voided on one device and which was spent on another is marked with all that was spent on it, whichever arrives first", async () => {
+    const cardSale = (t: number, over: Record<string, unknown> = {}): Record<string, unknown> =>
+      ({ ...record(biz, at(t)), kind: "sale", status: "open", number: "INV-AM0007", customer_id: null, customer_name: "", items: [{ product_id: null, name: "Gift card ACDE3479", unit: "", factor: 1, qty: 1, price: 1000, line_total: 1000 }], subtotal: 1000, vat_rate: 0, vat_amount: 0, total: 1000, receipt_token: crypto.randomUUID().replace(/-/g, "").slice(0, 20), sold_at: t, ...over });
+    for (const voidFirst of [true, false]) {
+      const sale = cardSale(1000);
+      await push("sales", sale);
+      const c = await card(owner.client, biz);
+      await push("gift_cards", { ...c, sale_id: sale.id as string, updated_at: 1001 });
+      const voided = [
+        () => push("sales", { ...sale, status: "void", updated_at: 3000 }),
+        () => push("gift_cards", { ...c, sale_id: sale.id as string, status: "void", updated_at: 3000 }),
+      ];
+      const spent = () => push("payments", spend(biz, c.id, 700));
+      if (voidFirst) for (const write of voided) await write();
+      await spent();
+      if (!voidFirst) for (const write of voided) await write();
+      expect({ voidFirst, overspent: Number((await stored("gift_cards", c.id)).overspent) }).toEqual({ voidFirst, overspent: 700 });
+      // Its sale restored, the card is worth its value again.
+      await push("sales", { ...sale, status: "open", updated_at: 4000 });
+      expect({ voidFirst, overspent: Number((await stored("gift_cards", c.id)).overspent) }).toEqual({ voidFirst, overspent: 0 });
+    }
+    // A card voided by itself was paid for: what was spent on it is within its value.
+    const lost = await card(owner.client, biz);
+    await push("payments", spend(biz, lost.id, 300));
+    await push("gift_cards", { ...lost, status: "void", updated_at: 5000 });
+    expect(Number((await stored("gift_cards", lost.id)).overspent)).toBe(0);
+  });
+
   it("is not marked by payments of another business that name its id", async () => {
     const c = await card(owner.client, biz, 100);
     const other = await signedIn("once-other");

@@ -74,8 +74,10 @@ describe("own codes", () => {
     expect(await credits()).toEqual([]);
   });
 
-  it("refuses helpers, with every right off or some, a claim for the owner's shop", async () => {
-    for (const h of [helperOff, helperSome]) {
+  it("refuses helpers, with every right off or some, a member of another shop, an anonymous session, a partner and a rep a claim for the owner's shop", async () => {
+    const stranger = await signedIn("codes-stranger");
+    await newBusiness(stranger.client, "Duka Jirani");
+    for (const h of [helperOff, helperSome, stranger, { client: anonSession }, partner, rep]) {
       for (const call of [claimReferral(h.client, shop, PARTNER_CODE), claimRep(h.client, shop, REP_CODE)]) {
         expect((await call).error).toMatchObject({ code: "42501", message: "not_owner" });
       }

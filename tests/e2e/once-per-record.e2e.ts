@@ -2,9 +2,9 @@
 // against the local backend. Device 0 sells a gift card of 1,000; devices 1 and 2, cut off from
 // the backend, each spend 700 of it, each pay off one layaway of 420, one cancels and the other
 // pays off a second layaway, and each approves the same stocktake. After three sync rounds the
-// stock is 400, each layaway is one sale, the cancelling is undone everywhere, the card shows
-// what it was spent past its value on its page, in the list and on Today, and every device
-// holds what the backend holds.
+// stock is 400, each layaway is one sale (what was paid twice the customer's credit), the
+// cancelling is undone everywhere, the card shows what it was spent past its value on its page,
+// in the list and on Today, and every device holds what the backend holds.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { BrowserContext, Page } from "playwright-core";
 import { testClient } from "../../backend/testing/client";
@@ -286,6 +286,10 @@ describe("work done on two devices before a sync", () => {
         const sales = live(kept.sales).filter((s) => s.layaway_id === l.id && s.status === "open");
         expect(sales).toHaveLength(1);
         expect(kept.layaways.find((x) => x.id === l.id)).toMatchObject({ status: "completed", sale_id: sales[0].id });
+        // Every payment of the layaway belongs to its one sale: what was paid twice is the customer's.
+        const paid = live(kept.payments).filter((p) => p.layaway_id === l.id && p.direction === "in");
+        expect(paid.every((p) => p.sale_id === sales[0].id)).toBe(true);
+        expect(paid.reduce((sum, p) => sum + Number(p.amount), 0)).toBe(l === paidTwice ? 740 : 420);
       }
       // The cancelling's refund is cancelled and its goods taken back off the shelf, once.
       expect(kept.payments.filter((p) => p.layaway_id === contested.id && p.direction === "out").map((p) => p.deleted_at != null)).toEqual([true]);
@@ -295,6 +299,10 @@ describe("work done on two devices before a sync", () => {
       // Both spendings of the card stand, and the backend marked the card.
       expect(live(kept.payments).filter((p) => p.method === "gift_card").map((p) => p.amount)).toEqual([700, 700]);
       expect(kept.gift_cards[0]).toMatchObject({ code, value: 1000, overspent: 400 });
+
+      // The 320 paid past the first layaway's total is Achieng's credit, on her page.
+      await open(zero.page, `/customers/${achieng.id}`);
+      await expect.poll(() => zero.page.locator("[data-balance]").first().getAttribute("data-balance"), { timeout: within(30_000) }).toBe("-320");
 
       await overspendShown(zero.page, code, "390");
       await overspendShown(one.page, code, "1366");

@@ -12,9 +12,11 @@ import {
   giftCardHistory,
   giftCardStates,
   giftCardsOwed,
+  giftCardState,
   issueGiftCard,
   makeSale,
   newGiftCardCode,
+  overspentCards,
   sellGiftCard,
   voidGiftCard,
   voidSale,
@@ -70,6 +72,16 @@ describe("checking a card", () => {
       ["b", "active"], ["a", "active"], ["ok", "active"], ["old", "expired"], ["empty-old", "used"], ["void", "void"],
     ]);
     expect(giftCardsOwed(states)).toBe(2650);
+  });
+
+  it("shows what a card was spent past its value, by its payments here or by the backend's mark, a void card's too", () => {
+    const over = (c: GiftCard, ps: Payment[]) => giftCardState(c, ps, T).overspent;
+    expect(over(card("c", "C"), [pay("c", 700), pay("c", 700, "in", { id: "second" })])).toBe(400);
+    // Its sale voided on another device: the backend counts all 700 spent on it.
+    const voided = card("v", "V", { status: "void", overspent: 700 });
+    expect(over(voided, [pay("v", 700)])).toBe(700);
+    expect(over(card("w", "W"), [pay("w", 700)])).toBe(0);
+    expect(overspentCards([voided, card("w", "W"), card("gone", "G", { overspent: 5, deleted_at: 1 })]).map((c) => c.id)).toEqual(["v"]);
   });
 
   it("tells the card's story in order", () => {

@@ -101,7 +101,9 @@ export function netCardPayments(cardId: string, payments: readonly PaymentLike[]
 export function giftCardState<C extends CardLike>(card: C, payments: readonly PaymentLike[], now: number): GiftCardState {
   const net = netCardPayments(card.id, payments);
   const balance = roundMoney(Math.max(card.value - net, 0));
-  const overspent = roundMoney(Math.max(net - card.value, 0));
+  // The backend's mark also knows what this device may not: payments of devices not pulled
+  // yet, and a card whose sale was voided elsewhere, which is worth nothing against them.
+  const overspent = roundMoney(Math.max(net - card.value, Number((card as { overspent?: unknown }).overspent) || 0, 0));
   const status: GiftCardStatus =
     card.status === "void" ? "void" : balance <= 0 ? "used" : card.expires_at != null && card.expires_at < now ? "expired" : "active";
   return { card: card as unknown as GiftCard, balance, status, overspent };
@@ -109,11 +111,12 @@ export function giftCardState<C extends CardLike>(card: C, payments: readonly Pa
 
 /**
  * The cards spent past their value as the backend marked them, for screens that do not read
- * the payments (Today); newest issued first.
+ * the payments (Today); newest issued first. A void card is among them: its sale was voided
+ * on one device while it was spent on another, and the money of both has gone.
  */
 export function overspentCards(cards: readonly GiftCard[]): GiftCard[] {
   return cards
-    .filter((c) => c.deleted_at == null && c.status !== "void" && Number(c.overspent) > 0)
+    .filter((c) => c.deleted_at == null && Number(c.overspent) > 0)
     .sort((a, b) => b.issued_at - a.issued_at);
 }
 

@@ -10,6 +10,7 @@ import { notedKeys, layawayNotes } from "../../data/sync/notes";
 import { customerBalances, stockLevels } from "../money";
 import { closeCashUp } from "../expenses/cash-up";
 import { savePurchase, voidPurchase } from "../purchasing";
+import { countStock } from "../stock";
 import { approveStocktake, createStocktake, recordCount } from "../stocktake";
 import { cancelLayaway, createLayaway, giftCardState, makeSale, payLayaway, sellGiftCard, settlePulledLayaways, standingCompletion, voidSale } from "./index";
 import { base, customer, openShop, seed, T } from "./testing/fixture";
@@ -226,6 +227,31 @@ describe("acts of two devices before they sync", { timeout: 60_000 }, () => {
     await closeCashUp({ day, opening_float: 0, counted_cash: 120, counted_mpesa: null, note: "" });
     await syncAll();
     expect(await onEach(async () => (await all("cash_ups")).map((c) => c.counted_cash))).toEqual([120]);
+  });
+
+  it("a product counted by hand on both is one correction, the later count standing; a count after other stock moved is its own", async () => {
+    await countStock("p-sugar", 400, "");
+    await onDevice(DEVICE_B);
+    later();
+    await countStock("p-sugar", 410, "");
+    await syncAll();
+    const counted = async () => ({
+      onHand: await sugarOnHand(),
+      entries: (await all("activity_log")).filter((e) => e.action === "stock_adjust").length,
+    });
+    // Both people counted, and the log says so; the stock was corrected once.
+    expect(await onEach(counted)).toEqual({ onHand: 410, entries: 2 });
+
+    // Once the counts are known, a sale and a count on one device, a count on the other: each
+    // counts from what it knew, so both corrections stand.
+    later();
+    await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [sugar(10)], paid: 420, method: "cash" });
+    await countStock("p-sugar", 395, "");
+    await onDevice(DEVICE_A);
+    later();
+    await countStock("p-sugar", 405, "");
+    await syncAll();
+    expect(await onEach(counted)).toEqual({ onHand: 390, entries: 4 });
   });
 
   it("a gift card spent on both keeps both payments and shows what it was spent past its value", async () => {
