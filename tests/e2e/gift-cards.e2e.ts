@@ -127,6 +127,54 @@ describe("discounts", () => {
   });
 });
 
+/**
+ * The controls of the open sheet that reach past its sides (the inside of its padding, which is
+ * all of the window on a phone), by accessible name or text. Chips are left out: their row
+ * scrolls sideways on purpose.
+ */
+async function pastTheSheet(page: Page): Promise<string[]> {
+  return page.locator(".sheet .sheet-body").last().evaluate((sheet) => {
+    const box = sheet.getBoundingClientRect();
+    const style = getComputedStyle(sheet);
+    const edge = { left: box.left + parseFloat(style.paddingLeft), right: box.right - parseFloat(style.paddingRight) };
+    const controls = sheet.querySelectorAll<HTMLElement>("input, button, select, textarea, label, [role=radio], [role=switch], .field, .switch-row, .discount-product");
+    return [...controls]
+      .filter((c) => !c.closest(".chip-row") && c.getClientRects().length > 0)
+      .filter((c) => {
+        const box = c.getBoundingClientRect();
+        return box.left < edge.left - 0.5 || box.right > edge.right + 0.5;
+      })
+      .map((c) => `${c.tagName.toLowerCase()} ${c.getAttribute("aria-label") ?? c.textContent?.trim().slice(0, 30) ?? ""}`);
+  });
+}
+
+describe("the saved-discount editor", () => {
+  it.each([
+    [390, 844],
+    [1366, 768],
+  ])("keeps every control inside the sheet at %i px", async (width, height) => {
+    const page = await shopAt("/app");
+    await page.setViewportSize({ width, height });
+    await page.locator(width >= 1024 ? ".desk-frame" : ".phone-frame").waitFor();
+    await openFromMenu(page, "/more/discounts");
+    await page.getByRole("button", { name: "New saved discount" }).click();
+    await page.getByRole("radio", { name: "Chosen items" }).click();
+    await page.getByRole("radio", { name: "Amount", exact: true }).click();
+    await page.getByLabel("Soda").check();
+    await page.getByLabel(/First day/).fill(today());
+    await page.getByLabel(/Last day/).fill(today(-1));
+    await page.getByRole("button", { name: "Save", exact: true }).click();
+    // The errors under their fields take room too.
+    await page.getByText("The last day is before the first").waitFor();
+    await settled(page);
+    expect(await pastTheSheet(page)).toEqual([]);
+    await page.locator(".sheet .sheet-body").evaluate((body) => body.scrollTo(0, body.scrollHeight));
+    await settled(page);
+    await page.screenshot({ path: artifactPath(`discount-editor-${width}.png`) });
+    await page.close();
+  });
+});
+
 describe("gift cards", () => {
   it("sells a card of 500, spends 300, refuses 250 as over its balance, takes 200, and names an expired card", async () => {
     const page = await shopAt("/app");

@@ -118,4 +118,16 @@ describe("day summary text", () => {
       "Cash-up short: Juma KES 50",
     ]);
   });
+
+  it.each([
+    ["sw", "*Duka · 10 Mac 2026*"],
+    ["fr", "*Duka · 10 mars 2026*"],
+    ["pt", "*Duka · 10 de mar. de 2026*"],
+    ["xx", "*Duka · 10 Mar 2026*"],
+  ])("heads the %s summary with the day as the interface writes dates", async (language, heading) => {
+    const { daySummaryText } = await import(".");
+    const f = daySummary(DAY, DAY + DAY_MS, [], [], [], []);
+    const text = daySummaryText({ name: "Duka", currency: "KES" }, DAY, f, { owed: 0, overdue: 0, lowStock: 0, expiring: 0, shortages: [] }, (k) => k, language);
+    expect(text.split("\n")[0]).toBe(heading);
+  });
 });

@@ -1,5 +1,5 @@
 // The day's summary as a message to send on WhatsApp: plain text, the heading in asterisks.
-import { dateLocale } from "../i18n/languages";
+import { formatDate } from "../i18n/format";
 import { formatMoney } from "../money";
 import type { DayFigures } from "./figures";
 
@@ -23,8 +23,7 @@ export function daySummaryText(
   language: string,
 ): string {
   const m = (x: number) => formatMoney(x, business.currency);
-  const date = new Intl.DateTimeFormat(dateLocale(language), { dateStyle: "medium" }).format(day);
-  const lines = [`*${business.name ?? ""} · ${date}*`, translate("sumSales", { amount: m(f.sales), count: f.salesCount })];
+  const lines = [`*${business.name ?? ""} · ${formatDate(day, language)}*`, translate("sumSales", { amount: m(f.sales), count: f.salesCount })];
   lines.push(translate("sumReceived", { cash: m(f.cash), mpesa: m(f.mpesa), bank: m(f.bank) }));
   if (f.credit > 0) lines.push(translate("sumCredit", { amount: m(f.credit) }));
   if (f.returns > 0) lines.push(translate("sumReturns", { amount: m(f.returns) }));

@@ -43,6 +43,21 @@ export async function saveDiscounts(list: SavedDiscount[]): Promise<void> {
   await updateSettings((s) => ({ ...s, discounts: list as never }));
 }
 
+const storedList = (discounts: unknown): SavedDiscount[] => (Array.isArray(discounts) ? (discounts as SavedDiscount[]) : []);
+
+/**
+ * Stores one saved discount into the list as it stands inside the write: the editor's copy of
+ * the list may be older than a change another device synced in while it was open.
+ */
+export async function saveSavedDiscount(d: SavedDiscount): Promise<void> {
+  await updateSettings((s) => ({ ...s, discounts: upsertSavedDiscount(storedList(s.discounts), d) as never }));
+}
+
+/** Takes one saved discount out of the list as it stands inside the write. */
+export async function deleteSavedDiscount(id: string): Promise<void> {
+  await updateSettings((s) => ({ ...s, discounts: storedList(s.discounts).filter((x) => x.id !== id) as never }));
+}
+
 export async function saveHelperDiscountCap(percent: number): Promise<void> {
   const value = Math.min(Math.max(roundMoney(percent), 0), 100);
   await updateSettings((s) => ({ ...s, helper_max_discount_pct: value }));

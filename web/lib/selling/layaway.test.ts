@@ -72,6 +72,22 @@ describe("layaways", () => {
     expect(await onHand()).toBe(100);
   });
 
+  it.each<[string, object]>([
+    ["an unreadable price", { price: Number.NaN, line_total: Number.NaN }],
+    ["a negative price", { price: -100, line_total: -1000 }],
+    ["an endless price", { price: Number.POSITIVE_INFINITY, line_total: Number.POSITIVE_INFINITY }],
+    ["a price typed as text", { price: "100" }],
+    ["a line total that is not a number", { line_total: Number.NaN }],
+    ["a line total below 0", { line_total: -1 }],
+  ])("refuses %s as a sale does, and writes nothing, not even the deposit", async (_what, change) => {
+    await expect(createLayaway(request({ items: [{ ...sugar(10), ...change }], deposit: 0 }))).rejects.toMatchObject({
+      code: "bad_price",
+      message: "Enter a price of 0 or more for Sugar",
+    });
+    await expect(createLayaway(request({ items: [sugar(2), { ...sugar(10), ...change }] }))).rejects.toMatchObject({ code: "bad_price" });
+    expect([await currentDb().layaways.count(), await currentDb().payments.count(), await onHand()]).toEqual([0, 0, 100]);
+  });
+
   it("cancels with a fee, puts the goods back, refunds the rest and logs it", async () => {
     const { layaway } = await createLayaway(request({ deposit: 300 }));
     await expect(cancelLayaway(layaway.id, { fee: Number.NaN })).rejects.toThrow("bad_amount");

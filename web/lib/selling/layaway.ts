@@ -11,6 +11,7 @@ import { baseFields, putRecord, writeContext, writeTransaction, type WriteContex
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import { roundMoney, saleTotals } from "../money";
 import { extendNote } from "./lines";
+import { checkLines } from "./sale";
 import { addStockMovement, trackedProductIds } from "./stock";
 import type { Payment, Sale, SaleLine, StockMovement } from "./types";
 
@@ -223,6 +224,8 @@ export async function createLayaway(request: LayawayRequest): Promise<{ layaway:
       const { off: _off, ...line } = l;
       return line;
     });
+  // A price or line total that is not a number of 0 or more would leave the total NaN or too low.
+  checkLines(items);
   const linesTotal = roundMoney(items.reduce((sum, l) => sum + l.line_total, 0));
   const d = roundMoney(Math.min(Math.max(Number(request.discount) || 0, 0), linesTotal));
   const total = saleTotals(items, vat.on, vat.rate, d).total;

@@ -94,7 +94,7 @@ export function DiscountsScreen() {
         </>
       )}
       {editing && business ? (
-        <SavedDiscountSheet discount={editing.discount} isNew={editing.isNew} list={list} currency={business.currency ?? ""} onClose={() => setEditing(null)} />
+        <SavedDiscountSheet discount={editing.discount} isNew={editing.isNew} currency={business.currency ?? ""} onClose={() => setEditing(null)} />
       ) : null}
     </section>
   );

@@ -6,8 +6,8 @@ import { parseAmount } from "../../lib/money";
 import type { Product } from "../../lib/products";
 import {
   checkSavedDiscount,
-  saveDiscounts,
-  upsertSavedDiscount,
+  deleteSavedDiscount,
+  saveSavedDiscount,
   type SavedDiscount,
   type SavedDiscountError,
 } from "../../lib/sale-screen";
@@ -50,7 +50,7 @@ const ERROR_KEYS: Record<SavedDiscountError, string> = {
   dates: "discDatesWrong",
 };
 
-export function SavedDiscountSheet(props: { discount: SavedDiscount; isNew: boolean; list: SavedDiscount[]; currency: string; onClose: () => void }) {
+export function SavedDiscountSheet(props: { discount: SavedDiscount; isNew: boolean; currency: string; onClose: () => void }) {
   const t = useT();
   const products = (useProducts() as Product[] | undefined) ?? [];
   const [d, setD] = useState<SavedDiscount>(props.discount);
@@ -85,7 +85,7 @@ export function SavedDiscountSheet(props: { discount: SavedDiscount; isNew: bool
     if (found.size) return;
     setBusy(true);
     try {
-      await saveDiscounts(upsertSavedDiscount(props.list, candidate));
+      await saveSavedDiscount(candidate);
       toast.success(t("discSaved"));
       props.onClose();
     } catch (e) {
@@ -97,7 +97,7 @@ export function SavedDiscountSheet(props: { discount: SavedDiscount; isNew: bool
   const remove = async () => {
     setBusy(true);
     try {
-      await saveDiscounts(props.list.filter((x) => x.id !== d.id));
+      await deleteSavedDiscount(d.id);
       toast.success(t("discDeleted"));
       props.onClose();
     } catch (e) {

@@ -162,7 +162,7 @@ export function LayawayScreen({ id }: { id: string }) {
             {Number(line.discount) > 0 ? (
               <div className="card-line hint">
                 <span>{t("discReceiptLine")}</span>
-                <span className="card-figure">-{money(Number(line.discount))}</span>
+                <span className="card-figure">−{money(Number(line.discount))}</span>
               </div>
             ) : null}
           </div>
@@ -170,7 +170,7 @@ export function LayawayScreen({ id }: { id: string }) {
         {linesTotal - layaway.total > 0.004 ? (
           <div className="card-line">
             <span>{t("discReceiptSale")}</span>
-            <span className="card-figure">-{money(roundMoney(linesTotal - layaway.total))}</span>
+            <span className="card-figure">−{money(roundMoney(linesTotal - layaway.total))}</span>
           </div>
         ) : null}
         <div className="card-line layaway-total">

@@ -1,9 +1,12 @@
 // Debt reminders: the customers due one today, each with the message ready to send on WhatsApp
-// or by SMS. Sending (or noting a call) logs the step, which takes the card off the list.
-import { MessageCircle, MessageSquare, PhoneCall } from "lucide-react";
+// or by SMS, or one the assistant writes. Sending (or noting a call) logs the step, which takes
+// the card off the list.
+import { useState } from "react";
+import { MessageCircle, MessageSquare, PhoneCall, Sparkles } from "lucide-react";
 import { useBusiness, useRole } from "../../data/live";
 import { useFeature } from "../../data/remote-config";
 import { pageGate } from "../../data/rights";
+import { useAiAvailability, type AiAvailability } from "../../lib/ai";
 import { formatDate } from "../../lib/i18n";
 import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
@@ -15,6 +18,7 @@ import { Button, EmptyState, ListSkeleton, StatusPill, toast } from "../kit";
 import { PageGateView } from "../page-gate";
 import { PageHeader } from "../page-header";
 import { ReminderNotices } from "./ReminderNotices";
+import { ReminderWriterSheet } from "./ReminderWriterSheet";
 import { useDueReminders, type CustomerRecord } from "./use-due-reminders";
 import "./reminders.css";
 
@@ -24,6 +28,7 @@ export function RemindersScreen() {
   const on = useFeature("auto_reminders");
   const business = useBusiness();
   const due = useDueReminders();
+  const writer = useAiAvailability("ai_messages");
   const gate = pageGate({ role, ownerOnly: true, partOn: on });
   if (gate !== "open" && gate !== "loading") return <PageGateView gate={gate} title={t("headMoreReminders")} back="/more" />;
   const steps = reminderSteps((business?.settings as { reminder_days?: unknown } | undefined)?.reminder_days).filter((d) => d >= 0).sort((a, b) => a - b);
@@ -42,7 +47,7 @@ export function RemindersScreen() {
       ) : (
         <div className="reminder-cards">
           {due.map((r) => (
-            <ReminderCard key={`${r.customer.id}|${r.step}`} reminder={r} business={(business?.name as string) ?? ""} currency={business?.currency as string | undefined} />
+            <ReminderCard key={`${r.customer.id}|${r.step}`} reminder={r} business={(business?.name as string) ?? ""} currency={business?.currency as string | undefined} writer={writer} />
           ))}
         </div>
       )}
@@ -50,9 +55,11 @@ export function RemindersScreen() {
   );
 }
 
-function ReminderCard({ reminder, business, currency }: { reminder: DueReminder<CustomerRecord>; business: string; currency?: string }) {
+function ReminderCard(props: { reminder: DueReminder<CustomerRecord>; business: string; currency?: string; writer: AiAvailability }) {
+  const { reminder, business, currency, writer } = props;
   const t = useT();
   const language = useLanguage();
+  const [writing, setWriting] = useState(false);
   const { customer, balance, dueDate, daysLate, step } = reminder;
   const vars = { name: customer.name, amount: formatMoney(balance, currency), business, date: formatDate(dueDate, language), days: Math.max(0, daysLate) };
   const message = daysLate <= 0 ? t("reminderWithDate", vars) : t("remLateMessage", vars);
@@ -83,6 +90,12 @@ function ReminderCard({ reminder, business, currency }: { reminder: DueReminder<
                 {t("remindSms")}
               </a>
             )}
+            {writer !== "off" ? (
+              <Button kind="secondary" onClick={() => setWriting(true)}>
+                <Sparkles aria-hidden="true" />
+                {t("msgWriteForMe")}
+              </Button>
+            ) : null}
           </>
         ) : (
           <p className="hint">{t("remNoPhone")}</p>
@@ -92,6 +105,20 @@ function ReminderCard({ reminder, business, currency }: { reminder: DueReminder<
           {t("remMarkDone")}
         </Button>
       </div>
+      {phone && writer !== "off" ? (
+        <ReminderWriterSheet
+          open={writing}
+          onOpenChange={setWriting}
+          availability={writer}
+          phone={phone}
+          late={daysLate > 0}
+          blanks={vars}
+          onSent={(channel) => {
+            setWriting(false);
+            void log(channel);
+          }}
+        />
+      ) : null}
     </article>
   );
 }

@@ -54,7 +54,7 @@ export function SaleCard(props: {
           <div key={i} className="receipt-card-item">
             <Spread left={<strong>{line.name}</strong>} right={money(line.line_total + (Number(line.discount) || 0))} />
             <Spread left={`${formatAmount(line.qty)} ${line.unit} × ${money(line.price)}`} className="hint" />
-            {Number(line.discount) > 0 ? <Spread left={t("discReceiptLine")} right={`-${money(Number(line.discount))}`} className="hint" /> : null}
+            {Number(line.discount) > 0 ? <Spread left={t("discReceiptLine")} right={`−${money(Number(line.discount))}`} className="hint" /> : null}
             {itemExtraLines(line, t, language).map((extra) => (
               <Spread key={extra} left={extra} className="hint" />
             ))}
@@ -63,7 +63,7 @@ export function SaleCard(props: {
       </div>
       <div className="receipt-card-totals">
         {Number(sale.discount) > 0 ? (
-          <Spread left={`${t("discReceiptSale")}${sale.discount_reason ? ` (${sale.discount_reason})` : ""}`} right={`-${money(Number(sale.discount))}`} />
+          <Spread left={`${t("discReceiptSale")}${sale.discount_reason ? ` (${sale.discount_reason})` : ""}`} right={`−${money(Number(sale.discount))}`} />
         ) : null}
         {sale.vat_amount > 0 ? (
           <>
