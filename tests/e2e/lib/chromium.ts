@@ -16,8 +16,16 @@ const FLAGS = [
 /**
  * Debian's Chromium with a profile of its own. Pass the same `userDataDir` again to
  * reopen a profile (browser storage survives between the two).
+ *
+ * The web app's service worker is kept out unless asked for: on its first visit it copies all
+ * four hundred files of the build into the profile's cache and then stands between the page and
+ * every file it loads, which a profile made for one test pays again and again (a third of the
+ * browser's work in a walk over the shop's pages). Kept out, the page sees a browser without
+ * service workers, which the app allows for. Its own tests ask for it.
  */
-export async function launchChromium(opts: { userDataDir?: string; viewport?: { width: number; height: number }; args?: string[] } = {}): Promise<{
+export async function launchChromium(
+  opts: { userDataDir?: string; viewport?: { width: number; height: number }; args?: string[]; serviceWorkers?: "allow" | "block" } = {},
+): Promise<{
   context: BrowserContext;
   userDataDir: string;
 }> {
@@ -28,6 +36,11 @@ export async function launchChromium(opts: { userDataDir?: string; viewport?: { 
     args: [...FLAGS, ...(opts.args ?? [])],
     viewport: opts.viewport ?? { width: 1280, height: 800 },
   });
+  if (opts.serviceWorkers !== "allow") {
+    await context.addInitScript(() => {
+      delete (Navigator.prototype as { serviceWorker?: unknown }).serviceWorker;
+    });
+  }
   // Playwright's own deadline for an action or a navigation, scaled to the machine.
   context.setDefaultTimeout(within(30_000));
   return { context, userDataDir };
