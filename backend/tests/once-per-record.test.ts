@@ -1,8 +1,8 @@
 // Acts that happen once per record, sent by two devices that had not synced, as the devices'
 // pushes send them: a stocktake keeps its first approval and the corrections of that one, and
 // an approval beats a cancelling; a layaway's standing completion beats its cancelling; a gift
-// card spent past its value on two devices keeps both payments and is marked by the backend.
-// Rows kept out are stamped anew, so the device that sent them pulls what stayed.
+// card spent past its value on two devices keeps both payments and is marked by the backend, and
+// so is a sale whose returns on two devices brought back more than it sold. Rows kept out are stamped anew, so the device that sent them pulls what stayed.
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { newBusiness, record, signedIn, sql } from "./helpers";
@@ -185,5 +185,64 @@ describe("a gift card spent on two devices", () => {
     const otherBiz = await newBusiness(other.client, "Duka Jingine");
     expect((await other.client.from("payments").upsert([spend(otherBiz, c.id, 5000)])).error).toBeNull();
     expect(Number((await stored("gift_cards", c.id)).overspent)).toBe(0);
+  });
+});
+
+describe("a sale returned on two devices", () => {
+  const sugar = (qty: number) => ({ product_id: "p-sugar", name: "Sugar", unit: "kg", factor: 1, qty, price: 100, line_total: qty * 100 });
+  const bread = { product_id: "p-bread", name: "Bread", unit: "pc", factor: 1, qty: 1, price: 50, line_total: 50 };
+  const sale = (over: Record<string, unknown> = {}): Record<string, unknown> =>
+    ({ ...record(biz, at(1000)), kind: "sale", status: "open", number: "INV-AM0042", customer_id: null, customer_name: "", items: [sugar(2), bread], subtotal: 250, vat_rate: 0, vat_amount: 0, total: 250, receipt_token: crypto.randomUUID().replace(/-/g, "").slice(0, 20), sold_at: 1000, ...over });
+  const giveBack = (saleId: string, items: Record<string, unknown>[], t = 2000) =>
+    ({ ...record(biz, at(t)), sale_id: saleId, customer_id: null, sale_number: "INV-AM0042", items, total: items.reduce((s, l) => s + (l.line_total as number), 0), refund: 0, refund_method: null, note: "", returned_at: t, created_by: "Baraka" });
+  const mark = async (id: string) => Number((await stored("sales", id)).returned_over);
+
+  it("keeps both returns and marks the sale with what came back past what it sold, whatever a device sends", async () => {
+    const s = sale();
+    await push("sales", s);
+    const first = giveBack(s.id as string, [sugar(2)]);
+    await push("returns", first);
+    expect(await mark(s.id as string)).toBe(0);
+    const before = await stored("sales", s.id as string);
+    // The helper's till took the same two back, and the bread: only the sugar came back twice.
+    expect((await helper.client.from("returns").upsert([giveBack(s.id as string, [sugar(2), bread])])).error).toBeNull();
+    const marked = await stored<{ returned_over: string; updated_at: string }>("sales", s.id as string);
+    expect(Number(marked.returned_over)).toBe(200);
+    expect(Number(marked.updated_at)).toBe(1000);
+    expect(marked.server_updated_at > before.server_updated_at).toBe(true);
+    const [{ n }] = await sql<{ n: string }>("SELECT count(*) AS n FROM returns WHERE business_id = $1 AND sale_id = $2", [biz, s.id]);
+    expect(Number(n)).toBe(2);
+
+    // A device's own figure for the mark is worked out again; a return undone lowers it.
+    await push("sales", { ...s, updated_at: 5000, returned_over: 0 });
+    expect(await mark(s.id as string)).toBe(200);
+    await push("returns", { ...first, deleted_at: 6000, updated_at: 6000 });
+    expect(await mark(s.id as string)).toBe(0);
+  });
+
+  it("voided on one device and returned on another is marked with all that came back, whichever arrives first", async () => {
+    for (const voidFirst of [true, false]) {
+      const s = sale();
+      const back = giveBack(s.id as string, [sugar(1)]);
+      if (voidFirst) {
+        await push("sales", { ...s, status: "void", updated_at: 3000 });
+        await push("returns", back);
+      } else {
+        await push("returns", back);
+        await push("sales", s);
+        expect({ voidFirst, over: await mark(s.id as string) }).toEqual({ voidFirst, over: 0 });
+        await push("sales", { ...s, status: "void", updated_at: 3000 });
+      }
+      expect({ voidFirst, over: await mark(s.id as string) }).toEqual({ voidFirst, over: 100 });
+    }
+  });
+
+  it("is not marked by returns of another business that name its id", async () => {
+    const s = sale();
+    await push("sales", s);
+    const other = await signedIn("once-returns-other");
+    const otherBiz = await newBusiness(other.client, "Duka Jingine");
+    expect((await other.client.from("returns").upsert([{ ...giveBack(s.id as string, [sugar(5)]), business_id: otherBiz }])).error).toBeNull();
+    expect(await mark(s.id as string)).toBe(0);
   });
 });

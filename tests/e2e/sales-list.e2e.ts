@@ -311,3 +311,44 @@ describe("a return from another phone", () => {
   });
 });
 
+
+describe("a sale returned past what it sold on two tills", () => {
+  it("is shown to the owner on Today and on the sale's page, on the phone and the desk", async () => {
+    const { page } = await seedShop(context, origin);
+    // Five bags sold for 750 cash; each of two tills, offline, took three back and gave 450.
+    // The sale came back from the backend with its mark: one bag came back past what was sold.
+    await page.evaluate(async () => {
+      const d = window.tellimoroData.db.currentDb();
+      const b = (await d.businesses.toCollection().first())!;
+      const t = Date.now() - 3_600_000;
+      const base = (id: string, at = t) => ({ id, business_id: b.id, created_at: at, updated_at: at, deleted_at: null });
+      const sugar = (qty: number) => ({ product_id: "p-sugar", name: "Sugar", unit: "pc", factor: 1, qty, price: 150, line_total: qty * 150 });
+      await d.sales.put({
+        ...base("s-twice"), kind: "sale", number: "INV-AB0901", customer_id: null, customer_name: "", items: [sugar(5)], subtotal: 750, vat_rate: 0, vat_amount: 0, total: 750,
+        due_date: null, notes: "", status: "open", converted_sale_id: null, sold_at: t, created_by: "Amani", receipt_token: "", returned_over: 150,
+      });
+      await d.payments.put({ ...base("pay-twice"), direction: "in", customer_id: null, supplier_id: null, sale_id: "s-twice", purchase_id: null, amount: 750, method: "cash", reference: "", note: "", paid_at: t, created_by: "Amani" });
+      for (const [n, who] of [[1, "Amani"], [2, "Juma"]] as const) {
+        const at = t + n * 60_000;
+        await d.returns.put({ ...base(`r-twice-${n}`, at), sale_id: "s-twice", customer_id: null, sale_number: "INV-AB0901", items: [sugar(3)], total: 450, refund: 450, refund_method: "cash", note: "", returned_at: at, created_by: who });
+        await d.payments.put({ ...base(`refund-twice-${n}`, at), direction: "out", customer_id: null, supplier_id: null, sale_id: "s-twice", purchase_id: null, amount: 450, method: "cash", reference: "", note: "Refund INV-AB0901", paid_at: at, created_by: who });
+      }
+      await d.outbox.clear();
+    });
+    const notice = page.locator(".sale-over-returned");
+    for (const [size, viewport] of [["phone-390", PHONE], ["desk-1366", DESK]] as const) {
+      await page.setViewportSize(viewport);
+      await openApp(page);
+      const card = page.locator('[data-card="over-returned"]');
+      await expect.poll(() => card.textContent(), { timeout: within(30_000) }).toBe("Sale INV-AB0901 had KES 150 more returned than was sold");
+      await wholePageShot(page, `sales-over-returned-today-${size}.png`);
+      await card.click();
+      await expect.poll(() => notice.textContent(), { timeout: within(30_000) }).toBe("Returned KES 150 more than was sold");
+      // Both returns stand, with the money each till gave back.
+      expect(await page.locator('[data-return="live"]').count()).toBe(2);
+      await wholePageShot(page, `sales-over-returned-sale-${size}.png`);
+    }
+    await page.setViewportSize(PHONE);
+    await page.close();
+  });
+});

@@ -133,6 +133,7 @@ const views: Record<string, [Table, (r: SyncRecord) => boolean, Order?]> = {
   useSuppliers: ["suppliers", isLive, byName],
   useProducts: ["products", isLive, byName],
   useSales: ["sales", isLive, newestFirst("sold_at")],
+  useOverReturnedSales: ["sales", (r) => isLive(r) && Number(r.returned_over) > 0, newestFirst("sold_at")],
   usePayments: ["payments", isLive, newestFirst("paid_at")],
   useCancelledPayments: ["payments", isDeleted, newestFirst("paid_at")],
   useGiftCardPayments: ["payments", (r) => isLive(r) && r.gift_card_id != null && r.gift_card_id !== "", newestFirst("paid_at")],
@@ -180,6 +181,8 @@ export const useCustomers = () => useView("useCustomers");
 export const useSuppliers = () => useView("useSuppliers");
 export const useProducts = () => useView("useProducts");
 export const useSales = () => useView("useSales");
+/** The sales the backend marked as returned past what they sold, newest first. */
+export const useOverReturnedSales = () => useView("useOverReturnedSales");
 export const usePayments = () => useView("usePayments");
 export const useCancelledPayments = () => useView("useCancelledPayments");
 /** The live payments that name a gift card: all a card's balance needs, without following every payment. */

@@ -19,6 +19,7 @@ import {
   quantityText,
   refundCap,
   returnedBySale,
+  returnedPastSold,
   returnedQuantities,
   roundMoney,
   saleBadge,
@@ -222,6 +223,26 @@ describe("returns, payment state and net sales", () => {
   it("counts only live returns, per sale and per line", () => {
     expect([...returnedBySale(returns)]).toEqual([["s1", 45], ["s2", 5]]);
     expect([...returnedQuantities(returns, "s1")]).toEqual([["p1|pc", 3], ["Bag|", 1]]);
+  });
+
+  describe("what came back past what was sold", () => {
+    // Sold: 3 sugar (r1 and r2 bring back 3 at 15 between them) and a bag; r3 is undone.
+    const sold = sale({ id: "s1", total: 60, items: [
+      { product_id: "p1", name: "Sugar", unit: "pc", factor: 1, qty: 3, price: 15, line_total: 45 },
+      { product_id: null, name: "Bag", unit: "", factor: 1, qty: 1, price: 15, line_total: 15 },
+    ] });
+    const again = (id: string, qty: number, line_total: number): ReturnLike =>
+      ({ id, sale_id: "s1", total: line_total, items: [{ product_id: "p1", name: "Sugar", unit: "pc", factor: 1, qty, price: line_total / qty, line_total }] });
+    it.each<[string, SaleLike, ReturnLike[], number]>([
+      ["nothing while within what was sold", sold, returns, 0],
+      ["the goods of a second till's return", sold, [...returns, again("r5", 2, 30)], 30],
+      ["at the average value the line came back at", sold, [...returns, again("r5", 1, 13.5), again("r6", 1, 12)], 28.2],
+      ["everything, on a sale voided elsewhere", { ...sold, status: "void" }, returns, 45],
+      ["the backend's mark, when it knows of more", { ...sold, returned_over: 15 }, returns, 15],
+      ["nothing of another sale's returns", { ...sold, id: "s2" }, [again("r5", 5, 75)], 0],
+    ])("%s", (_what, s, rets, over) => {
+      expect(returnedPastSold(s, rets)).toBe(over);
+    });
   });
 
   it("gives paid and outstanding per sale, and the badge from them", () => {

@@ -28,6 +28,36 @@ export function returnedQuantities(returns: ReturnLike[], saleId: string): Map<s
 }
 
 /**
+ * What the live returns of a sale brought back beyond what it sold, at the value they came back
+ * at. Each device refuses to take back more than it knows is left, but two tills that had not
+ * synced may each have taken back the same goods: both returns stand, their money having been
+ * handed over, and the sale shows what came back past what was sold. A sale cancelled on
+ * another device sold nothing against them, its cancelling having taken everything back. The
+ * backend's mark (`returned_over`) also knows of returns this device has not pulled yet.
+ */
+export function returnedPastSold(sale: Pick<SaleLike, "id" | "status" | "deleted_at" | "items" | "returned_over">, returns: readonly ReturnLike[]): number {
+  const sold = new Map<string, number>();
+  if (sale.status !== "void" && sale.deleted_at == null) {
+    for (const line of sale.items ?? []) sold.set(lineKey(line), roundQuantity((sold.get(lineKey(line)) ?? 0) + line.qty));
+  }
+  const back = new Map<string, { qty: number; value: number }>();
+  for (const ret of returns) {
+    if (ret.deleted_at != null || ret.sale_id !== sale.id) continue;
+    for (const line of ret.items ?? []) {
+      const key = lineKey(line);
+      const had = back.get(key) ?? { qty: 0, value: 0 };
+      back.set(key, { qty: roundQuantity(had.qty + line.qty), value: had.value + line.line_total });
+    }
+  }
+  let over = 0;
+  for (const [key, { qty, value }] of back) {
+    const extra = roundQuantity(qty - (sold.get(key) ?? 0));
+    if (extra > 0 && qty > 0) over += (extra * value) / qty;
+  }
+  return roundMoney(Math.max(over, Number(sale.returned_over) || 0, 0));
+}
+
+/**
  * What is still owed on the sale is settled by the returned goods first; only the rest may be
  * paid back.
  */

@@ -32,6 +32,8 @@ export interface SaleLike extends Live {
   due_date?: number | null;
   /** The sale-wide discount, when there is one. */
   discount?: number | null;
+  /** The backend's mark of what its returns brought back beyond what it sold (`returnedPastSold`). */
+  returned_over?: number | null;
 }
 
 export interface PaymentLike extends Live {

@@ -7,12 +7,12 @@ vi.mock("../../data/sync-hook", () => ({ scheduleSync: () => {} }));
 import { currentDb, setMeta } from "../../data/db";
 import { derivedId } from "../../data/derived-id";
 import { notedKeys, layawayNotes } from "../../data/sync/notes";
-import { customerBalances, stockLevels } from "../money";
+import { customerBalances, returnedPastSold, stockLevels } from "../money";
 import { closeCashUp } from "../expenses/cash-up";
 import { savePurchase, voidPurchase } from "../purchasing";
 import { countStock } from "../stock";
 import { approveStocktake, createStocktake, recordCount } from "../stocktake";
-import { cancelLayaway, createLayaway, giftCardState, makeSale, payLayaway, sellGiftCard, settlePulledLayaways, standingCompletion, voidSale } from "./index";
+import { cancelLayaway, createLayaway, giftCardState, makeSale, payLayaway, recordReturn, sellGiftCard, settlePulledLayaways, standingCompletion, voidSale } from "./index";
 import { base, customer, openShop, seed, T } from "./testing/fixture";
 import { DEVICE_A, DEVICE_B, onDevice, secondDevice, syncAll } from "./testing/devices";
 
@@ -32,7 +32,7 @@ beforeEach(async () => {
 afterEach(() => vi.useRealTimers());
 
 const sugar = (qty: number, price = 42) => ({ product_id: "p-sugar", name: "Sugar", unit: "kg", factor: 1, qty, price, line_total: qty * price });
-const all = async (table: "sales" | "payments" | "stock_movements" | "layaways" | "activity_log" | "gift_cards" | "cash_ups") => (await currentDb().table(table).toArray()) as Record<string, never>[];
+const all = async (table: "sales" | "payments" | "returns" | "stock_movements" | "layaways" | "activity_log" | "gift_cards" | "cash_ups") => (await currentDb().table(table).toArray()) as Record<string, never>[];
 const sugarOnHand = async () => stockLevels((await all("stock_movements")) as never).get("p-sugar");
 
 /** Both devices, one after the other: what `check` answers must be the same on each. */
@@ -269,5 +269,25 @@ describe("acts of two devices before they sync", { timeout: 60_000 }, () => {
       return { balance, status, overspent, spent: (await all("payments")).filter((p) => p.gift_card_id === card.id).length };
     });
     expect(state).toEqual({ balance: 0, status: "used", overspent: 400, spent: 2 });
+  });
+
+  it("the same goods of a sale returned on both keep both returns and refunds, and the sale shows what came back past what was sold", async () => {
+    const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [sugar(5, 100)], paid: 500, method: "cash" });
+    await syncAll();
+    const giveBack = () => recordReturn({ sale_id: sale.id, items: [sugar(3, 100)], refund: 300, refund_method: "cash" });
+    later();
+    await giveBack();
+    await onDevice(DEVICE_B);
+    later();
+    await giveBack();
+    await syncAll();
+    const after = await onEach(async () => ({
+      returns: (await all("returns")).length,
+      refunds: (await all("payments")).filter((p) => p.direction === "out" && p.deleted_at == null).map((p) => p.amount),
+      // Each till took three bags in: what came back is on the shelf.
+      onHand: await sugarOnHand(),
+      over: returnedPastSold((await all("sales")).find((s) => s.id === sale.id) as never, (await all("returns")) as never),
+    }));
+    expect(after).toEqual({ returns: 2, refunds: [300, 300], onHand: 501, over: 100 });
   });
 });

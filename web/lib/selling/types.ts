@@ -25,6 +25,11 @@ export interface Sale extends BaseFields {
   discount?: number | null;
   discount_reason?: string | null;
   layaway_id?: string;
+  /**
+   * Kept by the backend, never written here: what the sale's live returns brought back beyond
+   * what it sold, once returns of several devices met there. Read where the returns are not.
+   */
+  returned_over?: number | null;
 }
 
 export type PaymentMethod = "cash" | "mpesa" | "bank" | "gift_card";

@@ -4,7 +4,7 @@
 import { useMemo, useState } from "react";
 import { useBalances, useBusiness, useCancelledPayments, useCustomers, useEtimsInvoices, usePayments, useReturns, useRole, useSales, useUndoneReturns } from "../../data/live";
 import { useT } from "../../lib/i18n/useT";
-import { formatMoney, salePaymentState, type ReturnLike } from "../../lib/money";
+import { formatMoney, returnedPastSold, salePaymentState, type ReturnLike } from "../../lib/money";
 import { sellingErrorKey } from "../../lib/sales";
 import { undoReturn, voidSale } from "../../lib/selling";
 import type { Payment, Sale, SaleReturn } from "../../lib/selling/types";
@@ -66,10 +66,16 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
   const money = (x: number) => formatMoney(x, business.currency);
   const phone = sale.customer_id ? (customers?.find((c) => c.id === sale.customer_id)?.phone ?? "") : "";
   const quote = sale.kind === "quote";
+  const overReturned = returnedPastSold(sale, returns as ReturnLike[]);
 
   return (
     <section className="page sale-page" data-page="sale" data-status={sale.status}>
       <PageHeader title={`${documentLabel(data, t)} ${sale.number}`} back="/sales" />
+      {overReturned > 0 ? (
+        <p className="notice tone-critical sale-over-returned no-print" role="status">
+          {t("saleOverReturned", { amount: money(overReturned) })}
+        </p>
+      ) : null}
       <SaleCard data={data} sale={sale} state={state} returns={shownReturns} onUndo={owner ? setUndoing : undefined} />
       <EtimsSaleLine sale={sale} />
 

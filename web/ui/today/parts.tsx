@@ -1,7 +1,7 @@
 // Pieces both Today layouts share: the counting sales figure, the comparison with yesterday
 // and the list of things to do.
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import { Banknote, CalendarClock, CloudUpload, Gift, MessageCircleWarning, PackageX, ReceiptText, Truck, Wallet } from "lucide-react";
+import { Banknote, CalendarClock, CloudUpload, Gift, MessageCircleWarning, PackageX, ReceiptText, Truck, Undo2, Wallet } from "lucide-react";
 import { useT } from "../../lib/i18n/useT";
 import { AppLink as Link } from "../app-link";
 import { useReducedMotion } from "../kit";
@@ -74,6 +74,15 @@ export function actionCards(f: TodayFigures, t: ReturnType<typeof useT>): Card[]
         ? { key: "gift-overspent", to: `/more/gift-cards?card=${encodeURIComponent(one.id)}`, text: t("todayGiftOverspent", { code: one.code, amount: f.money(Number(one.overspent)) }), tone: "bad", icon: Gift }
         : { key: "gift-overspent", to: "/more/gift-cards?state=used", text: t("todayGiftsOverspent", { count: f.overspent.length }), tone: "bad", icon: Gift },
     );
+  }
+  if (f.owner && f.overReturned.length > 0) {
+    // The sales list cannot pick these out, so several open the newest, the count telling how many.
+    const [one] = f.overReturned;
+    const text =
+      f.overReturned.length === 1
+        ? t("todaySaleOverReturned", { number: String(one.number ?? ""), amount: f.money(Number(one.returned_over)) })
+        : t("todaySalesOverReturned", { count: f.overReturned.length });
+    cards.push({ key: "over-returned", to: `/sales/${encodeURIComponent(one.id)}`, text, tone: "bad", icon: Undo2 });
   }
   if (f.owner && f.features.reminders && f.reminders > 0) cards.push({ key: "reminders", to: "/more/reminders", text: t("todayReminders", { count: f.reminders }), tone: "bad", icon: MessageCircleWarning });
   if (f.expiring > 0) cards.push({ key: "expiring", to: "/stock/expiry", text: t("todayExpiring", { count: f.expiring }), tone: "warn", icon: PackageX });

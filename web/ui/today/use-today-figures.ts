@@ -13,6 +13,7 @@ import {
   useDeliveries,
   useGiftCards,
   useMpesaInbox,
+  useOverReturnedSales,
   useProducts,
   useReturns,
   useRole,
@@ -108,11 +109,13 @@ export interface TodayFigures {
   waiting: number;
   /** Gift cards spent past their value across devices, as the backend marked them. */
   overspent: GiftCard[];
+  /** Sales whose returns brought back more than they sold across devices, as the backend marked them. */
+  overReturned: SyncRecord[];
   showCashUp: boolean;
   owner: boolean;
   customerCount: number;
   stockOn: boolean;
-  features: { reminders: boolean; summary: boolean; mpesaInbox: boolean; deliveries: boolean; bookings: boolean; cashUp: boolean; expiry: boolean; giftCards: boolean };
+  features: { reminders: boolean; summary: boolean; mpesaInbox: boolean; deliveries: boolean; bookings: boolean; cashUp: boolean; expiry: boolean; giftCards: boolean; returns: boolean };
   business: ReturnType<typeof useBusiness>;
   role: ReturnType<typeof useRole>;
   account: ReturnType<typeof useAccount>;
@@ -139,6 +142,7 @@ export function useTodayFigures(days = 7): TodayFigures {
   const appointments = useAppointments();
   const inbox = useMpesaInbox();
   const giftCards = useGiftCards();
+  const overReturnedSales = useOverReturnedSales();
   const features = {
     reminders: useFeature("auto_reminders"),
     summary: useFeature("owner_summary"),
@@ -148,6 +152,7 @@ export function useTodayFigures(days = 7): TodayFigures {
     cashUp: useFeature("cash_up"),
     expiry: useFeature("expiry_tracking") && !!business && moduleOn(business, "expiry"),
     giftCards: useFeature("gift_cards"),
+    returns: useFeature("returns"),
   };
   const stockOn = business ? moduleOn(business, "stock") : false;
   const reminders = useDueReminders();
@@ -181,6 +186,7 @@ export function useTodayFigures(days = 7): TodayFigures {
     reminders: reminders?.length ?? 0,
     waiting: features.mpesaInbox ? (inbox ?? []).filter((m) => !m.payment_id).length : 0,
     overspent,
+    overReturned: features.returns ? (overReturnedSales ?? []) : [],
     showCashUp: features.cashUp && cashUps !== undefined && !cashedUp && new Date(now).getHours() >= 17,
     owner: role === "owner",
     customerCount: customers?.length ?? 0,
