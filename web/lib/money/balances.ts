@@ -43,7 +43,7 @@ let namedHas = new Uint8Array(0);
 const HAS_SALE_LAYAWAY = 1;
 const HAS_DIRECT = 2;
 
-function grown<T extends Float64Array | Uint8Array>(array: T, size: number): T {
+function grown<T extends Float64Array | Int32Array | Uint8Array>(array: T, size: number): T {
   if (array.length >= size) return array;
   const next = new (array.constructor as new (n: number) => T)(Math.max(size, array.length * 2, 1024));
   next.set(array);

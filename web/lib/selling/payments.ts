@@ -111,9 +111,27 @@ export async function cancelPaymentInside(ctx: WriteContext, payment: Payment, r
 }
 
 /**
- * The return whose refund this payment is, when it is one: recognised the way `undoReturn`
- * finds a refund (out, no supplier, same customer, written with the return, same amount).
+ * The payments a return's refund was given with, among `payments` (the customer's, or for a
+ * walk-in sale the sale's): out, no supplier, same customer, written with the return, adding up
+ * to its refund. One payment, or the part put back on gift cards beside the rest.
  */
+export function refundPaymentsOf(ret: Pick<SaleReturn, "created_at" | "refund" | "customer_id">, payments: readonly Payment[]): Payment[] {
+  const written = payments.filter(
+    (p) =>
+      p.deleted_at == null &&
+      p.direction === "out" &&
+      !p.supplier_id &&
+      p.created_at === ret.created_at &&
+      (p.customer_id ?? null) === (ret.customer_id ?? null),
+  );
+  const one = written.find((p) => p.amount === ret.refund);
+  if (one) return [one];
+  let sum = 0;
+  for (const p of written) sum = roundMoney(sum + p.amount);
+  return written.length > 1 && sum === roundMoney(ret.refund) ? written : [];
+}
+
+/** The return whose refund this payment is (or is part of), when it is one. */
 export async function returnRefunded(payment: Payment): Promise<SaleReturn | undefined> {
   if (payment.direction !== "out" || payment.supplier_id) return undefined;
   const db = currentDb();
@@ -124,14 +142,16 @@ export async function returnRefunded(payment: Payment): Promise<SaleReturn | und
         ? await db.returns.where("sale_id").equals(payment.sale_id).toArray()
         : []
   ) as SaleReturn[];
-  return candidates.find(
-    (ret) =>
-      ret.deleted_at == null &&
-      ret.refund > 0 &&
-      ret.created_at === payment.created_at &&
-      ret.refund === payment.amount &&
-      (ret.customer_id ?? null) === (payment.customer_id ?? null),
+  const mine = candidates.filter(
+    (ret) => ret.deleted_at == null && ret.refund > 0 && ret.created_at === payment.created_at && (ret.customer_id ?? null) === (payment.customer_id ?? null),
   );
+  if (mine.length === 0) return undefined;
+  const payments = (
+    payment.customer_id
+      ? await db.payments.where("customer_id").equals(payment.customer_id).toArray()
+      : await db.payments.where("sale_id").equals(payment.sale_id!).toArray()
+  ) as Payment[];
+  return mine.find((ret) => refundPaymentsOf(ret, payments).some((p) => p.id === payment.id));
 }
 
 /**
@@ -191,7 +211,13 @@ export async function editPayment(id: string, entry: PaymentEntry): Promise<stri
       gift_card_id: old.gift_card_id ?? null,
     };
     await putRecord("payments", replacement);
-    if (refundOf) await putRecord("returns", { ...refundOf, refund: amount, refund_method: method, updated_at: ctx.now });
+    if (refundOf) {
+      // A refund given with one payment follows it; one split between a card and the rest
+      // keeps its method and changes by what this part changed.
+      const alone = refundOf.refund === old.amount;
+      const refund = alone ? amount : roundMoney(refundOf.refund - old.amount + amount);
+      await putRecord("returns", { ...refundOf, refund, refund_method: alone ? method : refundOf.refund_method, updated_at: ctx.now });
+    }
 
     await logActivity(ctx, {
       action: "payment_edit",
