@@ -3,7 +3,7 @@ import { derivedId } from "../../data/derived-id";
 import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
-import { roundMoney } from "../money";
+import { customerBalances, isOwingSale, roundMoney } from "../money";
 import { PAYMENT_GONE, PAYMENT_NOT_POSITIVE, SellingError } from "./errors";
 import { cardPayments, checkGiftCard, loadLiveCard, refuseOverdraw } from "./gift-card";
 import { extendNote } from "./lines";
@@ -40,14 +40,24 @@ export function recordCustomerPayment(customerId: string, entry: PaymentEntry): 
 /**
  * A later payment on one sale. On a customer's sale it names the customer too, as a payment
  * taken with the sale at the till does: it is that customer's money, and their statement and
- * balance must show it.
+ * balance must show it (beyond what is owed, as the customer's credit). A walk-in sale has no
+ * one to hold money beyond what it owes, so no more than that is taken and the rest is the
+ * payer's change: were it recorded, the day's cash would hold money that no balance shows.
  */
 export async function recordSalePayment(saleId: string, entry: PaymentEntry): Promise<Payment> {
   const ctx = await writeContext();
   return writeTransaction(async () => {
-    const sale = (await currentDb().sales.get(saleId)) as Sale | undefined;
+    const db = currentDb();
+    const sale = (await db.sales.get(saleId)) as Sale | undefined;
     const link: PaymentLink = { direction: "in", customer_id: sale?.customer_id ?? null, sale_id: saleId };
-    return putRecord("payments", paymentRecord(ctx, link, entry));
+    let amount = roundMoney(entry.amount);
+    if (sale && !sale.customer_id && isOwingSale(sale)) {
+      const [payments, returns] = await Promise.all([db.payments.where("sale_id").equals(saleId).toArray(), db.returns.where("sale_id").equals(saleId).toArray()]);
+      const owed = customerBalances([sale], payments as Payment[], returns as SaleReturn[]).outstanding.get(saleId) ?? 0;
+      if (!(owed > 0)) throw new SellingError("nothing_owed", "sellNothingOwed");
+      amount = Math.min(amount, owed);
+    }
+    return putRecord("payments", paymentRecord(ctx, link, { ...entry, amount }));
   });
 }
 
