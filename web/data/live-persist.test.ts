@@ -113,10 +113,14 @@ describe("figures kept between starts", () => {
     await first(liveStockLevels());
     expect(shown()).toEqual(await full());
 
+    await settled();
     expect(await keepFiguresNow()).toBe(true);
+    // The next start shows the kept figures while the tables are still being read.
     resetLiveQueriesForTests();
+    const held = holdTables(["sales", "payments", "returns", "stock_movements"], 400);
     expect((await first(liveBalances())).kept).toBe(true);
     expect(owedNow()).toEqual(expected);
+    await held;
   });
 
   it("are read at the gate without reading a table, and the first screen to ask has them", async () => {

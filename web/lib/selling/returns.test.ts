@@ -228,10 +228,12 @@ describe("returns of a sale paid by gift card", () => {
     vi.setSystemTime(R);
     return sale;
   }
+  const byAmount = (x: { amount: number }, y: { amount: number }) => y.amount - x.amount;
   const refunds = async () =>
     ((await currentDb().payments.toArray()) as Payment[])
       .filter((p) => p.direction === "out" && p.deleted_at == null)
-      .map((p) => ({ amount: p.amount, method: p.method, card: p.gift_card_id ?? null, sale: p.sale_id, reference: p.reference }));
+      .map((p) => ({ amount: p.amount, method: p.method, card: p.gift_card_id ?? null, sale: p.sale_id, reference: p.reference }))
+      .sort(byAmount);
   const left = async () => giftCardState((await currentDb().gift_cards.get("card")) as GiftCard, (await currentDb().payments.toArray()) as Payment[], R).balance;
 
   it.each([
@@ -245,7 +247,7 @@ describe("returns of a sale paid by gift card", () => {
     expect(ret).toMatchObject({ refund: qty * 200, refund_method: stored });
     // What goes back on the card names the sale, so the card's history links it.
     const onSale = (m: string) => (m === "gift_card" || !customerId ? sale.id : null);
-    expect(await refunds()).toEqual(given.map((g) => ({ ...g, sale: onSale(g.method) })));
+    expect(await refunds()).toEqual(given.map((g) => ({ ...g, sale: onSale(g.method) })).sort(byAmount));
     expect(await left()).toBe(balance);
     const history = giftCardHistory((await currentDb().gift_cards.get("card")) as GiftCard, (await currentDb().payments.toArray()) as Payment[]);
     expect(history.filter((h) => h.kind === "refunded").map((h) => [h.amount, h.sale_id])).toEqual(given.filter((g) => g.card).map((g) => [g.amount, sale.id]));
