@@ -317,11 +317,17 @@ describe("a walk-in sale's later payment", () => {
     await openApp(page);
     await page.locator(".tab-bar").getByRole("link", { name: "Sales" }).click();
     await page.locator('[data-sale="INV-AB0301"]').click();
-    await page.getByRole("button", { name: "Receive payment" }).click();
-    await sheet(page).getByLabel(/Amount/).fill("500");
-    await sheet(page).getByText("Only KES 200 is owed. Give KES 300 back as change.").waitFor();
+    const payTooMuch = async () => {
+      await page.getByRole("button", { name: "Receive payment" }).click();
+      await sheet(page).getByLabel(/Amount/).fill("500");
+      await sheet(page).getByText("Only KES 200 is owed. Give KES 300 back as change.").waitFor();
+    };
+    await payTooMuch();
     await page.screenshot({ path: artifactPath("sales-payment-change-phone-390.png") });
+    await page.keyboard.press("Escape");
+    await sheet(page).waitFor({ state: "detached" });
     await page.setViewportSize(DESK);
+    await payTooMuch();
     await page.screenshot({ path: artifactPath("sales-payment-change-desk-1366.png") });
     await sheet(page).getByRole("button", { name: "Save" }).click();
     await expect.poll(() => page.locator(".receipt-card [data-paid]").getAttribute("data-paid")).toBe("300");
