@@ -59,7 +59,7 @@ const later = (row: Record<string, unknown>, change: Record<string, unknown>) =>
 
 /** Every row the backend holds for the shop, with its stamps, and the public receipt of its sale. */
 async function snapshot(): Promise<unknown> {
-  const tables = ["businesses", "sales", "payments", "stock_movements", "purchases", "expenses", "cash_ups", "stocktakes", "gift_cards", "layaways"];
+  const tables = ["businesses", "sales", "payments", "stock_movements", "purchases", "expenses", "cash_ups", "stocktakes", "gift_cards", "layaways", "returns"];
   const out: Record<string, unknown> = {};
   for (const t of tables) {
     out[t] = await sql(`SELECT to_jsonb(x) AS r FROM public.${t} x WHERE ${t === "businesses" ? "id" : "business_id"} = $1 ORDER BY id`, [shop]);
@@ -81,6 +81,26 @@ const rights = (extra: Record<string, unknown> = {}) => ({
   },
   ...extra,
 });
+
+/** A walk-in sale of 600 paid 400 by a gift card and 200 in cash, written by the owner. */
+async function paidByCard(): Promise<{ sale: Record<string, unknown>; card: Record<string, unknown> }> {
+  const code = Array.from({ length: 8 }, () => "34679ACDEFGHJKMNPQRTUVWXY"[Math.floor(Math.random() * 25)]).join("");
+  const card = record(shop, { code, value: 1000, sale_id: null, customer_id: null, customer_name: "", phone: "", expires_at: null, status: "active", note: "", issued_at: Date.now() });
+  const sale = saleRow(shop, [line(null, 1, 600)], { number: "INV-MR0002" });
+  for (const [table, row] of [
+    ["gift_cards", card],
+    ["payments", payment(shop, sale, 400, { method: "gift_card", reference: code, gift_card_id: card.id })],
+    ["payments", payment(shop, sale, 200)],
+    ["sales", sale],
+  ] as const) {
+    expect(await write(owner.client, table, row), table).toBeNull();
+  }
+  return { sale, card };
+}
+const cardBack = (sale: Record<string, unknown>, card: Record<string, unknown> | null, amount: number) =>
+  payment(shop, sale, amount, { direction: "out", method: card ? "gift_card" : "cash", reference: card?.code ?? "", gift_card_id: card?.id ?? null, note: "Refund INV-MR0002" });
+const returnRow = (sale: Record<string, unknown>, refund: number, refund_method: string) =>
+  record(shop, { sale_id: sale.id, customer_id: null, sale_number: "INV-MR0002", items: [line(null, 1, refund)], total: refund, refund, refund_method, note: "", returned_at: Date.now(), created_by: "Juma" });
 
 beforeAll(async () => {
   [owner, none, some, stranger, partner, rep] = await Promise.all(["mr-owner", "mr-none", "mr-some", "mr-stranger", "mr-partner", "mr-rep"].map((t) => signedIn(t)));
@@ -114,6 +134,8 @@ beforeAll(async () => {
     cashUp: record(shop, { day: now - (now % 86_400_000), person: "Mama", opening_float: 0, counted_cash: 3000, counted_mpesa: null, note: "", closed_at: now, created_by: "Mama" }),
     stocktake: record(shop, { name: "Count", scope: { kind: "all" }, status: "counting", started_at: now, result: null, approved_at: null, approved_by: "", note: "", created_by: "Mama" }),
   });
+  const bought = await paidByCard();
+  Object.assign(stored, { cardSale: bought.sale, card: bought.card });
   for (const [table, row] of [
     ["products", soda], ["products", unga], ["payments", stored.payment], ["sales", stored.sale], ["sales", stored.voided],
     ["sales", stored.deleted], ["sales", stored.owed], ["expenses", stored.expense], ["cash_ups", stored.cashUp], ["stocktakes", stored.stocktake],
@@ -138,6 +160,9 @@ const attempts: [string, string, () => Record<string, unknown>][] = [
   ["the owner's counted cash of 3,000 made 9,999", "cash_ups", () => later(stored.cashUp, { counted_cash: 9999 })],
   ["stock counted by hand", "stock_movements", () => record(shop, { product_id: soda.id, qty: 50, reason: "adjust", ref_id: null, note: "", moved_at: Date.now() })],
   ["stock marked lost", "stock_movements", () => record(shop, { product_id: soda.id, qty: -5, reason: "loss", ref_id: null, note: "", moved_at: Date.now() })],
+  ["a gift card's value given back in cash", "returns", () => returnRow(stored.cardSale, 300, "cash")],
+  ["more put back on a gift card than it paid of the sale", "payments", () => cardBack(stored.cardSale, stored.card, 401)],
+  ["value put on a gift card without a sale", "payments", () => cardBack({ id: null }, stored.card, 50)],
   ["a purchase", "purchases", () => record(shop, { supplier_id: null, supplier_name: "", reference: "PUR-MR0001", items: [], total: 900, notes: "", status: "open", purchased_at: Date.now() })],
   ["a stocktake approved", "stocktakes", () => later(stored.stocktake, { status: "approved", result: [], approved_at: Date.now(), approved_by: "Juma" })],
   ["a gift card of 100,000 given without a sale", "gift_cards", () => record(shop, { code: "3467ACDE", value: 100000, sale_id: null, customer_id: null, customer_name: "", phone: "", expires_at: null, status: "active", note: "", issued_at: Date.now() })],
@@ -186,6 +211,16 @@ describe("hostile callers", () => {
 });
 
 describe("a helper's own work", () => {
+  it("gives a sale paid by gift card its money back on the card, any rest in cash", async () => {
+    const { sale, card } = await paidByCard();
+    expect(await write(none.client, "payments", cardBack(sale, card, 400))).toBeNull();
+    expect(await write(none.client, "payments", cardBack(sale, null, 200))).toBeNull();
+    expect(await write(none.client, "returns", returnRow(sale, 600, "gift_card"))).toBeNull();
+    // Once the card has all it paid back, nothing more goes on it; the owner still may.
+    expect(await write(none.client, "payments", cardBack(sale, card, 1))).toBe("owner_only");
+    expect(await write(owner.client, "payments", cardBack(sale, card, 1))).toBeNull();
+  });
+
   it("cannot leave its own sale owed afterwards: a payment cut or deleted, a sale voided or deleted and sent again open", async () => {
     const paid = saleRow(shop, [line(soda, 2, 60)]);
     const cash = payment(shop, paid, 120);

@@ -1,6 +1,7 @@
 // The sales list, the sale page and returns in Chromium, on the built interface talking to
 // the local backend: the list's filters on the phone and the desk, a sale made at the till then
-// returned, undone, returned again and cancelled, and a second phone's return pulled by sync.
+// returned, undone, returned again and cancelled, a sale paid by gift card returned onto the
+// card, a walk-in sale paid beyond what it owes, and a second phone's return pulled by sync.
 import "fake-indexeddb/auto";
 import fs from "node:fs";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -241,6 +242,97 @@ describe("the sale page", () => {
     expect(left).toEqual({ payments: 0, returns: [true, true] });
     expect(await page.getByRole("button", { name: "Return items" }).count()).toBe(0);
     await wholePageShot(page, "sales-page-void-phone-390.png");
+    await page.close();
+  });
+});
+
+describe("a sale paid by gift card", () => {
+  it("gives the card's part of a return back on the card by default, the rest in cash", async () => {
+    const { page } = await seedShop(context, origin);
+    // Ten sodas for a walk-in customer: 400 from a gift card, 200 in cash.
+    await page.evaluate(async () => {
+      const d = window.tellimoroData.db.currentDb();
+      const b = (await d.businesses.toCollection().first())!;
+      const t = Date.now() - 3_600_000;
+      const base = (id: string) => ({ id, business_id: b.id, created_at: t, updated_at: t, deleted_at: null });
+      await d.gift_cards.put({ ...base("card"), code: "ACDE3467", value: 1000, sale_id: null, customer_id: null, customer_name: "", phone: "", expires_at: null, status: "active", note: "", issued_at: t, created_by: "Amani" });
+      await d.sales.put({
+        ...base("s-card"), kind: "sale", number: "INV-AB0201", customer_id: null, customer_name: "", status: "open",
+        items: [{ product_id: "p-soda", name: "Soda", unit: "pc", factor: 1, qty: 10, price: 60, line_total: 600 }],
+        subtotal: 600, vat_rate: 0, vat_amount: 0, total: 600, due_date: null, notes: "", converted_sale_id: null, sold_at: t, created_by: "Amani", receipt_token: "",
+      });
+      const pay = (id: string, amount: number, card: boolean) => ({
+        ...base(id), direction: "in", customer_id: null, supplier_id: null, sale_id: "s-card", purchase_id: null, amount,
+        method: card ? "gift_card" : "cash", reference: card ? "ACDE3467" : "", note: "", paid_at: t, created_by: "Amani", layaway_id: null, gift_card_id: card ? "card" : null,
+      });
+      await d.payments.bulkPut([pay("pay-card", 400, true), pay("pay-cash", 200, false)]);
+      await d.outbox.clear();
+    });
+    await openApp(page);
+    await page.locator(".tab-bar").getByRole("link", { name: "Sales" }).click();
+    await page.locator('[data-sale="INV-AB0201"]').click();
+    await page.locator(".receipt-card").waitFor();
+
+    const giveBack = async (count: number, says: string) => {
+      await page.getByRole("button", { name: "Return items" }).click();
+      await choose(page, "Soda", count);
+      expect(await sheet(page).getByRole("radio", { name: "Gift card" }).isChecked()).toBe(true);
+      await expect.poll(() => sheet(page).locator(".return-card").textContent()).toBe(says);
+    };
+    await giveBack(3, "KES 180 goes back on gift card ACDE3467");
+    await page.screenshot({ path: artifactPath("sales-return-card-phone-390.png") });
+    await sheet(page).getByRole("button", { name: "Save return · KES 180" }).click();
+    await page.getByText("Return saved").first().waitFor();
+
+    await page.setViewportSize(DESK);
+    await giveBack(6, "KES 220 goes back on gift card ACDE3467 and KES 140 in cash");
+    await page.screenshot({ path: artifactPath("sales-return-card-desk-1366.png") });
+    await sheet(page).getByRole("button", { name: "Save return · KES 360" }).click();
+    await page.getByText("Return saved").first().waitFor();
+    await page.setViewportSize(PHONE);
+    const out = await inPage(page, String(async ({ db }: any) => (await db.currentDb().payments.toArray()).filter((p: any) => p.direction === "out").map((p: any) => [p.method, p.amount]).sort()), null);
+    expect(out).toEqual([["cash", 140], ["gift_card", 180], ["gift_card", 220]]);
+    await page.close();
+  });
+});
+
+describe("a walk-in sale's later payment", () => {
+  it("takes no more than the sale owes and shows the rest as change", async () => {
+    const { page } = await seedShop(context, origin);
+    await page.evaluate(async () => {
+      const d = window.tellimoroData.db.currentDb();
+      const b = (await d.businesses.toCollection().first())!;
+      const t = Date.now() - 3_600_000;
+      const base = (id: string) => ({ id, business_id: b.id, created_at: t, updated_at: t, deleted_at: null });
+      await d.sales.put({
+        ...base("s-part"), kind: "sale", number: "INV-AB0301", customer_id: null, customer_name: "", status: "open",
+        items: [{ product_id: "p-soda", name: "Soda", unit: "pc", factor: 1, qty: 5, price: 60, line_total: 300 }],
+        subtotal: 300, vat_rate: 0, vat_amount: 0, total: 300, due_date: null, notes: "", converted_sale_id: null, sold_at: t, created_by: "Amani", receipt_token: "",
+      });
+      await d.payments.put({
+        ...base("pay-part"), direction: "in", customer_id: null, supplier_id: null, sale_id: "s-part", purchase_id: null, amount: 100, method: "cash", reference: "", note: "", paid_at: t, created_by: "Amani",
+      });
+      await d.outbox.clear();
+    });
+    await openApp(page);
+    await page.locator(".tab-bar").getByRole("link", { name: "Sales" }).click();
+    await page.locator('[data-sale="INV-AB0301"]').click();
+    const payTooMuch = async () => {
+      await page.getByRole("button", { name: "Receive payment" }).click();
+      await sheet(page).getByLabel(/Amount/).fill("500");
+      await sheet(page).getByText("Only KES 200 is owed. Give KES 300 back as change.").waitFor();
+    };
+    await payTooMuch();
+    await page.screenshot({ path: artifactPath("sales-payment-change-phone-390.png") });
+    await page.keyboard.press("Escape");
+    await sheet(page).waitFor({ state: "detached" });
+    await page.setViewportSize(DESK);
+    await payTooMuch();
+    await page.screenshot({ path: artifactPath("sales-payment-change-desk-1366.png") });
+    await sheet(page).getByRole("button", { name: "Save" }).click();
+    await expect.poll(() => page.locator(".receipt-card [data-paid]").getAttribute("data-paid")).toBe("300");
+    expect(await page.getByRole("button", { name: "Receive payment" }).count()).toBe(0);
+    await page.setViewportSize(PHONE);
     await page.close();
   });
 });

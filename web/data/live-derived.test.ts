@@ -37,9 +37,9 @@ const base = (rng: Rng) => {
   return { id: `r${String(rng.int(1e9)).padStart(9, "0")}-${serial++}`, business_id: "b1", created_at: t, updated_at: t, deleted_at: rng.next() < 0.05 ? t : null };
 };
 
-// Shops shaped to meet every rule: walk-in and customers' sales, opening balances, quotes and
-// void sales, pools, payments naming only a sale, layaway deposits, refunds, supplier payments,
-// returns, equal times, deleted rows and cents that round.
+// Shops shaped to meet every rule: walk-in and customers' sales, gift cards sold, opening
+// balances, quotes and void sales, pools, payments naming only a sale, layaway deposits,
+// refunds, supplier payments, returns, equal times, deleted rows and cents that round.
 function makeSale(rng: Rng, customers: string[]): SyncRecord {
   const b = base(rng);
   return {
@@ -47,7 +47,8 @@ function makeSale(rng: Rng, customers: string[]): SyncRecord {
     kind: rng.pick(["sale", "sale", "sale", "opening", "quote"]),
     status: rng.pick(["open", "open", "open", "open", "void"]),
     customer_id: rng.next() < 0.35 ? null : rng.pick(customers),
-    items: [{ product_id: null, name: "Thing", unit: "pc", factor: 1, qty: 1, price: 1, line_total: 1 }],
+    // Some sell a gift card, which its own payments pay before the customer's pool is spent.
+    items: [{ product_id: null, name: rng.next() < 0.2 ? "Gift card K7M3QX9D" : "Thing", unit: "pc", factor: 1, qty: 1, price: 1, line_total: 1 }],
     total: rng.int(50_000) / 100,
     sold_at: b.created_at + rng.pick([0, 0, 1000, 5000]),
     due_date: rng.next() < 0.3 ? b.created_at + rng.int(10) * 86_400_000 : null,

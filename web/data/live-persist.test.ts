@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { customerBalances, stockLevels } from "../lib/money";
+import { dueReminders } from "../lib/insights/reminders";
+import { customerBalances, dueBuckets, giftCardLineName, stockLevels } from "../lib/money";
 import { currentDb, setMeta, type SyncRecord } from "./db";
 import { CHANGE_MARK_PREFIX } from "./live-changes";
 import { keepFiguresNow, liveBalances, liveStockLevels, readKeptFiguresEarly, resetLiveQueriesForTests } from "./live";
@@ -84,6 +85,42 @@ describe("figures kept between starts", () => {
     await sell("c1", 100, 0);
     await settled();
     expect(shown()).toEqual(await full());
+  });
+
+  it("keep an older debt owed and overdue when the customer buys a gift card for cash, as it comes in and from one start to the next", async () => {
+    const ctx = await writeContext();
+    const day = 86_400_000;
+    const debt = { ...baseFields(ctx), kind: "sale", status: "open", customer_id: "c1", items: [], total: 600, sold_at: ctx.now - 5 * day, due_date: ctx.now - day };
+    await putRecord("sales", debt);
+    await first(liveBalances());
+    // The card sold as the gift-card page sells it: its one line and its payment in cash.
+    const line = { product_id: null, name: giftCardLineName("K7M3QX9D"), unit: "", factor: 1, qty: 1, price: 1000, line_total: 1000 };
+    const cardSale = { ...baseFields(ctx), kind: "sale", status: "open", customer_id: "c1", items: [line], total: 1000, sold_at: ctx.now, due_date: null };
+    await putRecord("sales", cardSale);
+    await putRecord("payments", { ...baseFields(ctx), direction: "in", customer_id: "c1", sale_id: cardSale.id, amount: 1000, method: "cash", paid_at: ctx.now });
+    await settled();
+    const owedNow = () => {
+      const b = liveBalances().state.value!;
+      const sales = [debt, cardSale];
+      return {
+        outstanding: Object.fromEntries(b.outstanding),
+        overdue: dueBuckets(sales, b.outstanding, ctx.now).overdue,
+        reminded: dueReminders([{ id: "c1", name: "Achieng" }], sales, b.outstanding, b.customers, [], [0, 3, 7], ctx.now).map((r) => [r.customer.id, r.balance]),
+      };
+    };
+    const expected = { outstanding: { [debt.id]: 600 }, overdue: 600, reminded: [["c1", 600]] };
+    expect(owedNow()).toEqual(expected);
+    await first(liveStockLevels());
+    expect(shown()).toEqual(await full());
+
+    await settled();
+    expect(await keepFiguresNow()).toBe(true);
+    // The next start shows the kept figures while the tables are still being read.
+    resetLiveQueriesForTests();
+    const held = holdTables(["sales", "payments", "returns", "stock_movements"], 400);
+    expect((await first(liveBalances())).kept).toBe(true);
+    expect(owedNow()).toEqual(expected);
+    await held;
   });
 
   it("are read at the gate without reading a table, and the first screen to ask has them", async () => {

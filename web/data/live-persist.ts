@@ -16,7 +16,9 @@ import type { LiveStore, LiveValue } from "./live-tables";
 // first write and heard only after its last: figures are not kept while a burst is under way.
 
 export const FIGURES_KEY = "derived:figures";
-const FIGURES_VERSION = 1;
+// Raised whenever the rules behind the figures change: a device drops what it kept under the
+// old ones.
+const FIGURES_VERSION = 2;
 const KEEP_AFTER_MS = 3000;
 
 export interface KeptFigures {

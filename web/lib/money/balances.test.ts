@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { customerBalances, inTimeOrder, roundMoney, type PaymentLike, type ReturnLike, type SaleLike } from "./index";
+import { customerBalances, dueBuckets, giftCardLineName, inTimeOrder, isGiftCardSale, roundMoney, type PaymentLike, type ReturnLike, type SaleLike } from "./index";
 
 let seq = 0;
 function sale(over: Partial<SaleLike>): SaleLike {
@@ -11,6 +11,7 @@ function pay(over: Partial<PaymentLike>): PaymentLike {
 function ret(saleId: string, total: number, over: Partial<ReturnLike> = {}): ReturnLike {
   return { id: `r${++seq}`, sale_id: saleId, total, items: [], deleted_at: null, ...over };
 }
+const card = (code = "K7M3QX9D") => [{ product_id: null, name: giftCardLineName(code), unit: "", factor: 1, qty: 1, price: 0, line_total: 0 }];
 const view = (b: ReturnType<typeof customerBalances>) => ({
   customers: Object.fromEntries(b.customers),
   outstanding: Object.fromEntries(b.outstanding),
@@ -131,6 +132,37 @@ describe("customer balances", () => {
     });
   });
 
+  it("pays a gift card sold with the money taken with it, so that an older debt stays owed and overdue", () => {
+    const now = 10 * 86_400_000;
+    const credit = sale({ customer_id: "c", total: 600, sold_at: now - 5 * 86_400_000, due_date: now - 86_400_000 });
+    const cardSale = sale({ customer_id: "c", total: 1000, sold_at: now, items: card() });
+    const result = customerBalances([cardSale, credit], [pay({ customer_id: "c", sale_id: cardSale.id, amount: 1000 })]);
+    expect(view(result)).toEqual({ customers: { c: { billed: 1600, paid: 1000, balance: 600 } }, outstanding: { [credit.id]: 600 }, totalOwed: 600 });
+    expect(dueBuckets([cardSale, credit], result.outstanding, now)).toEqual({ overdue: 600, dueThisWeek: 0 });
+  });
+
+  it("spends only what a card sale's own payments leave over oldest first", () => {
+    const older = sale({ customer_id: "c", total: 300, sold_at: 1 });
+    const cardSale = sale({ customer_id: "c", total: 500, sold_at: 2, items: card() });
+    const unpaidCard = sale({ customer_id: "c", total: 200, sold_at: 3, items: card("AAAA4444") });
+    const cases: [string, PaymentLike[], Record<string, number>, number][] = [
+      // Paid more than the card at the till: the change left with the shop pays the old debt.
+      ["more than the card", [pay({ customer_id: "c", sale_id: cardSale.id, amount: 650 })], { [older.id]: 150, [unpaidCard.id]: 200 }, 350],
+      // Named only the sale (an older till), then a part taken back out.
+      ["naming only the sale", [pay({ sale_id: cardSale.id, amount: 500 }), pay({ sale_id: cardSale.id, amount: 100, direction: "out" })], { [older.id]: 300, [cardSale.id]: 100, [unpaidCard.id]: 200 }, 600],
+      // Money handed back to the customer since has lowered the pool the card is paid from.
+      ["a pool lowered by a refund", [pay({ customer_id: "c", sale_id: cardSale.id, amount: 500 }), pay({ customer_id: "c", amount: 150, direction: "out" })], { [older.id]: 300, [cardSale.id]: 150, [unpaidCard.id]: 200 }, 650],
+      // Another customer's money naming the card sale is theirs, not this customer's.
+      ["another's money", [pay({ customer_id: "d", sale_id: cardSale.id, amount: 500 }), pay({ customer_id: "c", amount: 400 })], { [cardSale.id]: 400, [unpaidCard.id]: 200 }, 600],
+      // A later payment on account settles the oldest first, the card sale's own taken out.
+      ["a payment on account", [pay({ customer_id: "c", sale_id: cardSale.id, amount: 300 }), pay({ customer_id: "c", amount: 400 })], { [cardSale.id]: 100, [unpaidCard.id]: 200 }, 300],
+    ];
+    for (const [what, payments, outstanding, owed] of cases) {
+      const result = customerBalances([unpaidCard, cardSale, older], payments);
+      expect({ what, outstanding: view(result).outstanding, owed: result.customers.get("c")?.balance }).toEqual({ what, outstanding, owed });
+    }
+  });
+
   it("counts opening balances like sales and orders equal times as given", () => {
     const opening = sale({ customer_id: "c", kind: "opening", total: 500, sold_at: 5 });
     const same = sale({ customer_id: "c", total: 200, sold_at: 5 });
@@ -195,8 +227,25 @@ function plainBalances(sales: SaleLike[], payments: PaymentLike[], returns: Retu
   const billed = new Map<string, number>();
   const left = new Map(pool);
   const outstanding = new Map<string, number>();
+  // A customer's card sale takes its own payments from the pool first, oldest card first,
+  // settled beside its layaway deposits.
+  const settledFirst = new Map(saleLayaway);
   for (const s of owing) {
-    const L = saleLayaway.get(s.id) ?? 0;
+    if (!s.customer_id || !isGiftCardSale(s)) continue;
+    let own = 0;
+    for (const p of payments) {
+      if (p.deleted_at != null || p.layaway_id || p.sale_id !== s.id || (p.direction === "out" && p.supplier_id)) continue;
+      if (p.customer_id && p.customer_id !== s.customer_id) continue;
+      own = r(own + (p.direction === "in" ? p.amount : -p.amount));
+    }
+    const poolLeft = left.get(s.customer_id) ?? 0;
+    const take = Math.min(own, poolLeft, r(Math.max(s.total - (settledFirst.get(s.id) ?? 0), 0)));
+    if (!(own > 0 && poolLeft > 0 && take > 0)) continue;
+    left.set(s.customer_id, r(poolLeft - take));
+    settledFirst.set(s.id, r((settledFirst.get(s.id) ?? 0) + take));
+  }
+  for (const s of owing) {
+    const L = (s.customer_id ? settledFirst : saleLayaway).get(s.id) ?? 0;
     if (!s.customer_id) {
       const owed = r(s.total - L - (direct.get(s.id) ?? 0));
       if (owed > 0) outstanding.set(s.id, owed);
@@ -239,6 +288,8 @@ describe("customer balances against the plain reading of the rules", () => {
         customer_id: rnd() < 0.6 ? pick(people) : null,
         total: money(),
         sold_at: pick([Math.floor(rnd() * 40), Math.floor(rnd() * 2 ** 40), 1_700_000_000_000 + Math.floor(rnd() * 1000)]),
+        // Gift cards sold, and lines that only look like one.
+        items: rnd() < 0.25 ? card(pick(["K7M3QX9D", "K7M3QX9", "AAAA4444"])) : rnd() < 0.05 ? [...card(), ...card()] : [],
       }),
     );
     const someSale = () => (rnd() < 0.9 ? pick(sales).id : "gone");

@@ -1,6 +1,6 @@
 import { roundMoney } from "./amounts";
 import { IdNumbers } from "./id-numbers";
-import { isOwingSale, isRealSale } from "./kinds";
+import { isGiftCardSale, isOwingSale, isRealSale } from "./kinds";
 import { returnedBySale } from "./returns";
 import { timeOrder } from "./time-order";
 import type { CustomerLike, PaymentLike, PurchaseLike, ReturnLike, SaleLike } from "./types";
@@ -43,7 +43,7 @@ let namedHas = new Uint8Array(0);
 const HAS_SALE_LAYAWAY = 1;
 const HAS_DIRECT = 2;
 
-function grown<T extends Float64Array | Uint8Array>(array: T, size: number): T {
+function grown<T extends Float64Array | Int32Array | Uint8Array>(array: T, size: number): T {
   if (array.length >= size) return array;
   const next = new (array.constructor as new (n: number) => T)(Math.max(size, array.length * 2, 1024));
   next.set(array);
@@ -82,12 +82,22 @@ function newNamed(s: number): void {
   namedHas[s] = 0;
 }
 
-// Customers' owing sales in the order given: person offset, total and layaway sum side by side.
+// Customers' owing sales in the order given: person offset, total and what is settled before the
+// pool is spent (layaway deposits, a card sale's own payments) side by side.
 const OWING_WIDTH = 3;
 let owingCount = 0;
 let owingId: string[] = [];
 let owing = new Float64Array(0);
 let owingSoldAt = new Float64Array(0);
+
+// Customers' sales of gift cards, which are few: by number, the place among the owing sales, the
+// customer and what the payments naming the sale add up to. A card is goods the customer takes
+// away paid: the money taken with it pays for it, and only the rest joins the pool, so that an
+// older debt stays owed (and overdue) when the customer buys a card for cash.
+const cardSales = new IdNumbers();
+let cardAt = new Int32Array(0);
+let cardOwn = new Float64Array(0);
+let cardCustomer: (string | null | undefined)[] = [];
 
 /** What the payments add up to, before any sale is settled, by customer and by named sale. */
 function sumPayments(payments: PaymentLike[]): void {
@@ -131,6 +141,7 @@ const chunkId = new Array<string>(CHUNK);
 const chunkTotal = new Float64Array(CHUNK);
 const chunkSoldAt = new Float64Array(CHUNK);
 const chunkCustomer = new Array<string | null | undefined>(CHUNK);
+const chunkCard = new Uint8Array(CHUNK);
 // Ids to look up in one go (id-numbers.ts findMany): by their place in the chunk.
 const askedAt = new Int32Array(CHUNK);
 const askedId = new Array<string>(CHUNK);
@@ -175,7 +186,9 @@ function takeSales(sales: SaleLike[], returns: ReturnLike[], outstanding: Map<st
       chunkId[count] = sale.id;
       chunkTotal[count] = sale.total;
       chunkSoldAt[count] = sale.sold_at;
-      chunkCustomer[count++] = sale.customer_id;
+      const customerId = sale.customer_id;
+      chunkCustomer[count] = customerId;
+      chunkCard[count++] = customerId && soldACard(sale) ? 1 : 0;
     }
     // The sales that payments may name, and what those payments add up to.
     let asked = 0;
@@ -234,6 +247,7 @@ function takeSales(sales: SaleLike[], returns: ReturnLike[], outstanding: Map<st
       owing[o] = p;
       owing[o + 1] = total;
       owing[o + 2] = layaway;
+      if (chunkCard[j]) takeCard(id, k, chunkCustomer[j], f & HAS_DIRECT ? chunkDirect[j] : 0);
     }
   }
   chunkId.fill(undefined as never);
@@ -247,9 +261,71 @@ function takeSales(sales: SaleLike[], returns: ReturnLike[], outstanding: Map<st
 // (in time order they would be found all over it).
 let owedAt = new Float64Array(0);
 
-/** Each customer's pool is spent on that customer's sales oldest first. */
+/** A sale of one gift-card line: the line's own fields are read only for a line without a product. */
+function soldACard(sale: SaleLike): boolean {
+  const items = sale.items;
+  return items != null && items.length === 1 && items[0].product_id == null && isGiftCardSale(sale);
+}
+
+function takeCard(id: string, k: number, customerId: string | null | undefined, direct: number): void {
+  const size = cardSales.size;
+  const c = cardSales.add(id);
+  // A sale listed twice counts once, as in the pass over the sales.
+  if (c < size) return;
+  cardAt = grown(cardAt, c + 1);
+  cardOwn = grown(cardOwn, c + 1);
+  cardAt[c] = k;
+  // Payments naming only the sale were added to the pool already; they are the sale's own.
+  cardOwn[c] = direct;
+  cardCustomer[c] = customerId;
+}
+
+/** What the customer's payments naming each card sale add up to (those naming only the sale are in already). */
+function sumCardPayments(payments: PaymentLike[]): void {
+  for (let i = 0; i < payments.length; i++) {
+    const payment = payments[i];
+    const saleId = payment.sale_id;
+    if (!saleId || payment.deleted_at != null || payment.layaway_id) continue;
+    const customerId = payment.customer_id;
+    if (!customerId) continue;
+    const c = cardSales.find(saleId);
+    // Money of another customer naming the sale is in that customer's pool, not this one's.
+    if (c < 0 || cardCustomer[c] !== customerId) continue;
+    const inward = payment.direction === "in";
+    if (!inward && payment.supplier_id) continue;
+    cardOwn[c] = roundMoney(cardOwn[c] + (inward ? payment.amount : -payment.amount));
+  }
+}
+
+/**
+ * Each card sale takes its own payments from its customer's pool before the pool is spent
+ * oldest first, as far as the pool holds them (what went back out to the customer since has
+ * lowered it); card sales are settled so oldest first among themselves.
+ */
+function settleCardSales(): void {
+  const order = Array.from({ length: cardSales.size }, (_, c) => c);
+  order.sort((a, b) => owingSoldAt[cardAt[a]] - owingSoldAt[cardAt[b]] || cardAt[a] - cardAt[b]);
+  for (const c of order) {
+    const own = cardOwn[c];
+    if (!(own > 0)) continue;
+    const o = cardAt[c] * OWING_WIDTH;
+    const p = owing[o];
+    const poolLeft = person[p + POOL_LEFT];
+    if (!(poolLeft > 0)) continue;
+    const take = Math.min(own, poolLeft, roundMoney(Math.max(owing[o + 1] - owing[o + 2], 0)));
+    if (!(take > 0)) continue;
+    person[p + POOL_LEFT] = roundMoney(poolLeft - take);
+    owing[o + 2] = roundMoney(owing[o + 2] + take);
+  }
+}
+
+/**
+ * Each customer's pool is spent on that customer's sales oldest first, once each card sale has
+ * taken its own payments.
+ */
 function settleInTimeOrder(outstanding: Map<string, number>): void {
   for (let p = 0; p < people.size * PERSON_WIDTH; p += PERSON_WIDTH) person[p + POOL_LEFT] = person[p + POOL];
+  if (cardSales.size > 0) settleCardSales();
   const order = timeOrder(owingSoldAt, owingCount);
   owedAt = grown(owedAt, owingCount);
   for (let n = 0; n < owingCount; n++) {
@@ -275,15 +351,18 @@ function settleInTimeOrder(outstanding: Map<string, number>): void {
 /**
  * A customer's payments settle that customer's sales oldest first (first in, first out),
  * whatever sale they were taken with, and so are payments that name only one of that
- * customer's sales; layaway deposits stay with the sale the layaway became; a walk-in sale is
- * settled only by its own payments.
+ * customer's sales; only a gift card sold is paid first by the money taken with it. Layaway
+ * deposits stay with the sale the layaway became; a walk-in sale is settled only by its own
+ * payments.
  */
 export function customerBalances(sales: SaleLike[], payments: PaymentLike[], returns: ReturnLike[] = []): Balances {
   people.reset(Math.min(sales.length + payments.length, 1024));
   namedSales.reset(payments.length >> 2);
+  cardSales.reset(16);
   const outstanding = new Map<string, number>();
   sumPayments(payments);
   const walkInOwed = takeSales(sales, returns, outstanding);
+  if (cardSales.size > 0) sumCardPayments(payments);
   settleInTimeOrder(outstanding);
 
   const customers = new Map<string, CustomerBalance>();
@@ -297,8 +376,10 @@ export function customerBalances(sales: SaleLike[], payments: PaymentLike[], ret
   }
   // Let go of the records' ids until the next call.
   owingId.fill(undefined as never, 0, owingCount);
+  cardCustomer.fill(undefined, 0, cardSales.size);
   people.release();
   namedSales.release();
+  cardSales.release();
   return { customers, outstanding, totalOwed: roundMoney(totalOwed) };
 }
 

@@ -82,3 +82,18 @@ export function settleReturn(input: { total: number; paid: number; outstanding: 
   else summary = { key: "returnSummaryOwed", amount: total };
   return { mode, choose, refund, rest, showMethod: mode === "refund" && (refund > 0 || total === 0), summary };
 }
+
+/**
+ * A refund put back on the sale's gift cards: what the cards take (each what it paid of the
+ * sale, in turn) and what is given in cash beside it.
+ */
+export function onCards(refund: number, rooms: readonly { code: string; room: number }[]): { toCards: number; rest: number; codes: string[] } {
+  let toCards = 0;
+  const codes: string[] = [];
+  for (const r of rooms) {
+    if (!(toCards < refund)) break;
+    toCards = roundMoney(toCards + Math.min(r.room, roundMoney(refund - toCards)));
+    codes.push(r.code);
+  }
+  return { toCards, rest: roundMoney(Math.max(refund - toCards, 0)), codes };
+}

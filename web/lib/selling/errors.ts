@@ -16,7 +16,7 @@ export const GIFT_CARD_UNKNOWN = "gift_card_unknown";
  */
 export class SellingError extends Error {
   constructor(
-    readonly code: "more_than_sold" | "bad_quantity" | "bad_price" | "quote_not_open" | "gift_card_method",
+    readonly code: "more_than_sold" | "bad_quantity" | "bad_price" | "quote_not_open" | "gift_card_method" | "nothing_owed",
     readonly key: string,
     readonly vars?: Record<string, unknown>,
   ) {

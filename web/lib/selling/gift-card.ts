@@ -159,6 +159,35 @@ export function giftCardHistory(card: GiftCard, payments: readonly Payment[]): G
   return out.sort((a, b) => a.at - b.at);
 }
 
+export interface CardRoom {
+  card_id: string;
+  code: string;
+  /** What the card paid of the sale and has not had back. */
+  room: number;
+}
+
+type SalePaymentLike = Pick<Payment, "id" | "sale_id" | "gift_card_id" | "direction" | "amount" | "deleted_at" | "paid_at" | "reference">;
+
+/**
+ * Where money given back for a sale goes first: each card that paid part of it, in the order
+ * they were used, with what it paid and has not had back. A card voided or gone takes nothing
+ * back.
+ */
+export function cardRooms(saleId: string, payments: readonly SalePaymentLike[], cards: readonly Pick<GiftCard, "id" | "code" | "status" | "deleted_at">[]): CardRoom[] {
+  const usable = new Map(cards.filter((c) => c.deleted_at == null && c.status !== "void").map((c) => [c.id, c]));
+  const rooms = new Map<string, CardRoom>();
+  const onSale = payments
+    .filter((p) => p.deleted_at == null && p.sale_id === saleId && p.gift_card_id && usable.has(p.gift_card_id))
+    .sort((a, b) => a.paid_at - b.paid_at || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
+  for (const p of onSale) {
+    const id = p.gift_card_id!;
+    let room = rooms.get(id);
+    if (!room) rooms.set(id, (room = { card_id: id, code: usable.get(id)!.code, room: 0 }));
+    room.room = roundMoney(room.room + (p.direction === "in" ? p.amount : -p.amount));
+  }
+  return [...rooms.values()].filter((r) => r.room > 0);
+}
+
 // ---- reading inside a write ----
 
 /** The payments that name a card; cards are few, and this runs only where a card is used. */

@@ -29,6 +29,7 @@ export {
   overspentCards,
   checkGiftCard,
   giftCardHistory,
+  cardRooms,
   GIFT_CODE_ALPHABET,
   DEFAULT_GIFT_CARD_MONTHS,
   type GiftCard,
@@ -37,6 +38,7 @@ export {
   type GiftCardCheck,
   type GiftProblem,
   type GiftHistoryEntry,
+  type CardRoom,
 } from "./gift-card";
 export { editQuote, type QuoteChange } from "./quote";
 export { importOpeningBalances, type OpeningRow } from "./opening";

@@ -14,7 +14,9 @@ import {
   undoReturn,
   writePayment,
 } from "./index";
-import { customerBalances } from "../money";
+import { cashUpExpectation } from "../insights/cash-up";
+import { customerBalances, startOfDay } from "../money";
+import type { Payment } from "./types";
 import { base, customer, dump, openShop, seed, T } from "./testing/fixture";
 
 beforeEach(async () => {
@@ -60,6 +62,26 @@ describe("recordSalePayment on a customer's sale", () => {
     const balances = customerBalances((await db.sales.toArray()) as never, (await db.payments.toArray()) as never);
     expect(balances.customers.get(customer.id)).toEqual({ billed: 1000, paid: 400, balance: 600 });
     expect(balances.outstanding.get(sale.id)).toBe(600);
+  });
+});
+
+describe("recordSalePayment beyond what is owed", () => {
+  it("takes only what a walk-in sale owes, keeps a customer's extra as credit, and refuses a sale paid up", async () => {
+    const line = { product_id: "p-tray", name: "Tray", unit: "pc", factor: 1, qty: 5, price: 200, line_total: 1000 };
+    const walkIn = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line], paid: 400, method: "cash" });
+    const credit = await makeSale({ kind: "sale", customer_id: customer.id, customer_name: "Achieng", items: [line], paid: 0 });
+    expect((await recordSalePayment(walkIn.id, { amount: 1500, method: "cash" })).amount).toBe(600);
+    expect((await recordSalePayment(credit.id, { amount: 1500, method: "cash" })).amount).toBe(1500);
+    const db = currentDb();
+    const payments = (await db.payments.toArray()) as Payment[];
+    const balances = customerBalances((await db.sales.toArray()) as never, payments as never);
+    expect({ owed: Object.fromEntries(balances.outstanding), customer: balances.customers.get(customer.id), totalOwed: balances.totalOwed }).toEqual({
+      owed: {}, customer: { billed: 1000, paid: 1500, balance: -500 }, totalOwed: 0,
+    });
+    // The day's cash holds what the balances show as paid, and nothing more.
+    expect(cashUpExpectation(startOfDay(T), "Wanjiru", 0, payments as never, []).cash).toBe(2500);
+    await expect(recordSalePayment(walkIn.id, { amount: 10, method: "cash" })).rejects.toThrow("Nothing is owed on this sale any more");
+    expect(await db.payments.count()).toBe(3);
   });
 });
 

@@ -3,7 +3,7 @@ import { derivedId } from "../../data/derived-id";
 import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
-import { roundMoney } from "../money";
+import { customerBalances, isOwingSale, roundMoney } from "../money";
 import { PAYMENT_GONE, PAYMENT_NOT_POSITIVE, SellingError } from "./errors";
 import { cardPayments, checkGiftCard, loadLiveCard, refuseOverdraw } from "./gift-card";
 import { extendNote } from "./lines";
@@ -40,14 +40,24 @@ export function recordCustomerPayment(customerId: string, entry: PaymentEntry): 
 /**
  * A later payment on one sale. On a customer's sale it names the customer too, as a payment
  * taken with the sale at the till does: it is that customer's money, and their statement and
- * balance must show it.
+ * balance must show it (beyond what is owed, as the customer's credit). A walk-in sale has no
+ * one to hold money beyond what it owes, so no more than that is taken and the rest is the
+ * payer's change: were it recorded, the day's cash would hold money that no balance shows.
  */
 export async function recordSalePayment(saleId: string, entry: PaymentEntry): Promise<Payment> {
   const ctx = await writeContext();
   return writeTransaction(async () => {
-    const sale = (await currentDb().sales.get(saleId)) as Sale | undefined;
+    const db = currentDb();
+    const sale = (await db.sales.get(saleId)) as Sale | undefined;
     const link: PaymentLink = { direction: "in", customer_id: sale?.customer_id ?? null, sale_id: saleId };
-    return putRecord("payments", paymentRecord(ctx, link, entry));
+    let amount = roundMoney(entry.amount);
+    if (sale && !sale.customer_id && isOwingSale(sale)) {
+      const [payments, returns] = await Promise.all([db.payments.where("sale_id").equals(saleId).toArray(), db.returns.where("sale_id").equals(saleId).toArray()]);
+      const owed = customerBalances([sale], payments as Payment[], returns as SaleReturn[]).outstanding.get(saleId) ?? 0;
+      if (!(owed > 0)) throw new SellingError("nothing_owed", "sellNothingOwed");
+      amount = Math.min(amount, owed);
+    }
+    return putRecord("payments", paymentRecord(ctx, link, { ...entry, amount }));
   });
 }
 
@@ -111,9 +121,27 @@ export async function cancelPaymentInside(ctx: WriteContext, payment: Payment, r
 }
 
 /**
- * The return whose refund this payment is, when it is one: recognised the way `undoReturn`
- * finds a refund (out, no supplier, same customer, written with the return, same amount).
+ * The payments a return's refund was given with, among `payments` (the customer's, or for a
+ * walk-in sale the sale's): out, no supplier, same customer, written with the return, adding up
+ * to its refund. One payment, or the part put back on gift cards beside the rest.
  */
+export function refundPaymentsOf(ret: Pick<SaleReturn, "created_at" | "refund" | "customer_id">, payments: readonly Payment[]): Payment[] {
+  const written = payments.filter(
+    (p) =>
+      p.deleted_at == null &&
+      p.direction === "out" &&
+      !p.supplier_id &&
+      p.created_at === ret.created_at &&
+      (p.customer_id ?? null) === (ret.customer_id ?? null),
+  );
+  const one = written.find((p) => p.amount === ret.refund);
+  if (one) return [one];
+  let sum = 0;
+  for (const p of written) sum = roundMoney(sum + p.amount);
+  return written.length > 1 && sum === roundMoney(ret.refund) ? written : [];
+}
+
+/** The return whose refund this payment is (or is part of), when it is one. */
 export async function returnRefunded(payment: Payment): Promise<SaleReturn | undefined> {
   if (payment.direction !== "out" || payment.supplier_id) return undefined;
   const db = currentDb();
@@ -124,14 +152,16 @@ export async function returnRefunded(payment: Payment): Promise<SaleReturn | und
         ? await db.returns.where("sale_id").equals(payment.sale_id).toArray()
         : []
   ) as SaleReturn[];
-  return candidates.find(
-    (ret) =>
-      ret.deleted_at == null &&
-      ret.refund > 0 &&
-      ret.created_at === payment.created_at &&
-      ret.refund === payment.amount &&
-      (ret.customer_id ?? null) === (payment.customer_id ?? null),
+  const mine = candidates.filter(
+    (ret) => ret.deleted_at == null && ret.refund > 0 && ret.created_at === payment.created_at && (ret.customer_id ?? null) === (payment.customer_id ?? null),
   );
+  if (mine.length === 0) return undefined;
+  const payments = (
+    payment.customer_id
+      ? await db.payments.where("customer_id").equals(payment.customer_id).toArray()
+      : await db.payments.where("sale_id").equals(payment.sale_id!).toArray()
+  ) as Payment[];
+  return mine.find((ret) => refundPaymentsOf(ret, payments).some((p) => p.id === payment.id));
 }
 
 /**
@@ -191,7 +221,13 @@ export async function editPayment(id: string, entry: PaymentEntry): Promise<stri
       gift_card_id: old.gift_card_id ?? null,
     };
     await putRecord("payments", replacement);
-    if (refundOf) await putRecord("returns", { ...refundOf, refund: amount, refund_method: method, updated_at: ctx.now });
+    if (refundOf) {
+      // A refund given with one payment follows it; one split between a card and the rest
+      // keeps its method and changes by what this part changed.
+      const alone = refundOf.refund === old.amount;
+      const refund = alone ? amount : roundMoney(refundOf.refund - old.amount + amount);
+      await putRecord("returns", { ...refundOf, refund, refund_method: alone ? method : refundOf.refund_method, updated_at: ctx.now });
+    }
 
     await logActivity(ctx, {
       action: "payment_edit",

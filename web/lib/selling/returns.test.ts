@@ -2,8 +2,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 vi.mock("../../data/sync-hook", () => ({ scheduleSync: () => {} }));
 
-import { currentDb } from "../../data/db";
-import { makeSale, recordReturn, undoReturn, type SaleLine } from "./index";
+import { currentDb, setMeta } from "../../data/db";
+import { editPayment, giftCardHistory, giftCardState, makeSale, recordReturn, undoReturn, type GiftCard, type SaleLine } from "./index";
+import type { Payment } from "./types";
 import { base, customer, dump, openShop, seed, T } from "./testing/fixture";
 
 beforeEach(async () => {
@@ -214,6 +215,70 @@ describe("undoReturn", () => {
     await undoReturn(ret.id, "again");
     await undoReturn("missing");
     expect(await dump()).toEqual(after);
+  });
+});
+
+describe("returns of a sale paid by gift card", () => {
+  const card = { ...base("card", 1), code: "ACDE3467", value: 1000, sale_id: null, customer_id: null, customer_name: "", phone: "", expires_at: null, status: "active", note: "", issued_at: 1, created_by: "" };
+
+  // Three trays of 200: 400 taken from the card and 200 in cash.
+  async function paidByCard(customerId: string | null) {
+    await seed("gift_cards", [card]);
+    const sale = await makeSale({ kind: "sale", customer_id: customerId, customer_name: customerId ? "Achieng" : "", items: [{ ...tray, qty: 3, line_total: 600 }], paid: 200, method: "cash", gift_card: { id: "card", amount: 400 } });
+    vi.setSystemTime(R);
+    return sale;
+  }
+  const byAmount = (x: { amount: number }, y: { amount: number }) => y.amount - x.amount;
+  const refunds = async () =>
+    ((await currentDb().payments.toArray()) as Payment[])
+      .filter((p) => p.direction === "out" && p.deleted_at == null)
+      .map((p) => ({ amount: p.amount, method: p.method, card: p.gift_card_id ?? null, sale: p.sale_id, reference: p.reference }))
+      .sort(byAmount);
+  const left = async () => giftCardState((await currentDb().gift_cards.get("card")) as GiftCard, (await currentDb().payments.toArray()) as Payment[], R).balance;
+
+  it.each([
+    ["walk-in, the card's part back on it by default", null, 2, undefined, "gift_card", [{ amount: 400, method: "gift_card", card: "card", reference: "ACDE3467" }], 1000],
+    ["walk-in, the card's part back on it and the rest in cash", null, 3, "gift_card", "gift_card", [{ amount: 400, method: "gift_card", card: "card", reference: "ACDE3467" }, { amount: 200, method: "cash", card: null, reference: "" }], 1000],
+    ["walk-in, the owner choosing cash instead", null, 2, "cash", "cash", [{ amount: 400, method: "cash", card: null, reference: "" }], 600],
+    ["a customer's sale, back on the card", customer.id, 1, undefined, "gift_card", [{ amount: 200, method: "gift_card", card: "card", reference: "ACDE3467" }], 800],
+  ] as const)("%s", async (_what, customerId, qty, method, stored, given, balance) => {
+    const sale = await paidByCard(customerId);
+    const ret = await recordReturn({ sale_id: sale.id, items: [{ ...tray, qty }], refund: qty * 200, refund_method: method });
+    expect(ret).toMatchObject({ refund: qty * 200, refund_method: stored });
+    // What goes back on the card names the sale, so the card's history links it.
+    const onSale = (m: string) => (m === "gift_card" || !customerId ? sale.id : null);
+    expect(await refunds()).toEqual(given.map((g) => ({ ...g, sale: onSale(g.method) })).sort(byAmount));
+    expect(await left()).toBe(balance);
+    const history = giftCardHistory((await currentDb().gift_cards.get("card")) as GiftCard, (await currentDb().payments.toArray()) as Payment[]);
+    expect(history.filter((h) => h.kind === "refunded").map((h) => [h.amount, h.sale_id])).toEqual(given.filter((g) => g.card).map((g) => [g.amount, sale.id]));
+
+    // Undone, every part of the refund is cancelled and the card holds what it held before.
+    await undoReturn(ret.id);
+    expect(await refunds()).toEqual([]);
+    expect(await left()).toBe(600);
+  });
+
+  it("refuses a helper's till to give card value as money, and puts it back on the card", async () => {
+    const sale = await paidByCard(null);
+    await setMeta("role", "helper");
+    for (const method of ["cash", "mpesa"]) {
+      await expect(recordReturn({ sale_id: sale.id, items: [{ ...tray, qty: 1 }], refund: 200, refund_method: method })).rejects.toThrow("owner_only");
+    }
+    expect(await currentDb().returns.count()).toBe(0);
+    await recordReturn({ sale_id: sale.id, items: [{ ...tray, qty: 1 }], refund: 200 });
+    expect(await left()).toBe(800);
+  });
+
+  it("keeps a split refund whole when its cash part is corrected, and will not undo what the card has spent again", async () => {
+    const sale = await paidByCard(null);
+    const ret = await recordReturn({ sale_id: sale.id, items: [{ ...tray, qty: 3 }], refund: 600, refund_method: "gift_card" });
+    const cash = ((await currentDb().payments.toArray()) as Payment[]).find((p) => p.direction === "out" && p.method === "cash")!;
+    await editPayment(cash.id, { amount: 150, method: "mpesa", reference: "QX1" });
+    expect(await currentDb().returns.get(ret.id)).toMatchObject({ refund: 550, refund_method: "gift_card" });
+    // The 400 put back is spent on another sale before the return is undone.
+    await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [{ ...tray, qty: 5, line_total: 1000 }], gift_card: { id: "card", amount: 1000 } });
+    await expect(undoReturn(ret.id)).rejects.toThrow("gift_card_over_balance");
+    expect((await currentDb().returns.get(ret.id))?.deleted_at).toBeNull();
   });
 });
 

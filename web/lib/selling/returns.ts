@@ -18,7 +18,8 @@ import {
 import { GIFT_CARD_NOT_RETURNABLE, RETURN_NEEDS_OPEN_SALE, SellingError } from "./errors";
 import { returnedSerials, serialCount, serialsComingBack } from "../tracking/serials";
 import { extendNote } from "./lines";
-import { paymentRecord } from "./payments";
+import { cardPayments, cardRooms, refuseOverdraw, type GiftCard } from "./gift-card";
+import { paymentRecord, refundPaymentsOf } from "./payments";
 import { addStockMovement, trackedProductIds } from "./stock";
 import type { Payment, Sale, SaleLine, SaleReturn, StockMovement } from "./types";
 
@@ -26,9 +27,16 @@ export interface ReturnRequest {
   sale_id: string;
   items: SaleLine[];
   refund?: number;
+  /**
+   * How the money goes back. "gift_card" puts back on the sale's gift cards what they paid of
+   * it, and gives any rest in cash; that is also what a sale paid by card gets when nothing is
+   * said. Any other method gives it all that way, which for card value is the owner's choice.
+   */
   refund_method?: string | null;
   note?: string;
 }
+
+const CARD = "gift_card";
 
 /** What is still owed on one sale, worked out the way balances are everywhere. */
 async function stillOwed(sale: Sale): Promise<number> {
@@ -53,6 +61,16 @@ async function stillOwed(sale: Sale): Promise<number> {
     sales = [sale];
   }
   return customerBalances(sales, payments, returns).outstanding.get(sale.id) ?? 0;
+}
+
+/** The gift cards that paid part of the sale, with what each can take back. */
+async function saleCardRooms(saleId: string) {
+  const db = currentDb();
+  const payments = (await db.payments.where("sale_id").equals(saleId).toArray()) as Payment[];
+  const ids = [...new Set(payments.map((p) => p.gift_card_id).filter((id): id is string => !!id))];
+  if (ids.length === 0) return [];
+  const cards = (await db.gift_cards.bulkGet(ids)).filter((c): c is GiftCard => !!c);
+  return cardRooms(saleId, payments, cards);
 }
 
 /**
@@ -133,6 +151,14 @@ export async function recordReturn(request: ReturnRequest): Promise<SaleReturn> 
     // What was paid for the sale and not yet given back is the most that can go back now.
     const paidLeft = roundMoney(Math.max(netBefore - owed, 0));
     const refund = roundMoney(Math.min(Math.max(Number(request.refund) || 0, 0), refundCap(total, owed), paidLeft));
+    const rooms = refund > 0 ? await saleCardRooms(sale.id) : [];
+    let onCards = 0;
+    for (const r of rooms) onCards = roundMoney(onCards + r.room);
+    const how = request.refund_method || (onCards > 0 ? CARD : "cash");
+    // Card value given out as money is the owner's choice; a helper's till puts it back on the card.
+    if (how !== CARD && onCards > 0) await requireOwner();
+    const toCards = how === CARD ? Math.min(refund, onCards) : 0;
+    const restMethod = how === CARD ? "cash" : how;
 
     const ret: SaleReturn = {
       ...baseFields(ctx),
@@ -142,7 +168,7 @@ export async function recordReturn(request: ReturnRequest): Promise<SaleReturn> 
       items: lines,
       total,
       refund,
-      refund_method: refund > 0 ? request.refund_method || "cash" : null,
+      refund_method: refund > 0 ? (toCards > 0 ? CARD : restMethod) : null,
       note: String(request.note ?? "").trim(),
       returned_at: ctx.now,
       created_by: ctx.created_by,
@@ -161,13 +187,28 @@ export async function recordReturn(request: ReturnRequest): Promise<SaleReturn> 
       });
     }
 
-    if (refund > 0) {
+    // Back on the cards first, each with what it paid: the card's history shows it refunded,
+    // against this sale.
+    let left = toCards;
+    for (const r of rooms) {
+      const amount = roundMoney(Math.min(r.room, left));
+      if (!(amount > 0)) break;
+      left = roundMoney(left - amount);
+      const back = paymentRecord(
+        ctx,
+        { direction: "out", customer_id: sale.customer_id, sale_id: sale.id },
+        { amount, method: CARD, reference: r.code, note: `Refund ${sale.number}` },
+      );
+      await putRecord("payments", { ...back, layaway_id: null, gift_card_id: r.card_id });
+    }
+    const rest = roundMoney(refund - toCards);
+    if (rest > 0) {
       await putRecord(
         "payments",
         paymentRecord(
           ctx,
           { direction: "out", customer_id: sale.customer_id, sale_id: sale.customer_id ? null : sale.id },
-          { amount: refund, method: ret.refund_method!, reference: "", note: `Refund ${sale.number}` },
+          { amount: rest, method: restMethod, reference: "", note: `Refund ${sale.number}` },
         ),
       );
     }
@@ -234,16 +275,15 @@ export async function undoReturnInside(ctx: WriteContext, ret: SaleReturn, reaso
         ? await db.payments.where("customer_id").equals(ret.customer_id).toArray()
         : await db.payments.where("sale_id").equals(ret.sale_id).toArray()
     ) as Payment[];
-    const refund = payments.find(
-      (p) =>
-        p.deleted_at == null &&
-        p.direction === "out" &&
-        !p.supplier_id &&
-        p.created_at === ret.created_at &&
-        p.amount === ret.refund &&
-        (p.customer_id ?? null) === (ret.customer_id ?? null),
-    );
-    if (refund) {
+    const refunds = refundPaymentsOf(ret, payments);
+    for (const refund of refunds) {
+      if (!refund.gift_card_id) continue;
+      // Value put back on a card may since have been spent: taking it off again must not leave
+      // the card owing.
+      const card = (await db.gift_cards.get(refund.gift_card_id)) as GiftCard | undefined;
+      if (card && card.deleted_at == null) refuseOverdraw(card, (await cardPayments(card.id)).filter((p) => p.id !== refund.id));
+    }
+    for (const refund of refunds) {
       await putRecord("payments", { ...refund, note: extendNote(refund.note, reason), deleted_at: ctx.now, updated_at: ctx.now });
     }
   }

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { useBusiness } from "../../data/live";
 import { useT } from "../../lib/i18n/useT";
-import { formatMoney, parseAmount } from "../../lib/money";
+import { formatMoney, parseAmount, roundMoney } from "../../lib/money";
 import { mobileMoneyLabel } from "../../lib/region";
 import type { PaymentEntry } from "../../lib/selling";
 import { Button, ChoiceGroup, Field, Sheet, showSavedMoment, toast } from "../kit";
@@ -26,6 +26,8 @@ export interface ReceivePaymentSheetProps {
   initial?: PaymentInitial;
   description?: string;
   scanToPay?: boolean;
+  /** A walk-in sale: no more than is owed is taken, the rest is the payer's change. */
+  upToOwed?: boolean;
 }
 
 export function ReceivePaymentSheet(props: ReceivePaymentSheetProps) {
@@ -38,7 +40,7 @@ export function ReceivePaymentSheet(props: ReceivePaymentSheetProps) {
 
 const METHODS: Method[] = ["cash", "mpesa", "bank"];
 
-function PaymentBody({ onOpenChange, owed, onSave, initial, scanToPay }: ReceivePaymentSheetProps) {
+function PaymentBody({ onOpenChange, owed, onSave, initial, scanToPay, upToOwed }: ReceivePaymentSheetProps) {
   const t = useT();
   const currency = useBusiness()?.currency;
   const money = (x: number) => formatMoney(x, currency);
@@ -49,12 +51,15 @@ function PaymentBody({ onOpenChange, owed, onSave, initial, scanToPay }: Receive
   const [error, setError] = useState(false);
   const [busy, setBusy] = useState(false);
 
+  const typed = parseAmount(amount);
+  const change = upToOwed && owed > 0 && typed > owed ? roundMoney(typed - owed) : 0;
+
   const save = async () => {
-    const value = parseAmount(amount);
-    if (!(value > 0)) {
+    if (!(typed > 0)) {
       setError(true);
       return;
     }
+    const value = change > 0 ? owed : typed;
     setBusy(true);
     try {
       await onSave({ amount: value, method, reference: method === "cash" ? "" : reference, note });
@@ -87,6 +92,11 @@ function PaymentBody({ onOpenChange, owed, onSave, initial, scanToPay }: Receive
         error={error ? t("amountRequired") : undefined}
         autoFocus
       />
+      {change > 0 ? (
+        <p className="hint payment-change" data-change={change}>
+          {t("payChange", { owed: money(owed), change: money(change) })}
+        </p>
+      ) : null}
       {owed > 0 && (
         <Button kind="secondary" onClick={() => (setAmount(String(owed)), setError(false))}>
           {t("fullBalance", { amount: money(owed) })}

@@ -4,14 +4,23 @@ import { Minus, Plus } from "lucide-react";
 import { useT } from "../../lib/i18n/useT";
 import { formatAmount, formatMoney, roundQuantity, type SalePaymentState } from "../../lib/money";
 import { mobileMoneyLabel } from "../../lib/region";
-import { picksBySerial, returnChoices, returnedLine, returnTotal, sellingErrorKey, settleReturn, type Settle } from "../../lib/sales";
-import { recordReturn } from "../../lib/selling";
+import { onCards, picksBySerial, returnChoices, returnedLine, returnTotal, sellingErrorKey, settleReturn, type Settle } from "../../lib/sales";
+import { recordReturn, type CardRoom } from "../../lib/selling";
 import type { Sale, SaleReturn } from "../../lib/selling/types";
 import { Button, ChoiceGroup, Field, Sheet, ToggleChip, toast } from "../kit";
 
-type Method = "cash" | "mpesa" | "bank";
+type Method = "gift_card" | "cash" | "mpesa" | "bank";
 
-export function ReturnSheet(props: { sale: Sale; returns: SaleReturn[]; state: SalePaymentState; currency?: string; open: boolean; onOpenChange: (open: boolean) => void }) {
+export function ReturnSheet(props: {
+  sale: Sale;
+  returns: SaleReturn[];
+  state: SalePaymentState;
+  /** The gift cards that paid part of the sale: what they paid goes back on them unless chosen otherwise. */
+  cards: CardRoom[];
+  currency?: string;
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+}) {
   const t = useT();
   const { sale, state } = props;
   const money = (x: number) => formatMoney(x, props.currency);
@@ -19,7 +28,7 @@ export function ReturnSheet(props: { sale: Sale; returns: SaleReturn[]; state: S
   // Lines of serial-numbered goods come back by the numbers the customer brings.
   const [picked, setPicked] = useState<Record<number, string[]>>({});
   const [how, setHow] = useState<Settle>("credit");
-  const [method, setMethod] = useState<Method>("cash");
+  const [chosenMethod, setMethod] = useState<Method | null>(null);
   const [reason, setReason] = useState("");
   const [error, setError] = useState("");
   const [busy, setBusy] = useState(false);
@@ -34,6 +43,13 @@ export function ReturnSheet(props: { sale: Sale; returns: SaleReturn[]; state: S
   const total = returnTotal(lines);
   const settle = settleReturn({ total, paid: state.paid, outstanding: state.outstanding, hasCustomer: Boolean(sale.customer_id), chosen: how });
   const summary = t(settle.summary.key, { amount: money(settle.summary.amount), rest: money(settle.summary.rest ?? 0) });
+  const paidByCard = props.cards.length > 0;
+  // A card's value goes back on it unless the owner picks another way.
+  const method: Method = chosenMethod === "gift_card" && !paidByCard ? "cash" : (chosenMethod ?? (paidByCard ? "gift_card" : "cash"));
+  const back = method === "gift_card" && settle.refund > 0 ? onCards(settle.refund, props.cards) : null;
+  const cardLine = back
+    ? t(back.rest > 0 ? "returnToCardRest" : "returnToCard", { amount: money(back.toCards), code: back.codes.join(", "), rest: money(back.rest) })
+    : null;
 
   const step = (i: number, by: number) => {
     setError("");
@@ -59,7 +75,7 @@ export function ReturnSheet(props: { sale: Sale; returns: SaleReturn[]; state: S
       setReason("");
       setError("");
       setHow("credit");
-      setMethod("cash");
+      setMethod(null);
     }
     props.onOpenChange(open);
   };
@@ -133,6 +149,7 @@ export function ReturnSheet(props: { sale: Sale; returns: SaleReturn[]; state: S
           <ChoiceGroup
             label={t("method")}
             options={[
+              ...(paidByCard ? [{ value: "gift_card" as const, label: t("lgMethodGiftCard") }] : []),
               { value: "cash" as const, label: t("methodCash") },
               { value: "mpesa" as const, label: mobileMoneyLabel(t) },
               { value: "bank" as const, label: t("methodBank") },
@@ -144,6 +161,11 @@ export function ReturnSheet(props: { sale: Sale; returns: SaleReturn[]; state: S
         <p className="return-summary" data-refund={settle.refund}>
           {summary}
         </p>
+        {cardLine ? (
+          <p className="hint return-card" data-to-card={back!.toCards}>
+            {cardLine}
+          </p>
+        ) : null}
         <Field label={t("returnReason")} value={reason} onChange={setReason} optional />
         {error ? (
           <p className="form-error" role="alert">

@@ -135,6 +135,7 @@ export function SaleActions(props: SaleActionProps) {
           onOpenChange={setReceiving}
           title={t("receivePayment")}
           owed={state.outstanding}
+          upToOwed
           onSave={(entry) => recordSalePayment(sale.id, entry)}
         />
       ) : null}

@@ -2,11 +2,11 @@
 // read through the shared live lists, so a return or payment pulled from another phone shows at
 // once and the return sheet counts it before offering more.
 import { useMemo, useState } from "react";
-import { useBalances, useBusiness, useCancelledPayments, useCustomers, useEtimsInvoices, usePayments, useReturns, useRole, useSales, useUndoneReturns } from "../../data/live";
+import { useBalances, useBusiness, useCancelledPayments, useCustomers, useEtimsInvoices, useGiftCards, usePayments, useReturns, useRole, useSales, useUndoneReturns } from "../../data/live";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney, returnedPastSold, salePaymentState, type ReturnLike } from "../../lib/money";
 import { sellingErrorKey } from "../../lib/sales";
-import { undoReturn, voidSale } from "../../lib/selling";
+import { cardRooms, undoReturn, voidSale, type GiftCard } from "../../lib/selling";
 import type { Payment, Sale, SaleReturn } from "../../lib/selling/types";
 import { documentLabel, type ReceiptData } from "../../printing/receipt-lines";
 import { ConfirmSheet, EmptyState, PageSkeleton, RowList, toast } from "../kit";
@@ -30,6 +30,7 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
   const payments = usePayments() as Payment[] | undefined;
   const cancelled = useCancelledPayments() as Payment[] | undefined;
   const customers = useCustomers() as { id: string; phone?: string }[] | undefined;
+  const giftCards = useGiftCards() as GiftCard[] | undefined;
   const role = useRole();
   const invoice = useEtimsInvoices()?.get(id);
   const [returning, setReturning] = useState(false);
@@ -49,6 +50,7 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
         : [],
     [payments, cancelled, id],
   );
+  const cards = useMemo(() => (payments && giftCards ? cardRooms(id, payments, giftCards) : []), [payments, giftCards, id]);
 
   if (sales === undefined || business === undefined || !balances || !returns) return <PageSkeleton />;
   if (!sale || !business)
@@ -92,7 +94,7 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
 
       <SaleActions sale={sale} data={data} state={state} owner={owner} phone={phone} send={send} onReturn={() => setReturning(true)} onCancel={() => setCancelling(true)} />
 
-      {owner && saleReturns ? <ReturnSheet sale={sale} returns={saleReturns} state={state} currency={business.currency} open={returning} onOpenChange={setReturning} /> : null}
+      {owner && saleReturns ? <ReturnSheet sale={sale} returns={saleReturns} state={state} cards={cards} currency={business.currency} open={returning} onOpenChange={setReturning} /> : null}
       <ConfirmSheet
         open={cancelling}
         onOpenChange={setCancelling}
