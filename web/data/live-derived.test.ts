@@ -1,5 +1,5 @@
 import Dexie from "dexie";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { customerBalances, stockLevels, supplierBalances } from "../lib/money";
 import { currentDb, setMeta, type SyncRecord, type SyncTable } from "./db";
 import { hearOtherTabForTests, markedBurst } from "./live-changes";
@@ -257,26 +257,33 @@ describe("derived figures kept up to date", () => {
     const rng = random(12);
     const burst = markedBurst(db);
     await burst.begin();
-    const flushes = store.flushes;
-    const t0 = performance.now();
-    let page = 0;
-    for (; performance.now() - t0 < 2500; page++) {
-      await db.sales.bulkPut(Array.from({ length: 20 }, () => ({ ...makeSale(rng, ["c1"]), deleted_at: null })));
-      await new Promise((r) => setTimeout(r, 20));
+    // The page's clock, so that a busy machine's slow writes are not taken for a pause in the
+    // pull (the database itself goes on working between the clock's steps).
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "performance"] });
+    try {
+      const flushes = store.flushes;
+      let page = 0;
+      for (; page < 125; page++) {
+        await db.sales.bulkPut(Array.from({ length: 20 }, () => ({ ...makeSale(rng, ["c1"]), deleted_at: null })));
+        await vi.advanceTimersByTimeAsync(20);
+      }
+      // A sale saved with its outbox row, while the pull's next redraw is still far off.
+      const sale = { ...makeSale(rng, ["c1"]), deleted_at: null };
+      await db.transaction("rw", [db.sales, db.outbox], async () => {
+        await db.sales.put(sale);
+        await db.outbox.add({ table: "sales", record_id: sale.id, at: Date.now() });
+      });
+      await vi.advanceTimersByTimeAsync(FLUSH_GAP_MS + 100);
+      expect(sales.state.value!.some((r) => r.id === sale.id)).toBe(true);
+      await vi.advanceTimersByTimeAsync(BURST_GAP_MAX_MS);
+      expect(sales.state.value).toHaveLength(page * 20 + 1);
+      // Over 2.5 s of pages, gaps of 250, 500, 1000 and 2000 ms, where a fixed gap would have
+      // drawn ten times.
+      expect(store.flushes - flushes).toBeLessThanOrEqual(5);
+    } finally {
+      vi.useRealTimers();
+      burst.end();
     }
-    // A sale saved with its outbox row, while the pull's next redraw is still far off.
-    const sale = { ...makeSale(rng, ["c1"]), deleted_at: null };
-    await db.transaction("rw", [db.sales, db.outbox], async () => {
-      await db.sales.put(sale);
-      await db.outbox.add({ table: "sales", record_id: sale.id, at: Date.now() });
-    });
-    await new Promise((r) => setTimeout(r, FLUSH_GAP_MS + 100));
-    expect(sales.state.value!.some((r) => r.id === sale.id)).toBe(true);
-    await new Promise((r) => setTimeout(r, BURST_GAP_MAX_MS));
-    expect(sales.state.value).toHaveLength(page * 20 + 1);
-    // Gaps of 250, 500, 1000 and 2000 ms, where a fixed gap would have drawn ten times.
-    expect(store.flushes - flushes).toBeLessThanOrEqual(5);
-    burst.end();
   });
 
   it("keep changes from the screens while held, and show them all once released", async () => {
