@@ -278,6 +278,32 @@ describe("free receipt maker", () => {
     expect(errors).toEqual([]);
     await context.close();
   });
+
+  it("keeps what a visitor typed into the drawn page before its code ran", async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    const errors = watchErrors(page);
+    // The page's code is held back until the visitor has typed into the page as the build drew it.
+    let release = () => {};
+    const typed = new Promise<void>((r) => (release = r));
+    await page.route(/\/assets\/index-[^/]+\.js$/, async (route) => {
+      await typed;
+      await route.continue();
+    });
+    await page.goto(`${site.url}/tools/receipt-maker`, { waitUntil: "domcontentloaded" });
+    await page.getByLabel("Business name").fill("Mama Pendo Shop");
+    await page.getByLabel("Item 1", { exact: true }).fill("Sugar 2kg");
+    await page.getByLabel("Price each (KES)").fill("250");
+    expect(await page.evaluate(() => document.getElementById("root")!.hasAttribute("data-prerendered"))).toBe(true);
+    release();
+    const paper = page.getByTestId("doc-paper");
+    await expect.poll(() => paper.innerText(), { timeout: within(20_000) }).toContain("Mama Pendo Shop");
+    expect(await paper.innerText()).toMatch(/Sugar 2kg[\s\S]*KES 250/);
+    expect(await page.getByLabel("Business name").inputValue()).toBe("Mama Pendo Shop");
+    expect(await page.getByRole("button", { name: "Save as a picture" }).isEnabled()).toBe(true);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
 });
 
 describe("new-password page", () => {
