@@ -189,12 +189,19 @@ async function walk(page: Page, desk: boolean, checks: Checks, faults: string[],
   return [...reached].filter((p) => !p.includes("$") && routeOf(p) && !routeOf(p)!.path.includes("$")).sort();
 }
 
-it("names in no chunk's preload list a sheet that the pages carry written into them", () => {
-  // Fetched again by that code, the sheet was appended after the pages' sheets loaded until then.
-  const inline = [...fs.readFileSync(path.join(wwwDir, "index.html"), "utf8").matchAll(/<style data-href="\/assets\/([^"]+)"/g)].map((m) => m[1]);
-  expect(inline.some((f) => f.startsWith("index-"))).toBe(true);
+it("names in no chunk's preload list a sheet that every page carries written into it", () => {
+  // Fetched again by that code, the main sheet was appended after the pages' sheets loaded until then.
+  const drawn = (dir: string): string[] =>
+    fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory() ? drawn(path.join(dir, e.name)) : e.name.endsWith(".html") ? [path.join(dir, e.name)] : []));
+  const pages = drawn(wwwDir)
+    .map((f) => fs.readFileSync(f, "utf8"))
+    .filter((html) => html.includes("data-prerendered="));
+  expect(pages.length).toBeGreaterThan(10);
+  const sheets = pages.map((html) => new Set([...html.matchAll(/<style data-href="\/assets\/([^"]+)"/g)].map((m) => m[1])));
+  const everywhere = [...sheets[0]].filter((css) => sheets.every((set) => set.has(css)));
+  expect(everywhere.some((f) => f.startsWith("index-"))).toBe(true);
   const assets = path.join(wwwDir, "assets");
-  const listing = fs.readdirSync(assets).filter((f) => f.endsWith(".js")).filter((f) => inline.some((css) => fs.readFileSync(path.join(assets, f), "utf8").includes(css)));
+  const listing = fs.readdirSync(assets).filter((f) => f.endsWith(".js")).filter((f) => everywhere.some((css) => fs.readFileSync(path.join(assets, f), "utf8").includes(css)));
   expect(listing).toEqual([]);
 });
 

@@ -136,6 +136,25 @@ describe("every content page has its head", () => {
     await context.close();
   });
 
+  it("fetches none of the sheets a drawn page carries written into it once its code has taken over", async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    for (const pathname of ["/", "/sw", "/guides/pos-for-duka", "/tools/receipt-maker", "/help/make-a-sale"]) {
+      const page = await context.newPage();
+      const sheets: string[] = [];
+      page.on("request", (r) => r.url().endsWith(".css") && sheets.push(new URL(r.url()).pathname));
+      await page.goto(site.url + pathname);
+      // The route's own code, whose preloading would fetch the page's sheets, has run.
+      await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => /\/assets\/(?!index-)[^/]+\.js$/.test(e.name)), undefined, { timeout: within(20_000) });
+      await page.waitForLoadState("networkidle");
+      const written = await page.evaluate(() => [...document.querySelectorAll("style[data-href]")].map((s) => s.getAttribute("data-href")!));
+      expect(written.length, pathname).toBeGreaterThan(1);
+      const linked = await page.evaluate(() => [...document.querySelectorAll<HTMLLinkElement>('link[rel="stylesheet"]:not([disabled])')].map((l) => new URL(l.href).pathname));
+      expect({ pathname, fetched: sheets.filter((s) => written.includes(s)), linked: linked.filter((s) => written.includes(s)) }).toEqual({ pathname, fetched: [], linked: [] });
+      await page.close();
+    }
+    await context.close();
+  });
+
   it("draws a help page from its own file and goes on to another without a fault", async () => {
     const page = await browser.newPage();
     const errors = watchErrors(page);
