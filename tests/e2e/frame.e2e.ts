@@ -1,9 +1,9 @@
 // The application's frames in Chromium against the built interface: a new owner reaches every
 // shop page through the tabs, the menu and links alone, on the phone and on the desk; the keys
 // and the desk's search do what their list says. On the way every page is checked as drawn: it
-// keeps to the window's width in each of the four languages, its scan buttons leave their fields
-// the room, and axe-core finds nothing serious on it, in the dark theme and (for contrast) the
-// light one.
+// keeps to the window's width in each of the four languages with no text cut short, its scan
+// buttons leave their fields the room, and axe-core finds nothing serious on it, in the dark
+// theme and (for contrast) the light one.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import path from "node:path";
@@ -13,7 +13,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, wwwDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
-import { axeFindings, cutPlaceholders, drawn, inBothSheetOrders, scanRows, sideways } from "./lib/page-checks";
+import { axeFindings, cutPlaceholders, cutTexts, drawn, inBothSheetOrders, scanRows, sideways } from "./lib/page-checks";
 import { wedgeScan } from "./sale-shop";
 import { routerPattern, routeTable } from "../../web/ui/route-table";
 import { within } from "../../scripts/lib/patience";
@@ -104,6 +104,7 @@ async function checkPage(page: Page, href: string, checks: Checks, faults: strin
   await drawn(page).catch(() => faults.push(`${at}: still loading`));
   const over = await sideways(page);
   if (over > 0) faults.push(`${at}: scrolls ${over} px sideways`);
+  for (const cut of await cutTexts(page)) faults.push(`${at}: cut text ${cut}`);
   if (checks.scan) {
     // Measured once the main pages' code is in, which once brought a second copy of the main sheet.
     await afterRoutePreload(page);
