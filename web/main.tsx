@@ -9,6 +9,7 @@ import { landingLanguage } from "./ui/paths";
 import { preloadDeskFrame } from "./ui/frame/desk-code";
 import { preloadAppGate } from "./ui/RootLayout";
 import { createAppRouter } from "./ui/router";
+import { keepEarlyTyping } from "./site/prerender/early-typing";
 import { useBootSplashHandedOver } from "./ui/splash";
 import { isDark, useTheme } from "./ui/theme";
 import "./styles/app.css";
@@ -25,8 +26,10 @@ if (pathClass(startPath) === "app") {
 
 const router = createAppRouter();
 
-function Root() {
+function Root({ onHydrated }: { onHydrated?: () => void }) {
   useEffect(() => startRoot(startPath), []);
+  // The last effect of the first drawing: the whole page is in place by then.
+  useEffect(() => onHydrated?.(), [onHydrated]);
   useBootSplashHandedOver();
   const dark = isDark(useTheme());
   return (
@@ -64,15 +67,20 @@ const pageLanguage = landingLanguage(startPath);
 // The chosen language's texts come in a chunk of their own; the first drawing waits for them
 // rather than flash English. A landing page draws in its own language whatever was chosen.
 void Promise.all([languageReady(), pageLanguage ? loadDictionary(pageLanguage).catch(() => {}) : null]).then(async () => {
-  const app = (
-    <StrictMode>
-      <Root />
-    </StrictMode>
-  );
   if (drawnFor === here) {
     await routerReady;
     // A help page was drawn with its tutorial: its first drawing here must hold it too.
     if (/^\/help(\/|$)/.test(here)) await import("./site/help/HelpPages").then((m) => m.prepareHelpPage(here)).catch(() => undefined);
-    hydrateRoot(container, app);
-  } else createRoot(container).render(app);
+    hydrateRoot(
+      container,
+      <StrictMode>
+        <Root onHydrated={() => keepEarlyTyping(container)} />
+      </StrictMode>,
+    );
+  } else
+    createRoot(container).render(
+      <StrictMode>
+        <Root />
+      </StrictMode>,
+    );
 });

@@ -1,9 +1,9 @@
 // The application's frames in Chromium against the built interface: a new owner reaches every
 // shop page through the tabs, the menu and links alone, on the phone and on the desk; the keys
 // and the desk's search do what their list says. On the way every page is checked as drawn: it
-// keeps to the window's width in each of the four languages, its scan buttons leave their fields
-// the room, and axe-core finds nothing serious on it, in the dark theme and (for contrast) the
-// light one.
+// keeps to the window's width in each of the four languages with no text cut short, its scan
+// buttons leave their fields the room, and axe-core finds nothing serious on it, in the dark
+// theme and (for contrast) the light one.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import path from "node:path";
@@ -13,7 +13,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, wwwDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
-import { axeFindings, cutPlaceholders, drawn, inBothSheetOrders, scanRows, sideways } from "./lib/page-checks";
+import { axeFindings, cutPlaceholders, cutTexts, drawn, inBothSheetOrders, scanRows, sideways } from "./lib/page-checks";
 import { wedgeScan } from "./sale-shop";
 import { routerPattern, routeTable } from "../../web/ui/route-table";
 import { within } from "../../scripts/lib/patience";
@@ -104,6 +104,7 @@ async function checkPage(page: Page, href: string, checks: Checks, faults: strin
   await drawn(page).catch(() => faults.push(`${at}: still loading`));
   const over = await sideways(page);
   if (over > 0) faults.push(`${at}: scrolls ${over} px sideways`);
+  for (const cut of await cutTexts(page)) faults.push(`${at}: cut text ${cut}`);
   if (checks.scan) {
     // Measured once the main pages' code is in, which once brought a second copy of the main sheet.
     await afterRoutePreload(page);
@@ -189,12 +190,19 @@ async function walk(page: Page, desk: boolean, checks: Checks, faults: string[],
   return [...reached].filter((p) => !p.includes("$") && routeOf(p) && !routeOf(p)!.path.includes("$")).sort();
 }
 
-it("names in no chunk's preload list a sheet that the pages carry written into them", () => {
-  // Fetched again by that code, the sheet was appended after the pages' sheets loaded until then.
-  const inline = [...fs.readFileSync(path.join(wwwDir, "index.html"), "utf8").matchAll(/<style data-href="\/assets\/([^"]+)"/g)].map((m) => m[1]);
-  expect(inline.some((f) => f.startsWith("index-"))).toBe(true);
+it("names in no chunk's preload list a sheet that every page carries written into it", () => {
+  // Fetched again by that code, the main sheet was appended after the pages' sheets loaded until then.
+  const drawn = (dir: string): string[] =>
+    fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory() ? drawn(path.join(dir, e.name)) : e.name.endsWith(".html") ? [path.join(dir, e.name)] : []));
+  const pages = drawn(wwwDir)
+    .map((f) => fs.readFileSync(f, "utf8"))
+    .filter((html) => html.includes("data-prerendered="));
+  expect(pages.length).toBeGreaterThan(10);
+  const sheets = pages.map((html) => new Set([...html.matchAll(/<style data-href="\/assets\/([^"]+)"/g)].map((m) => m[1])));
+  const everywhere = [...sheets[0]].filter((css) => sheets.every((set) => set.has(css)));
+  expect(everywhere.some((f) => f.startsWith("index-"))).toBe(true);
   const assets = path.join(wwwDir, "assets");
-  const listing = fs.readdirSync(assets).filter((f) => f.endsWith(".js")).filter((f) => inline.some((css) => fs.readFileSync(path.join(assets, f), "utf8").includes(css)));
+  const listing = fs.readdirSync(assets).filter((f) => f.endsWith(".js")).filter((f) => everywhere.some((css) => fs.readFileSync(path.join(assets, f), "utf8").includes(css)));
   expect(listing).toEqual([]);
 });
 

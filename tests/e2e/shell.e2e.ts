@@ -56,6 +56,8 @@ async function openPage(storage: Record<string, string> = { "pembrix.language": 
 // Content pages exist only for their own slugs (any other ends on the not-found page) and name
 // themselves in the head: one real page of each, with its title.
 const SAMPLES: Record<string, [string, string]> = {
+  // The console's frame opens on its overview, whose head is the page's own.
+  "/admin": ["/admin", "Overview · Tellimoro Admin"],
   "/guides/$slug": ["/guides/pos-for-duka", "POS for a duka: a phone till for small shops in Kenya | Tellimoro"],
   "/miongozo/$slug": ["/miongozo/kurekodi-deni-la-wateja", "Kurekodi deni la wateja kwenye simu | Tellimoro"],
   "/for/$industry": ["/for/salon", "App for Salons, barbers and beauty parlours in Kenya | Tellimoro"],

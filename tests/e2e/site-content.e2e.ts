@@ -136,6 +136,25 @@ describe("every content page has its head", () => {
     await context.close();
   });
 
+  it("fetches none of the sheets a drawn page carries written into it once its code has taken over", async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    for (const pathname of ["/", "/sw", "/guides/pos-for-duka", "/tools/receipt-maker", "/help/make-a-sale"]) {
+      const page = await context.newPage();
+      const sheets: string[] = [];
+      page.on("request", (r) => r.url().endsWith(".css") && sheets.push(new URL(r.url()).pathname));
+      await page.goto(site.url + pathname);
+      // The route's own code, whose preloading would fetch the page's sheets, has run.
+      await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => /\/assets\/(?!index-)[^/]+\.js$/.test(e.name)), undefined, { timeout: within(20_000) });
+      await page.waitForLoadState("networkidle");
+      const written = await page.evaluate(() => [...document.querySelectorAll("style[data-href]")].map((s) => s.getAttribute("data-href")!));
+      expect(written.length, pathname).toBeGreaterThan(1);
+      const linked = await page.evaluate(() => [...document.querySelectorAll<HTMLLinkElement>('link[rel="stylesheet"]:not([disabled])')].map((l) => new URL(l.href).pathname));
+      expect({ pathname, fetched: sheets.filter((s) => written.includes(s)), linked: linked.filter((s) => written.includes(s)) }).toEqual({ pathname, fetched: [], linked: [] });
+      await page.close();
+    }
+    await context.close();
+  });
+
   it("draws a help page from its own file and goes on to another without a fault", async () => {
     const page = await browser.newPage();
     const errors = watchErrors(page);
@@ -275,6 +294,32 @@ describe("free receipt maker", () => {
     expect((await download).suggestedFilename()).toBe("R-001.png");
     await expect.poll(() => page.locator(".doc-message").textContent()).toBe("Picture saved to your downloads.");
     await page.screenshot({ path: artifactPath("tools-receipt-1366.png"), fullPage: false });
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("keeps what a visitor typed into the drawn page before its code ran", async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    const errors = watchErrors(page);
+    // The page's code is held back until the visitor has typed into the page as the build drew it.
+    let release = () => {};
+    const typed = new Promise<void>((r) => (release = r));
+    await page.route(/\/assets\/index-[^/]+\.js$/, async (route) => {
+      await typed;
+      await route.continue();
+    });
+    await page.goto(`${site.url}/tools/receipt-maker`, { waitUntil: "domcontentloaded" });
+    await page.getByLabel("Business name").fill("Mama Pendo Shop");
+    await page.getByLabel("Item 1", { exact: true }).fill("Sugar 2kg");
+    await page.getByLabel("Price each (KES)").fill("250");
+    expect(await page.evaluate(() => document.getElementById("root")!.hasAttribute("data-prerendered"))).toBe(true);
+    release();
+    const paper = page.getByTestId("doc-paper");
+    await expect.poll(() => paper.innerText(), { timeout: within(20_000) }).toContain("Mama Pendo Shop");
+    expect(await paper.innerText()).toMatch(/Sugar 2kg[\s\S]*KES 250/);
+    expect(await page.getByLabel("Business name").inputValue()).toBe("Mama Pendo Shop");
+    expect(await page.getByRole("button", { name: "Save as a picture" }).isEnabled()).toBe(true);
     expect(errors).toEqual([]);
     await context.close();
   });

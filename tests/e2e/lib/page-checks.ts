@@ -1,6 +1,6 @@
 // What a walk over the shop's pages checks on each one: that it keeps to the screen's width, that
-// a scan button leaves its field the room, that search boxes show their whole placeholder, and
-// what axe-core finds.
+// no text is cut short, that a scan button leaves its field the room, that search boxes show
+// their whole placeholder, and what axe-core finds.
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import type { Page } from "playwright-core";
@@ -25,6 +25,19 @@ export async function drawn(page: Page): Promise<void> {
     undefined,
     { timeout: within(15_000) },
   );
+}
+
+/** The texts shown cut short with an ellipsis (elements squeezed to a pixel, hidden from sight on purpose, aside). */
+export function cutTexts(page: Page): Promise<string[]> {
+  return page.evaluate(() => {
+    const cut: string[] = [];
+    for (const el of document.querySelectorAll<HTMLElement>("body *")) {
+      if (el.clientWidth <= 1 || el.scrollWidth <= el.clientWidth + 1) continue;
+      if (getComputedStyle(el).textOverflow !== "ellipsis") continue;
+      cut.push(`"${(el.textContent ?? "").trim().slice(0, 60)}" shows ${el.clientWidth} of ${el.scrollWidth} px`);
+    }
+    return cut;
+  });
 }
 
 export interface ScanRow {

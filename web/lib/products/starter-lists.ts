@@ -10,7 +10,7 @@ const SWAHILI_UNITS: Record<string, string> = {
   pkt: "pakiti",
   tin: "kopo",
   roll: "roli",
-  jerrycan: "mtungi",
+  jerrycan: "dumu",
   box: "boksi",
   tonne: "tani",
   carton: "katoni",

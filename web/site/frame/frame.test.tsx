@@ -106,7 +106,7 @@ describe("build-time site pages", () => {
     expect(out).toContain('<meta property="og:locale" content="sw_KE" data-site-head />');
     expect(out).toContain('<link rel="canonical" href="https://x.test/sw" data-site-head />');
     expect(out).toContain('<div id="root" data-prerendered="/sw"><p>Karibu</p></div>');
-    expect(out).not.toContain('rel="stylesheet"');
+    expect(out).not.toMatch(/<link rel="stylesheet"/);
     expect(out).toContain('<style data-href="/assets/landing.css">');
     // The code starts after the drawn page has painted, and at once on other paths.
     expect(out).not.toMatch(/<script type="module"/);

@@ -71,8 +71,13 @@ export function pageHtml(shell: string, page: { path: string; language: string; 
   const entry = /\s*<script type="module" crossorigin src="([^"]+)"><\/script>/.exec(out);
   if (entry) {
     out = out.replace(entry[0], "");
+    // The code's preloading knows a page's sheets by their links alone: each sheet written into
+    // the page gets a disabled link of its address (never fetched), or the page's own route
+    // code would fetch it again and append it after the others, waiting for it before the page
+    // took over.
     const loader =
       "<script>(function(){var done=false;function go(){if(done)return;done=true;" +
+      'document.querySelectorAll("style[data-href]").forEach(function(e){var l=document.createElement("link");l.rel="stylesheet";l.disabled=true;l.href=e.getAttribute("data-href");e.parentNode.insertBefore(l,e.nextSibling)});' +
       `var s=document.createElement("script");s.type="module";s.crossOrigin="";s.src=${JSON.stringify(entry[1])};document.head.appendChild(s)}` +
       `var p=location.pathname.replace(/\\/+$/,"")||"/";if(p!==${JSON.stringify(page.path)})return go();` +
       "requestAnimationFrame(function(){setTimeout(go,0)});setTimeout(go,250)})();</script>";

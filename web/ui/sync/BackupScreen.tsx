@@ -57,20 +57,24 @@ function SignedIn({ email }: { email: string }) {
   const language = useLanguage();
   const online = useOnline();
   const { status, error } = useSyncStatus();
-  const waiting = useOutboxCount() ?? 0;
+  const waiting = useOutboxCount();
   const lastSynced = useMeta<number>(LAST_SYNCED_KEY);
   const config = useRemoteConfig();
   const [leaving, setLeaving] = useState(false);
   const suspended = !!config?.suspended || error === SUSPENDED;
 
-  const [label, tone]: [string, Tone] =
+  // Nothing is said of the changes waiting until they are counted: "everything is backed up"
+  // would be a guess, wrong while a sale still waits.
+  const [label, tone]: [string, Tone] | [null, null] =
     status === "syncing"
       ? [t("syncing"), "neutral"]
       : status === "error"
         ? [t("syncFailed"), "bad"]
-        : waiting > 0
-          ? [t("syncPending", { count: waiting }), "warn"]
-          : [t("syncDone"), "good"];
+        : waiting === undefined
+          ? [null, null]
+          : waiting > 0
+            ? [t("syncPending", { count: waiting }), "warn"]
+            : [t("syncDone"), "good"];
 
   const signOut = async () => {
     setLeaving(true);
@@ -90,9 +94,7 @@ function SignedIn({ email }: { email: string }) {
       <div className="card backup-status">
         <div className="backup-status-row">
           <span className="label">{t("syncStatus")}</span>
-          <span data-testid="backup-state">
-            <StatusPill tone={tone}>{label}</StatusPill>
-          </span>
+          <span data-testid="backup-state">{label !== null && <StatusPill tone={tone}>{label}</StatusPill>}</span>
         </div>
         {status === "error" && !suspended && error && (
           <p className="field-error" role="alert">

@@ -69,6 +69,15 @@ describe("SyncBadge", () => {
     expect(failed.getAttribute("href")).toBe("/more/account");
   });
 
+  it("says nothing of the backup until the changes waiting are counted", async () => {
+    await currentDb().outbox.add({ table: "sales", record_id: "s1", at: 1 });
+    signIn();
+    show();
+    // Drawn before the count is read: "Everything is backed up" would be wrong.
+    expect(screen.queryByRole("link")).toBeNull();
+    await waitFor(() => expect(screen.getByRole("link", { name: "1 change waiting to be sent" })).toBeTruthy());
+  });
+
   it("tells a device whose clock is far off the backend's, below a failed backup", async () => {
     signIn();
     show();

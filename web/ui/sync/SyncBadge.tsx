@@ -20,17 +20,21 @@ export function SyncBadge() {
   const account = useAccount();
   const { status } = useSyncStatus();
   const clock = useClockStatus();
-  const waiting = useOutboxCount() ?? 0;
+  const waiting = useOutboxCount();
   if (!online) return <span className="sync-offline">{t("offline")}</span>;
   if (signInAgain) return <SignInPill />;
   if (!account) return null;
+  const clockOff = clock === "ahead" || clock === "behind";
+  // Until the changes waiting are counted (the first moments of a page) nothing is said of
+  // them: "everything is backed up" would be a guess, wrong while a sale still waits.
+  if (waiting === undefined && status !== "error" && !clockOff) return null;
   const [Icon, label, tone] =
     status === "error"
       ? [CloudAlert, t("syncFailed"), "tone-bad"]
-      : clock === "ahead" || clock === "behind"
+      : clockOff
         ? [ClockAlert, t(clock === "ahead" ? "syncClockAhead" : "syncClockBehind"), "tone-warn"]
-        : waiting > 0
-          ? [CloudUpload, t("syncPending", { count: waiting }), "tone-warn"]
+        : (waiting ?? 0) > 0
+          ? [CloudUpload, t("syncPending", { count: waiting ?? 0 }), "tone-warn"]
           : [CloudCheck, t("syncDone"), "tone-good"];
   return (
     <Link to={ACCOUNT_PAGE} className={`icon-button sync-badge ${tone}`} aria-label={label} title={label}>
