@@ -41,24 +41,44 @@ seed_install_archive_fuzzer() {
     ln -s index.html link && zip -q -X -y "$1/symlink.zip" index.html link)
 }
 
-status=0
-for name in "${targets[@]}"; do
+# One target per core at a time: each fuzzes single-threaded for its whole time.
+fuzz_one() {
+  local name=$1
+  local here bin corpus
   here=$(dirname "$(ls src/*/fuzz/"$name".cpp)")
   bin=$(find "$dir" -type f -name "$name" -perm -u+x | head -n1)
   corpus="$work/$name.corpus"
   mkdir -p "$corpus"
   if [ -d "$here/$name.corpus" ]; then cp "$here/$name.corpus/"* "$corpus/" 2>/dev/null || true; fi
   if declare -F "seed_$name" >/dev/null; then "seed_$name" "$corpus"; fi
-  args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -print_final_stats=1
+  local args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -print_final_stats=1
         -artifact_prefix="test-artifacts/$name-")
   if [ -f "$here/$name.dict" ]; then args+=(-dict="$here/$name.dict"); fi
-  echo "fuzzing $name for $seconds s"
   if "$bin" "${args[@]}" "$corpus" >"$work/$name.log" 2>&1; then
+    echo "fuzzed $name for $seconds s"
     grep -E '^stat::number_of_executed_units|^Done' "$work/$name.log" || true
   else
+    echo "fuzzed $name for $seconds s"
     tail -n 40 "$work/$name.log"
     echo "$name found a failing input (kept in test-artifacts/)"
-    status=1
+    return 1
   fi
+}
+
+status=0
+slots=$(nproc)
+running=0
+for name in "${targets[@]}"; do
+  if [ "$running" -ge "$slots" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$name" >"$work/$name.out" 2>&1 &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
+for name in "${targets[@]}"; do cat "$work/$name.out"; done
 exit $status

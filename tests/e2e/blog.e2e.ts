@@ -211,9 +211,9 @@ describe("blog", () => {
     expect(await page.locator(".site-card").count()).toBe(3);
     await page.getByRole("group", { name: "Language" }).getByRole("link", { name: "Kiswahili" }).click();
     await page.waitForURL(/lang=sw/);
-    await page.locator(".site-card").first().waitFor();
-    expect(await page.locator(".site-card").count()).toBe(1);
-    expect(await page.getByRole("group", { name: "Language" }).getByRole("link", { name: "Kiswahili" }).getAttribute("aria-current")).toBe("page");
+    // The list is drawn for the new language once its pill is the current one.
+    await expect.poll(() => page.getByRole("group", { name: "Language" }).getByRole("link", { name: "Kiswahili" }).getAttribute("aria-current")).toBe("page");
+    await expect.poll(() => page.locator(".site-card").count()).toBe(1);
     await page.locator(".site-card").click();
     await page.getByRole("heading", { name: "Jinsi ya kufuatilia madeni dukani", level: 1 }).waitFor();
     expect(await page.locator(".site-article .site-small").first().textContent()).toBe("Tellimoro · 4 Machi 2026 · Imesasishwa 6 Machi 2026 · 5 dakika kusoma");
