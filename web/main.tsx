@@ -1,5 +1,6 @@
 import { StrictMode, useEffect } from "react";
 import { createRoot, hydrateRoot } from "react-dom/client";
+import { matchRoutes } from "react-router";
 import { RouterProvider } from "react-router/dom";
 import { Toaster } from "sonner";
 import { loadDictionary } from "./lib/i18n/dictionaries";
@@ -9,6 +10,7 @@ import { landingLanguage } from "./ui/paths";
 import { preloadDeskFrame } from "./ui/frame/desk-code";
 import { preloadAppGate } from "./ui/RootLayout";
 import { createAppRouter } from "./ui/router";
+import { routerPattern, routeTable } from "./ui/route-table";
 import { keepEarlyTyping } from "./site/prerender/early-typing";
 import { useBootSplashHandedOver } from "./ui/splash";
 import { isDark, useTheme } from "./ui/theme";
@@ -46,10 +48,18 @@ function Root({ onHydrated }: { onHydrated?: () => void }) {
 }
 
 // A site page drawn at build time is hydrated once its route is ready; served for any other
-// path, the drawing goes and the page is drawn afresh.
+// path, the drawing goes and the page is drawn afresh. The drawing is of the page without search
+// parameters, so one whose route reads a parameter present here (the blog in one language) is
+// drawn afresh too: hydrating keeps the drawing's attributes, such as which language is current.
 const container = document.getElementById("root")!;
-const drawnFor = container.getAttribute("data-prerendered");
 const here = startPath.replace(/\/+$/, "") || "/";
+const drawnFor = drawingOf(container.getAttribute("data-prerendered"));
+function drawingOf(path: string | null): string | null {
+  if (path !== here) return path;
+  const entry = matchRoutes(routeTable.map((e) => ({ path: routerPattern(e.path), entry: e })), here)?.at(-1)?.route.entry;
+  const params = new URLSearchParams(window.location.search);
+  return Object.keys(entry?.search?.shape ?? {}).some((key) => params.has(key)) ? `${path}${window.location.search}` : path;
+}
 if (drawnFor !== null && drawnFor !== here) {
   container.replaceChildren();
   container.removeAttribute("data-prerendered");

@@ -21,7 +21,7 @@ describe("records in real Chromium", () => {
     const harness = await servedInterface();
     cleanups.push(harness.close);
 
-    const first = await launchChromium();
+    const first = await launchChromium({ persistent: true });
     cleanups.push(() => fs.rmSync(first.userDataDir, { recursive: true, force: true }));
     let page = await openHarness(first.context, harness.harnessUrl);
     const written = await page.evaluate(async () => {
