@@ -68,6 +68,15 @@ const SAMPLES: Record<string, [string, string]> = {
   "/help/sw/": ["/help/sw", "Msaada wa Tellimoro: Jinsi ya Kutumia Programu"],
   "/help/sw/$slug": ["/help/sw/make-a-sale", "Fanya mauzo | Msaada Tellimoro"],
 };
+/** Goes to `href` as a link of the app does: a move inside the page, not a new load. */
+async function moveTo(page: Page, href: string): Promise<void> {
+  await page.evaluate((to) => {
+    for (const shown of document.querySelectorAll(".page-frame > *")) shown.setAttribute("data-before", "");
+    history.pushState(null, "", to);
+    dispatchEvent(new PopStateEvent("popstate", { state: null }));
+  }, href);
+}
+
 const concrete = (path: string) => SAMPLES[path]?.[0] ?? path.replace(/\$[A-Za-z]+/g, "abc123");
 const byPath = new Map(routeTable.map((e) => [e.path.replace(/\/$/, "") || "/", e]));
 const titleOf = (entry: RouteEntry) => SAMPLES[entry.path]?.[1] ?? routeHead(entry.head, "en").title;
@@ -77,29 +86,38 @@ describe("route table", () => {
     const { page: first, errors: before } = await openPage();
     const failures: string[] = [];
     const errors: string[] = [...before];
-    // Four tabs share the table: each route is a full page load with its own splash.
+    // Four tabs share the table. The first route of each kind a tab meets is a full page load
+    // with its own splash, as is every site and landing page (each is drawn by the build, and a
+    // visitor's link on it is a load until its code has taken the drawing over); the others are
+    // reached as a link of the app reaches them, a move inside the page: every full load would
+    // pay again the seconds of a busy machine that the start costs, the same for every route.
     const tabs = [first, ...(await Promise.all([1, 2, 3].map(() => context.newPage())))];
     const opened = tabs.map(() => "");
     first.removeAllListeners("pageerror");
     tabs.forEach((tab, i) => tab.on("pageerror", (e) => errors.push(`${opened[i]}: ${e.stack ?? e}`)));
-    const queue = [...routeTable];
+    const byKind = [...routeTable].sort((a, b) => a.kind.localeCompare(b.kind));
+    const share = Math.ceil(byKind.length / tabs.length);
     await Promise.all(
       tabs.map(async (page, tab) => {
-        for (let entry = queue.shift(); entry; entry = queue.shift()) {
+        let kind = "";
+        for (const entry of byKind.slice(tab * share, (tab + 1) * share)) {
           opened[tab] = entry.path;
           const target = entry.redirectsTo ? byPath.get(entry.redirectsTo)! : entry;
           const want = titleOf(target);
-          await page.goto(server.url + concrete(entry.path));
+          if (entry.kind !== kind || entry.kind === "site" || entry.kind === "landing") await page.goto(server.url + concrete(entry.path));
+          else await moveTo(page, concrete(entry.path));
+          kind = entry.kind;
           try {
-            // Drawn: past the splash, and for a shop page its own content inside the frame.
-            // The landing pages put their own line after the product's name (their heads are
-            // tested with the landing page).
+            // Drawn: past the splash, and for a shop page its own content inside the frame (not
+            // the page before a move, unless a redirect led back to it). The landing pages put
+            // their own line after the product's name (their heads are tested with the landing
+            // page).
             await page.waitForFunction(
-              ({ t, app, landing }) =>
+              ({ t, app, landing, fresh }) =>
                 (landing ? document.title.startsWith(t) : document.title === t) &&
                 !document.querySelector(".splash") &&
-                !!document.querySelector(app ? ".page-frame > *" : "#root > *"),
-              { t: want, app: target.kind === "app", landing: target.kind === "landing" },
+                !!document.querySelector(app ? (fresh ? ".page-frame > *:not([data-before])" : ".page-frame > *") : "#root > *"),
+              { t: want, app: target.kind === "app", landing: target.kind === "landing", fresh: !entry.redirectsTo },
               { timeout: within(20_000) },
             );
             const url = new URL(page.url()).pathname.replace(/\/$/, "") || "/";
@@ -114,7 +132,6 @@ describe("route table", () => {
     expect(failures).toEqual([]);
     expect(errors).toEqual([]);
     await Promise.all(tabs.map((t) => t.close()));
-    // Every route a full page load, most of them now whole screens over the seeded shop.
   }, within(400_000));
 
   it("shows the route's error page for a search parameter of the wrong type, and the page for a right one", async () => {
