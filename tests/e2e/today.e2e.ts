@@ -40,8 +40,7 @@ async function shopAt(width: number, height: number, role = "owner"): Promise<Pa
   const seeded = await page.waitForFunction(() => window.todaySeeded).then((h) => h.jsonValue());
   expect(seeded).not.toMatch(/^failed/);
   // Reached as a new user would: the app opens on Today.
-  await page.goto(`${server.url}/`);
-  await page.waitForURL(/\/app$/, { timeout: within(30_000) }).catch(() => page.goto(`${server.url}/app`));
+  await page.goto(`${server.url}/app`);
   await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: within(30_000) });
   return page;
 }
