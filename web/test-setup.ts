@@ -13,3 +13,18 @@ if (typeof document !== "undefined") {
   const { configure } = await import("@testing-library/dom");
   configure({ asyncUtilTimeout: within(5_000) });
 }
+
+// Files run in threads of one process, and a broadcast channel there reaches every thread: one
+// file's saves would reach another file's pages as another tab's. Each thread gets channels of
+// its own, as each browser profile has.
+{
+  const { threadId } = await import("node:worker_threads");
+  const Shared = globalThis.BroadcastChannel;
+  if (typeof Shared === "function" && threadId) {
+    globalThis.BroadcastChannel = class extends Shared {
+      constructor(name: string) {
+        super(`${name}#${threadId}`);
+      }
+    } as typeof BroadcastChannel;
+  }
+}

@@ -12,6 +12,7 @@ import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { signInToConsole } from "./lib/console";
+import { downloadedBytes } from "./lib/download";
 import { within } from "../../scripts/lib/patience";
 
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -106,7 +107,7 @@ describe("admin sources and projections", () => {
       expect(await table().count()).toBe(13);
       const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Export CSV" }).click()]);
       expect(download.suggestedFilename()).toMatch(/^tellimoro-projections-own-\d{4}-\d{2}-\d{2}\.csv$/);
-      const csv = fs.readFileSync(await download.path(), "utf8");
+      const csv = (await downloadedBytes(download)).toString("utf8");
       expect(csv.split("\r\n")[0]).toBe("Month,Status,New businesses,Businesses,Active businesses,Sales recorded,Value of sales (KES),Website visitors");
       expect(csv).toContain(",in progress,");
       await page.screenshot({ path: artifactPath(`admin-projections-${width}.png`), fullPage: true });

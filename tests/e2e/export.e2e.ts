@@ -2,10 +2,10 @@
 // every part saved as a workbook is read back with the spreadsheet library and matched with the
 // records in the database; CSV files keep names with commas, quotes and line breaks whole, and a
 // name that looks like a formula stays a text.
-import fs from "node:fs";
 import ExcelJS from "exceljs";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
+import { downloadedBytes } from "./lib/download";
 import { wholePageShot } from "./lib/screenshot";
 import { openFromMenu, seededShop, type SeededShop } from "./lib/seeded-shop";
 import { within } from "../../scripts/lib/patience";
@@ -64,8 +64,7 @@ function parseCsv(text: string): string[][] {
 async function download(page: Page, button: string, inside = "body"): Promise<{ name: string; bytes: Buffer }> {
   const click = page.locator(inside).getByRole("button", { name: button }).first().click();
   const [file] = await Promise.all([page.waitForEvent("download", { timeout: within(30_000) }), click]);
-  const path = await file.path();
-  return { name: file.suggestedFilename(), bytes: fs.readFileSync(path) };
+  return { name: file.suggestedFilename(), bytes: await downloadedBytes(file) };
 }
 
 async function openExport(page: Page) {

@@ -30,11 +30,23 @@ class WaitersFirst extends BaseSequencer {
   }
 }
 
+// Files that run the interface's data layer in this process (a fake IndexedDB, the modules'
+// own state, mocks and fake clocks): each in a process of its own. The others only drive
+// browsers and programs, and share a worker's process one after another, which spares each of
+// them the seconds of a busy machine that starting a process and importing the driver cost.
+const IN_NODE = ["account", "admin-settings-reach", "etims-queue", "receipt-sync", "sales-list", "scheduler", "sync-backend-access", "sync-remote-config", "sync"].map(
+  (name) => `tests/e2e/${name}.e2e.ts`,
+);
+const ALL = ["tests/e2e/**/*.e2e.ts", "web/**/*.e2e.ts"];
+
 // End-to-end suites: real Chromium through playwright-core, the real desktop program under Xvfb.
 export default defineConfig({
   root: fileURLToPath(new URL("../..", import.meta.url)),
   test: {
-    include: ["tests/e2e/**/*.e2e.ts", "web/**/*.e2e.ts"],
+    projects: [
+      { extends: true, test: { name: "e2e", include: ALL, exclude: IN_NODE, isolate: false } },
+      { extends: true, test: { name: "e2e-node", include: IN_NODE } },
+    ],
     testTimeout: within(180_000),
     hookTimeout: within(180_000),
     maxWorkers: workers,
