@@ -3,43 +3,21 @@
 // sales table), after the labels page and the frame's preloading have brought every page's print
 // style in: each prints its own card, whole, and none of the screen around it.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import fs from "node:fs";
-import type { BrowserContext, Page } from "playwright-core";
-import { launchChromium } from "./lib/chromium";
+import type { Page } from "playwright-core";
 import { printedPages } from "./lib/pdf";
-import { interfaceWithSeed } from "./lib/seeded-interface";
-import { serveBuiltInterface } from "./lib/static-server";
+import { seededShop, type SeededShop } from "./lib/seeded-shop";
 import { within } from "../../scripts/lib/patience";
 
-let server: { url: string; close: () => Promise<void> };
-let root: string;
-const contexts: { context: BrowserContext; userDataDir: string }[] = [];
-const pageErrors: string[] = [];
+let shop: SeededShop;
 
 beforeAll(async () => {
-  root = await interfaceWithSeed("frame-seed");
-  server = await serveBuiltInterface(root);
+  shop = await seededShop("frame-seed", "frameSeeded");
 });
 
-afterAll(async () => {
-  for (const c of contexts) {
-    await c.context.close();
-    fs.rmSync(c.userDataDir, { recursive: true, force: true });
-  }
-  await server?.close();
-  if (root) fs.rmSync(root, { recursive: true, force: true });
-});
+afterAll(() => shop?.close());
 
 async function shopAt(width: number, height: number): Promise<Page> {
-  const c = await launchChromium({ viewport: { width, height } });
-  contexts.push(c);
-  const page = await c.context.newPage();
-  page.on("pageerror", (e) => pageErrors.push(String(e)));
-  await page.goto(`${server.url}/__seed/frame-seed.html`);
-  await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
-  const seeded = await page.waitForFunction(() => window.frameSeeded).then((h) => h.jsonValue());
-  expect(seeded).not.toMatch(/^failed/);
-  await page.goto(`${server.url}/stock/labels`);
+  const page = await shop.open(width, height, "", "/stock/labels");
   await page.locator(".labels-page").waitFor({ timeout: within(60_000) });
   return page;
 }
@@ -76,6 +54,6 @@ describe.each([
     for (const want of holds) expect(text).toMatch(want);
     expect(text).not.toMatch(/Print or save as PDF|Search products|New sale/);
     expect(pages.filter((p) => p.trim() !== "")).toHaveLength(pages.length);
-    expect(pageErrors).toEqual([]);
+    expect(shop.pageErrors).toEqual([]);
   });
 });

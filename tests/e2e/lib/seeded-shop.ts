@@ -9,8 +9,8 @@ import { serveBuiltInterface } from "./static-server";
 import { within } from "../../../scripts/lib/patience";
 
 export interface SeededShop {
-  /** A new profile at that size with the seed run (its query added to the seed page), on /app. */
-  open(width: number, height: number, query?: string): Promise<Page>;
+  /** A new profile at that size with the seed run (its query added to the seed page), on `at` (/app). */
+  open(width: number, height: number, query?: string, at?: string): Promise<Page>;
   /** Where the interface is served. */
   url: string;
   /** The page errors of every page opened so far. */
@@ -26,7 +26,7 @@ export async function seededShop(seed: string, flag: string): Promise<SeededShop
   return {
     url: server.url,
     pageErrors,
-    async open(width, height, query = "") {
+    async open(width, height, query = "", at = "/app") {
       const c = await launchChromium({ viewport: { width, height } });
       contexts.push(c);
       const page = await c.context.newPage();
@@ -35,7 +35,7 @@ export async function seededShop(seed: string, flag: string): Promise<SeededShop
       await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
       const seeded = await page.waitForFunction((f) => (window as unknown as Record<string, unknown>)[f], flag).then((h) => h.jsonValue());
       expect(seeded).not.toMatch(/^failed/);
-      await page.goto(`${server.url}/app`);
+      await page.goto(`${server.url}${at}`);
       await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: within(30_000) });
       return page;
     },

@@ -1,6 +1,6 @@
 // Small charts for the staff and admin screens: bars per period with a table to read them out,
 // and meters of a share of the largest value.
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type RefObject } from "react";
 import { useT } from "../../lib/i18n/useT";
 import "./today.css";
 
@@ -24,16 +24,10 @@ export function shortAmount(x: number): string {
   return String(Math.round(x));
 }
 
-export interface ChartPoint {
-  label: string;
-  value: number;
-}
-
-export function BarChart({ title, points, format, empty, tableToggle }: { title: string; points: ChartPoint[]; format: (x: number) => string; empty?: string; tableToggle?: string }) {
-  const t = useT();
+/** A chart's drawing area and its width, followed as the area is resized. */
+export function useChartWidth(): [RefObject<HTMLDivElement | null>, number] {
   const box = useRef<HTMLDivElement>(null);
   const [width, setWidth] = useState(320);
-  const [pointed, setPointed] = useState<number | null>(null);
   useEffect(() => {
     const el = box.current;
     if (!el || typeof ResizeObserver === "undefined") return;
@@ -41,6 +35,18 @@ export function BarChart({ title, points, format, empty, tableToggle }: { title:
     obs.observe(el);
     return () => obs.disconnect();
   }, []);
+  return [box, width];
+}
+
+export interface ChartPoint {
+  label: string;
+  value: number;
+}
+
+export function BarChart({ title, points, format, empty, tableToggle }: { title: string; points: ChartPoint[]; format: (x: number) => string; empty?: string; tableToggle?: string }) {
+  const t = useT();
+  const [box, width] = useChartWidth();
+  const [pointed, setPointed] = useState<number | null>(null);
   const largest = Math.max(0, ...points.map((p) => p.value));
   const max = axisMax(largest);
   const plotWidth = Math.max(1, width - LEFT - RIGHT);

@@ -1,8 +1,8 @@
 // Lines of several series over the same labels (months), with a guide and a tip at the pointed
 // label, a key, and every value again as a table. A missing value breaks its line.
-import { useEffect, useRef, useState, type PointerEvent } from "react";
+import { useState, type PointerEvent } from "react";
 import { useT } from "../../lib/i18n/useT";
-import { shortAmount } from "./charts";
+import { shortAmount, useChartWidth } from "./charts";
 import "./today.css";
 
 const HEIGHT = 280;
@@ -67,16 +67,8 @@ export function LineChart(props: {
 }) {
   const { title, labels, series, format } = props;
   const t = useT();
-  const box = useRef<HTMLDivElement>(null);
-  const [width, setWidth] = useState(320);
+  const [box, width] = useChartWidth();
   const [pointed, setPointed] = useState<number | null>(null);
-  useEffect(() => {
-    const el = box.current;
-    if (!el || typeof ResizeObserver === "undefined") return;
-    const obs = new ResizeObserver(() => setWidth(el.clientWidth || 320));
-    obs.observe(el);
-    return () => obs.disconnect();
-  }, []);
 
   const max = lineAxisMax(Math.max(0, ...series.flatMap((s) => s.values.filter(present))));
   const plotWidth = Math.max(1, width - LEFT - RIGHT);
