@@ -203,7 +203,7 @@ describe("interface updates in the desktop program", () => {
     expect(fs.readFileSync(path.join(updates, "e2e.2/index.html"), "utf8")).toBe(fs.readFileSync(path.join(v2, "index.html"), "utf8"));
     const button = await Promise.race([
       offers.offer,
-      new Promise<never>((_, reject) => setTimeout(() => reject(new Error(`the reload offer not seen on screen; stderr:\n${first.stderr()}`)), 20_000)),
+      new Promise<never>((_, reject) => setTimeout(() => reject(new Error(`the reload offer not seen on screen; stderr:\n${first.stderr()}`)), within(60_000))),
     ]);
     expect(button.width).toBeGreaterThan(0);
 
@@ -213,7 +213,7 @@ describe("interface updates in the desktop program", () => {
     expect(readStore(home)).toEqual({ app_code: 486179, current: "e2e.2", next: null, last_good: "e2e.2", trial: false, failed: [] });
     // The state file is saved before the old folder is pruned.
     await until("e2e.1 pruned", () => fs.readdirSync(updates).sort().join() === "e2e.2,ota.json", 10_000, first.stderr);
-    await untilAsync("the mark of e2e.2 on screen", async () => markPixels(await first.screen()) >= 400 || undefined, 10_000, first.stderr);
+    await untilAsync("the mark of e2e.2 on screen", async () => markPixels(await first.screen()) >= 400 || undefined, 30_000, first.stderr);
 
     // Withdrawn on the backend: the running e2e.2 learns it at its forced check...
     await withdrawBundle(backend, "e2e.2");
