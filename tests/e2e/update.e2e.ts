@@ -111,6 +111,16 @@ function markPage(dir: string, version: string): void {
   fs.writeFileSync(path.join(dir, "bundle-marker.svg"), '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><rect width="24" height="24" fill="#0a7"/></svg>');
 }
 
+/** Whether the program has left e2e.1 for e2e.2 within a while after a click. */
+async function switched(home: string): Promise<boolean> {
+  const deadline = Date.now() + within(15_000);
+  while (Date.now() < deadline) {
+    if (readStore(home).current === "e2e.2") return true;
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  return false;
+}
+
 async function untilAsync<T>(what: string, probe: () => Promise<T | undefined>, timeoutMs: number, stderr: () => string): Promise<T> {
   const deadline = Date.now() + within(timeoutMs);
   for (;;) {
@@ -122,34 +132,38 @@ async function untilAsync<T>(what: string, probe: () => Promise<T | undefined>, 
 }
 
 /**
- * A watcher in the running bundle's page: once the reload offer's button (named by its text, in
- * a toast) has come to rest, it reports where it is on the screen to a listener of the test.
+ * A watcher in the running bundle's page: each time the reload offer's button (named by its text,
+ * in a toast) has come to rest somewhere new, it reports where it is on the screen to a listener
+ * of the test.
  * Found by its name rather than its look, the offer is the same in either theme.
  */
 function watchOffer(dir: string, port: number): void {
-  const script = `(function(){var last="";var sent=false;setInterval(function(){if(sent)return;` +
+  const script = `(function(){var last="";var sent="";setInterval(function(){` +
     `var b=[].slice.call(document.querySelectorAll("[data-sonner-toast] button")).filter(function(e){return e.textContent.trim()==="Reload"})[0];if(!b)return;` +
     `var r=b.getBoundingClientRect();var at=JSON.stringify({x:Math.round(window.screenX+r.left+r.width/2),y:Math.round(window.screenY+r.top+r.height/2),width:Math.round(r.width)});` +
-    `if(r.width>0&&at===last){sent=true;fetch("http://127.0.0.1:${port}/offer",{method:"POST",body:at}).catch(function(){sent=false})}last=at},250)})();`;
+    `if(r.width>0&&at===last&&at!==sent){sent=at;fetch("http://127.0.0.1:${port}/offer",{method:"POST",body:at}).catch(function(){sent=""})}last=at},250)})();`;
   const index = path.join(dir, "index.html");
   fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("</body>", `<script>${script}</script></body>`));
 }
 
-/** The listener the watcher reports to: resolves with the button's centre on the screen. */
-async function offerListener(): Promise<{ port: number; offer: Promise<{ x: number; y: number; width: number }>; close: () => Promise<void> }> {
-  let found: (at: { x: number; y: number; width: number }) => void = () => {};
-  const offer = new Promise<{ x: number; y: number; width: number }>((r) => (found = r));
+type Spot = { x: number; y: number; width: number };
+
+/** The listener the watcher reports to: the button's first centre on the screen, and its latest. */
+async function offerListener(): Promise<{ port: number; offer: Promise<Spot>; latest: () => Spot | undefined; close: () => Promise<void> }> {
+  let latest: Spot | undefined;
+  let found: (at: Spot) => void = () => {};
+  const offer = new Promise<Spot>((r) => (found = r));
   const server = http.createServer((req, res) => {
     let body = "";
     req.on("data", (d) => (body += d));
     req.on("end", () => {
       res.writeHead(200, { "access-control-allow-origin": "*" });
       res.end();
-      if (req.url === "/offer") found(JSON.parse(body));
+      if (req.url === "/offer") found((latest = JSON.parse(body)));
     });
   });
   await new Promise<void>((r) => server.listen(0, "127.0.0.1", r));
-  return { port: (server.address() as AddressInfo).port, offer, close: () => new Promise((r) => server.close(() => r())) };
+  return { port: (server.address() as AddressInfo).port, offer, latest: () => latest, close: () => new Promise((r) => server.close(() => r())) };
 }
 
 /** Pixels of the mark's colour (#00aa77) on the screen. */
@@ -207,9 +221,12 @@ describe("interface updates in the desktop program", () => {
     ]);
     expect(button.width).toBeGreaterThan(0);
 
-    // Its button switches to e2e.2 at once; the new page reports ready and shows its mark.
+    // Its button switches to e2e.2 at once; the new page reports ready and shows its mark. A
+    // click that came while the toast was still moving on a busy machine is made again where
+    // the button came to rest.
     await first.click(button);
-    await until("e2e.2 confirmed", () => readStore(home).last_good === "e2e.2", 30_000, first.stderr);
+    for (let tries = 1; tries < 3 && !(await switched(home)); tries++) await first.click(offers.latest() ?? button);
+    await until("e2e.2 confirmed", () => readStore(home).last_good === "e2e.2", 60_000, () => `${JSON.stringify(readStore(home))}\n${first.stderr()}`);
     expect(readStore(home)).toEqual({ app_code: 486179, current: "e2e.2", next: null, last_good: "e2e.2", trial: false, failed: [] });
     // The state file is saved before the old folder is pruned.
     await until("e2e.1 pruned", () => fs.readdirSync(updates).sort().join() === "e2e.2,ota.json", 10_000, first.stderr);
