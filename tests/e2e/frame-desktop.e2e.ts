@@ -9,9 +9,9 @@ import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { desktopDisplay, screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop";
 import { artifactPath, tempDir } from "./lib/paths";
-import { installDriverBundle } from "./lib/driver-bundle";
+import { driverHelpers, installDriverBundle } from "./lib/driver-bundle";
 import { interfaceWithSeed } from "./lib/seeded-interface";
-import { slowness, within } from "../../scripts/lib/patience";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: (() => unknown)[] = [];
 afterAll(async () => {
@@ -24,19 +24,7 @@ const LINES = 30;
 // waits for each screen and tells the test, which takes its picture and presses the real keys.
 const DRIVER = String.raw`
 (async () => {
-  const cfg = await (await fetch("/frame-fixture.json")).json();
-  const report = async (name, extra) =>
-    (await fetch("http://127.0.0.1:" + cfg.port + "/at/" + name, { method: "POST", body: JSON.stringify(extra || {}) })).text();
-  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-  async function waitFor(probe, what, ms = 30000) {
-    const end = Date.now() + ms * ${slowness()};
-    for (;;) {
-      const v = probe();
-      if (v) return v;
-      if (Date.now() > end) throw new Error("not seen: " + what);
-      await sleep(100);
-    }
-  }
+  ${driverHelpers("/frame-fixture.json")}
   function sales() {
     return new Promise((resolve) => {
       const open = indexedDB.open("pembrix");
@@ -175,19 +163,7 @@ describe("the desk frame in the desktop program", () => {
 // engine drew for each, waiting for the test's picture before it moves on.
 const KIT_DRIVER = String.raw`
 (async () => {
-  const cfg = await (await fetch("/kit-fixture.json")).json();
-  const report = async (name, extra) =>
-    (await fetch("http://127.0.0.1:" + cfg.port + "/at/" + name, { method: "POST", body: JSON.stringify(extra || {}) })).text();
-  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-  async function waitFor(probe, what, ms = 30000) {
-    const end = Date.now() + ms * ${slowness()};
-    for (;;) {
-      const v = probe();
-      if (v) return v;
-      if (Date.now() > end) throw new Error("not seen: " + what);
-      await sleep(100);
-    }
-  }
+  ${driverHelpers("/kit-fixture.json")}
   // Two frames drawn and a moment more, so that the window shows the state being reported.
   const painted = async () => {
     await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));

@@ -12,11 +12,11 @@ import { startBackend } from "../../backend/testing/start";
 import { readEscPos } from "../../web/printing/testing/escpos-reader";
 import { captureListener, cupsAvailable, startPrivateCups } from "./lib/cups";
 import { screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop";
-import { installDriverBundle } from "./lib/driver-bundle";
+import { driverHelpers, installDriverBundle } from "./lib/driver-bundle";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { interfaceForBackend } from "./lib/backend-interface";
-import { slowness, within } from "../../scripts/lib/patience";
+import { within } from "../../scripts/lib/patience";
 
 const cleanups: (() => unknown)[] = [];
 afterAll(async () => {
@@ -27,19 +27,7 @@ afterAll(async () => {
 // page as a person would, with clicks on what the page shows, and tells the test each step.
 const DRIVER = String.raw`
 (async () => {
-  const cfg = await (await fetch("/more-fixture.json")).json();
-  const report = async (name, extra) =>
-    (await fetch("http://127.0.0.1:" + cfg.port + "/at/" + name, { method: "POST", body: JSON.stringify(extra || {}) })).text();
-  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-  async function waitFor(probe, what, ms = 30000) {
-    const end = Date.now() + ms * ${slowness()};
-    for (;;) {
-      const v = probe();
-      if (v) return v;
-      if (Date.now() > end) throw new Error("not seen: " + what);
-      await sleep(100);
-    }
-  }
+  ${driverHelpers("/more-fixture.json")}
   const byText = (selector, text) => [...document.querySelectorAll(selector)].find((e) => e.textContent.trim() === text);
   const toasts = () => [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent.trim());
   function printerMeta() {

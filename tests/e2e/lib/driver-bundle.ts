@@ -2,6 +2,28 @@
 // bundle with a driver script added to its pages, since no test browser reaches the window.
 import fs from "node:fs";
 import path from "node:path";
+import { slowness } from "../../../scripts/lib/patience";
+
+/**
+ * What every driver script starts with, inside its async body: `cfg` (the fixture file the test
+ * wrote into the bundle), `report(name, extra)` to the test's listener (its answer is the text
+ * the test sent back), `sleep(ms)` and `waitFor(probe, what, ms)` with the machine's deadlines.
+ */
+export function driverHelpers(fixture: string): string {
+  return String.raw`const cfg = await (await fetch("${fixture}")).json();
+  const report = async (name, extra) =>
+    (await fetch("http://127.0.0.1:" + cfg.port + "/at/" + name, { method: "POST", body: JSON.stringify(extra || {}) })).text();
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  async function waitFor(probe, what, ms = 30000) {
+    const end = Date.now() + ms * ${slowness()};
+    for (;;) {
+      const v = probe();
+      if (v) return v;
+      if (Date.now() > end) throw new Error("not seen: " + what);
+      await sleep(100);
+    }
+  }`;
+}
 
 /** Copies `www` into the program's updates folder as bundle `id`, makes it current and adds the driver; returns its folder. */
 export function installDriverBundle(home: string, id: string, www: string, driver: string, pages: string[] = ["index.html"]): string {
