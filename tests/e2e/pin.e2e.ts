@@ -150,7 +150,7 @@ describe("PIN lock", () => {
 
     // At desk width the page is drawn in the desk frame, afresh.
     await page.setViewportSize({ width: 1366, height: 768 });
-    await page.locator(".desk").waitFor({ timeout: within(10_000) });
+    await page.locator(".desk-frame").waitFor({ timeout: within(10_000) });
     await settingsHeading().waitFor({ timeout: within(10_000) });
     await change("4712", "2580");
     await page.getByText("PIN saved").waitFor();
