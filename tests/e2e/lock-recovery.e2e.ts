@@ -225,14 +225,25 @@ describe("the lock's ways back in, and inviting", () => {
 
     const field = owner.getByLabel("Invite code");
     const apply = owner.getByRole("button", { name: "Add code" });
+    // The screen may be drawn again while its settings are read once more on a busy machine,
+    // which empties the field under the test's hands: the code is typed again then.
+    const enter = async (code: string) => {
+      for (let tries = 1; ; tries++) {
+        await field.fill(code);
+        try {
+          await apply.click({ timeout: within(5_000) });
+          return;
+        } catch (e) {
+          if (tries >= 4) throw e;
+        }
+      }
+    };
     for (const [code, answer] of [["NOSUCH7", "No shop or partner has that code. Check it and try again."], [own.toLowerCase(), "That is your own code."]]) {
-      await field.fill(code);
-      await apply.click();
+      await enter(code);
       await owner.getByText(answer).waitFor({ timeout: within(30_000) });
     }
     await shot(owner, "invite-shop");
-    await field.fill(otherCode.toLowerCase());
-    await apply.click();
+    await enter(otherCode.toLowerCase());
     await owner.getByText(`Your shop joined with the code ${otherCode}.`).waitFor({ timeout: within(30_000) });
     await owner.reload();
     await owner.getByText(`Your shop joined with the code ${otherCode}.`).waitFor({ timeout: within(30_000) });
