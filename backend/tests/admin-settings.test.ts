@@ -277,11 +277,24 @@ describe("crash reports of test shops", () => {
     const before = await crashes();
     expect(before.groups.find((g) => g.message === message)).toMatchObject({ times: 3, devices: 2, businesses: 2 });
 
-    expect(await errorOf(support.client.rpc("admin_set_business_test", { p_business: testShop, p_test: true }))).toBeNull();
+    const mark = async (on: boolean) => expect(await errorOf(support.client.rpc("admin_set_business_test", { p_business: testShop, p_test: on }))).toBeNull();
+    await mark(true);
     const after = await crashes();
     const group = after.groups.find((g) => g.message === message)!;
     expect(group).toMatchObject({ times: 1, devices: 1, businesses: 1 });
-    expect([before.errors - after.errors, before.devices - after.devices, before.sessions - after.sessions]).toEqual([2, 1, 2]);
+    // The totals are the whole backend's, which other files' reports reach at the same time:
+    // they are compared across a reading taken while the shop was not marked, between two
+    // marked readings that agree (nothing else came in meanwhile).
+    const totals = (c: Crashes) => [c.errors, c.devices, c.sessions];
+    let left: number[] | undefined;
+    for (let tries = 0; tries < 10 && !left; tries++) {
+      const marked = totals(await crashes());
+      await mark(false);
+      const unmarked = totals(await crashes());
+      await mark(true);
+      if (totals(await crashes()).join() === marked.join()) left = unmarked.map((n, i) => n - marked[i]);
+    }
+    expect(left).toEqual([2, 1, 2]);
     const detail = (await support.client.rpc("admin_error_detail", { p_fingerprint: group.fingerprint })).data as { reports: { business_id: string | null }[] };
     expect(detail.reports.map((r) => r.business_id)).toEqual([biz]);
   });
