@@ -1,12 +1,20 @@
-// Prints the ten slowest test files of every suite of the run, from the times the suites kept.
+// Prints the ten slowest test files of every suite of the run, from the times the suites kept,
+// and then every test that failed.
 import fs from "node:fs";
 import path from "node:path";
-import { printSlowest, timingsDir as dir, type FileTime } from "./slowest-files";
+import { printFailures, printSlowest, timingsDir as dir, type Failure, type FileTime } from "./slowest-files";
 
+const names = fs.existsSync(dir) ? fs.readdirSync(dir).sort() : [];
 const times: FileTime[] = [];
-for (const name of fs.existsSync(dir) ? fs.readdirSync(dir) : []) {
-  if (!name.endsWith(".json")) continue;
-  const suite = name.replace(/\.json$/, "");
-  for (const t of JSON.parse(fs.readFileSync(path.join(dir, name), "utf8")) as FileTime[]) times.push({ ...t, file: `${suite}: ${t.file}` });
+const failed: Failure[] = [];
+for (const name of names) {
+  if (name.endsWith(".failed.json")) {
+    const suite = name.replace(/\.failed\.json$/, "");
+    for (const f of JSON.parse(fs.readFileSync(path.join(dir, name), "utf8")) as Failure[]) failed.push({ ...f, file: `${suite}: ${f.file}` });
+  } else if (name.endsWith(".json")) {
+    const suite = name.replace(/\.json$/, "");
+    for (const t of JSON.parse(fs.readFileSync(path.join(dir, name), "utf8")) as FileTime[]) times.push({ ...t, file: `${suite}: ${t.file}` });
+  }
 }
 printSlowest("The ten slowest test files of the run:", times);
+printFailures("Failed tests:", failed);

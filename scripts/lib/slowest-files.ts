@@ -1,10 +1,11 @@
 // A Vitest reporter that prints the ten slowest test files of a run and keeps every file's time
-// in test-artifacts/timings/<suite>.json, from which the full test run prints the ten slowest of
-// all its suites (scripts/test-all.sh).
+// in test-artifacts/timings/<suite>.json, and every failed test in <suite>.failed.json, from which
+// the full test run prints the ten slowest files of all its suites and, last, what failed
+// (scripts/test-all.sh): a log cut to its last lines still names the failed tests.
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import type { Reporter, TestModule } from "vitest/node";
+import type { Reporter, SerializedError, TestModule } from "vitest/node";
 
 const timingsDir = fileURLToPath(new URL("../../test-artifacts/timings", import.meta.url));
 
@@ -14,11 +15,39 @@ export interface FileTime {
   tests: number;
 }
 
+export interface Failure {
+  file: string;
+  test: string;
+  error: string;
+}
+
 /** A file's own time: its set-up, its import and its tests, as the worker spent them. */
 function fileTime(m: TestModule): FileTime {
   const d = m.diagnostic();
   const ms = d.prepareDuration + d.environmentSetupDuration + d.setupDuration + d.collectDuration + d.duration;
   return { file: m.relativeModuleId, ms: Math.round(ms), tests: [...m.children.allTests()].length };
+}
+
+/** The first line of an error's message, short enough for one line of a log. */
+function firstLine(errors: ReadonlyArray<SerializedError> | undefined): string {
+  const e = errors?.[0];
+  const line = String(e?.message ?? e?.name ?? "").split("\n").find((l) => l.trim() !== "") ?? "";
+  return line.length > 200 ? `${line.slice(0, 199)}…` : line;
+}
+
+function failures(modules: ReadonlyArray<TestModule>, unhandled: ReadonlyArray<SerializedError>): Failure[] {
+  const out: Failure[] = [];
+  for (const m of modules) {
+    const file = m.relativeModuleId;
+    for (const t of m.children.allTests("failed")) out.push({ file, test: t.fullName, error: firstLine(t.result().errors) });
+    // A file that failed outside its tests (import, set-up, a hook).
+    if (m.errors().length > 0) out.push({ file, test: "(the file itself)", error: firstLine(m.errors()) });
+    for (const s of m.children.allSuites()) {
+      if (s.errors().length > 0) out.push({ file, test: `${s.fullName} (its hooks)`, error: firstLine(s.errors()) });
+    }
+  }
+  if (unhandled.length > 0) out.push({ file: "(no file)", test: "an unhandled error", error: firstLine(unhandled) });
+  return out;
 }
 
 export { timingsDir };
@@ -30,13 +59,20 @@ export function printSlowest(title: string, times: FileTime[], count = 10): void
   for (const r of rows) console.log(`  ${(r.ms / 1000).toFixed(1).padStart(7)} s  ${r.file} (${r.tests} test${r.tests === 1 ? "" : "s"})`);
 }
 
+export function printFailures(title: string, list: Failure[]): void {
+  if (list.length === 0) return;
+  console.log(`\n${title}`);
+  for (const f of list) console.log(`  ${f.file} > ${f.test}${f.error ? `\n      ${f.error}` : ""}`);
+}
+
 export default class SlowestFiles implements Reporter {
   constructor(private readonly suite: string) {}
 
-  onTestRunEnd(modules: ReadonlyArray<TestModule>): void {
+  onTestRunEnd(modules: ReadonlyArray<TestModule>, unhandled: ReadonlyArray<SerializedError> = []): void {
     const times = modules.map(fileTime);
     printSlowest(`The ten slowest files of ${this.suite}:`, times);
     fs.mkdirSync(timingsDir, { recursive: true });
     fs.writeFileSync(path.join(timingsDir, `${this.suite}.json`), JSON.stringify(times, null, 1));
+    fs.writeFileSync(path.join(timingsDir, `${this.suite}.failed.json`), JSON.stringify(failures(modules, unhandled), null, 1));
   }
 }
