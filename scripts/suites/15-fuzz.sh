@@ -12,8 +12,12 @@ fi
 dir=${FUZZ_BUILD:-build-fuzz}
 seconds=${FUZZ_SECONDS:-30}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# The program's build has already compressed the built interface for embedding: its file is
+# taken as it stands.
+embedded=$(realpath -m "${BUILD:-build}/src/platform/embedded_assets.generated.cpp")
+[ -f "$embedded" ] || embedded=""
 cmake -S . -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTELLIMORO_FUZZ=ON -DTELLIMORO_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" >"$dir.configure.log" 2>&1 ||
+  -DTELLIMORO_FUZZ=ON -DTELLIMORO_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" -DTELLIMORO_EMBEDDED_ASSETS="$embedded" >"$dir.configure.log" 2>&1 ||
   { cat "$dir.configure.log"; exit 1; }
 
 targets=()
