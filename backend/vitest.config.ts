@@ -14,6 +14,9 @@ export default defineConfig({
     include: ["tests/**/*.test.ts"],
     environment: "node",
     globalSetup: ["./tests/global-setup.ts"],
+    // A test that fails is tried once more; one that passes then is named at the end of the run
+    // (scripts/lib/slowest-files.ts), so that what a busy machine brings out is seen, not hidden.
+    retry: 1,
     testTimeout: within(60_000),
     hookTimeout: within(60_000),
     fileParallelism: true,

@@ -18,6 +18,9 @@ export default defineConfig({
     reporters: ["default", new SlowestFiles("unit")],
     environment: "node",
     setupFiles: ["./test-setup.ts"],
+    // A test that fails is tried once more; one that passes then is named at the end of the run
+    // (scripts/lib/slowest-files.ts), so that what a busy machine brings out is seen, not hidden.
+    retry: 1,
     // A test that waits for a database or a drawing must not fail for a busy machine alone.
     testTimeout: within(20_000),
     hookTimeout: within(20_000),

@@ -1,5 +1,5 @@
 // Prints the ten slowest test files of every suite of the run, from the times the suites kept,
-// and then every test that failed.
+// then every test that passed only when tried again, and every test that failed.
 import fs from "node:fs";
 import path from "node:path";
 import { printFailures, printSlowest, timingsDir as dir, type Failure, type FileTime } from "./slowest-files";
@@ -7,8 +7,12 @@ import { printFailures, printSlowest, timingsDir as dir, type Failure, type File
 const names = fs.existsSync(dir) ? fs.readdirSync(dir).sort() : [];
 const times: FileTime[] = [];
 const failed: Failure[] = [];
+const retried: Failure[] = [];
 for (const name of names) {
-  if (name.endsWith(".failed.json")) {
+  if (name.endsWith(".retried.json")) {
+    const suite = name.replace(/\.retried\.json$/, "");
+    for (const f of JSON.parse(fs.readFileSync(path.join(dir, name), "utf8")) as Failure[]) retried.push({ ...f, file: `${suite}: ${f.file}` });
+  } else if (name.endsWith(".failed.json")) {
     const suite = name.replace(/\.failed\.json$/, "");
     for (const f of JSON.parse(fs.readFileSync(path.join(dir, name), "utf8")) as Failure[]) failed.push({ ...f, file: `${suite}: ${f.file}` });
   } else if (name.endsWith(".json")) {
@@ -17,4 +21,5 @@ for (const name of names) {
   }
 }
 printSlowest("The ten slowest test files of the run:", times);
+printFailures("Passed only when tried again:", retried);
 printFailures("Failed tests:", failed);

@@ -1,7 +1,8 @@
 // A Vitest reporter that prints the ten slowest test files of a run and keeps every file's time
-// in test-artifacts/timings/<suite>.json, and every failed test in <suite>.failed.json, from which
-// the full test run prints the ten slowest files of all its suites and, last, what failed
-// (scripts/test-all.sh): a log cut to its last lines still names the failed tests.
+// in test-artifacts/timings/<suite>.json, every failed test in <suite>.failed.json and every test
+// that passed only when tried again in <suite>.retried.json, from which the full test run prints
+// the ten slowest files of all its suites and, last, what was tried again and what failed
+// (scripts/test-all.sh): a log cut to its last lines still names them.
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -50,6 +51,18 @@ function failures(modules: ReadonlyArray<TestModule>, unhandled: ReadonlyArray<S
   return out;
 }
 
+/** Tests that failed and then passed when tried again, with the first line of the first failure. */
+function retried(modules: ReadonlyArray<TestModule>): Failure[] {
+  const out: Failure[] = [];
+  for (const m of modules) {
+    for (const t of m.children.allTests("passed")) {
+      const d = t.diagnostic();
+      if (d?.flaky) out.push({ file: m.relativeModuleId, test: `${t.fullName} (tried ${d.retryCount + 1} times)`, error: firstLine(t.result().errors) });
+    }
+  }
+  return out;
+}
+
 export { timingsDir };
 
 export function printSlowest(title: string, times: FileTime[], count = 10): void {
@@ -74,5 +87,8 @@ export default class SlowestFiles implements Reporter {
     fs.mkdirSync(timingsDir, { recursive: true });
     fs.writeFileSync(path.join(timingsDir, `${this.suite}.json`), JSON.stringify(times, null, 1));
     fs.writeFileSync(path.join(timingsDir, `${this.suite}.failed.json`), JSON.stringify(failures(modules, unhandled), null, 1));
+    const again = retried(modules);
+    printFailures(`Tests of ${this.suite} that passed only when tried again:`, again);
+    fs.writeFileSync(path.join(timingsDir, `${this.suite}.retried.json`), JSON.stringify(again, null, 1));
   }
 }

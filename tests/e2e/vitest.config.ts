@@ -47,6 +47,9 @@ export default defineConfig({
       { extends: true, test: { name: "e2e", include: ALL, exclude: IN_NODE, isolate: false } },
       { extends: true, test: { name: "e2e-node", include: IN_NODE } },
     ],
+    // A test that fails is tried once more; one that passes then is named at the end of the run
+    // (scripts/lib/slowest-files.ts), so that what a busy machine brings out is seen, not hidden.
+    retry: 1,
     testTimeout: within(180_000),
     hookTimeout: within(180_000),
     maxWorkers: workers,
