@@ -12,8 +12,12 @@ function fixedWork(): number {
   return x;
 }
 
-/** Times the fixed work and keeps the factor for this process and the workers it starts. */
-export function calibrate(): number {
+/**
+ * Times the fixed work and keeps the factor for this process and the workers it starts.
+ * `share` is how many times over the suite's own workers ask for the machine's cores: the timing
+ * is taken before they start, so a machine that they will keep busy is slower than it shows.
+ */
+export function calibrate(share = 1): number {
   const tries: number[] = [];
   for (let i = 0; i < 7; i++) {
     const start = performance.now();
@@ -21,7 +25,7 @@ export function calibrate(): number {
     tries.push(performance.now() - start);
   }
   tries.sort((a, b) => a - b);
-  const factor = Math.min(6, Math.max(1, tries[3] / IDLE_MS));
+  const factor = Math.min(6, Math.max(1, tries[3] / IDLE_MS) * Math.max(1, share));
   process.env[ENV] = factor.toFixed(2);
   return factor;
 }

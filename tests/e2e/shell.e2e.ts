@@ -109,15 +109,17 @@ describe("route table", () => {
           kind = entry.kind;
           try {
             // Drawn: past the splash, and for a shop page its own content inside the frame (not
-            // the page before a move, unless a redirect led back to it). The landing pages put
+            // the page before a move, unless a redirect led back to it, so a redirect is waited
+            // for at its end: the page it left may carry the same title). The landing pages put
             // their own line after the product's name (their heads are tested with the landing
             // page).
             await page.waitForFunction(
-              ({ t, app, landing, fresh }) =>
+              ({ t, app, landing, fresh, to }) =>
                 (landing ? document.title.startsWith(t) : document.title === t) &&
                 !document.querySelector(".splash") &&
+                (to === null || (location.pathname.replace(/\/$/, "") || "/") === to) &&
                 !!document.querySelector(app ? (fresh ? ".page-frame > *:not([data-before])" : ".page-frame > *") : "#root > *"),
-              { t: want, app: target.kind === "app", landing: target.kind === "landing", fresh: !entry.redirectsTo },
+              { t: want, app: target.kind === "app", landing: target.kind === "landing", fresh: !entry.redirectsTo, to: entry.redirectsTo ?? null },
               { timeout: within(20_000) },
             );
             const url = new URL(page.url()).pathname.replace(/\/$/, "") || "/";

@@ -11,7 +11,8 @@ import { calibrate, within } from "../../scripts/lib/patience";
 // wait (the 90 s smoke watchdog, the 20 s trial rollback).
 const workers = Math.min(4, Math.max(2, Math.floor(availableParallelism() / 2)));
 
-const slowness = calibrate();
+// A worker wants about two cores; where the machine has fewer, each page gets a share of them.
+const slowness = calibrate((2 * workers) / availableParallelism());
 console.log(`browser tests: ${workers} workers, deadlines x${slowness.toFixed(2)} for this machine's speed and load`);
 
 // Files that spend most of their time waiting on the program's own timers (the 90 s smoke
