@@ -5,21 +5,17 @@ import path from "node:path";
 import { printFailures, printSlowest, timingsDir as dir, type Failure, type FileTime } from "./slowest-files";
 
 const names = fs.existsSync(dir) ? fs.readdirSync(dir).sort() : [];
-const times: FileTime[] = [];
-const failed: Failure[] = [];
-const retried: Failure[] = [];
-for (const name of names) {
-  if (name.endsWith(".retried.json")) {
-    const suite = name.replace(/\.retried\.json$/, "");
-    for (const f of JSON.parse(fs.readFileSync(path.join(dir, name), "utf8")) as Failure[]) retried.push({ ...f, file: `${suite}: ${f.file}` });
-  } else if (name.endsWith(".failed.json")) {
-    const suite = name.replace(/\.failed\.json$/, "");
-    for (const f of JSON.parse(fs.readFileSync(path.join(dir, name), "utf8")) as Failure[]) failed.push({ ...f, file: `${suite}: ${f.file}` });
-  } else if (name.endsWith(".json")) {
-    const suite = name.replace(/\.json$/, "");
-    for (const t of JSON.parse(fs.readFileSync(path.join(dir, name), "utf8")) as FileTime[]) times.push({ ...t, file: `${suite}: ${t.file}` });
-  }
+
+/** Every suite's rows of the files named <suite><ending>, each file named with its suite. */
+function kept<T extends { file: string }>(ending: string): T[] {
+  return names
+    .filter((n) => n.endsWith(ending) && !n.slice(0, -ending.length).includes("."))
+    .flatMap((n) => {
+      const suite = n.slice(0, -ending.length);
+      return (JSON.parse(fs.readFileSync(path.join(dir, n), "utf8")) as T[]).map((row) => ({ ...row, file: `${suite}: ${row.file}` }));
+    });
 }
-printSlowest("The ten slowest test files of the run:", times);
-printFailures("Passed only when tried again:", retried);
-printFailures("Failed tests:", failed);
+
+printSlowest("The ten slowest test files of the run:", kept<FileTime>(".json"));
+printFailures("Passed only when tried again:", kept<Failure>(".retried.json"));
+printFailures("Failed tests:", kept<Failure>(".failed.json"));
