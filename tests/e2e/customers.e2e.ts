@@ -124,10 +124,11 @@ describe("customers, debts and statements", () => {
     await page.getByRole("heading", { name: "Statement", exact: true }).waitFor();
     // The page's entrance transition ends before the picture is taken.
     await settled(page);
-    const entries = await page.locator(".statement-entry").evaluateAll((els) =>
+    // The heading is drawn before the statement's records are read.
+    const entries = () => page.locator(".statement-entry").evaluateAll((els) =>
       els.map((e) => [e.querySelector(".statement-label")?.textContent, e.querySelector(".statement-amount")?.textContent, e.querySelector(".statement-balance")?.textContent]),
     );
-    expect(entries).toEqual([
+    await expect.poll(entries).toEqual([
       [expect.stringMatching(/^Sale INV-/), "+KES 195", "Balance KES 195"],
       [expect.stringMatching(/^Sale INV-/), "+KES 120", "Balance KES 315"],
       ["Payment", "\u2212KES 100", "Balance KES 215"],
