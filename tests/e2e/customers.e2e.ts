@@ -121,14 +121,16 @@ describe("customers, debts and statements", () => {
     // The statement, from the customer page.
     await page.getByRole("link", { name: /Achieng/ }).click();
     await page.getByRole("link", { name: "View statement" }).click();
-    await page.getByRole("heading", { name: "Statement", exact: true }).waitFor();
+    // The customer page has a "Statement" heading of its own, so the statement page is known by
+    // its address and its card: a busy machine can take a moment to leave the customer page.
+    await page.waitForURL((url) => url.pathname.startsWith("/statement/"));
+    await page.locator(".statement-card").waitFor();
     // The page's entrance transition ends before the picture is taken.
     await settled(page);
-    // The heading is drawn before the statement's records are read.
-    const entries = () => page.locator(".statement-entry").evaluateAll((els) =>
+    const entries = await page.locator(".statement-entry").evaluateAll((els) =>
       els.map((e) => [e.querySelector(".statement-label")?.textContent, e.querySelector(".statement-amount")?.textContent, e.querySelector(".statement-balance")?.textContent]),
     );
-    await expect.poll(entries).toEqual([
+    expect(entries).toEqual([
       [expect.stringMatching(/^Sale INV-/), "+KES 195", "Balance KES 195"],
       [expect.stringMatching(/^Sale INV-/), "+KES 120", "Balance KES 315"],
       ["Payment", "\u2212KES 100", "Balance KES 215"],
