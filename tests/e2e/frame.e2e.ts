@@ -265,8 +265,9 @@ describe("the desk frame at 1366 x 768", () => {
     await page.keyboard.press("ArrowDown");
     await page.keyboard.press("Enter");
     await page.waitForURL(/\/sales\/s-0071$/);
-    // The sale opens beside the sales table, its row marked.
-    await page.locator(".record-panel").waitFor();
+    // The sale opens beside the sales table, its row marked. The panel held the customer a
+    // moment ago, so it is the sale in it that is awaited.
+    await page.locator('.record-panel [data-page="sale"]').waitFor();
     await page.screenshot({ path: artifactPath("frame-desk-1280-record.png") });
   });
 
@@ -300,6 +301,8 @@ describe("the desk frame at 1366 x 768", () => {
     await page.getByText("No product has the barcode 9990001").waitFor();
     await wedgeScan(page, "6001001");
     await page.waitForURL(/\/stock\/p-soda$/);
+    // The table is drawn on both pages: the product's panel is what shows the scan was taken.
+    await page.locator(".record-panel .product-page").waitFor();
     await page.screenshot({ path: artifactPath("frame-desk-1280-stock-record.png") });
   });
 

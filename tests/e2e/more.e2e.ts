@@ -126,9 +126,12 @@ describe("the More page", () => {
     const reached: string[] = [];
     for (const [id, href] of entries) {
       const tile = page.locator(`[data-menu-entry="${id}"]`);
+      // The More page has a heading of its own: the entry's page is known by a heading that was
+      // not there before the tap.
+      await page.evaluate(() => document.querySelectorAll("h1").forEach((h) => h.setAttribute("data-before", "")));
       await tile.click();
       await page.waitForURL((u) => `${u.pathname}${u.search}` === href, { timeout: within(15_000) });
-      await page.locator("h1").first().waitFor({ timeout: within(15_000) });
+      await page.locator("h1:not([data-before])").first().waitFor({ timeout: within(15_000) });
       expect(await page.locator(".status-page").count(), href).toBe(0);
       reached.push(id);
       await page.goBack();

@@ -85,7 +85,8 @@ describe("usage reports", () => {
     await owner.getByRole("button", { name: "Anza", exact: true }).click();
     await owner.locator(".app-frame").waitFor({ timeout: within(30_000) });
     businessId = String(await meta(owner, "business_id"));
-    const device = await owner.evaluate(() => localStorage.getItem("tellimoro.device"));
+    // The device's id is made with its first usage event, which can come after the frame.
+    const device = await until(() => owner.evaluate(() => localStorage.getItem("tellimoro.device")), (v) => typeof v === "string");
     expect(device).toMatch(/^[0-9a-f-]{36}$/);
 
     // An uncaught fault is reported at once, with the shop, since an account is signed in.
@@ -122,8 +123,11 @@ describe("usage reports", () => {
         await page.screenshot({ path: artifactPath(`admin-menu-${width}.png`) });
       }
       await page.getByRole("navigation", { name: "Admin" }).getByRole("link", { name: "Businesses", exact: true }).click();
-      await page.getByRole("link", { name: "Duka la Ripoti" }).waitFor();
       await expect.poll(() => page.title()).toBe("Businesses · Tellimoro Admin");
+      // The overview being left lists the newest businesses too: the link awaited is the list's,
+      // to this test's shop (a test tried again makes a second one of the same name).
+      const shopLink = page.locator(".admin-table").locator(`a[href="/admin/businesses/${businessId}"]`);
+      await shopLink.waitFor();
       if (width < 1024) {
         // Choosing the page already open closes the menu too.
         await page.getByRole("button", { name: "Open menu" }).click();
@@ -131,7 +135,7 @@ describe("usage reports", () => {
         await expect.poll(() => page.getByRole("button", { name: "Open menu" }).getAttribute("aria-expanded")).toBe("false");
       }
       await page.screenshot({ path: artifactPath(`admin-businesses-${width}.png`) });
-      await page.getByRole("link", { name: "Duka la Ripoti" }).click();
+      await shopLink.click();
       // A business's page is named after the business.
       await expect.poll(() => page.title()).toBe("Duka la Ripoti · Tellimoro Admin");
       const fault = page.locator("[data-faults] code").first();
