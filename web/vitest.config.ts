@@ -1,3 +1,4 @@
+import { availableParallelism } from "node:os";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 import SlowestFiles from "../scripts/lib/slowest-files";
@@ -25,6 +26,9 @@ export default defineConfig({
     testTimeout: within(20_000),
     hookTimeout: within(20_000),
     passWithNoTests: true,
+    // One file per core. Vitest's own default keeps a core back for its main process, which
+    // here only hands out files: on two cores that left one of them idle.
+    maxWorkers: availableParallelism(),
     projects: [
       {
         extends: true,
