@@ -189,8 +189,18 @@ async function overspendShown(page: Page, code: string, size: string): Promise<v
   await page.keyboard.press("Escape");
 
   // Today's card leads to the card itself.
+  // Today is drawn again while the start's sync brings rows in, and a card can move under a tap
+  // made in that moment: it is tapped again until the card's page is on its way.
   await open(page, "/app");
-  await today.click();
+  await expect
+    .poll(
+      async () => {
+        if (!page.url().includes("card=")) await today.click();
+        return page.url();
+      },
+      { timeout: within(30_000), interval: 500 },
+    )
+    .toContain("card=");
   await expect.poll(() => page.locator(".gift-overspent-notice").textContent(), { timeout: within(30_000) }).toBe(text);
 }
 
