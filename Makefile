@@ -13,7 +13,7 @@ web: setup
 	npm run --silent build:web
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD)
 
 native: web $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)

@@ -188,9 +188,9 @@ async function overspendShown(page: Page, code: string, size: string): Promise<v
   await page.screenshot({ path: artifactPath(`once-gift-card-${size}.png`) });
   await page.keyboard.press("Escape");
 
-  // Today's card leads to the card itself.
-  // Today is drawn again while the start's sync brings rows in, and a card can move under a tap
-  // made in that moment: it is tapped again until the card's page is on its way.
+  // Today's card leads to the card itself. Today is drawn again while the start's sync brings
+  // rows in, and a card can move under a tap made in that moment: it is tapped again until the
+  // card's page is on its way.
   await open(page, "/app");
   await expect
     .poll(
