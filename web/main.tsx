@@ -64,6 +64,12 @@ if (drawnFor !== null && drawnFor !== here) {
   container.replaceChildren();
   container.removeAttribute("data-prerendered");
 }
+// Once hydrated, what the visitor typed meanwhile is the page's own, and the drawing's mark goes:
+// a tap before then met a button without its code, and tests wait for the mark to go.
+function takeOverDrawing(root: HTMLElement): void {
+  keepEarlyTyping(root);
+  root.removeAttribute("data-prerendered");
+}
 const routerReady = new Promise<void>((resolve) => {
   if (router.state.initialized) return resolve();
   const stop = router.subscribe((state) => {
@@ -84,7 +90,7 @@ void Promise.all([languageReady(), pageLanguage ? loadDictionary(pageLanguage).c
     hydrateRoot(
       container,
       <StrictMode>
-        <Root onHydrated={() => keepEarlyTyping(container)} />
+        <Root onHydrated={() => takeOverDrawing(container)} />
       </StrictMode>,
     );
   } else

@@ -7,7 +7,7 @@ import http from "node:http";
 import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { BrowserContext, Page } from "playwright-core";
+import type { BrowserContext, Locator, Page } from "playwright-core";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
 import { repoRoot, tempDir } from "./lib/paths";
@@ -102,7 +102,7 @@ beforeAll(async () => {
   await page.getByLabel(/^Barua pepe/).fill(`photo-${crypto.randomUUID().slice(0, 8)}@example.co.ke`);
   await page.getByLabel("Chagua nenosiri", { exact: true }).fill("duka-la-picha-1");
   await page.getByRole("button", { name: "Anza", exact: true }).click();
-  await page.locator(".app-frame").waitFor({ timeout: 30_000 });
+  await page.locator(".app-frame").waitFor({ timeout: within(30_000) });
   await passOnboarding(page);
   const businessId = await page.evaluate(
     () =>
@@ -122,7 +122,7 @@ beforeAll(async () => {
   await openMore();
   await page.getByRole("button", { name: "English", exact: true }).click();
   await page.getByRole("heading", { name: "Everything else" }).waitFor();
-}, 240_000);
+}, within(240_000));
 
 afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
@@ -131,7 +131,13 @@ afterAll(async () => {
 async function openMore(): Promise<void> {
   await page.locator('nav a[href="/more"], .desk-side-menu a[href="/more"]').first().click();
   await page.waitForURL((u) => u.pathname.replace(/\/$/, "") === "/more");
-  await page.locator("[data-menu-entry]").first().waitFor({ timeout: 30_000 });
+  await page.locator("[data-menu-entry]").first().waitFor({ timeout: within(30_000) });
+}
+
+/** Taps `button` and hands the file chooser it opens the test photo. */
+async function chooseFile(button: Locator): Promise<void> {
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), button.click()]);
+  await chooser.setFiles(PHOTO);
 }
 
 async function shot(name: string): Promise<void> {
@@ -145,11 +151,11 @@ describe("the paper book", () => {
     await page.locator('[data-menu-entry="paper-book"]').click();
     await page.getByRole("heading", { name: "Copy your paper book" }).waitFor();
     await page.getByRole("radio", { name: "Products and prices" }).click();
-    await page.getByText(/Photo pages left: 30/).waitFor({ timeout: 15_000 });
+    await page.getByText(/Photo pages left: 30/).waitFor({ timeout: within(15_000) });
 
     reply = { status: 200, body: { readable: true, rows: [{ name: "Sukari 1kg", unit: "kg", price: 180, qty: 12 }, { name: "Mkate", unit: "", price: 65, qty: 0 }, { name: "Maziwa 500ml", unit: "", price: null, qty: 0, unsure: true }] } };
     await page.getByLabel("Choose a photo").setInputFiles(PHOTO);
-    await page.getByTestId("photo-product-row").nth(2).waitFor({ timeout: 30_000 });
+    await page.getByTestId("photo-product-row").nth(2).waitFor({ timeout: within(30_000) });
 
     expect(received).toHaveLength(1);
     expect(received[0]).toMatchObject({ task: "read", input: { kind: "products", media_type: "image/jpeg" } });
@@ -165,7 +171,7 @@ describe("the paper book", () => {
     await page.getByText("Type the price, or untick this line").waitFor();
     await page.getByRole("checkbox", { name: "Maziwa 500ml" }).uncheck();
     await page.getByRole("button", { name: "Save 2 products" }).click();
-    await page.getByText("2 products added").waitFor({ timeout: 15_000 });
+    await page.getByText("2 products added").waitFor({ timeout: within(15_000) });
     const stored = await page.evaluate(
       () =>
         new Promise<{ name: string; sell_price: number; base_unit: string }[]>((resolve) => {
@@ -180,25 +186,25 @@ describe("the paper book", () => {
       { name: "Mkate", sell_price: 65, base_unit: "pc" },
       { name: "Sukari 1kg", sell_price: 180, base_unit: "kg" },
     ]);
-  }, 120_000);
+  }, within(120_000));
 
   it("shows a busy service's message and keeps the buttons for another try", async () => {
     reply = { status: 503, body: { error: "overloaded" } };
     await page.getByLabel("Choose a photo").setInputFiles(PHOTO);
-    await page.getByRole("alert").filter({ hasText: "This is busy right now. Try again later." }).waitFor({ timeout: 30_000 });
+    await page.getByRole("alert").filter({ hasText: "This is busy right now. Try again later." }).waitFor({ timeout: within(30_000) });
     await page.setViewportSize({ width: 1366, height: 768 });
     reply = { status: 200, body: { readable: true, rows: [{ name: "Amina Wanjiru", phone: "0722 000 111", amount: 450, note: "unga", date: "2026-02-30" }] } };
     await page.getByRole("radio", { name: "Debts (deni)" }).click();
     await page.getByLabel("Choose a photo").setInputFiles(PHOTO);
-    await page.getByTestId("photo-debt-row").waitFor({ timeout: 30_000 });
+    await page.getByTestId("photo-debt-row").waitFor({ timeout: within(30_000) });
     await page.getByText("New customer").waitFor();
     // 30 February is no day: the debt is not moved to 2 March, and the row says so.
     await page.getByTestId("photo-debt-row").getByText("The date could not be read, so the debt counts from today.").waitFor();
     await shot("photo-debts-desk");
     await page.getByRole("button", { name: /Add 1 debt/ }).click();
-    await page.getByText("1 debt added to a customer").waitFor({ timeout: 15_000 });
+    await page.getByText("1 debt added to a customer").waitFor({ timeout: within(15_000) });
     await page.setViewportSize({ width: 390, height: 844 });
-  }, 120_000);
+  }, within(120_000));
 });
 
 describe("bills and receipts", () => {
@@ -207,10 +213,8 @@ describe("bills and receipts", () => {
     await page.getByRole("link", { name: "Record purchase" }).click();
     await page.getByRole("heading", { name: "Record purchase" }).waitFor();
     reply = { status: 200, body: { readable: true, purchase: { lines: [{ name: "Mkate", unit: "pc", qty: 20, cost: 50 }], total: 1000, supplier: "Elliots", reference: "INV-77" } } };
-    const chooser = page.waitForEvent("filechooser");
-    await page.getByRole("button", { name: "Read the invoice from a photo" }).click();
-    await (await chooser).setFiles(PHOTO);
-    await page.getByText("Supplier on the invoice: Elliots").waitFor({ timeout: 30_000 });
+    await chooseFile(page.getByRole("button", { name: "Read the invoice from a photo" }));
+    await page.getByText("Supplier on the invoice: Elliots").waitFor({ timeout: within(30_000) });
     expect(received.at(-1)).toMatchObject({ task: "read", input: { kind: "purchase" } });
     await shot("photo-purchase-phone");
     await page.keyboard.press("Escape");
@@ -219,10 +223,8 @@ describe("bills and receipts", () => {
     await page.locator('[data-menu-entry="expenses"]').click();
     await page.getByRole("button", { name: /Add expense|Add an expense/ }).first().click();
     reply = { status: 200, body: { readable: true, expense: { category: "transport", amount: 350, method: "mpesa", date: "2026-12-01", vendor: "Matatu", note: "stock run", unsure: false } } };
-    const receipt = page.waitForEvent("filechooser");
-    await page.getByRole("button", { name: "Read a receipt from a photo" }).click();
-    await (await receipt).setFiles(PHOTO);
-    await page.getByText("Filled in from the photo. Check it before saving.").waitFor({ timeout: 30_000 });
+    await chooseFile(page.getByRole("button", { name: "Read a receipt from a photo" }));
+    await page.getByText("Filled in from the photo. Check it before saving.").waitFor({ timeout: within(30_000) });
     expect(await page.getByRole("dialog").getByLabel(/Amount/).inputValue()).toBe("350");
     expect(await page.getByRole("dialog").getByLabel(/Notes/).inputValue()).toBe("Matatu · stock run");
     expect(await page.getByRole("dialog").getByLabel("Date").inputValue()).toBe("2026-12-01");
@@ -230,10 +232,8 @@ describe("bills and receipts", () => {
 
     // A receipt dated a day that does not exist leaves the date empty and asks for it.
     reply = { status: 200, body: { readable: true, expense: { category: "transport", amount: 120, method: "cash", date: "2026-02-30", vendor: "Boda", note: "", unsure: false } } };
-    const again = page.waitForEvent("filechooser");
-    await page.getByRole("button", { name: "Read a receipt from a photo" }).click();
-    await (await again).setFiles(PHOTO);
-    await page.getByText("The date on the photo could not be read. Choose the date.").waitFor({ timeout: 30_000 });
+    await chooseFile(page.getByRole("button", { name: "Read a receipt from a photo" }));
+    await page.getByText("The date on the photo could not be read. Choose the date.").waitFor({ timeout: within(30_000) });
     expect(await page.getByRole("dialog").getByLabel("Date").inputValue()).toBe("");
     expect(await page.getByRole("dialog").getByLabel(/Amount/).inputValue()).toBe("120");
     await page.getByRole("dialog").getByText("The date on the photo could not be read. Choose the date.").scrollIntoViewIfNeeded();
@@ -241,13 +241,11 @@ describe("bills and receipts", () => {
 
     // A photo read again with a real date takes the notice away with the empty date.
     reply = { status: 200, body: { readable: true, expense: { category: "transport", amount: 130, method: "cash", date: "2026-12-02", vendor: "Boda", note: "", unsure: false } } };
-    const third = page.waitForEvent("filechooser");
-    await page.getByRole("button", { name: "Read a receipt from a photo" }).click();
-    await (await third).setFiles(PHOTO);
+    await chooseFile(page.getByRole("button", { name: "Read a receipt from a photo" }));
     await expect.poll(() => page.getByRole("dialog").getByLabel("Date").inputValue(), { timeout: within(30_000) }).toBe("2026-12-02");
     expect(await page.getByRole("dialog").getByText("The date on the photo could not be read. Choose the date.").count()).toBe(0);
     await page.keyboard.press("Escape");
-  }, 90_000);
+  }, within(90_000));
 });
 
 describe("the assistants", () => {
@@ -270,7 +268,7 @@ describe("the assistants", () => {
     expect(await page.getByRole("link", { name: "Send on WhatsApp" }).getAttribute("href")).toBe(`https://wa.me/?text=${encodeURIComponent("School shoes are in. Karibu!")}`);
     await page.getByText("Messages left today: 49").waitFor();
     await shot("messages-phone");
-  }, 60_000);
+  }, within(60_000));
 
   it("hear a spoken sale into the cart, asking the assistant only for words the phone could not place", async () => {
     await page.locator(".tab-bar").getByRole("link", { name: "Sales" }).click();
@@ -278,7 +276,7 @@ describe("the assistants", () => {
     await page.evaluate(() => ((window as unknown as { say: string }).say = "nimeuza mkate mbili na sukari 2.5"));
     const count = received.length;
     await page.getByRole("button", { name: "Say the sale" }).click();
-    await page.getByText("Added: 2 × Mkate, 2.5 × Sukari 1kg").waitFor({ timeout: 15_000 });
+    await page.getByText("Added: 2 × Mkate, 2.5 × Sukari 1kg").waitFor({ timeout: within(15_000) });
     expect(await page.locator(".sale-line").evaluateAll((els) => els.map((e) => e.getAttribute("data-line")))).toEqual(["Mkate", "Sukari 1kg"]);
     expect(await page.locator('.sale-line[data-line="Sukari 1kg"]').innerText()).toContain("2.5 kg");
     expect(received.length).toBe(count);
@@ -287,16 +285,16 @@ describe("the assistants", () => {
     reply = { status: 200, body: { lines: [], customer: "", unmatched: ["soda tatu"] } };
     await page.evaluate(() => ((window as unknown as { say: string }).say = "soda tatu"));
     await page.getByRole("button", { name: "Say the sale" }).click();
-    await page.getByText("Heard “soda tatu”, but no matching products were found.").waitFor({ timeout: 15_000 });
+    await page.getByText("Heard “soda tatu”, but no matching products were found.").waitFor({ timeout: within(15_000) });
     expect(received.at(-1)).toMatchObject({ task: "voice", input: { text: "soda tatu", lang: "en" } });
     expect((received.at(-1)!.input.products as { name: string }[]).map((p) => p.name).sort()).toEqual(["Mkate", "Sukari 1kg"]);
 
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.getByRole("button", { name: "Say the sale" }).waitFor();
     // The picture is of the till, not of the last notice over its header.
-    await page.locator("[data-sonner-toast]").first().waitFor({ state: "detached", timeout: 15_000 }).catch(() => {});
+    await page.locator("[data-sonner-toast]").first().waitFor({ state: "detached", timeout: within(15_000) }).catch(() => {});
     await shot("voice-desk");
     await page.setViewportSize({ width: 390, height: 844 });
     expect(pageErrors).toEqual([]);
-  }, 60_000);
+  }, within(60_000));
 });

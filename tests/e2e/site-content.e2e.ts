@@ -12,6 +12,7 @@ import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { within } from "../../scripts/lib/patience";
+import { hydrated } from "./lib/hydrated";
 
 const SITE = "https://tellimoro.com";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
@@ -202,6 +203,8 @@ describe("every content page has its head", () => {
 });
 
 async function typeReceipt(page: Page): Promise<void> {
+  // Its buttons add an item and choose the method: only once the page's code runs.
+  await hydrated(page);
   await page.getByLabel("Business name").fill("Mama Pendo Shop");
   await page.getByLabel("Phone number").fill("0712 345678");
   await page.getByLabel("Phone number").blur();
@@ -289,9 +292,8 @@ describe("free receipt maker", () => {
     await page.getByLabel("Amount paid (KES, optional)").fill("300");
     await expect.poll(() => page.getByTestId("doc-paper").innerText()).toContain("Still owed");
     expect(await page.getByTestId("doc-paper").innerText()).toMatch(/Still owed\s+KES 80/);
-    const download = page.waitForEvent("download");
-    await page.getByRole("button", { name: "Save as a picture" }).click();
-    expect((await download).suggestedFilename()).toBe("R-001.png");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Save as a picture" }).click()]);
+    expect(download.suggestedFilename()).toBe("R-001.png");
     await expect.poll(() => page.locator(".doc-message").textContent()).toBe("Picture saved to your downloads.");
     await page.screenshot({ path: artifactPath("tools-receipt-1366.png"), fullPage: false });
     expect(errors).toEqual([]);
@@ -315,6 +317,7 @@ describe("free receipt maker", () => {
     await page.getByLabel("Price each (KES)").fill("250");
     expect(await page.evaluate(() => document.getElementById("root")!.hasAttribute("data-prerendered"))).toBe(true);
     release();
+    await hydrated(page);
     const paper = page.getByTestId("doc-paper");
     await expect.poll(() => paper.innerText(), { timeout: within(20_000) }).toContain("Mama Pendo Shop");
     expect(await paper.innerText()).toMatch(/Sugar 2kg[\s\S]*KES 250/);

@@ -83,9 +83,17 @@ function launchBrowserOfItsOwn(): Promise<Browser> {
  * run of the suite, a connection of the file's own to the run's browser (closing it closes the
  * file's devices).
  */
-export function launchBrowser(): Promise<Browser> {
+export async function launchBrowser(): Promise<Browser> {
   const address = process.env[SHARED_BROWSER_ENV];
-  return address ? chromium.connect(address) : launchBrowserOfItsOwn();
+  const browser = await (address ? chromium.connect(address) : launchBrowserOfItsOwn());
+  // Each device it makes (and `newPage`, which makes one) gets the scaled deadline too.
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.setDefaultTimeout(within(30_000));
+    return context;
+  };
+  return browser;
 }
 
 /** The run's browser, started once by the suite's set-up. */
