@@ -17,6 +17,12 @@ export const FLAGS = [
 
 let shared: Promise<Browser> | null = null;
 
+/** Playwright's own deadline for an action or a navigation, scaled to the machine. */
+function scaleDeadlines(context: BrowserContext): BrowserContext {
+  context.setDefaultTimeout(within(30_000));
+  return context;
+}
+
 /**
  * The run's one Chromium, reached from this file: starting a browser costs a few seconds of a
  * core, many times what a new device in it costs. Outside a run of the suite, a browser of the
@@ -69,8 +75,7 @@ export async function launchChromium(
       delete (Navigator.prototype as { serviceWorker?: unknown }).serviceWorker;
     });
   }
-  // Playwright's own deadline for an action or a navigation, scaled to the machine.
-  context.setDefaultTimeout(within(30_000));
+  scaleDeadlines(context);
   return { context, userDataDir };
 }
 
@@ -88,11 +93,7 @@ export async function launchBrowser(): Promise<Browser> {
   const browser = await (address ? chromium.connect(address) : launchBrowserOfItsOwn());
   // Each device it makes (and `newPage`, which makes one) gets the scaled deadline too.
   const newContext = browser.newContext.bind(browser);
-  browser.newContext = async (options) => {
-    const context = await newContext(options);
-    context.setDefaultTimeout(within(30_000));
-    return context;
-  };
+  browser.newContext = async (options) => scaleDeadlines(await newContext(options));
   return browser;
 }
 
