@@ -78,7 +78,8 @@ describe("createBusiness", () => {
     const b = await createBusiness(request);
     const customers = await db.customers.toArray();
     expect(customers.map((c) => c.business_id)).toEqual([b.id, b.id]);
-    expect(customers.every((c) => c.updated_at === b.created_at)).toBe(true);
+    // Written in the one act that made the business: its stamp.
+    expect(customers.every((c) => c.updated_at === b.updated_at)).toBe(true);
     expect((await db.outbox.toArray()).map((r) => `${r.table}:${r.record_id}`)).toEqual([`businesses:${b.id}`, "customers:c1", "customers:c2"]);
   });
 

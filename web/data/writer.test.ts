@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 const scheduled = vi.hoisted(() => ({ calls: [] as number[] }));
 vi.mock("./sync-hook", () => ({ scheduleSync: (ms = 3000) => scheduled.calls.push(ms) }));
 
-import { currentDb, getMeta, nextCounter, setMeta } from "./db";
+import { currentDb, getMeta, nextCounter, resetDbsForTests, setMeta } from "./db";
 import { resetDataForTests } from "./testing/reset";
 import { baseFields, putRecord, softDelete, writeContext, writeTransaction } from "./writer";
 
@@ -122,7 +122,55 @@ describe("softDelete", () => {
     await softDelete("products", p.id, 5000);
     await softDelete("products", p.id, 9000);
     await softDelete("products", "missing", 9000);
-    expect(await currentDb().products.get(p.id)).toEqual({ ...p, deleted_at: 5000, updated_at: 5000 });
+    // Stamped as every write is, after the copy it replaced, whatever time it is given.
+    const deleted = await currentDb().products.get(p.id);
+    expect(deleted).toEqual({ ...p, deleted_at: 5000, updated_at: deleted!.updated_at });
+    expect(deleted!.updated_at).toBeGreaterThan(p.updated_at);
     expect(await currentDb().outbox.count()).toBe(2);
+  });
+});
+
+describe("stamps", () => {
+  const T = 1_800_000_000_000;
+  const stored = async (id: string) => (await currentDb().sales.get(id))!.updated_at;
+
+  it("are later than the copy they change and than anything seen, whatever the clock says", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    try {
+      await withBusiness();
+      // A copy written on a device whose clock is a minute ahead of this one's.
+      vi.setSystemTime(T);
+      await currentDb().sales.put({ id: "s1", business_id: "b1", created_at: T + 50_000, updated_at: T + 60_000, deleted_at: null, status: "open" });
+      const ctx = await writeContext();
+      const sale = (await currentDb().sales.get("s1"))!;
+      await writeTransaction(() => putRecord("sales", { ...sale, status: "void", updated_at: ctx.now }));
+      expect(await stored("s1")).toBe(T + 60_001);
+
+      // A new record made after it, still with the clock behind: after what the device has seen,
+      // and its creation time stays the device's own.
+      const next = { ...baseFields(await writeContext()), total: 5 };
+      await putRecord("sales", next);
+      expect(await currentDb().sales.get(next.id)).toMatchObject({ created_at: T, updated_at: T + 60_002 });
+
+      // Two acts in one millisecond: the second is after the first.
+      const again = (await currentDb().sales.get("s1"))!;
+      await softDelete("sales", "s1", T);
+      expect(await stored("s1")).toBe(T + 60_003);
+      expect(again.updated_at).toBe(T + 60_001);
+
+      // Kept in the database: a page opened afresh, its clock still behind, goes on from there.
+      await resetDbsForTests();
+      const fresh = { ...baseFields(await writeContext()), total: 6 };
+      await writeTransaction(() => putRecord("sales", fresh));
+      expect(await stored(fresh.id)).toBe(T + 60_004);
+
+      // Where the clock is ahead, it is the stamp.
+      vi.setSystemTime(T + 120_000);
+      const late = { ...baseFields(await writeContext()), total: 7 };
+      await writeTransaction(() => putRecord("sales", late));
+      expect(await stored(late.id)).toBe(T + 120_000);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -1,6 +1,7 @@
-import Dexie from "dexie";
+import Dexie, { type Table, type Transaction } from "dexie";
+import { CLOCK_KEY, keepClock, nextStamp, noteSeen, stampAfter, stampAt } from "./clock";
 import { committed } from "./commit-notice";
-import { currentDb, getMeta, isSyncTable, newId, type BaseFields, type SyncRecord, type SyncTable } from "./db";
+import { currentDb, getMeta, isSyncTable, newId, type BaseFields, type ShopDatabase, type SyncRecord, type SyncTable } from "./db";
 import { scheduleSync } from "./sync-hook";
 import { countUsageAction } from "./usage-hook";
 
@@ -24,8 +25,73 @@ export function baseFields(ctx: WriteContext): BaseFields {
   return { id: newId(), business_id: ctx.business_id, created_at: ctx.now, updated_at: ctx.now, deleted_at: null };
 }
 
-// Writes queued by putRecord inside a write transaction, awaited before it commits.
-const queuedWrites = new WeakMap<object, Promise<unknown>[]>();
+/**
+ * What a write transaction keeps for the writes inside it: the writes queued by `putRecord`,
+ * awaited before it commits, and its stamp (web/data/clock.ts).
+ */
+interface WriteState {
+  queued: Promise<unknown>[];
+  /** The least stamp of a record written in the transaction: one past all the database has seen. */
+  stamp: number;
+  /** The clock kept in meta when the transaction began. */
+  stored: unknown;
+  /** The greatest stamp written, kept in meta before the commit. */
+  issued: number;
+}
+
+const writeStates = new WeakMap<object, WriteState>();
+
+/** The write state of `writeTransaction` that the current transaction belongs to, also from a transaction nested in it. */
+function currentState(db: ShopDatabase): WriteState | undefined {
+  for (let tx = Dexie.currentTransaction as (Transaction & { parent?: Transaction }) | null | undefined; tx; tx = tx.parent) {
+    if (tx.db !== db) return undefined;
+    const state = writeStates.get(tx);
+    if (state) return state;
+  }
+  return undefined;
+}
+
+async function beginStamp(db: ShopDatabase): Promise<WriteState> {
+  const stored = (await db.meta.get(CLOCK_KEY))?.value;
+  const stamp = nextStamp(db, stored);
+  return { queued: [], stamp, stored, issued: 0 };
+}
+
+/** Keeps the transaction's greatest stamp in meta, once its writes are done. */
+async function endStamp(db: ShopDatabase, state: WriteState): Promise<void> {
+  await Promise.all(state.queued);
+  if (state.issued > 0) await keepClock(db, state.stored, state.issued);
+}
+
+/**
+ * Stamps a record for writing and answers the write. A record's `updated_at` is the writer's:
+ * never less than the transaction's stamp, and always later than the stored copy it replaces,
+ * so that the act wins over the copy it saw on every device and on the backend, whatever this
+ * device's clock says. Only a changed copy (its `updated_at` not its `created_at`) is read for
+ * its stored stamp: a new record has none.
+ */
+function stampedWrite<T extends { id: string }>(db: ShopDatabase, table: SyncTable, record: T, state: WriteState, readCopy = true): () => Promise<unknown> {
+  const r = record as T & { created_at?: unknown; updated_at?: unknown };
+  const copy = readCopy && r.created_at !== r.updated_at;
+  r.updated_at = stampAt(r.updated_at, state.stamp);
+  const store = db.table(table);
+  const put = () => {
+    state.issued = Math.max(state.issued, r.updated_at as number);
+    return store.put(record);
+  };
+  // The outbox row is asked for at once, also while a copy's stored stamp is read: the outbox
+  // keeps the order of the calls.
+  const queue = () => db.outbox.add({ table, record_id: record.id, at: Date.now() });
+  if (!copy) return () => Promise.all([put(), queue()]);
+  return () =>
+    Promise.all([
+      store.get(record.id).then((stored) => {
+        r.updated_at = stampAfter(stored, r.updated_at as number);
+        return put();
+      }),
+      queue(),
+    ]);
+}
 
 /**
  * Runs `fn` inside one read-write transaction over every store of the current database: its
@@ -37,11 +103,11 @@ export function writeTransaction<T>(fn: () => Promise<T>): Promise<T> {
   return new Promise<T>((resolve, reject) => {
     db.transaction("rw", db.tables, async () => {
       const tx = Dexie.currentTransaction!;
-      const queued: Promise<unknown>[] = [];
-      queuedWrites.set(tx, queued);
+      const state = await beginStamp(db);
+      writeStates.set(tx, state);
       const result = await fn();
       // A failed write fails the whole transaction with its own error.
-      await Promise.all(queued);
+      await endStamp(db, state);
       // Answered as soon as the commit is heard: a till shows its sale as saved before Dexie has
       // gone through its live queries for the change (web/data/commit-notice.ts).
       void committed(tx.idbtrans)?.then(() => resolve(result));
@@ -51,25 +117,48 @@ export function writeTransaction<T>(fn: () => Promise<T>): Promise<T> {
 }
 
 /**
+ * Runs `fn` with the write state of the transaction it is in, or in a transaction of its own
+ * over `stores` and meta. A read-write transaction of someone else's that leaves meta out is
+ * stamped from what this page has seen.
+ */
+async function inStampedTransaction(db: ShopDatabase, stores: Table[], fn: (state: WriteState) => Promise<void>): Promise<void> {
+  const state = currentState(db);
+  if (state) return fn(state);
+  const tx = Dexie.currentTransaction;
+  if (tx && tx.db === db && tx.mode === "readwrite") {
+    const withMeta = tx.storeNames.includes("meta");
+    const own = withMeta ? await beginStamp(db) : { queued: [], stamp: nextStamp(db), stored: undefined, issued: 0 };
+    await fn(own);
+    await Promise.all(own.queued);
+    if (withMeta && own.issued > 0) await keepClock(db, own.stored, own.issued);
+    else noteSeen(db, own.issued);
+    return;
+  }
+  await db.transaction("rw", [...stores, db.outbox, db.meta], async () => {
+    const own = await beginStamp(db);
+    await fn(own);
+    await endStamp(db, own);
+  });
+}
+
+/**
  * Writes a record and, in the same transaction, the outbox row that queues it for the push.
  *
  * Inside `writeTransaction` the two writes are queued without waiting for them (a round trip
  * per write would make a sale several times slower): later reads in the transaction still see
  * them, and a failure rolls the whole transaction back. The record must not be changed after
- * it is passed. Elsewhere the two writes commit as one transaction of their own.
+ * it is passed; the writer sets its `updated_at` (see `stampedWrite`). Elsewhere the two writes
+ * commit as one transaction of their own.
  */
 export function putRecord<T extends { id: string }>(table: SyncTable, record: T): Promise<T> {
   if (!isSyncTable(table)) return Promise.reject(new Error(`Unknown table: ${String(table)}`));
   if (!record || typeof record.id !== "string" || !record.id) return Promise.reject(new Error(`A record of ${table} needs an id`));
   const db = currentDb();
-  const write = () =>
-    Promise.all([db.table(table).put(record), db.outbox.add({ table, record_id: record.id, at: Date.now() })]);
-  const tx = Dexie.currentTransaction;
-  const queued = tx && tx.db === db ? queuedWrites.get(tx) : undefined;
-  if (queued) {
-    const w = write();
+  const state = currentState(db);
+  if (state) {
+    const w = stampedWrite(db, table, record, state)();
     w.catch(() => {});
-    queued.push(w);
+    state.queued.push(w);
     changed(table);
     // A Dexie promise, not a native one: Dexie keeps the transaction's zone across awaits of its
     // own promises, while a long run of awaits on native ones (a sale of many lines) loses it
@@ -77,8 +166,9 @@ export function putRecord<T extends { id: string }>(table: SyncTable, record: T)
     return Dexie.Promise.resolve(record) as unknown as Promise<T>;
   }
   return (async () => {
-    if (tx && tx.db === db && tx.mode === "readwrite") await write();
-    else await db.transaction("rw", [db.table(table), db.outbox], write);
+    await inStampedTransaction(db, [db.table(table)], async (own) => {
+      await stampedWrite(db, table, record, own)();
+    });
     changed(table);
     return record;
   })();
@@ -93,14 +183,26 @@ export function putRecords<T extends { id: string }>(table: SyncTable, records: 
   if (!isSyncTable(table)) return Promise.reject(new Error(`Unknown table: ${String(table)}`));
   if (records.some((r) => !r || typeof r.id !== "string" || !r.id)) return Promise.reject(new Error(`A record of ${table} needs an id`));
   const db = currentDb();
-  const tx = Dexie.currentTransaction;
-  const queued = tx && tx.db === db ? queuedWrites.get(tx) : undefined;
-  if (!queued) return Promise.reject(new Error("putRecords runs inside writeTransaction"));
+  const state = currentState(db);
+  if (!state) return Promise.reject(new Error("putRecords runs inside writeTransaction"));
   if (records.length > 0) {
-    const at = Date.now();
-    const w = Promise.all([db.table(table).bulkPut(records), db.outbox.bulkAdd(records.map((r) => ({ table, record_id: r.id, at })))]);
+    const store = db.table(table);
+    const rows = records as (T & { created_at?: unknown; updated_at?: unknown })[];
+    const copies = rows.filter((r) => r.created_at !== r.updated_at);
+    for (const r of rows) r.updated_at = stampAt(r.updated_at, state.stamp);
+    const put = () => {
+      for (const r of rows) state.issued = Math.max(state.issued, r.updated_at as number);
+      const at = Date.now();
+      return Promise.all([store.bulkPut(records), db.outbox.bulkAdd(records.map((r) => ({ table, record_id: r.id, at })))]);
+    };
+    const w = copies.length
+      ? store.bulkGet(copies.map((r) => r.id)).then((stored) => {
+          stored.forEach((s, i) => (copies[i].updated_at = stampAfter(s, copies[i].updated_at as number)));
+          return put();
+        })
+      : put();
     w.catch(() => {});
-    queued.push(w);
+    state.queued.push(w);
     changed(table);
   }
   return Dexie.Promise.resolve(records) as unknown as Promise<T[]>;
@@ -111,8 +213,7 @@ export function putRecords<T extends { id: string }>(table: SyncTable, records: 
  * committed: that happens with the whole transaction), so that a long write can say how far it got.
  */
 export function queuedWritesDone(): Promise<void> {
-  const tx = Dexie.currentTransaction;
-  const queued = tx ? queuedWrites.get(tx) : undefined;
+  const queued = currentState(currentDb())?.queued;
   return (queued ? Dexie.Promise.all(queued).then(() => undefined) : Dexie.Promise.resolve()) as unknown as Promise<void>;
 }
 
@@ -123,12 +224,20 @@ function changed(table: SyncTable): void {
   countUsageAction(`save:${table}`);
 }
 
-/** Marks a live record deleted at `time`; a missing or already deleted record is left alone. */
+/**
+ * Marks a live record deleted at `time`; a missing or already deleted record is left alone. Its
+ * `updated_at` is the writer's stamp, later than the copy it replaces.
+ */
 export async function softDelete(table: SyncTable, id: string, time: number): Promise<void> {
   const db = currentDb();
-  await db.transaction("rw", [db.table(table), db.outbox], async () => {
+  let wrote = false;
+  await inStampedTransaction(db, [db.table(table)], async (state) => {
     const row = (await db.table(table).get(id)) as SyncRecord | undefined;
     if (!row || row.deleted_at != null) return;
-    await putRecord(table, { ...row, deleted_at: time, updated_at: time });
+    // The stored copy was read just now: stamped after it here, it is written without a second read.
+    const stamp = stampAfter(row, stampAt(time, state.stamp));
+    await stampedWrite(db, table, { ...row, deleted_at: time, updated_at: stamp }, state, false)();
+    wrote = true;
   });
+  if (wrote) changed(table);
 }

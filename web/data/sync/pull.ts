@@ -1,4 +1,5 @@
 import { currentDb, getCursor, setCursor, syncTables, type ShopDatabase, type SyncRecord, type SyncTable } from "../db";
+import { CLOCK_KEY, greatestStamp, keepClock, noteSeen } from "../clock";
 import { FIGURE_TABLES, markedBurst, type MarkedBurst } from "../live-changes";
 import type { PageAfter, Remote, RemoteRow } from "../remote/adapter";
 import { addNotedKeys, type PullNotes } from "./notes";
@@ -93,6 +94,7 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
   const startedEmpty = (await db.syncTable(table).limit(1).primaryKeys()).length === 0;
   const storedInRun = startedEmpty ? new Set<string>() : null;
   let greatest = start;
+  let greatestUpdated = 0;
   let count = 0;
   const noted = new Set<string>();
   const fetch = (after: PageAfter | null) => remote.fetchPage(table, businessId, start, after, PULL_PAGE);
@@ -110,6 +112,11 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
       next.catch(() => {});
     }
     count += await storePage(db, table, page, storedInRun, burst);
+    // What was pulled is seen, also the rows that lost to a newer change here: the next act on
+    // any of them is stamped after it (web/data/clock.ts).
+    const stamp = greatestStamp(page);
+    noteSeen(db, stamp);
+    if (stamp > greatestUpdated) greatestUpdated = stamp;
     if (notes) {
       for (const row of page) {
         const key = notes.note(table, row);
@@ -118,13 +125,15 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
     }
     if (typeof last.server_updated_at === "string" && last.server_updated_at > greatest) greatest = last.server_updated_at;
   }
-  if (noted.size && notes) {
-    // With the cursor, so that the rows are noted whenever the cursor has passed them.
+  if (noted.size || greatest !== start || greatestUpdated > 0) {
+    // With the cursor, so that the rows are noted whenever the cursor has passed them, and the
+    // clock is kept as far as the rows stored.
     await db.transaction("rw", db.meta, async () => {
-      await addNotedKeys(db, notes.key, noted);
+      if (noted.size && notes) await addNotedKeys(db, notes.key, noted);
+      if (greatestUpdated > 0) await keepClock(db, (await db.meta.get(CLOCK_KEY))?.value, greatestUpdated);
       if (greatest !== start) await setCursor(table, greatest, db);
     });
-  } else if (greatest !== start) await setCursor(table, greatest, db);
+  }
   return count;
 }
 

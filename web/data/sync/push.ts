@@ -1,4 +1,5 @@
 import { currentDb, getMeta, syncTables, type OutboxRow, type ShopDatabase, type SyncRecord, type SyncTable } from "../db";
+import { greatestStamp, noteSeen } from "../clock";
 import { RemoteFailure, type Remote, type RemoteRow } from "../remote/adapter";
 import { stripServerColumns } from "./pull";
 
@@ -214,6 +215,7 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
     });
     for (const [table, rows] of copies) {
       const back = rows.filter((r) => !waiting.has(`${table}:${r.id}`)).map((r) => stripServerColumns(r) as SyncRecord);
+      noteSeen(db, greatestStamp(rows));
       if (back.length) await db.syncTable(table).bulkPut(back);
     }
   });

@@ -93,7 +93,8 @@ describe("cancelPayment", () => {
     const d = await dump();
     expect(d.payments).toEqual([
       { ...old, note: "first \u00b7 wrong customer", deleted_at: T, updated_at: T },
-      { ...old, id: "out", direction: "out", supplier_id: "u1", customer_id: null, note: "", deleted_at: T, updated_at: T },
+      // A second act in the same millisecond is stamped one after the first.
+      { ...old, id: "out", direction: "out", supplier_id: "u1", customer_id: null, note: "", deleted_at: T, updated_at: T + 1 },
     ]);
     expect(d.activity_log.map((e) => [e.action, e.target_type, e.target_id, e.summary, e.details])).toEqual([
       ["payment_delete", "payment", "old", "Payment received of KES 300 cancelled",

@@ -1,6 +1,8 @@
 // The record of a move that the sending shop keeps until its own side is written, and the two
 // writes that settle it: the sending side's movements, or the receiving side undone.
+import { CLOCK_KEY, keepClock, nextStamp, stampAfter, stampAt } from "../../data/clock";
 import { newId, type OutboxRow, type ShopDatabase, type SyncRecord } from "../../data/db";
+import { derivedId } from "../../data/derived-id";
 
 export const PENDING_PREFIX = "pending_transfer:";
 
@@ -43,29 +45,43 @@ export function transferMovement(p: { id?: string; business_id: string; at: numb
   };
 }
 
-/** Writes the sending side of a move and clears its pending record, in one transaction. */
-export async function writeSendingSide(db: ShopDatabase, pending: PendingTransfer, businessId: string, receivingName: string): Promise<void> {
-  await db.transaction("rw", [db.stock_movements, db.outbox, db.meta], async () => {
+/**
+ * Writes the sending side of a move and clears its pending record, in one transaction. Settling
+ * a move left half done (`whilePending`) writes nothing once the record is gone: another page (a
+ * second tab, a start while the move was between its commits) has settled it already. Answers
+ * whether it wrote. The movements' ids follow from the move, so that two writes of it are one
+ * side: the move itself writes its side even when a settling dropped the record meanwhile.
+ */
+export async function writeSendingSide(db: ShopDatabase, pending: PendingTransfer, businessId: string, receivingName: string, whilePending = false): Promise<boolean> {
+  return db.transaction("rw", [db.stock_movements, db.outbox, db.meta], async () => {
+    if (whilePending && !(await db.meta.get(PENDING_PREFIX + pending.id))) return false;
     const outbox: OutboxRow[] = [];
-    for (const line of pending.lines) {
-      const m = transferMovement({ business_id: businessId, at: pending.at, product_id: line.product_id, qty: -line.qty, ref_id: pending.id, note: noteText("→", receivingName, pending.note), user: pending.user });
+    for (const [i, line] of pending.lines.entries()) {
+      const m = transferMovement({ id: derivedId("transfer-out", pending.id, i), business_id: businessId, at: pending.at, product_id: line.product_id, qty: -line.qty, ref_id: pending.id, note: noteText("→", receivingName, pending.note), user: pending.user });
       await db.stock_movements.put(m);
       outbox.push({ table: "stock_movements", record_id: m.id, at: pending.at });
     }
     await db.outbox.bulkAdd(outbox);
     await db.meta.delete(PENDING_PREFIX + pending.id);
+    return true;
   });
 }
 
 /** Marks a move's incoming movements deleted, each with its outbox row. */
 export async function undoReceivingSide(db: ShopDatabase, transferId: string, now = Date.now()): Promise<void> {
-  await db.transaction("rw", [db.stock_movements, db.outbox], async () => {
+  await db.transaction("rw", [db.stock_movements, db.outbox, db.meta], async () => {
+    const stored = (await db.meta.get(CLOCK_KEY))?.value;
+    const floor = nextStamp(db, stored);
+    let issued = 0;
     const incoming = (await db.stock_movements.where("ref_id").equals(transferId).toArray()) as SyncRecord[];
     for (const m of incoming) {
       if (m.deleted_at != null || m.reason !== "transfer") continue;
-      await db.stock_movements.put({ ...m, deleted_at: now, updated_at: now });
+      const stamp = stampAfter(m, stampAt(now, floor));
+      issued = Math.max(issued, stamp);
+      await db.stock_movements.put({ ...m, deleted_at: now, updated_at: stamp });
       await db.outbox.add({ table: "stock_movements", record_id: m.id, at: now });
     }
+    if (issued) await keepClock(db, stored, issued);
   });
 }
 

@@ -26,8 +26,7 @@ export async function settlePendingTransfers(): Promise<number> {
       }
       const to = await getMeta("business_id", receiving!);
       const toBusiness = typeof to === "string" ? ((await receiving!.businesses.get(to)) as SyncRecord | undefined) : undefined;
-      await writeSendingSide(db, pending, businessId, String(toBusiness?.name ?? ""));
-      finished += 1;
+      if (await writeSendingSide(db, pending, businessId, String(toBusiness?.name ?? ""), true)) finished += 1;
     }
   }
   return finished;

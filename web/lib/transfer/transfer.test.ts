@@ -108,6 +108,24 @@ describe("a move cut between its two commits", () => {
     expect(await currentDb().stock_movements.count()).toBe(1);
   });
 
+  it("is finished once when two pages settle it at once, or a page settles it while the move goes on", async () => {
+    const hook = "__tellimoroBetweenTransferCommits";
+    (globalThis as Record<string, unknown>)[hook] = () => {
+      throw new Error("page closed");
+    };
+    await expect(transferStock(OTHER, [{ product_id: "soap", qty: 5 }], "")).rejects.toThrow("page closed");
+    // Two tabs opened together.
+    expect((await Promise.all([settlePendingTransfers(), settlePendingTransfers()])).reduce((a, b) => a + b)).toBe(1);
+    expect([await total(currentDb()), await total(shopDb(OTHER))]).toEqual([-5, 5]);
+
+    // Another tab starts while a move is between its commits.
+    (globalThis as Record<string, unknown>)[hook] = () => settlePendingTransfers();
+    await transferStock(OTHER, [{ product_id: "soap", qty: 3 }], "");
+    delete (globalThis as Record<string, unknown>)[hook];
+    expect([await total(currentDb()), await total(shopDb(OTHER))]).toEqual([-8, 8]);
+    expect(await currentDb().meta.where("key").startsWith("pending_transfer:").count()).toBe(0);
+  });
+
   it("is dropped when the receiving shop never got its stock", async () => {
     await currentDb().meta.put({ key: "pending_transfer:t1", value: { id: "t1", to: OTHER, at: 5, user: "", lines: [{ product_id: "soap", qty: 5 }], note: "" } });
     expect(await settlePendingTransfers()).toBe(0);

@@ -93,6 +93,8 @@ export async function transferStock(receivingDb: string, lines: TransferLine[], 
   if (typeof hold === "function") await hold(pending.id);
 
   try {
+    // A start in another tab may have settled the move while it was between its commits: the
+    // side it wrote has the same ids as this one.
     await writeSendingSide(sending, pending, from.business_id, toName);
   } catch (error) {
     await undoReceivingSide(receiving, pending.id);
