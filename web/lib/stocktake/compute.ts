@@ -47,6 +47,12 @@ export interface PersonCount {
 export interface LatestCount {
   qty: number;
   at: number;
+  /**
+   * The newest count's stamp (its `updated_at`). What moved before a count is told by stamps,
+   * not by the tills' clocks: a movement the counting till had seen is stamped before its count
+   * whatever the clocks say, and one made on a till that had seen the count is stamped after.
+   */
+  stamp: number;
   /** Newest first. */
   people: PersonCount[];
   disagree: boolean;
@@ -54,6 +60,8 @@ export interface LatestCount {
 
 export function latestCounts(rows: StocktakeCount[]): Map<string, LatestCount> {
   const perPerson = new Map<string, Map<string, PersonCount>>();
+  const stamps = new Map<string, number>();
+  const newestRow = new Map<string, string>();
   for (const row of rows) {
     if (row.deleted_at != null) continue;
     let people = perPerson.get(row.product_id);
@@ -61,14 +69,23 @@ export function latestCounts(rows: StocktakeCount[]): Map<string, LatestCount> {
     const person = String(row.created_by ?? "");
     const old = people.get(person);
     if (!old || row.counted_at >= old.at) people.set(person, { person, qty: Number(row.qty), at: row.counted_at });
+    stamps.set(row.id, stampOf(row, row.counted_at));
+    const key = `${row.product_id}\u001f${person}`;
+    if (!old || row.counted_at >= old.at) newestRow.set(key, row.id);
   }
   const out = new Map<string, LatestCount>();
   for (const [productId, people] of perPerson) {
     const list = [...people.values()].sort((a, b) => b.at - a.at);
     const newest = list[0];
-    out.set(productId, { qty: newest.qty, at: newest.at, people: list, disagree: list.length > 1 && list.some((p) => p.qty !== newest.qty) });
+    const stamp = stamps.get(newestRow.get(`${productId}\u001f${newest.person}`) ?? "") ?? newest.at;
+    out.set(productId, { qty: newest.qty, at: newest.at, stamp, people: list, disagree: list.length > 1 && list.some((p) => p.qty !== newest.qty) });
   }
   return out;
+}
+
+function stampOf(row: { updated_at?: unknown }, fallback: number): number {
+  const t = Number(row.updated_at);
+  return Number.isFinite(t) && t > 0 ? t : fallback;
 }
 
 /** Stock the books had when each product was counted; uncounted products at their stock now. */
@@ -77,7 +94,7 @@ export function expectedAtCount(movements: StockMovement[], counts: Map<string, 
   for (const m of movements) {
     if (m.deleted_at != null) continue;
     const count = counts.get(m.product_id);
-    if (count && m.moved_at > count.at) continue;
+    if (count && stampOf(m as { updated_at?: unknown }, m.moved_at) > count.stamp) continue;
     out.set(m.product_id, roundMoney((out.get(m.product_id) ?? 0) + Number(m.qty)));
   }
   return out;
