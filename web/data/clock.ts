@@ -10,9 +10,22 @@ import type { ShopDatabase } from "./db";
 // otherwise one millisecond past the greatest stamp this database has seen, its own stamps and
 // every row it pulled. The greatest is kept in meta (`CLOCK_KEY`) by the transactions that
 // write records and by the pull, so a restart or another tab of the same shop never runs
-// behind it. How far a stamp may run ahead of the backend's clock stays the backend's to bound.
+// behind it.
+//
+// The wall time is the backend's, as far as the device knows it: once a sync has measured how
+// far the backend's clock is from this device's (`OFFSET_KEY`), the device's clock is read
+// with that correction. The backend believes a stamp up to `CLOCK_ALLOWANCE_MS` ahead of its
+// own clock and brings a later one down to its clock when it stores it; such a stamp orders
+// nothing (the same old copy sent again a minute later, its first answer lost, would be
+// brought down to a later time and overtake what others changed meanwhile). A stamp this
+// device made beyond that before it knew its clock was wrong counts only as the backend's
+// time now: that is as far as the backend took it.
 
 export const CLOCK_KEY = "clock";
+export const OFFSET_KEY = "clock_offset";
+
+/** The backend trusts a device time this far ahead of its own clock. */
+export const CLOCK_ALLOWANCE_MS = 300_000;
 
 const seen = new WeakMap<ShopDatabase, number>();
 
@@ -43,26 +56,56 @@ export function greatestStamp(rows: readonly object[]): number {
 }
 
 /**
- * The least stamp `db` may write next: one past everything it has seen (`stored` is the value
- * kept in meta, read in the transaction that will write with it). A write stamps the wall time
- * of its act where that is later. A stamp counts as seen once written (`keepClock`, `noteSeen`).
+ * How far past the backend's time now a stamp it brought down may lie, for what the device
+ * measured of the backend's clock is itself off by a part of a round trip.
  */
-export function nextStamp(db: ShopDatabase, stored?: unknown): number {
-  return Math.max(greatestSeen(db), finite(stored)) + 1;
+const MEASURE_SLACK_MS = 2_000;
+
+/** How stamps are made in one write transaction. */
+export interface Stamping {
+  /** How far the backend's clock is ahead of this device's, in ms; 0 before any measure. */
+  offset: number;
+  /** The backend's time now, as far as this device knows it. */
+  now: number;
+  /**
+   * The latest stamp the backend believes, once the device has measured its clock; before,
+   * it cannot tell a stamp from the future from its own clock being slow.
+   */
+  ceiling: number;
+  /** The least stamp to write: one past all the database has seen. */
+  floor: number;
 }
 
-/** The stamp of a write made at `wall` (its act's time) by a transaction whose least stamp is `floor`. */
-export function stampAt(wall: unknown, floor: number): number {
-  const t = finite(wall) || Date.now();
-  return t > floor ? t : floor;
+/** A stamp as the backend holds it, as far as this device can tell. */
+function believed(t: number, s: Pick<Stamping, "now" | "ceiling">): number {
+  return t > s.ceiling ? s.now + MEASURE_SLACK_MS : t;
 }
 
 /**
- * The stamp for a change of `copy` made with `stamp`: later than the copy's own. A copy that
- * carries the stamp itself was written earlier in the same act, which the change belongs to.
+ * How the next write of `db` stamps, from the clock and the offset kept in its meta (read in the
+ * transaction that writes with it). A stamp counts as seen once written (`keepClock`).
  */
-export function stampAfter(copy: object | undefined, stamp: number): number {
-  const had = finite((copy as { updated_at?: unknown } | undefined)?.updated_at);
+export function stamping(db: ShopDatabase, stored?: unknown, offset?: unknown, wall: number = Date.now()): Stamping {
+  const measured = typeof offset === "number" && Number.isFinite(offset);
+  const off = measured ? offset : 0;
+  const now = wall + off;
+  const ceiling = measured ? now + CLOCK_ALLOWANCE_MS : Infinity;
+  return { offset: off, now, ceiling, floor: believed(Math.max(greatestSeen(db), finite(stored)), { now, ceiling }) + 1 };
+}
+
+/** The stamp of a write whose act happened at `wall` on this device's clock. */
+export function stampAt(wall: unknown, s: Stamping): number {
+  const t = (finite(wall) || Date.now()) + s.offset;
+  return t > s.floor ? t : s.floor;
+}
+
+/**
+ * The stamp for a change of `copy` made with `stamp`: later than the copy's own, as the backend
+ * holds it. A copy that carries the stamp itself was written earlier in the same act, which the
+ * change belongs to.
+ */
+export function stampAfter(copy: object | undefined, stamp: number, s: Stamping): number {
+  const had = believed(finite((copy as { updated_at?: unknown } | undefined)?.updated_at), s);
   return had > stamp ? had + 1 : stamp;
 }
 
@@ -74,4 +117,16 @@ export function keepClock(db: ShopDatabase, stored: unknown, stamp: number): Pro
   noteSeen(db, stamp);
   const greatest = greatestSeen(db);
   return greatest > finite(stored) ? db.meta.put({ key: CLOCK_KEY, value: greatest }) : null;
+}
+
+/** Reads the stored clock and offset of `db`; call it inside the transaction that writes. */
+export async function readClock(db: ShopDatabase): Promise<{ stored: unknown; offset: unknown }> {
+  const [clock, offset] = await db.meta.bulkGet([CLOCK_KEY, OFFSET_KEY]);
+  return { stored: clock?.value, offset: offset?.value };
+}
+
+/** Keeps how far the backend's clock is ahead of this device's (ms), as a sync measured it. */
+export async function keepOffset(db: ShopDatabase, offset: number | null | undefined): Promise<void> {
+  if (typeof offset !== "number" || !Number.isFinite(offset)) return;
+  await db.meta.put({ key: OFFSET_KEY, value: Math.round(offset) });
 }

@@ -1,5 +1,5 @@
 import Dexie, { type Table, type Transaction } from "dexie";
-import { CLOCK_KEY, keepClock, nextStamp, noteSeen, stampAfter, stampAt } from "./clock";
+import { keepClock, noteSeen, readClock, stampAfter, stampAt, stamping, type Stamping } from "./clock";
 import { committed } from "./commit-notice";
 import { currentDb, getMeta, isSyncTable, newId, type BaseFields, type ShopDatabase, type SyncRecord, type SyncTable } from "./db";
 import { scheduleSync } from "./sync-hook";
@@ -31,8 +31,8 @@ export function baseFields(ctx: WriteContext): BaseFields {
  */
 interface WriteState {
   queued: Promise<unknown>[];
-  /** The least stamp of a record written in the transaction: one past all the database has seen. */
-  stamp: number;
+  /** How the records written in the transaction are stamped. */
+  stamp: Stamping;
   /** The clock kept in meta when the transaction began. */
   stored: unknown;
   /** The greatest stamp written, kept in meta before the commit. */
@@ -52,9 +52,8 @@ function currentState(db: ShopDatabase): WriteState | undefined {
 }
 
 async function beginStamp(db: ShopDatabase): Promise<WriteState> {
-  const stored = (await db.meta.get(CLOCK_KEY))?.value;
-  const stamp = nextStamp(db, stored);
-  return { queued: [], stamp, stored, issued: 0 };
+  const { stored, offset } = await readClock(db);
+  return { queued: [], stamp: stamping(db, stored, offset), stored, issued: 0 };
 }
 
 /** Keeps the transaction's greatest stamp in meta, once its writes are done. */
@@ -86,7 +85,7 @@ function stampedWrite<T extends { id: string }>(db: ShopDatabase, table: SyncTab
   return () =>
     Promise.all([
       store.get(record.id).then((stored) => {
-        r.updated_at = stampAfter(stored, r.updated_at as number);
+        r.updated_at = stampAfter(stored, r.updated_at as number, state.stamp);
         return put();
       }),
       queue(),
@@ -127,7 +126,7 @@ async function inStampedTransaction(db: ShopDatabase, stores: Table[], fn: (stat
   const tx = Dexie.currentTransaction;
   if (tx && tx.db === db && tx.mode === "readwrite") {
     const withMeta = tx.storeNames.includes("meta");
-    const own = withMeta ? await beginStamp(db) : { queued: [], stamp: nextStamp(db), stored: undefined, issued: 0 };
+    const own: WriteState = withMeta ? await beginStamp(db) : { queued: [], stamp: stamping(db), stored: undefined, issued: 0 };
     await fn(own);
     await Promise.all(own.queued);
     if (withMeta && own.issued > 0) await keepClock(db, own.stored, own.issued);
@@ -197,7 +196,7 @@ export function putRecords<T extends { id: string }>(table: SyncTable, records: 
     };
     const w = copies.length
       ? store.bulkGet(copies.map((r) => r.id)).then((stored) => {
-          stored.forEach((s, i) => (copies[i].updated_at = stampAfter(s, copies[i].updated_at as number)));
+          stored.forEach((s, i) => (copies[i].updated_at = stampAfter(s, copies[i].updated_at as number, state.stamp)));
           return put();
         })
       : put();
@@ -235,7 +234,7 @@ export async function softDelete(table: SyncTable, id: string, time: number): Pr
     const row = (await db.table(table).get(id)) as SyncRecord | undefined;
     if (!row || row.deleted_at != null) return;
     // The stored copy was read just now: stamped after it here, it is written without a second read.
-    const stamp = stampAfter(row, stampAt(time, state.stamp));
+    const stamp = stampAfter(row, stampAt(time, state.stamp), state.stamp);
     await stampedWrite(db, table, { ...row, deleted_at: time, updated_at: stamp }, state, false)();
     wrote = true;
   });

@@ -26,9 +26,13 @@ export interface Shop {
   on(i: number): Promise<void>;
   /** One synchronisation of till `i` as the scheduler runs it: push, pull, then the settling after a good run. */
   sync(i: number, remote?: Remote): Promise<void>;
+  /** The same, through a remote that may fail: what fails is left to be sent again, as on a till. */
+  trySync(i: number, remote: Remote): Promise<void>;
   /** Every till syncs, round after round, until what each sent and settled has reached the others. */
   syncAll(): Promise<void>;
 }
+
+export type Owner = Awaited<ReturnType<typeof signedIn>>;
 
 export const SUGAR = "p-sugar";
 export const CUSTOMER = "c-achieng";
@@ -43,9 +47,9 @@ function clockOf(offset: number): () => number {
  * the shop up (sugar with 500 in stock, one customer) and every till has synced it. Call with
  * fake timers for Date.
  */
-export async function shopWithTills(offsets: readonly number[]): Promise<Shop> {
+export async function shopWithTills(offsets: readonly number[], account?: Owner): Promise<Shop> {
   installMemoryStorage();
-  const owner = await signedIn("tills-owner");
+  const owner = account ?? (await signedIn("tills-owner"));
   const business = await newBusiness(owner.client, "Duka la Saa");
   const clients: SupabaseClient[] = [owner.client];
   for (let i = 1; i < offsets.length; i++) {
@@ -73,6 +77,16 @@ export async function shopWithTills(offsets: readonly number[]): Promise<Shop> {
   };
   const sync = async (i: number, remote?: Remote) => {
     await syncOnce(i, remote);
+  };
+  const trySync = async (i: number, remote: Remote) => {
+    await on(i);
+    try {
+      const result = await syncDatabase(remote, business, currentDb(), layawayNotes);
+      // The scheduler settles only after a run with nothing failed.
+      if (result.failed.length === 0) await settlePulledLayaways();
+    } catch {
+      // A failed pull: the next run reads the table again.
+    }
   };
   const syncAll = async () => {
     // Until a round in which no till had anything to send: then each pulled all the others sent.
@@ -110,7 +124,7 @@ export async function shopWithTills(offsets: readonly number[]): Promise<Shop> {
     await putRecord("customers", { ...base(CUSTOMER), name: "Achieng", phone: "0712345678", email: "", notes: "", custom: {}, price_level: "", credit_limit: null });
     await putRecord("stock_movements", { ...base(`${business}-opening`), product_id: SUGAR, qty: 500, reason: "opening", ref_id: "", note: "", moved_at: now, created_by: "", expires_at: null, batch: "" });
   });
-  const shop: Shop = { business, tills, on, sync, syncAll };
+  const shop: Shop = { business, tills, on, sync, trySync, syncAll };
   await syncAll();
   return shop;
 }

@@ -31,6 +31,12 @@ export interface Remote {
    * read from an upsert's answer; null before any answer.
    */
   clockOffset?(): number | null;
+  /**
+   * Tells the backend that this device holds the business row of `stamp` (its
+   * `server_updated_at`) and has sent everything it wrote before: what it writes from now on is
+   * judged by that version of the shop's rules.
+   */
+  notePulled?(businessId: string, stamp: string): Promise<void>;
 }
 
 /**
@@ -135,6 +141,11 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
       const { data, error } = await q.order("server_updated_at", { ascending: true }).order("id", { ascending: true }).range(0, limit - 1);
       if (error) throw failure(error, `Could not read ${table}`);
       return (data ?? []) as RemoteRow[];
+    },
+
+    async notePulled(businessId, stamp) {
+      const { error } = await client.rpc("note_pulled", { p_business: businessId, p_stamp: stamp });
+      if (error) throw failure(error, "Could not say what was pulled");
     },
 
     async fetchRows(table, businessId, ids) {

@@ -1,3 +1,4 @@
+import { CLOCK_ALLOWANCE_MS } from "../clock";
 import { useSyncExternalStore } from "react";
 
 export type SyncState = "idle" | "syncing" | "error";
@@ -59,7 +60,7 @@ export function useSyncStatus(): SyncStatus {
 export type ClockState = "unknown" | "ok" | "ahead" | "behind";
 
 /** The backend trusts a device time this far ahead of its own clock; the same bound tells a wrong clock here. */
-export const CLOCK_ALLOWANCE_MS = 300_000;
+export { CLOCK_ALLOWANCE_MS };
 
 let clock: ClockState = "unknown";
 

@@ -1,5 +1,5 @@
 import { currentDb, getCursor, setCursor, syncTables, type ShopDatabase, type SyncRecord, type SyncTable } from "../db";
-import { CLOCK_KEY, greatestStamp, keepClock, noteSeen } from "../clock";
+import { greatestStamp, keepClock, noteSeen, readClock } from "../clock";
 import { FIGURE_TABLES, markedBurst, type MarkedBurst } from "../live-changes";
 import type { PageAfter, Remote, RemoteRow } from "../remote/adapter";
 import { addNotedKeys, type PullNotes } from "./notes";
@@ -130,7 +130,7 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
     // clock is kept as far as the rows stored.
     await db.transaction("rw", db.meta, async () => {
       if (noted.size && notes) await addNotedKeys(db, notes.key, noted);
-      if (greatestUpdated > 0) await keepClock(db, (await db.meta.get(CLOCK_KEY))?.value, greatestUpdated);
+      if (greatestUpdated > 0) await keepClock(db, (await readClock(db)).stored, greatestUpdated);
       if (greatest !== start) await setCursor(table, greatest, db);
     });
   }

@@ -1,7 +1,9 @@
+import { keepOffset } from "../clock";
 import { currentDb, type ShopDatabase } from "../db";
 import type { Remote } from "../remote/adapter";
 import type { PullNotes } from "./notes";
 import { pullAll } from "./pull";
+import { notePulledBusiness, sayPulledBusiness } from "./pulled-note";
 import { pushOutbox, type PushResult } from "./push";
 
 export interface SyncResult extends PushResult {
@@ -14,7 +16,12 @@ export interface SyncResult extends PushResult {
  */
 export async function syncDatabase(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes?: PullNotes): Promise<SyncResult> {
   const pushed = await pushOutbox(remote, db);
+  // What the backend's clock says against this device's, for the stamps of its next writes.
+  await keepOffset(db, remote.clockOffset?.());
   if (pushed.failed.some((f) => f.table === "businesses")) return { ...pushed, pulled: 0 };
+  await sayPulledBusiness(remote, businessId, db);
   const pulled = await pullAll(remote, businessId, db, notes);
+  await notePulledBusiness(db);
+  await sayPulledBusiness(remote, businessId, db);
   return { ...pushed, pulled };
 }
