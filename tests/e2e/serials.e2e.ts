@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
 import { openFromStock, seededShop, type SeededShop } from "./lib/seeded-shop";
 import { settled } from "./lib/settled";
+import { wholePageShot } from "./lib/screenshot";
 import { within } from "../../scripts/lib/patience";
 
 let shop: SeededShop;
@@ -57,9 +58,7 @@ describe("serial numbers", () => {
     const page = await shop.open(width, height);
     const card = page.getByRole("link", { name: "Serial number 861234050001111 is on more than one sale" });
     await card.waitFor({ timeout: within(30_000) });
-    await card.scrollIntoViewIfNeeded();
-    await settled(page);
-    await page.screenshot({ path: artifactPath(`serials-twice-today-${width}.png`) });
+    await wholePageShot(page, `serials-twice-today-${width}.png`);
     await card.click();
     await page.waitForURL((url) => url.pathname === "/stock/serials");
     const rows = page.locator("section.page .row-link");
