@@ -101,38 +101,25 @@ LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS 
     AND s.serials_twice IS DISTINCT FROM app_private.sale_serials_twice(s.business_id, s.id, s.items, true)
 $$;
 
--- A sale's serial numbers came or went (sold, cancelled, deleted, brought back, lines changed):
--- the other sales that carry them are judged again. A write that leaves them as they were, the
--- marking itself among them, changes nothing for the others.
-CREATE OR REPLACE FUNCTION app_private.sale_marks_serial_sales() RETURNS trigger
+-- A sale's serial numbers came or went (sold, cancelled, deleted, lines changed, or brought
+-- back by a return or its undoing): the other sales that carry them are judged again, and for a
+-- return its own sale too. A write of a sale that leaves them as they were, the marking itself
+-- among them, changes nothing for the others.
+CREATE OR REPLACE FUNCTION app_private.serials_moved() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_serials text[] := app_private.sale_serials(NEW.items);
 BEGIN
   IF TG_OP = 'UPDATE' THEN
-    IF (NEW.items, NEW.kind, NEW.status, NEW.deleted_at) IS NOT DISTINCT FROM (OLD.items, OLD.kind, OLD.status, OLD.deleted_at) THEN
-      RETURN NULL;
+    IF TG_TABLE_NAME = 'sales' THEN
+      IF (NEW.items, NEW.kind, NEW.status, NEW.deleted_at) IS NOT DISTINCT FROM (OLD.items, OLD.kind, OLD.status, OLD.deleted_at) THEN
+        RETURN NULL;
+      END IF;
     END IF;
     v_serials := v_serials || app_private.sale_serials(OLD.items);
   END IF;
   IF cardinality(v_serials) > 0 THEN
-    PERFORM app_private.remark_serial_sales(NEW.business_id, v_serials, NEW.id);
-  END IF;
-  RETURN NULL;
-END
-$$;
-
--- A return that names serial numbers, or its undoing, changes which are out with its sale.
-CREATE OR REPLACE FUNCTION app_private.return_marks_serial_sales() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-DECLARE
-  v_serials text[] := app_private.sale_serials(NEW.items);
-BEGIN
-  IF TG_OP = 'UPDATE' THEN
-    v_serials := v_serials || app_private.sale_serials(OLD.items);
-  END IF;
-  IF cardinality(v_serials) > 0 THEN
-    PERFORM app_private.remark_serial_sales(NEW.business_id, v_serials, NULL);
+    PERFORM app_private.remark_serial_sales(NEW.business_id, v_serials, CASE WHEN TG_TABLE_NAME = 'sales' THEN NEW.id END);
   END IF;
   RETURN NULL;
 END
@@ -142,7 +129,7 @@ REVOKE ALL ON FUNCTION app_private.serial_form(text), app_private.line_serials(j
   app_private.sale_serials_back(text, text), app_private.sale_serials_out(text, text, jsonb, boolean),
   app_private.sale_stands(text, text, numeric), app_private.sale_serials_twice(text, text, jsonb, boolean),
   app_private.sale_serials_twice_row(), app_private.remark_serial_sales(text, text[], text),
-  app_private.sale_marks_serial_sales(), app_private.return_marks_serial_sales() FROM PUBLIC;
+  app_private.serials_moved() FROM PUBLIC;
 -- The index's expression is worked out as the member who writes the sale: these three only read
 -- the lines they are given.
 GRANT EXECUTE ON FUNCTION app_private.serial_form(text), app_private.line_serials(jsonb), app_private.sale_serials(jsonb)
@@ -154,10 +141,10 @@ CREATE TRIGGER sale_serials_twice BEFORE INSERT OR UPDATE ON public.sales
   FOR EACH ROW EXECUTE FUNCTION app_private.sale_serials_twice_row();
 DROP TRIGGER IF EXISTS sale_marks_serial_sales ON public.sales;
 CREATE TRIGGER sale_marks_serial_sales AFTER INSERT OR UPDATE ON public.sales
-  FOR EACH ROW EXECUTE FUNCTION app_private.sale_marks_serial_sales();
+  FOR EACH ROW EXECUTE FUNCTION app_private.serials_moved();
 DROP TRIGGER IF EXISTS return_marks_serial_sales ON public.returns;
 CREATE TRIGGER return_marks_serial_sales AFTER INSERT OR UPDATE ON public.returns
-  FOR EACH ROW EXECUTE FUNCTION app_private.return_marks_serial_sales();
+  FOR EACH ROW EXECUTE FUNCTION app_private.serials_moved();
 
 -- Sales stored before this rule: only standing ones with serial numbers can be marked.
 UPDATE public.sales s SET serials_twice = s.serials_twice

@@ -10,7 +10,7 @@ import { MemoryRouter } from "react-router";
 import { currentDb, setMeta } from "../../data/db";
 import { resetLiveQueriesForTests } from "../../data/live";
 import { openShop, seed } from "../../lib/selling/testing/fixture";
-import { TodayScreen } from "../today/TodayScreen";
+import { todayCard } from "../today/testing/today-card";
 import { SalePage } from "./SalePage";
 
 const IMEI = "356900011112222";
@@ -74,13 +74,8 @@ describe("a serial number on two sales", () => {
     ["several, by their count, opening the newest sale", [sale("s1", "INV-AB0001", [IMEI, "X1"], { serials_twice: [IMEI, "X1"] }), sale("s2", "INV-CD0001", ["X1"], { serials_twice: ["X1"], sold_at: 1500 })], "2 serial numbers are on more than one sale", "/sales/s2"],
   ])("is on Today for the owner: %s", async (_what, sales, text, to) => {
     await seed("sales", sales);
-    render(
-      <MemoryRouter>
-        <TodayScreen />
-      </MemoryRouter>,
-    );
-    const card = await screen.findByText(text);
-    expect(card.closest("a")?.getAttribute("href")).toBe(to);
-    expect(card.closest("[data-card]")?.className).toContain("tone-bad");
+    const card = await todayCard(text);
+    expect(card.to).toBe(to);
+    expect(card.className).toContain("tone-bad");
   });
 });
