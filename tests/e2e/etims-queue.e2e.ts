@@ -1,8 +1,9 @@
 // Tax invoices from the device's queue through the local backend to a fake invoicing provider on
 // loopback that refuses the 3rd sale and does not answer in time for the 7th (having issued its
 // invoice, as a provider that is only slow would): every sale ends with one invoice or a failed
-// state and none is invoiced twice; a sale made during a run is sent in the next; a sale tried
-// for the last time shows as not sent; the CU number is on the printed receipt.
+// state and none is invoiced twice; a sale made during a run is sent in the next; a sale whose
+// try failed waits before it is tried again; a sale tried for the last time shows as not sent;
+// the CU number is on the printed receipt.
 import "fake-indexeddb/auto";
 import http from "node:http";
 import type { AddressInfo } from "node:net";
@@ -18,7 +19,7 @@ import { resetSyncStatusForTests } from "../../web/data/scheduler/status";
 import { installMemoryStorage } from "../../web/data/testing/memory-storage";
 import { installNoRealtime } from "../../web/data/testing/no-realtime";
 import { resetDataForTests } from "../../web/data/testing/reset";
-import { ETIMS_GAVE_UP_KEY, ETIMS_QUEUE_KEY, etimsStateText, getEtimsStatus, readEtimsQueue, saleEtimsState, sendQueuedEtims, type EtimsQueueEntry } from "../../web/lib/etims";
+import { ETIMS_GAVE_UP_KEY, ETIMS_QUEUE_KEY, etimsRetryWait, etimsStateText, getEtimsStatus, readEtimsQueue, saleEtimsState, sendQueuedEtims, type EtimsQueueEntry } from "../../web/lib/etims";
 import { translate } from "../../web/lib/i18n";
 import { queueEtims } from "../../web/lib/sale-screen/pending";
 import { makeSale, type Sale } from "../../web/lib/selling";
@@ -116,7 +117,13 @@ describe("the tax-invoice queue", () => {
       await until(async () => JSON.stringify(queueAfterRun(await readEtimsQueue())) === JSON.stringify([[sales[6].id, 1], ["never-pushed", 8], [during.id, 0]]), 20_000),
     ).toBe(true);
 
-    // The next round pushes the sale made meanwhile and its run sends it and the 7th, and drops the entry out of tries.
+    // A round right after sends the sale made meanwhile, and leaves the 7th waiting after its failed try.
+    await runSync();
+    expect(await until(async () => JSON.stringify(queueAfterRun(await readEtimsQueue())) === JSON.stringify([[sales[6].id, 1]]), 20_000)).toBe(true);
+    expect(calls.filter((c) => c === sales[6].number)).toHaveLength(1);
+
+    // Once the wait is over, the next round sends the 7th, and drops the entry out of tries.
+    await setMeta(ETIMS_QUEUE_KEY, (await readEtimsQueue()).map((e) => ({ ...e, tried_at: Date.now() - etimsRetryWait(e.tries) })));
     await runSync();
     expect(await until(async () => (await readEtimsQueue()).length === 0, 20_000)).toBe(true);
     expect(await getMeta(ETIMS_GAVE_UP_KEY)).toEqual(["never-pushed"]);

@@ -2,7 +2,7 @@
 // invoicing provider on loopback: the owner reaches the screen from the More page, is sent to
 // Business details for the KRA PIN, turns sending on and picks the default tax type; a sale at
 // the till comes back with its KRA CU invoice number; a refused sale says so and "Send to KRA
-// now" sends it again. Phone and desk sizes.
+// now" sends it again; a cancelled sale says its invoice will not be sent. Phone and desk sizes.
 import fs from "node:fs";
 import http from "node:http";
 import type { AddressInfo } from "node:net";
@@ -118,8 +118,24 @@ describe("KRA eTIMS", () => {
     await wholePageShot(page, "etims-phone-sale-refused.png");
     await etimsLine().getByRole("button", { name: "Send to KRA now" }).click();
     await expect.poll(() => etimsLine().textContent(), { timeout: within(30_000) }).toBe("KRA CU invoice: KRACU000002");
+    const sentSale = page.url();
 
+    // A refused sale cancelled: it will never be sent, and the page says so rather than wait.
+    refuseNext = true;
+    await sellSoda();
+    await expect.poll(() => etimsLine().locator("span").textContent(), { timeout: within(30_000) }).toBe("eTIMS: Not accepted: invalid_item_code");
+    await page.getByRole("button", { name: "Cancel sale" }).click();
+    await page.getByRole("dialog").getByRole("button", { name: "Cancel sale" }).click();
+    await page.locator('[data-page=sale][data-status="void"]').waitFor();
+    await expect.poll(() => etimsLine().textContent()).toBe("eTIMS: Will not be sent: this sale was cancelled");
+    expect(await etimsLine().getByRole("button").count()).toBe(0);
+    await wholePageShot(page, "etims-phone-sale-cancelled.png");
     await page.setViewportSize({ width: 1366, height: 768 });
+    await etimsLine().waitFor();
+    await wholePageShot(page, "etims-desk-sale-cancelled.png");
+
+    await page.goto(sentSale);
+    await expect.poll(() => etimsLine().textContent(), { timeout: within(30_000) }).toBe("KRA CU invoice: KRACU000002");
     await wholePageShot(page, "etims-desk-sale-sent.png");
     await page.goto(`${site.url}/more/etims`);
     await page.getByText("Connected. New sales are sent to KRA.").waitFor({ timeout: within(15_000) });

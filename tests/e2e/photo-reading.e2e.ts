@@ -27,6 +27,8 @@ let provider: http.Server;
 const received: { task: string; input: Record<string, unknown> }[] = [];
 const pageErrors: string[] = [];
 let reply: { status: number; body: unknown } = { status: 200, body: {} };
+/** While set, the reading service holds its answers until it settles. */
+let held: Promise<void> | null = null;
 
 /** Width and height from a JPEG's start-of-frame segment. */
 function jpegSize(bytes: Buffer): { width: number; height: number } | null {
@@ -47,7 +49,7 @@ beforeAll(async () => {
     req.on("data", (c) => (data += c));
     req.on("end", () => {
       received.push(JSON.parse(data));
-      res.writeHead(reply.status, { "content-type": "application/json" }).end(JSON.stringify(reply.body));
+      void (held ?? Promise.resolve()).then(() => res.writeHead(reply.status, { "content-type": "application/json" }).end(JSON.stringify(reply.body)));
     });
   });
   await new Promise<void>((r) => provider.listen(0, "127.0.0.1", r));
@@ -218,6 +220,31 @@ describe("bills and receipts", () => {
     expect(received.at(-1)).toMatchObject({ task: "read", input: { kind: "purchase" } });
     await shot("photo-purchase-phone");
     await page.keyboard.press("Escape");
+
+    // A bill already in the gallery: while it is read, the line stands in place of the buttons,
+    // so a second tap cannot spend another page. (The phone and desk frames each start the page
+    // afresh, so each size reads its own photo.)
+    for (const [width, height, name] of [[1366, 768, "desk"], [390, 844, "phone"]] as const) {
+      await page.setViewportSize({ width, height });
+      await page.getByRole("button", { name: "Read the invoice from a photo" }).waitFor();
+      // The pictures are of the page, not of the paper book's last notice over its header.
+      await page.locator("[data-sonner-toast]").first().waitFor({ state: "detached", timeout: within(15_000) }).catch(() => {});
+      await shot(`photo-purchase-buttons-${name}`);
+      const before = received.length;
+      let answer = () => {};
+      held = new Promise((r) => (answer = r));
+      await chooseFile(page.getByRole("button", { name: "Choose a photo" }));
+      await page.getByRole("status").filter({ hasText: "Reading the photo…" }).waitFor({ timeout: within(15_000) });
+      await expect.poll(() => received.length, { timeout: within(15_000) }).toBe(before + 1);
+      expect(await page.getByRole("button", { name: /Read the invoice from a photo|Choose a photo/ }).count()).toBe(0);
+      await shot(`photo-purchase-reading-${name}`);
+      answer();
+      held = null;
+      await page.getByText("Supplier on the invoice: Elliots").waitFor({ timeout: within(30_000) });
+      expect(received.length).toBe(before + 1);
+      await page.keyboard.press("Escape");
+      await page.getByRole("button", { name: "Choose a photo" }).waitFor();
+    }
 
     await openMore();
     await page.locator('[data-menu-entry="expenses"]').click();

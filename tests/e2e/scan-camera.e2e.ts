@@ -11,6 +11,7 @@ import { filmBarcode, type FilmedFormat } from "./lib/fake-camera";
 import { tempDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
+import { wedgeScan } from "./sale-shop";
 import { ean13CheckDigit } from "../../web/printing/barcodes";
 import { within } from "../../scripts/lib/patience";
 
@@ -112,6 +113,23 @@ describe("camera scanning", () => {
     await field.waitFor({ timeout: within(30_000) });
     await page.getByRole("button", { name: "Scan barcode" }).first().click();
     await expect.poll(() => field.inputValue(), { timeout: within(20_000) }).toBe(text);
+    await page.close();
+  });
+
+  it("finds a UPC-A product saved in the other form, by camera and by scanner", async () => {
+    // The camera reads UPC-A as 12 digits; Milk was saved with the 13-digit EAN form.
+    filmBarcode("upc_a", "036000291452", video);
+    const page = await shopWithJuice();
+    await page.goto(`${origin}/sales/new`);
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
+    await page.getByRole("button", { name: "Scan barcode" }).first().click();
+    await expect.poll(() => lines(page), { timeout: within(20_000) }).toEqual(["Milk"]);
+    await expect.poll(() => page.getByRole("dialog").count()).toBe(0);
+    // A scanner set to EAN-13 types Tea's code, saved as UPC-A, with a leading 0.
+    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    await wedgeScan(page, "0614141000036");
+    await expect.poll(() => lines(page), { timeout: within(10_000) }).toEqual(["Milk", "Tea"]);
+    expect(await page.getByText(/No product has the barcode/).count()).toBe(0);
     await page.close();
   });
 

@@ -134,6 +134,7 @@ const views: Record<string, [Table, (r: SyncRecord) => boolean, Order?]> = {
   useProducts: ["products", isLive, byName],
   useSales: ["sales", isLive, newestFirst("sold_at")],
   useOverReturnedSales: ["sales", (r) => isLive(r) && Number(r.returned_over) > 0, newestFirst("sold_at")],
+  useSerialsTwiceSales: ["sales", (r) => isLive(r) && Array.isArray(r.serials_twice) && r.serials_twice.length > 0, newestFirst("sold_at")],
   usePayments: ["payments", isLive, newestFirst("paid_at")],
   useCancelledPayments: ["payments", isDeleted, newestFirst("paid_at")],
   useGiftCardPayments: ["payments", (r) => isLive(r) && r.gift_card_id != null && r.gift_card_id !== "", newestFirst("paid_at")],
@@ -183,6 +184,8 @@ export const useProducts = () => useView("useProducts");
 export const useSales = () => useView("useSales");
 /** The sales the backend marked as returned past what they sold, newest first. */
 export const useOverReturnedSales = () => useView("useOverReturnedSales");
+/** The sales the backend marked with serial numbers that another standing sale also sold, newest first. */
+export const useSerialsTwiceSales = () => useView("useSerialsTwiceSales");
 export const usePayments = () => useView("usePayments");
 export const useCancelledPayments = () => useView("useCancelledPayments");
 /** The live payments that name a gift card: all a card's balance needs, without following every payment. */

@@ -1,10 +1,11 @@
 // The purchase screen: who it was bought from, the items with their costs (and expiry for goods
 // that expire), and how much was paid now. Saving brings the stock in.
-import { useRef, useState } from "react";
-import { Camera, Plus } from "lucide-react";
+import { useState } from "react";
+import { Plus } from "lucide-react";
 import { useNavigate, useSearchParams } from "react-router";
 import { useBusiness, useProducts, useStockLevels, useSuppliers } from "../data/live";
 import { useFeature } from "../data/remote-config";
+import { useAiAvailability } from "../lib/ai";
 import { moduleOn } from "../lib/industries";
 import { useT } from "../lib/i18n/useT";
 import { formatMoney } from "../lib/money";
@@ -14,7 +15,8 @@ import { mobileMoneyLabel } from "../lib/region";
 import { Button, ChoiceGroup, Field, PageSkeleton, toast } from "../ui/kit";
 import { PageGateView } from "../ui/page-gate";
 import { PageHeader } from "../ui/page-header";
-import { useBillReader } from "../ui/suppliers/bill-photo";
+import { PhotoReader } from "../ui/ai/PhotoReader";
+import { billFromAnswer } from "../ui/suppliers/bill-photo";
 import { useSuppliersGate } from "../ui/suppliers/gate";
 import { InvoiceCheckSheet } from "../ui/suppliers/InvoiceCheckSheet";
 import { LineEditor } from "../ui/suppliers/LineEditor";
@@ -59,9 +61,7 @@ function PurchasePage() {
   const [method, setMethod] = useState<Method>("cash");
   const [error, setError] = useState("");
   const [busy, setBusy] = useState(false);
-  const photoBills = useFeature("photo_bills");
-  const reader = useBillReader();
-  const photoInput = useRef<HTMLInputElement>(null);
+  const photoBills = useAiAvailability("photo_bills") === "ready";
   const [reading, setReading] = useState<BillReading | null>(null);
 
   if (suppliers === undefined || products === undefined) return <PageSkeleton />;
@@ -97,25 +97,7 @@ function PurchasePage() {
   return (
     <section className="page buying-page purchase-page">
       <PageHeader title={t("recordPurchase")} back="/stock" />
-      {photoBills && reader && (
-        <>
-          <Button kind="secondary" onClick={() => photoInput.current?.click()}>
-            <Camera aria-hidden="true" /> {t("billReadInvoice")}
-          </Button>
-          <input
-            ref={photoInput}
-            type="file"
-            accept="image/*"
-            capture="environment"
-            hidden
-            onChange={(e) => {
-              const photo = e.target.files?.[0];
-              e.target.value = "";
-              if (photo) reader(photo).then(setReading, (err) => toast.error(err instanceof Error ? err.message : String(err)));
-            }}
-          />
-        </>
-      )}
+      {photoBills && <PhotoReader kind="purchase" labelKey="billReadInvoice" onRead={(read) => setReading(billFromAnswer(read))} />}
 
       <h2>{t("supplier")}</h2>
       <div className="buying-section">

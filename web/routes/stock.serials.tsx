@@ -10,6 +10,7 @@ import { normalizeSerial, serialSearch, warrantyState, type SerialHit, type Seri
 import { EmptyState, ListSkeleton, RowLink, RowList, SearchBox, StatusPill } from "../ui/kit";
 import { PageGateView } from "../ui/page-gate";
 import { PageHeader } from "../ui/page-header";
+import { useRouteSearch } from "../ui/router";
 import { BarcodeScanner, ScanButton } from "../ui/scanning";
 import "../ui/tracking/tracking.css";
 
@@ -26,7 +27,9 @@ export default function SerialsPage() {
 
 function SerialLookup() {
   const t = useT();
-  const [query, setQuery] = useState("");
+  // A number the owner was pointed to (a serial on two sales) is looked up at once.
+  const { q } = useRouteSearch<{ q?: string }>();
+  const [query, setQuery] = useState(q ?? "");
   const [scanOpen, setScanOpen] = useState(false);
   const asked = normalizeSerial(query).length >= 3;
   return (

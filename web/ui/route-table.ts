@@ -200,7 +200,7 @@ export const routeTable: RouteEntry[] = [
   app("/stock/labels"),
   app("/stock/reorder"),
   app("/stock/expiry"),
-  app("/stock/serials"),
+  app("/stock/serials", { search: z.object({ q: text() }) }),
   app("/stock/production"),
   app("/stock/transfer"),
   app("/stock/purchases/new", { search: z.object({ supplier: text() }) }),

@@ -5,11 +5,12 @@ vi.mock("../../data/sync-hook", () => ({ scheduleSync: () => {} }));
 import { setUserFromSession } from "../../data/account/session";
 import { currentDb, getMeta, setMeta } from "../../data/db";
 import { installMemoryStorage } from "../../data/testing/memory-storage";
+import { installNoRealtime } from "../../data/testing/no-realtime";
 import { resetDataForTests } from "../../data/testing/reset";
 import { translate } from "../i18n";
 import { makeSale, voidSale } from "../selling";
 import { openShop } from "../selling/testing/fixture";
-import { ETIMS_GAVE_UP_KEY, ETIMS_QUEUE_KEY, etimsStateText, queueEtims, readEtimsQueue, saleEtimsState, sendQueuedEtims, validKraPin } from ".";
+import { ETIMS_GAVE_UP_KEY, ETIMS_MAX_AGE_MS, ETIMS_QUEUE_KEY, etimsRetryWait, etimsStateText, queueEtims, readEtimsQueue, saleEtimsState, sendQueuedEtims, validKraPin } from ".";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate("en", key, vars);
 
@@ -66,6 +67,56 @@ describe("the queue", () => {
     expect(await readEtimsQueue()).toEqual([]);
     expect(await getMeta(ETIMS_GAVE_UP_KEY)).toBeUndefined();
     vi.unstubAllGlobals();
+  });
+});
+
+describe("tries of a queued sale", () => {
+  afterEach(() => {
+    setUserFromSession(null);
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+  });
+
+  it("are spaced with growing waits, so an outage of half an hour leaves tries for later, and all 8 fall within 7 days", async () => {
+    setUserFromSession({ user: { id: "owner-1", email: "mama@example.co.ke", is_anonymous: false } } as never);
+    installNoRealtime();
+    vi.useFakeTimers({ toFake: ["Date"] });
+    const start = Date.UTC(2026, 0, 5, 8);
+    vi.setSystemTime(start);
+    // The network is down: every call fails before reaching the backend.
+    const calls: number[] = [];
+    vi.stubGlobal("fetch", async () => {
+      calls.push(Date.now());
+      throw new TypeError("Failed to fetch");
+    });
+    await currentDb().sales.bulkPut([sale("s1", "Sugar")]);
+    await queueEtims("s1");
+    const minutes = (m: number) => start + m * 60_000;
+    // A busy till syncs every 3 minutes through the outage.
+    for (let m = 0; m <= 30; m += 3) {
+      vi.setSystemTime(minutes(m));
+      await sendQueuedEtims();
+    }
+    expect(calls.map((at) => (at - start) / 60_000)).toEqual([0, 3, 9, 27]);
+    expect((await readEtimsQueue()).map((e) => [e.sale_id, e.tries])).toEqual([["s1", 4]]);
+
+    // Still down: the further tries come ever further apart, all within the 7 days, then it is given up.
+    for (let m = 33; calls.length < 8 && m < 7 * 24 * 60; m += 30) {
+      vi.setSystemTime(minutes(m));
+      await sendQueuedEtims();
+    }
+    expect(calls).toHaveLength(8);
+    const gaps = calls.slice(1).map((at, i) => at - calls[i]);
+    for (const [i, gap] of gaps.entries()) {
+      expect(gap).toBeGreaterThanOrEqual(etimsRetryWait(i + 1));
+      if (i > 0) expect(gap).toBeGreaterThan(gaps[i - 1]);
+    }
+    expect(calls[7] - start).toBeLessThan(ETIMS_MAX_AGE_MS);
+    vi.setSystemTime(calls[7] + 1);
+    await sendQueuedEtims();
+    expect(calls).toHaveLength(8);
+    expect(await readEtimsQueue()).toEqual([]);
+    expect(await getMeta(ETIMS_GAVE_UP_KEY)).toEqual(["s1"]);
   });
 });
 

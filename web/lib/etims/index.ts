@@ -10,6 +10,7 @@ export {
   ETIMS_GAVE_UP_KEY,
   ETIMS_MAX_TRIES,
   ETIMS_MAX_AGE_MS,
+  etimsRetryWait,
   type EtimsQueueEntry,
   type EtimsStatus,
 } from "./queue";

@@ -16,6 +16,8 @@ export interface EtimsQueueEntry {
   queued_at: number;
   /** Failed attempts so far. */
   tries: number;
+  /** When the last failed attempt was made; absent before the first. */
+  tried_at?: number;
 }
 
 export interface EtimsStatus {
@@ -29,6 +31,23 @@ export const ETIMS_GAVE_UP_KEY = "etims_gave_up";
 export const ETIMS_MAX_TRIES = 8;
 export const ETIMS_MAX_AGE_MS = 604_800_000;
 export const ETIMS_STATUS_FRESH_MS = 21_600_000;
+/**
+ * The wait after a failed attempt before the next: 2 minutes after the first, three times as
+ * long after each further one, at most a day. A try after every synchronisation round would
+ * spend all the tries of every queued sale in a short outage; spaced like this the 8 tries
+ * reach about a day and a half after the first, well inside the 7 days.
+ */
+const FIRST_WAIT_MS = 120_000;
+const LONGEST_WAIT_MS = 86_400_000;
+export function etimsRetryWait(tries: number): number {
+  return tries <= 0 ? 0 : Math.min(FIRST_WAIT_MS * 3 ** (tries - 1), LONGEST_WAIT_MS);
+}
+
+/** Whether an entry's wait since its last failed attempt is over (a clock set back never holds it). */
+function due(entry: EtimsQueueEntry, now: number): boolean {
+  const at = typeof entry.tried_at === "number" && Number.isFinite(entry.tried_at) ? entry.tried_at : null;
+  return at === null || now < at || now - at >= etimsRetryWait(entry.tries);
+}
 const GAVE_UP_KEPT = 500;
 
 const NOT_CONFIGURED: EtimsStatus = { configured: false, provider: "" };
@@ -90,7 +109,7 @@ async function settle(entry: EtimsQueueEntry, outcome: Outcome): Promise<void> {
     const queue = await readEtimsQueue();
     const at = queue.findIndex((e) => e.sale_id === entry.sale_id);
     if (at < 0) return;
-    if (outcome === "failed") queue[at] = { ...queue[at], tries: queue[at].tries + 1 };
+    if (outcome === "failed") queue[at] = { ...queue[at], tries: queue[at].tries + 1, tried_at: Date.now() };
     else queue.splice(at, 1);
     await setMeta(ETIMS_QUEUE_KEY, queue, db);
     if (outcome === "dropped") {
@@ -102,7 +121,10 @@ async function settle(entry: EtimsQueueEntry, outcome: Outcome): Promise<void> {
 
 let running = false;
 
-/** Submits the queued sales once each; the count the backend accepted. A call during a run answers 0. */
+/**
+ * Submits the queued sales once each, those still waiting after a failed try left for a later
+ * run; the count the backend accepted. A call during a run answers 0.
+ */
 export async function sendQueuedEtims(): Promise<number> {
   if (running) return 0;
   running = true;
@@ -117,6 +139,7 @@ export async function sendQueuedEtims(): Promise<number> {
         await settle(entry, "dropped");
         continue;
       }
+      if (!due(entry, Date.now())) continue;
       if (!submittable(await currentDb().sales.get(entry.sale_id))) {
         await settle(entry, "withdrawn");
         continue;

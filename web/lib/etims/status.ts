@@ -22,14 +22,17 @@ export type SaleEtimsState =
   | { kind: "failed"; error: string }
   | { kind: "not_configured" }
   | { kind: "gave_up" }
+  | { kind: "cancelled" }
   | { kind: "waiting" };
 
 /**
  * A sale's invoice state: its result row when there is one; otherwise given up when the queue
- * dropped it after its last try, else waiting.
+ * dropped it after its last try, else waiting. A cancelled sale is never sent: unless it went
+ * before the cancelling, it will not be.
  */
-export function saleEtimsState(invoice: EtimsInvoice | undefined, gaveUp: boolean): SaleEtimsState {
+export function saleEtimsState(invoice: EtimsInvoice | undefined, gaveUp: boolean, cancelled = false): SaleEtimsState {
   if (invoice?.status === "sent") return { kind: "sent", cu_invoice_no: String(invoice.cu_invoice_no ?? ""), verify_url: String(invoice.verify_url ?? "") };
+  if (cancelled) return { kind: "cancelled" };
   if (invoice?.status === "failed") return { kind: "failed", error: String(invoice.error ?? "") };
   if (invoice?.status === "not_configured") return { kind: "not_configured" };
   return gaveUp ? { kind: "gave_up" } : { kind: "waiting" };
@@ -46,6 +49,8 @@ export function etimsStateText(state: SaleEtimsState, t: (key: string, vars?: Re
       return t("etimsNotSent");
     case "gave_up":
       return t("etimsGaveUp");
+    case "cancelled":
+      return t("etimsCancelled");
     default:
       return t("etimsWaiting");
   }

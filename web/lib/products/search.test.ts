@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { hasBarcode } from "../money";
+import { findByBarcode, hasBarcode } from "../money";
+import { lookUpBarcode } from "../sale-screen/cart";
 import { productByCode, searchProducts } from "./search";
 
 const words = ["Sugar", "Maize flour", "Rice", "Soap 800", "Salt", "Sugar cane juice"];
@@ -35,5 +36,37 @@ describe("product search from the catalogue's index", () => {
     expect(productByCode(products, "71618")?.id).toBe("p8");
     expect(productByCode(products, "6161" + 5)).toBeUndefined();
     expect(productByCode([{ ...products[7], deleted_at: 1 }, products[9]], "41")?.id).toBe("p9");
+  });
+});
+
+describe("a UPC-A code, saved or read in its 13-digit EAN form", () => {
+  const item = (id: string, name: string, barcode: string, units: { name: string; factor: number; price: number; barcode: string }[] = []) =>
+    ({ id, deleted_at: null, name, barcode, base_unit: "pc", sell_price: 120, units, category: "" });
+  const milk12 = item("milk", "Milk", "036000291452");
+  const milk13 = item("milk", "Milk", "0036000291452");
+  const crate13 = item("crate", "Soda", "6001001", [{ name: "crate", factor: 24, price: 1300, barcode: "0614141000036" }]);
+
+  it.each([
+    ["saved as EAN-13, read as UPC-A", [milk13], "036000291452", "milk", "pc"],
+    ["saved as UPC-A, read as EAN-13", [milk12], "0036000291452", "milk", "pc"],
+    ["a carton's code read as UPC-A", [crate13], " 614141000036 ", "crate", "crate"],
+  ])("is found %s by every lookup of a scan", (_what, list, code, id, unit) => {
+    expect(findByBarcode(list, code)).toMatchObject({ product: { id }, unit: { name: unit } });
+    expect(hasBarcode(list[0], code)).toBe(true);
+    expect(productByCode(list, code.trim())?.id).toBe(id);
+    expect(searchProducts(list, code).map((p) => p.id)).toEqual([id]);
+    expect(lookUpBarcode(list as never, code)).toMatchObject({ product: { id }, unit: { name: unit } });
+  });
+
+  it("finds the product carrying the code as read before one carrying its other form, and leaves other codes alone", () => {
+    const other = item("other", "Another", "036000291452");
+    for (const list of [[milk13, other], [other, milk13]]) {
+      expect(findByBarcode(list, "0036000291452")?.product.id).toBe("milk");
+      expect(productByCode(list, "0036000291452")?.id).toBe("milk");
+      expect(lookUpBarcode(list as never, "036000291452")?.product.id).toBe("other");
+    }
+    // Only a leading 0 of a 13-digit code is the UPC-A's: an EAN-13 of another country is not shortened.
+    expect(findByBarcode([item("x", "X", "616100000001")], "6616100000001")).toBeUndefined();
+    expect(findByBarcode([item("x", "X", "36000291452")], "036000291452")).toBeUndefined();
   });
 });

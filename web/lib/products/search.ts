@@ -1,4 +1,4 @@
-import { hasBarcode } from "../money";
+import { barcodeForms, hasBarcode } from "../money";
 import type { Product } from "./types";
 
 // Lower-cased names, kept per record object: the live data hands out the same objects until
@@ -123,7 +123,7 @@ export function searchProducts<P extends Searchable>(products: P[], query: strin
   if (!key) return products;
   const index = catalogueIndex(products);
   const text = textHits(index, key, opts.category === true);
-  const byCode = index.codes.get(String(query ?? "").trim());
+  const byCode = positionsOfCode(index, query);
   const out: P[] = [];
   if (!byCode) {
     for (const i of text) out.push(products[i]);
@@ -140,10 +140,21 @@ export function searchProducts<P extends Searchable>(products: P[], query: strin
   return out;
 }
 
-/** The first live product in list order that carries the code, or nothing. */
+/** Positions carrying the code in any of its forms, ascending; undefined when none does. */
+function positionsOfCode(index: CatalogueIndex, code: string): number[] | undefined {
+  const found = barcodeForms(code).flatMap((form) => index.codes.get(form) ?? []);
+  if (!found.length) return undefined;
+  return [...new Set(found)].sort((a, b) => a - b);
+}
+
+/**
+ * The first live product in list order that carries the code, or nothing; the code as read
+ * before its other form (a UPC-A code saved as EAN-13, or the reverse).
+ */
 export function productByCode<P extends Searchable & { deleted_at?: number | null }>(products: P[], code: string): P | undefined {
-  const at = catalogueIndex(products).codes.get(code);
-  if (!at) return undefined;
-  for (const i of at) if (products[i].deleted_at == null) return products[i];
+  const index = catalogueIndex(products);
+  for (const form of barcodeForms(code)) {
+    for (const i of index.codes.get(form) ?? []) if (products[i].deleted_at == null) return products[i];
+  }
   return undefined;
 }

@@ -1,6 +1,6 @@
 // The cart of the till: adding products, changing lines, repricing at a customer's level, and
 // what the screen shows about each line.
-import { levelPrice, productUnits, roundMoney, type ProductLike, type UnitChoice } from "../money";
+import { barcodeForms, levelPrice, productUnits, roundMoney, type ProductLike, type UnitChoice } from "../money";
 import { productByCode } from "../products/search";
 import { saleLine } from "../selling/lines";
 import { applyLineDiscount, type CartLine } from "./discounts";
@@ -31,8 +31,12 @@ export function lookUpBarcode(products: CartProduct[], code: string): { product:
   // product and unit. The first live product in list order with the code wins.
   const product = productByCode(products as never[], wanted) as CartProduct | undefined;
   if (!product) return undefined;
-  const unit = productUnits(product).find((u) => u.barcode === wanted);
-  return unit ? { product, unit } : undefined;
+  const units = productUnits(product);
+  for (const form of barcodeForms(wanted)) {
+    const unit = units.find((u) => u.barcode === form);
+    if (unit) return { product, unit };
+  }
+  return undefined;
 }
 
 /** A barcode among the products: the unit it belongs to (a carton's code adds a carton). */

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { checkSave, giftCardFailureKey, soldSerials, type SaveInput } from "./checks";
 import type { CartLine } from "./discounts";
+import { translate } from "../i18n";
 
 const soap: CartLine = { product_id: "soap", name: "Soap", unit: "pc", factor: 1, qty: 2, price: 100, line_total: 200 };
 const phones: CartLine = { product_id: "phone", name: "Phone", unit: "box", factor: 12, qty: 2, price: 100, line_total: 200 };
@@ -89,6 +90,17 @@ describe("the checks before a save", () => {
     expect(on.ok && on.lines[1].serials).toEqual(serials(24).map((s) => s.trim().toUpperCase()));
     const off = checkSave(input({ lines: [discounted], discountsOn: false, serialsOn: false }));
     expect(off.ok && off.lines[0]).toEqual({ product_id: "soap", name: "Soap", unit: "pc", factor: 1, qty: 2, price: 100, line_total: 200, serials: ["x"] });
+  });
+
+  it("judges a serial number free only once the sales are read, and says what is wrong in the shop's words", () => {
+    const t = (r: ReturnType<typeof checkSave>) => (r.ok ? "ok" : translate("en", r.error.key, r.error.vars as Record<string, string>));
+    // Sales still loading: nothing is known to be sold yet, which is not the same as nothing sold.
+    expect(checkSave(input({ lines: [{ ...phones, serials: serials(24) }], soldSerials: undefined }))).toEqual({ ok: false, error: { key: "serialsWait" }, waitForSales: true });
+    // What needs no sales is told at once; a cart without serials does not wait.
+    expect(t(checkSave(input({ lines: [{ ...phones, serials: serials(23) }], soldSerials: undefined })))).toBe("Enter the serial number for: Phone");
+    expect(t(checkSave(input({ lines: [{ ...phones, serials: [...serials(23), "SN-0"] }], soldSerials: undefined })))).toBe("The same serial number is entered twice: SN-0");
+    expect(checkSave(input({ soldSerials: undefined }))).toMatchObject({ ok: true });
+    expect(t(checkSave(input({ lines: [{ ...phones, serials: serials(24) }], soldSerials: new Set(["SN-5"]) })))).toBe("Serial number SN-5 is already on another sale.");
   });
 
   it("reads serial numbers off open sales only", () => {

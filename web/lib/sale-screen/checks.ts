@@ -39,8 +39,11 @@ export interface SaveInput {
   creditWarned: string | null;
   serialsOn: boolean;
   products: Map<string, CartProduct>;
-  /** Serial numbers already sold on real sales. */
-  soldSerials: Set<string>;
+  /**
+   * Serial numbers already sold on real sales; undefined while the sales are still being read,
+   * when no serial can be judged free.
+   */
+  soldSerials: Set<string> | undefined;
   deliveryOn: boolean;
   deliveryPlace: string;
   formatMoney: (amount: number) => string;
@@ -54,6 +57,8 @@ export type SaveCheck =
       creditWarning?: string;
       /** The customer's balance is not known yet: check again once it is. */
       waitForBalance?: boolean;
+      /** The sales are not read yet, so the serials cannot be judged: check again once they are. */
+      waitForSales?: boolean;
       field?: "place";
     }
   | { ok: true; paid: number; lines: SaleLine[] };
@@ -122,6 +127,9 @@ export function checkSave(input: SaveInput): SaveCheck {
   if (isSale && input.serialsOn) {
     const seen = new Set<string>();
     const out: SaleLine[] = [];
+    // Missing and repeated numbers are told at once; whether one is on another sale waits for
+    // the sales, as a serial not found in a list still loading is not a free serial.
+    let unjudged = false;
     for (const line of lines) {
       const product = line.product_id ? input.products.get(line.product_id) : undefined;
       if (!product?.track_serial) {
@@ -134,11 +142,13 @@ export function checkSave(input: SaveInput): SaveCheck {
       if (given.length < required) return { ok: false, error: { key: "serRequired", vars: { name: line.name } } };
       for (const serial of given) {
         if (seen.has(serial)) return { ok: false, error: { key: "serSame", vars: { serial } } };
-        if (input.soldSerials.has(serial)) return { ok: false, error: { key: "serDuplicate", vars: { serial } } };
+        if (input.soldSerials === undefined) unjudged = true;
+        else if (input.soldSerials.has(serial)) return { ok: false, error: { key: "serDuplicate", vars: { serial } } };
         seen.add(serial);
       }
       out.push({ ...line, serials: given });
     }
+    if (unjudged) return { ok: false, error: { key: "serialsWait" }, waitForSales: true };
     lines = out;
   }
 

@@ -2,7 +2,7 @@
 // longer to read than a person takes to scan the first item, so the products store's barcode
 // index answers, as the list would have.
 import { currentDb } from "../../data/db";
-import { productUnits, type UnitChoice } from "../money";
+import { barcodeForms, productUnits, type UnitChoice } from "../money";
 import type { CartProduct } from "./cart";
 
 // The live list's order (by name, case and accents ignored, then by id): of two live products
@@ -16,11 +16,14 @@ const byName = (a: CartProduct, b: CartProduct) => collator.compare(String(a.nam
  * is found by the list once it has loaded.
  */
 export async function lookUpStoredBarcode(code: string): Promise<{ product: CartProduct; unit: UnitChoice } | undefined> {
-  const wanted = String(code ?? "").trim();
-  if (!wanted) return undefined;
-  const rows = (await currentDb().products.where("barcode").equals(wanted).toArray()) as unknown as CartProduct[];
-  const product = rows.filter((p) => p.deleted_at == null).sort(byName)[0];
-  if (!product) return undefined;
-  const unit = productUnits(product)[0];
-  return unit && unit.barcode === wanted ? { product, unit } : undefined;
+  const forms = barcodeForms(code);
+  if (!forms.length) return undefined;
+  const rows = (await currentDb().products.where("barcode").anyOf(forms).toArray()) as unknown as CartProduct[];
+  // The code as read before its other form, as the list finds it.
+  for (const form of forms) {
+    const product = rows.filter((p) => p.deleted_at == null && p.barcode === form).sort(byName)[0];
+    const unit = product ? productUnits(product)[0] : undefined;
+    if (product && unit && unit.barcode === form) return { product, unit };
+  }
+  return undefined;
 }

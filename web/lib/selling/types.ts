@@ -30,6 +30,11 @@ export interface Sale extends BaseFields {
    * what it sold, once returns of several devices met there. Read where the returns are not.
    */
   returned_over?: number | null;
+  /**
+   * Kept by the backend, never written here: the serial numbers of this sale that another
+   * standing sale also sold, once the sales of several devices met there.
+   */
+  serials_twice?: string[] | null;
 }
 
 export type PaymentMethod = "cash" | "mpesa" | "bank" | "gift_card";

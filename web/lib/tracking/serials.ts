@@ -87,6 +87,30 @@ export function soldSerials(sales: readonly SoldSale[], returns: readonly Serial
   return out;
 }
 
+/**
+ * The serial numbers out with this sale's customer that another real sale holds too: two tills
+ * that had not synced may each sell one number, each having refused only the numbers it knew
+ * were out. From the sales and returns on this device, and from the backend's mark
+ * (`serials_twice`), which also knows of sales not pulled yet; in comparison form, sorted.
+ */
+export function serialsOnAnotherSale(
+  sale: SoldSale & { id: string; serials_twice?: unknown },
+  sales: readonly SoldSale[],
+  returns: readonly SerialReturn[] = [],
+): string[] {
+  if (!isRealSale(sale as unknown as SaleLike)) return [];
+  const back = returnedSerials(returns).get(sale.id);
+  const mine = new Set<string>();
+  for (const line of sale.items ?? []) for (const s of line.serials ?? []) {
+    const n = normalizeSerial(s);
+    if (n && !back?.has(n)) mine.add(n);
+  }
+  if (mine.size === 0) return [];
+  const marked = new Set(Array.isArray(sale.serials_twice) ? sale.serials_twice.map((s) => normalizeSerial(String(s))) : []);
+  const elsewhere = soldSerials(sales.filter((s) => s.id !== sale.id), returns);
+  return [...mine].filter((s) => marked.has(s) || elsewhere.has(s)).sort();
+}
+
 /** The first of `serials` already out with a customer, else undefined. */
 export function serialAlreadySold(sales: readonly SoldSale[], serials: readonly string[], returns: readonly SerialReturn[] = []): string | undefined {
   const sold = soldSerials(sales, returns);

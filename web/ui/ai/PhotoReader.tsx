@@ -21,16 +21,28 @@ export function PhotoReader({ kind, labelKey, onRead }: PhotoReaderProps) {
   const gallery = useRef<HTMLInputElement>(null);
   const [reading, setReading] = useState(false);
   const [message, setMessage] = useState("");
+  // Each reading spends a page of the shop's allowance: one at a time, whatever reaches the pickers.
+  const busy = useRef(false);
 
   const read = async (input: HTMLInputElement) => {
     const photo = input.files?.[0];
     // Emptied at once, so that the same photo can be chosen again.
     input.value = "";
-    if (!photo) return;
-    const business = await getMeta<string>("business_id");
-    if (!business) return;
-    setReading(true);
-    setMessage("");
+    if (!photo || busy.current) return;
+    busy.current = true;
+    try {
+      const business = await getMeta<string>("business_id");
+      if (!business) return;
+      setReading(true);
+      setMessage("");
+      await readInto(business, photo);
+    } finally {
+      busy.current = false;
+      setReading(false);
+    }
+  };
+
+  const readInto = async (business: string, photo: File) => {
     try {
       const answer = await readPhoto(business, kind, photo);
       if (answer.status !== "ok") setMessage(t("aiNotOn"));
@@ -41,8 +53,6 @@ export function PhotoReader({ kind, labelKey, onRead }: PhotoReaderProps) {
       }
     } catch (e) {
       setMessage(t(aiErrorKey(e, "photo")));
-    } finally {
-      setReading(false);
     }
   };
 

@@ -33,7 +33,7 @@ export function EtimsSaleLine({ sale }: { sale: Pick<Sale, "id" | "kind" | "stat
   const invoice = invoices?.get(sale.id);
   if (sale.kind !== "sale" || !featureOn || !invoices || queue === undefined || gaveUp === undefined) return null;
   if (business?.settings?.etims_on !== true && !invoice) return null;
-  const state = saleEtimsState(invoice as EtimsInvoice | undefined, Array.isArray(gaveUp) && gaveUp.includes(sale.id));
+  const state = saleEtimsState(invoice as EtimsInvoice | undefined, Array.isArray(gaveUp) && gaveUp.includes(sale.id), sale.status === "void");
   if (state.kind === "sent")
     return (
       <p className="etims-line" data-etims="sent">

@@ -353,8 +353,8 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
       creditWarned,
       serialsOn,
       products: productMap,
-      // Walks every sale, so only when serial numbers are checked at all.
-      soldSerials: serialsOn ? soldSerials(sales ?? [], returns ?? []) : new Set<string>(),
+      // Walks every sale, so only when serial numbers are checked at all, and only once read.
+      soldSerials: !serialsOn ? new Set<string>() : sales && returns ? soldSerials(sales, returns) : undefined,
       deliveryOn: deliveriesOn && deliveryOn,
       deliveryPlace: delivery.place,
       formatMoney: money,
@@ -476,6 +476,12 @@ export function SaleScreen({ search }: { search: SaleSearch }) {
   useEffect(() => {
     if (balances && waitingForBalance) void saveRef.current();
   }, [balances, waitingForBalance]);
+  // Likewise a save whose serial numbers waited for the sales to be read.
+  const waitingForSales = error != null && "key" in error && error.key === "serialsWait";
+  const salesRead = sales !== undefined && returns !== undefined;
+  useEffect(() => {
+    if (salesRead && waitingForSales) void saveRef.current();
+  }, [salesRead, waitingForSales]);
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
       // A sheet in front of the till keeps its keys to itself.

@@ -28,6 +28,17 @@ describe("scans before the till's list has loaded", () => {
     expect(await lookUpStoredBarcode("")).toBeUndefined();
   });
 
+  it("finds a UPC-A code saved in its 13-digit form, and the reverse, the code as read first", async () => {
+    await currentDb().products.bulkPut([
+      { ...base, id: "milk", name: "Milk", sell_price: 120, barcode: "0036000291452" },
+      { ...base, id: "tea", name: "Tea", sell_price: 200, barcode: "614141000036" },
+      { ...base, id: "tea13", name: "A tea", sell_price: 210, barcode: "0614141000036" },
+    ] as never);
+    expect((await lookUpStoredBarcode("036000291452"))?.product.id).toBe("milk");
+    expect((await lookUpStoredBarcode("0614141000036"))?.product.id).toBe("tea13");
+    expect((await lookUpStoredBarcode("614141000036"))?.product.id).toBe("tea");
+  });
+
   it("adds in scan order: a code the index lacks waits for the list, and so does every scan after it", async () => {
     const got: string[] = [];
     const fromList = (code: string) => got.push(`list:${code}`);

@@ -16,6 +16,7 @@ import { EtimsSaleLine } from "../etims/EtimsSaleLine";
 import { ReturnSheet } from "./ReturnSheet";
 import { SaleActions } from "./SaleActions";
 import { SaleCard } from "./SaleCard";
+import { SerialsTwiceNotice } from "./SerialsTwiceNotice";
 import "./sales.css";
 
 const byTimeDesc = (field: "paid_at" | "returned_at") => (a: Record<string, unknown>, b: Record<string, unknown>) => Number(b[field]) - Number(a[field]);
@@ -78,6 +79,7 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
           {t("saleOverReturned", { amount: money(overReturned) })}
         </p>
       ) : null}
+      <SerialsTwiceNotice sale={sale as never} sales={sales as never} returns={returns as never} />
       <SaleCard data={data} sale={sale} state={state} returns={shownReturns} onUndo={owner ? setUndoing : undefined} />
       <EtimsSaleLine sale={sale} />
 

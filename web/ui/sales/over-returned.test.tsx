@@ -10,7 +10,7 @@ import { MemoryRouter } from "react-router";
 import { setMeta } from "../../data/db";
 import { resetLiveQueriesForTests } from "../../data/live";
 import { openShop, seed } from "../../lib/selling/testing/fixture";
-import { TodayScreen } from "../today/TodayScreen";
+import { todayCard } from "../today/testing/today-card";
 import { SalePage } from "./SalePage";
 
 const row = (id: string, t = 1000) => ({ id, business_id: "biz", created_at: t, updated_at: t, deleted_at: null });
@@ -64,13 +64,8 @@ describe("a sale returned past what it sold", () => {
     ["several, by their count, opening the newest", [sale("s1", "INV-AB0001", { returned_over: 100 }), sale("s2", "INV-AB0002", { returned_over: 50, sold_at: 1500 }), sale("s3", "INV-AB0003")], "2 sales had more returned than was sold", "/sales/s2"],
   ])("is on Today for the owner: %s", async (_what, sales, text, to) => {
     await seed("sales", sales);
-    render(
-      <MemoryRouter>
-        <TodayScreen />
-      </MemoryRouter>,
-    );
-    const card = await screen.findByText(text);
-    expect(card.closest("a")?.getAttribute("href")).toBe(to);
-    expect(card.closest("[data-card]")?.className).toContain("tone-bad");
+    const card = await todayCard(text);
+    expect(card.to).toBe(to);
+    expect(card.className).toContain("tone-bad");
   });
 });

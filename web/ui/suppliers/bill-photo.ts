@@ -1,10 +1,5 @@
-// Reading a supplier's bill from a photo for the purchase screen: offered only while photo
-// reading of bills is ready, and answering the bill in the shape the invoice check sheet takes.
-import { getMeta } from "../../data/db";
-import { aiErrorKey, readPhoto, useAiAvailability } from "../../lib/ai";
-import { useT } from "../../lib/i18n/useT";
+// A supplier's bill as the photo reader answered it, in the shape the invoice check sheet takes.
 import type { BillLine, BillReading } from "../../lib/purchasing";
-import { toast } from "../kit";
 
 const text = (v: unknown, max = 200) => (typeof v === "string" ? v.trim().slice(0, max) : "");
 const amount = (v: unknown) => {
@@ -20,26 +15,4 @@ export function billFromAnswer(raw: unknown): BillReading {
     .map((l) => ({ name: text(l.name), unit: text(l.unit, 40), qty: amount(l.qty) || 1, cost: amount(l.cost), unsure: l.unsure === true }))
     .filter((l) => l.name);
   return { lines, total: amount(read.total), supplier: text(read.supplier), reference: text(read.reference, 60) };
-}
-
-export function useBillReader(): ((photo: File) => Promise<BillReading>) | null {
-  const t = useT();
-  const ready = useAiAvailability("photo_bills") === "ready";
-  if (!ready) return null;
-  return async (photo) => {
-    const business = await getMeta<string>("business_id");
-    if (!business) throw new Error(t("aiNotOn"));
-    const reading = toast.loading(t("billReading"));
-    try {
-      const answer = await readPhoto(business, "purchase", photo);
-      if (answer.status !== "ok") throw new Error(t("aiNotOn"));
-      if (answer.readable === false) throw new Error(t("billNotBill"));
-      return billFromAnswer(answer.purchase);
-    } catch (e) {
-      if (e instanceof Error && (e.message === t("aiNotOn") || e.message === t("billNotBill"))) throw e;
-      throw new Error(t(aiErrorKey(e, "photo")));
-    } finally {
-      toast.dismiss(reading);
-    }
-  };
 }

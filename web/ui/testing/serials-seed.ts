@@ -1,7 +1,7 @@
 // An electronics shop with serial numbers on: two phones sold with their IMEI numbers, the older
-// sale cancelled since, so the lookup shows one under warranty and one cancelled. Served beside
-// the built interface.
-import { setMeta } from "../../data/db";
+// sale cancelled since, so the lookup shows one under warranty and one cancelled; and a third
+// number sold on two tills, marked so by the backend. Served beside the built interface.
+import { currentDb, setMeta } from "../../data/db";
 import { updateBusiness } from "../../data/business";
 import { saveProduct } from "../../lib/products/records";
 import { makeSale, voidSale } from "../../lib/selling";
@@ -27,6 +27,13 @@ async function seed(): Promise<string> {
     const first = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line("356900013334444")], paid: 12000, method: "cash" });
     await voidSale(first.id);
     await makeSale({ kind: "sale", customer_id: null, customer_name: "Baraka", items: [line("356900011112222")], paid: 12000, method: "cash" });
+    // One number sold on this till and on another that had not synced, as the backend marked
+    // both once they met there.
+    const twice = "861234050001111";
+    for (const customer of ["Achieng", "Otieno"]) {
+      const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: customer, items: [line(twice)], paid: 12000, method: "cash" });
+      await currentDb().sales.update(sale.id, { serials_twice: [twice] });
+    }
   }
   return business.id;
 }

@@ -1,7 +1,7 @@
 // Pieces both Today layouts share: the counting sales figure, the comparison with yesterday
 // and the list of things to do.
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import { Banknote, CalendarClock, CloudUpload, Gift, MessageCircleWarning, PackageX, ReceiptText, Truck, Undo2, Wallet } from "lucide-react";
+import { Banknote, CalendarClock, CloudUpload, Gift, MessageCircleWarning, PackageX, ReceiptText, ScanBarcode, Truck, Undo2, Wallet } from "lucide-react";
 import { useT } from "../../lib/i18n/useT";
 import { AppLink as Link } from "../app-link";
 import { useReducedMotion } from "../kit";
@@ -83,6 +83,16 @@ export function actionCards(f: TodayFigures, t: ReturnType<typeof useT>): Card[]
         ? t("todaySaleOverReturned", { number: String(one.number ?? ""), amount: f.money(Number(one.returned_over)) })
         : t("todaySalesOverReturned", { count: f.overReturned.length });
     cards.push({ key: "over-returned", to: `/sales/${encodeURIComponent(one.id)}`, text, tone: "bad", icon: Undo2 });
+  }
+  if (f.owner && f.serialsTwice.length > 0) {
+    // One number opens the lookup, which lists the sales that hold it; several open the newest sale.
+    const serials = [...new Set(f.serialsTwice.flatMap((s) => (Array.isArray(s.serials_twice) ? s.serials_twice.map(String) : [])))];
+    const [one] = f.serialsTwice;
+    cards.push(
+      serials.length === 1
+        ? { key: "serials-twice", to: `/stock/serials?q=${encodeURIComponent(serials[0])}`, text: t("todaySerialTwice", { serial: serials[0] }), tone: "bad", icon: ScanBarcode }
+        : { key: "serials-twice", to: `/sales/${encodeURIComponent(one.id)}`, text: t("todaySerialsTwice", { count: serials.length }), tone: "bad", icon: ScanBarcode },
+    );
   }
   if (f.owner && f.features.reminders && f.reminders > 0) cards.push({ key: "reminders", to: "/more/reminders", text: t("todayReminders", { count: f.reminders }), tone: "bad", icon: MessageCircleWarning });
   if (f.expiring > 0) cards.push({ key: "expiring", to: "/stock/expiry", text: t("todayExpiring", { count: f.expiring }), tone: "warn", icon: PackageX });

@@ -14,6 +14,7 @@ import {
   useGiftCards,
   useMpesaInbox,
   useOverReturnedSales,
+  useSerialsTwiceSales,
   useProducts,
   useReturns,
   useRole,
@@ -111,6 +112,8 @@ export interface TodayFigures {
   overspent: GiftCard[];
   /** Sales whose returns brought back more than they sold across devices, as the backend marked them. */
   overReturned: SyncRecord[];
+  /** Sales holding a serial number another sale also sold across devices, as the backend marked them. */
+  serialsTwice: SyncRecord[];
   showCashUp: boolean;
   owner: boolean;
   customerCount: number;
@@ -143,6 +146,8 @@ export function useTodayFigures(days = 7): TodayFigures {
   const inbox = useMpesaInbox();
   const giftCards = useGiftCards();
   const overReturnedSales = useOverReturnedSales();
+  const serialsTwiceSales = useSerialsTwiceSales();
+  const serialsOn = useToolOn("serials");
   const features = {
     reminders: useFeature("auto_reminders"),
     summary: useFeature("owner_summary"),
@@ -187,6 +192,7 @@ export function useTodayFigures(days = 7): TodayFigures {
     waiting: features.mpesaInbox ? (inbox ?? []).filter((m) => !m.payment_id).length : 0,
     overspent,
     overReturned: features.returns ? (overReturnedSales ?? []) : [],
+    serialsTwice: serialsOn ? (serialsTwiceSales ?? []) : [],
     showCashUp: features.cashUp && cashUps !== undefined && !cashedUp && new Date(now).getHours() >= 17,
     owner: role === "owner",
     customerCount: customers?.length ?? 0,
