@@ -19,15 +19,28 @@ CREATE INDEX IF NOT EXISTS payments_layaway ON public.payments (business_id, lay
 CREATE INDEX IF NOT EXISTS returns_customer ON public.returns (business_id, customer_id) WHERE customer_id IS NOT NULL;
 CREATE INDEX IF NOT EXISTS cash_ups_day ON public.cash_ups (business_id, day);
 
--- Whether an upsert's row is already stored: such an insert is judged as the update it becomes.
-CREATE OR REPLACE FUNCTION app_private.row_stored(p_table text, p_business text, p_id text) RETURNS boolean
-LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+-- What a row trigger judges of a write: `none` when no helper's rule applies (the writer is no
+-- helper, the copy is sent again unchanged, or the sync keeps it out as older), `new` for a row
+-- not stored yet, `change` for a stored one it changes. An upsert of a stored row is judged as
+-- the update it becomes.
+CREATE OR REPLACE FUNCTION app_private.helper_write(p_table text, p_op text, p_new jsonb, p_old jsonb) RETURNS text
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_stored boolean;
 BEGIN
-  EXECUTE format('SELECT EXISTS (SELECT 1 FROM public.%I t WHERE t.business_id = $1 AND t.id = $2)', p_table)
-    INTO v_stored USING p_business, p_id;
-  RETURN v_stored;
+  IF NOT app_private.is_helper_here(p_new ->> 'business_id') THEN
+    RETURN 'none';
+  END IF;
+  IF p_op = 'INSERT' THEN
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM public.%I t WHERE t.business_id = $1 AND t.id = $2)', p_table)
+      INTO v_stored USING p_new ->> 'business_id', p_new ->> 'id';
+    RETURN CASE WHEN v_stored THEN 'none' ELSE 'new' END;
+  END IF;
+  IF app_private.kept_out((p_new ->> 'updated_at')::numeric, (p_old ->> 'updated_at')::numeric)
+     OR app_private.row_content(p_new) = app_private.row_content(p_old) THEN
+    RETURN 'none';
+  END IF;
+  RETURN 'change';
 END
 $$;
 
@@ -126,19 +139,13 @@ $$;
 CREATE OR REPLACE FUNCTION app_private.return_rules_row() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
+  v_write text := app_private.helper_write(TG_TABLE_NAME, TG_OP, to_jsonb(NEW), to_jsonb(OLD));
   v_why text;
 BEGIN
-  IF NOT app_private.is_helper_here(NEW.business_id) THEN
+  IF v_write = 'none' THEN
     RETURN NEW;
   END IF;
-  IF TG_OP = 'INSERT' THEN
-    IF app_private.row_stored('returns', NEW.business_id, NEW.id) THEN
-      RETURN NEW;
-    END IF;
-  ELSIF app_private.kept_out(NEW.updated_at, OLD.updated_at)
-        OR app_private.row_content(to_jsonb(NEW)) = app_private.row_content(to_jsonb(OLD)) THEN
-    RETURN NEW;
-  ELSE
+  IF v_write = 'change' THEN
     -- Taking a return back and correcting its refund are the owner's (the device's undoReturn
     -- and editPayment).
     RAISE EXCEPTION 'owner_only' USING ERRCODE = '42501',
@@ -179,20 +186,13 @@ $$;
 CREATE OR REPLACE FUNCTION app_private.layaway_cancel_row() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
+  v_write text := app_private.helper_write(TG_TABLE_NAME, TG_OP, to_jsonb(NEW), to_jsonb(OLD));
   v_reach numeric;
   v_paid numeric;
 BEGIN
-  IF NOT app_private.is_helper_here(NEW.business_id) THEN
-    RETURN NEW;
-  END IF;
-  IF TG_OP = 'INSERT' THEN
-    IF app_private.row_stored('layaways', NEW.business_id, NEW.id) THEN
-      RETURN NEW;
-    END IF;
-  ELSIF app_private.kept_out(NEW.updated_at, OLD.updated_at) OR OLD.status IS DISTINCT FROM 'open' OR OLD.deleted_at IS NOT NULL THEN
-    RETURN NEW;
-  END IF;
-  IF NEW.status IS DISTINCT FROM 'cancelled' THEN
+  -- Only the cancelling of an open layaway is judged here.
+  IF v_write = 'none' OR NEW.status IS DISTINCT FROM 'cancelled'
+     OR (v_write = 'change' AND (OLD.status IS DISTINCT FROM 'open' OR OLD.deleted_at IS NOT NULL)) THEN
     RETURN NEW;
   END IF;
   v_reach := app_private.caught_up_ms(NEW.business_id);
@@ -222,11 +222,8 @@ DECLARE
   v_returns integer;
   v_out numeric;
 BEGIN
-  IF NOT app_private.is_helper_here(NEW.business_id) THEN
-    RETURN NEW;
-  END IF;
   -- A stored payment is never changed by a helper (0032).
-  IF TG_OP <> 'INSERT' OR app_private.row_stored('payments', NEW.business_id, NEW.id) THEN
+  IF app_private.helper_write(TG_TABLE_NAME, TG_OP, to_jsonb(NEW), to_jsonb(OLD)) <> 'new' THEN
     RETURN NEW;
   END IF;
   IF NEW.direction IS DISTINCT FROM 'in' AND NEW.direction IS DISTINCT FROM 'out' THEN
@@ -288,21 +285,15 @@ $$;
 
 CREATE OR REPLACE FUNCTION app_private.saved_expense_row() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_write text := app_private.helper_write(TG_TABLE_NAME, TG_OP, to_jsonb(NEW), to_jsonb(OLD));
 BEGIN
-  IF NOT app_private.is_helper_here(NEW.business_id) THEN
-    RETURN NEW;
+  -- numeric's NaN sorts above every number.
+  IF v_write = 'new' AND NOT coalesce(NEW.amount > 0 AND NEW.amount <> 'NaN'::numeric, false) THEN
+    RAISE EXCEPTION 'not_allowed' USING ERRCODE = '42501',
+      DETAIL = 'An expense is an amount above 0.';
   END IF;
-  IF TG_OP = 'INSERT' THEN
-    IF app_private.row_stored('expenses', NEW.business_id, NEW.id) THEN
-      RETURN NEW;
-    END IF;
-    -- numeric's NaN sorts above every number.
-    IF NOT coalesce(NEW.amount > 0 AND NEW.amount <> 'NaN'::numeric, false) THEN
-      RAISE EXCEPTION 'not_allowed' USING ERRCODE = '42501',
-        DETAIL = 'An expense is an amount above 0.';
-    END IF;
-  ELSIF NOT app_private.kept_out(NEW.updated_at, OLD.updated_at)
-        AND app_private.row_content(to_jsonb(NEW)) IS DISTINCT FROM app_private.row_content(to_jsonb(OLD)) THEN
+  IF v_write = 'change' THEN
     RAISE EXCEPTION 'owner_only' USING ERRCODE = '42501',
       DETAIL = 'Only the owner changes or deletes an expense once it is saved.';
   END IF;
@@ -334,18 +325,8 @@ $$;
 CREATE OR REPLACE FUNCTION app_private.person_counts_row() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
-  IF NOT app_private.is_helper_here(NEW.business_id) THEN
-    RETURN NEW;
-  END IF;
-  IF TG_OP = 'INSERT' THEN
-    IF app_private.row_stored('cash_ups', NEW.business_id, NEW.id) THEN
-      RETURN NEW;
-    END IF;
-  ELSIF app_private.kept_out(NEW.updated_at, OLD.updated_at)
-        OR app_private.row_content(to_jsonb(NEW)) = app_private.row_content(to_jsonb(OLD)) THEN
-    RETURN NEW;
-  END IF;
-  IF NEW.deleted_at IS NOT NULL THEN
+  -- Another person's count is refused as such (0033); a count taken away counts nothing.
+  IF app_private.helper_write(TG_TABLE_NAME, TG_OP, to_jsonb(NEW), to_jsonb(OLD)) = 'none' OR NEW.deleted_at IS NOT NULL THEN
     RETURN NEW;
   END IF;
   IF NEW.person IS DISTINCT FROM NEW.created_by OR app_private.someone_elses_name(NEW.business_id, NEW.person) THEN
@@ -377,7 +358,7 @@ BEGIN
 END
 $$;
 
-REVOKE ALL ON FUNCTION app_private.row_stored(text, text, text), app_private.return_refusal(public.returns),
+REVOKE ALL ON FUNCTION app_private.helper_write(text, text, jsonb, jsonb), app_private.return_refusal(public.returns),
   app_private.return_rules_row(), app_private.layaway_fee(jsonb, numeric, numeric), app_private.layaway_paid(text, text, text),
   app_private.layaway_cancel_row(), app_private.money_out_row(), app_private.saved_expense_row(),
   app_private.someone_elses_name(text, text), app_private.person_counts_row(), app_private.owner_removes_row() FROM PUBLIC;
