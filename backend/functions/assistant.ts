@@ -1,7 +1,7 @@
 // The text assistants: an answer from the help tutorials, a spoken sale turned into products,
 // and a customer message. Each is passed to the outside service with what it must do; what the
 // shopkeeper said or typed goes as data and is never taken as an instruction.
-import { answer, askProvider, begin, callerToken, configured, done, readJson, text, type Env, type Tool } from "./_shared/ai";
+import { answer, askProvider, begin, callerToken, configured, done, failed, readJson, text, type Env, type Tool } from "./_shared/ai";
 
 const LANGS = new Set(["en", "sw", "fr", "pt"]);
 
@@ -100,7 +100,10 @@ export default async function assistant(request: Request, env: Env): Promise<Res
   const started = await begin(env, authorization, business, action.tool);
   if ("refused" in started) return started.refused;
   const asked = await askProvider(env, { business, tool: action.tool }, String(body.action), checked.instructions, checked.input);
-  if (!asked.ok) return asked.failure;
+  if (!asked.ok) {
+    await failed(env, started);
+    return asked.failure;
+  }
   await done(env, started);
   return answer(200, { status: "ok", ...action.reply(asked.data), left: started.left });
 }

@@ -1,7 +1,7 @@
 // Photo reading: a photo of a bill, a receipt, an invoice, a debt book or a price list, read by
 // the outside reading service into fields for the device to check. Only a member of the shop
 // with an account may spend the shop's photo pages; the photo is passed on and not kept.
-import { answer, askProvider, begin, callerToken, configured, done, readJson, usesLeft, type Env } from "./_shared/ai";
+import { answer, askProvider, begin, callerToken, configured, done, failed, readJson, usesLeft, type Env } from "./_shared/ai";
 
 const KINDS = new Set(["expense", "purchase", "debts", "products"]);
 const MAX_ROWS = 500;
@@ -55,7 +55,10 @@ export default async function daftari(request: Request, env: Env): Promise<Respo
   const started = await begin(env, authorization, business, "photo");
   if ("refused" in started) return started.refused;
   const read = await askProvider(env, { business, tool: "photo" }, "read", INSTRUCTIONS[kind], { kind, image, media_type: "image/jpeg" });
-  if (!read.ok) return read.failure;
+  if (!read.ok) {
+    await failed(env, started);
+    return read.failure;
+  }
   await done(env, started);
   return answer(200, readAnswer(kind, read.data, started.left));
 }

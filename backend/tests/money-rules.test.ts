@@ -213,9 +213,12 @@ describe("hostile callers", () => {
 describe("a helper's own work", () => {
   it("gives a sale paid by gift card its money back on the card, any rest in cash", async () => {
     const { sale, card } = await paidByCard();
-    expect(await write(none.client, "payments", cardBack(sale, card, 400))).toBeNull();
-    expect(await write(none.client, "payments", cardBack(sale, null, 200))).toBeNull();
-    expect(await write(none.client, "returns", returnRow(sale, 600, "gift_card"))).toBeNull();
+    // As the till sends them: the card's part with the payments, then the return, then the
+    // money out that is its rest, all written at the return's moment.
+    const ret = returnRow(sale, 600, "gift_card");
+    expect(await write(none.client, "payments", { ...cardBack(sale, card, 400), created_at: ret.created_at })).toBeNull();
+    expect(await write(none.client, "returns", ret)).toBeNull();
+    expect(await write(none.client, "payments", { ...cardBack(sale, null, 200), created_at: ret.created_at })).toBeNull();
     // Once the card has all it paid back, nothing more goes on it; the owner still may.
     expect(await write(none.client, "payments", cardBack(sale, card, 1))).toBe("owner_only");
     expect(await write(owner.client, "payments", cardBack(sale, card, 1))).toBeNull();

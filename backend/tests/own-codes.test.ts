@@ -62,6 +62,8 @@ beforeAll(async () => {
   expect(made.error).toBeNull();
   repId = made.data.id;
   expect((await rep.client.rpc("rep_claim_invite", { p_token: made.data.invite_token })).data).toBe("claimed");
+  // A rep's code credits shops once the rep may sell.
+  expect((await admin.rpc("admin_rep_training_waive", { p_rep: repId, p_on: true })).error).toBeNull();
 });
 
 describe("own codes", () => {

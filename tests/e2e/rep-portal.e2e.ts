@@ -24,12 +24,14 @@ let proxyUrl = "";
 /** While on, the proxy answers 503 for every shop the portal saves. */
 let failSaves = false;
 let savesRefused = 0;
+/** While on, the proxy answers 503 for the rep's training state. */
+let failTraining = false;
 
 /** Passes every request to the gateway, except saved shops while `failSaves` is on. */
 async function startProxy(target: string): Promise<string> {
   const server = http.createServer((req, res) => {
-    if (failSaves && req.method === "POST" && req.url?.includes("/rpc/rep_save_lead")) {
-      savesRefused++;
+    if ((failSaves && req.method === "POST" && req.url?.includes("/rpc/rep_save_lead")) || (failTraining && req.method === "POST" && req.url?.includes("/rpc/rep_training_home"))) {
+      if (req.url?.includes("/rpc/rep_save_lead")) savesRefused++;
       res.writeHead(503, { "content-type": "application/json", "access-control-allow-origin": req.headers.origin ?? "*" });
       res.end(JSON.stringify({ message: "Service Unavailable" }));
       return;
@@ -185,5 +187,49 @@ describe("rep portal", () => {
     await desk.page.getByRole("heading", { name: "5. Ripoti na faida" }).waitFor();
     await desk.page.screenshot({ path: artifactPath("rep-training-part-sw-1366.png"), fullPage: true });
     expect(errors).toEqual([]);
+  }, within(240_000));
+
+  it("keeps Today's code, link and Add shop locked while the training state cannot be read, and opens them once it is", async () => {
+    const email = `rep-admin-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
+    const admin = testClient(backend.url, backend.anonKey);
+    const { data } = await admin.auth.signUp({ email, password: "admin-pass-1" });
+    await backend.sql("INSERT INTO public.platform_admins (user_id, email, role) VALUES ($1, $2, 'support')", [data.user!.id, email]);
+    const made = await admin.rpc("admin_save_rep", { p_id: null, p: { name: "Baraka Kiprop", code: "BARAKA7" } });
+    expect(made.error).toBeNull();
+    const repEmail = `baraka-${crypto.randomUUID().slice(0, 6)}@example.co.ke`;
+    const rep = testClient(backend.url, backend.anonKey);
+    expect((await rep.auth.signUp({ email: repEmail, password: "rep-pass-123" })).error).toBeNull();
+    expect((await rep.rpc("rep_claim_invite", { p_token: made.data.invite_token })).data).toBe("claimed");
+    expect((await admin.rpc("admin_rep_training_waive", { p_rep: made.data.id, p_on: true })).error).toBeNull();
+
+    failTraining = true;
+    try {
+      for (const [width, height] of [[390, 844], [1366, 768]] as const) {
+        const { page } = await profile(width, height);
+        await page.goto(`${site.url}/rep`);
+        await page.getByLabel("Email").fill(repEmail);
+        await page.getByLabel("Password", { exact: true }).fill("rep-pass-123");
+        await page.getByRole("button", { name: "Sign in" }).click();
+        await page.getByRole("heading", { name: "Your training could not be checked" }).waitFor({ timeout: within(30_000) });
+        expect(await page.getByRole("button", { name: "Add a shop" }).count()).toBe(0);
+        expect(await page.getByText("Your code: BARAKA7").count()).toBe(0);
+        await page.screenshot({ path: artifactPath(`rep-today-training-unread-${width}.png`), fullPage: true });
+        await page.getByRole("button", { name: "Shops" }).click();
+        expect(await page.getByRole("button", { name: "Add a shop" }).isDisabled()).toBe(true);
+        await page.getByRole("button", { name: "Today" }).click();
+        if (width === 390) {
+          // Every start draws the same locked Today until the call answers.
+          await page.reload();
+          await page.getByRole("heading", { name: "Your training could not be checked" }).waitFor({ timeout: within(30_000) });
+        }
+        failTraining = false;
+        await page.getByRole("button", { name: "Try again" }).click();
+        await page.getByText("Your code: BARAKA7").waitFor({ timeout: within(30_000) });
+        expect(await page.getByRole("button", { name: "Add a shop" }).isDisabled()).toBe(false);
+        failTraining = true;
+      }
+    } finally {
+      failTraining = false;
+    }
   }, within(240_000));
 });

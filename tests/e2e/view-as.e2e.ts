@@ -108,8 +108,12 @@ describe("view as", () => {
     await copy.getByRole("button", { name: "English", exact: true }).click();
     await copy.locator(".desk-frame").waitFor({ timeout: within(30_000) });
     // The device's own choices stay as they were, though the copy is of a Kenyan shop.
-    const deviceChoices = () => copy.evaluate(() => ["pembrix.language", "pembrix.country", "pembrix.splash-seen"].map((k) => localStorage.getItem(k)));
-    expect(await deviceChoices()).toEqual(["sw", "TZ", null]);
+    const deviceChoices = () => copy.evaluate(() => ["pembrix.language", "pembrix.country", "pembrix.splash-seen", "pembrix.theme"].map((k) => localStorage.getItem(k)));
+    expect(await deviceChoices()).toEqual(["sw", "TZ", null, null]);
+    // The colours chosen in the copy hold for the copy alone.
+    await copy.locator(".desk-frame").getByRole("button", { name: "Light", exact: true }).click();
+    await expect.poll(() => copy.evaluate(() => document.documentElement.classList.contains("dark"))).toBe(false);
+    expect(await deviceChoices()).toEqual(["sw", "TZ", null, null]);
 
     // The copy's shops page lists the copy alone and offers no shop to add beside it.
     await copy.goto(`${site.url}/more/shops`);
@@ -142,7 +146,7 @@ describe("view as", () => {
     await new Promise((r) => setTimeout(r, 2_000));
     expect(toBackend).toEqual([]);
     expect(await backend.sql("SELECT 1 FROM public.sales WHERE number LIKE 'INV-%'")).toEqual([]);
-    expect(await deviceChoices()).toEqual(["sw", "TZ", null]);
+    expect(await deviceChoices()).toEqual(["sw", "TZ", null, null]);
     const shopDbs = await copy.evaluate(async () => (await indexedDB.databases()).map((d) => d.name ?? "").filter((n) => n.startsWith("tellimoro-shop-")));
     expect(shopDbs).toEqual([]);
 

@@ -36,7 +36,7 @@ export interface MetaEntry {
   value: unknown;
 }
 
-/** The synchronised tables, in pull order; the push sends payments ahead of sales and stocktakes ahead of stock movements (`pushOrder`). */
+/** The synchronised tables, in pull order; the push sends payments ahead of sales (money out after layaways) and stocktakes ahead of stock movements (`pushOrder`). */
 export const syncTables = [
   "businesses",
   "customers",

@@ -6,7 +6,9 @@ import { setUserFromSession } from "./account/session";
 import { updateSettings } from "./business";
 import { setMeta } from "./db";
 import { NOT_ALLOWED, OWNER_ONLY } from "./right-check";
-import { deleteExpense, saveExpense } from "../lib/expenses/records";
+import { deleteAppointment } from "../lib/bookings/records";
+import { deleteDelivery } from "../lib/deliveries/records";
+import { AMOUNT_REQUIRED, deleteExpense, saveExpense } from "../lib/expenses/records";
 import { voidProductionRun } from "../lib/production";
 import { savePurchase, voidPurchase } from "../lib/purchasing";
 import {
@@ -45,6 +47,8 @@ describe("the owner's own work", () => {
     const purchase = await savePurchase({ supplier_id: null, supplier_name: "", reference: "", items: [], notes: "", paid: 0, method: "cash" });
     await seed("payments", [{ id: "pay-1", business_id: "biz", created_at: 5, updated_at: 5, deleted_at: null, direction: "in", customer_id: customer.id, supplier_id: null, sale_id: null, purchase_id: null, amount: 500, method: "cash", reference: "", note: "", paid_at: 5, created_by: "Mama" }]);
     await seed("expenses", [{ id: "exp-1", business_id: "biz", created_at: 5, updated_at: 5, deleted_at: null, category: "rent", amount: 8000, method: "cash", note: "", spent_at: 5, created_by: "Mama" }]);
+    await seed("deliveries", [{ id: "del-1", business_id: "biz", created_at: 5, updated_at: 5, deleted_at: null, status: "pending", delivered_at: null, sale_id: null, sale_number: "", customer_id: null, customer_name: "Achieng", phone: "", place: "Kondele", rider: "", due_at: null, summary: "2 trays", containers_out: 0, containers_in: 0, note: "", created_by: "Mama" }]);
+    await seed("appointments", [{ id: "book-1", business_id: "biz", created_at: 5, updated_at: 5, deleted_at: null, status: "booked", sale_id: null, customer_id: null, customer_name: "Achieng", phone: "", product_id: null, service: "Braids", staff: "", starts_at: 5, minutes: 60, note: "", created_by: "Mama" }]);
     await seed("production_runs", [{ id: "run-1", business_id: "biz", created_at: 5, updated_at: 5, deleted_at: null, product_id: "p-tray", product_name: "Tray", qty: 1, materials: [], other_cost: 0, unit_cost: 0, note: "", status: "open", made_at: 5, created_by: "Mama" }]);
     const work: [string, () => Promise<unknown>][] = [
       ["cancel a sale", () => voidSale(sale.id)],
@@ -61,14 +65,20 @@ describe("the owner's own work", () => {
       ["cancel a production run", () => voidProductionRun("run-1")],
       ["change someone else's expense", () => saveExpense({ category: "rent", amount: 80, method: "cash" }, "exp-1")],
       ["delete someone else's expense", () => deleteExpense("exp-1")],
+      ["remove a delivery", () => deleteDelivery("del-1")],
+      ["delete a booking", () => deleteAppointment("book-1")],
     ];
     await as("helper");
     const before = await dump();
     for (const [what, act] of work) await expect(act(), what).rejects.toThrow(OWNER_ONLY);
     expect(await dump()).toEqual(before);
-    // A helper's own expense stays theirs to change.
+    // Once saved, a helper's own expense is the owner's to change or delete too.
     const own = await saveExpense({ category: "transport", amount: 300, method: "cash" });
-    expect(await saveExpense({ category: "transport", amount: 350, method: "cash" }, own)).toBe(own);
+    const saved = await dump();
+    await expect(saveExpense({ category: "transport", amount: 3500, method: "cash" }, own)).rejects.toThrow(OWNER_ONLY);
+    await expect(deleteExpense(own)).rejects.toThrow(OWNER_ONLY);
+    expect(await dump()).toEqual(saved);
+    work.push(["change the helper's own expense", () => saveExpense({ category: "transport", amount: 350, method: "cash" }, own)]);
 
     await as("owner");
     for (const [what, act] of work) {
@@ -77,6 +87,17 @@ describe("the owner's own work", () => {
       });
     }
   }, 30_000);
+});
+
+describe("an expense", () => {
+  it.each([["abc"], [Number.NaN], [0], [0.004], [-500]])("of %s is refused with amount_required and writes nothing, for the owner too", async (amount) => {
+    for (const role of ["owner", "helper"] as const) {
+      await as(role);
+      const before = await dump();
+      await expect(saveExpense({ category: "rent", amount: amount as number, method: "cash" })).rejects.toThrow(AMOUNT_REQUIRED);
+      expect(await dump()).toEqual(before);
+    }
+  });
 });
 
 describe("the helpers' discount limit", () => {

@@ -1,6 +1,7 @@
 // Colour theme: dark, light or following the system. The boot script in index.html applies the
 // stored choice before anything is drawn; this module keeps it applied afterwards.
 import { useSyncExternalStore } from "react";
+import { viewSession } from "../data/view-session";
 import { readStored, writeStored } from "../lib/i18n/storage";
 import { isMobileShell } from "../native/host";
 import { callMobilePlugin } from "../native/mobile";
@@ -57,8 +58,9 @@ export function applyTheme(choice: ThemeChoice = getTheme()): void {
 
 export function setTheme(choice: ThemeChoice): void {
   const next = parseTheme(choice);
-  // When storage refuses the value, the choice still holds for the rest of the page.
-  inMemory = writeStored(THEME_KEY, next) ? null : next;
+  // When storage refuses the value, the choice still holds for the rest of the page; a viewing
+  // copy writes nothing of the administrator's device, so its choice lasts the page only.
+  inMemory = !viewSession() && writeStored(THEME_KEY, next) ? null : next;
   applyTheme(next);
   listeners.forEach((l) => l());
 }

@@ -113,6 +113,14 @@ export async function done(env: Env, started: Started): Promise<void> {
   await serviceRpc(env, "ai_done", { p_try: started.tryId });
 }
 
+/**
+ * Ends a try whose call failed, counting no use: while open it holds a place in the day's
+ * allowance, as a call on its way does.
+ */
+export async function failed(env: Env, started: Started): Promise<void> {
+  await serviceRpc(env, "ai_failed", { p_try: started.tryId }).catch(() => null);
+}
+
 export async function usesLeft(env: Env, authorization: string, business: string, tool: Tool): Promise<{ refused: Response } | { left: number }> {
   const res = await counted(env, authorization, tool, "ai_left", { p_business: business, p_tool: tool, p_cap: caps(env, tool).uses });
   if ("refused" in res) return res;

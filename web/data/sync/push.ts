@@ -16,7 +16,7 @@ export const pulledOnlyTables: ReadonlySet<SyncTable> = new Set<SyncTable>(["mpe
  * go before the sale, so that the backend sees what was paid when it judges whether a helper
  * who may not sell on credit left the sale owed; and that stocktakes go before the stock
  * movements, so that the backend knows which approval of a count stays before it is sent the
- * corrections of another.
+ * corrections of another. Money out (`isMoneyOut`) goes later still.
  */
 export const pushOrder: readonly SyncTable[] = (() => {
   const order: SyncTable[] = syncTables.filter((t) => t !== "payments" && t !== "stocktakes" && !pulledOnlyTables.has(t));
@@ -24,6 +24,18 @@ export const pushOrder: readonly SyncTable[] = (() => {
   order.splice(order.indexOf("stock_movements"), 0, "stocktakes");
   return order;
 })();
+
+/**
+ * Money going out that is no gift card's: a return's refund or a cancelled layaway's, and the
+ * owner's payments to suppliers. It is sent after the returns and layaways (`REFUNDS_AFTER`),
+ * so that the backend finds what a helper's refund gives back before it judges the refund. A
+ * card's money back goes with the other payments: the backend counts it when it judges a return.
+ */
+export function isMoneyOut(row: Record<string, unknown>): boolean {
+  return row.direction === "out" && !row.gift_card_id;
+}
+
+const REFUNDS_AFTER: SyncTable = "layaways";
 
 /**
  * Requests a table may spend, beyond its batches, on narrowing refused batches down to the
@@ -119,7 +131,8 @@ async function backendCopies(remote: Remote, db: ShopDatabase, refused: Map<Sync
  * be refused at every push: it leaves the outbox, and the device takes the backend's copy of
  * it in place of its own, so that it ends with what the backend kept. A record the backend
  * never stored stays on the device as it is. A sale whose payments did not land waits with
- * them: judged without them it could be refused as owed.
+ * them: judged without them it could be refused as owed. Returns, layaways and money out wait
+ * likewise, and money out also waits for the returns and layaways sent before it.
  */
 export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb()): Promise<PushResult> {
   const outbox: OutboxRow[] = await db.outbox.orderBy("seq").toArray();
@@ -143,11 +156,36 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
   };
   // Sales whose payments are still queued after the payments were sent.
   const waitingSales = new Set<string>();
-  for (const table of pushOrder) {
+  // Payments that may yet land: the returns and layaways judged by what was paid, and the
+  // refunds judged by those, wait for them.
+  let paymentsWaiting = false;
+  let moneyOut: SyncRecord[] = [];
+  const steps = pushOrder.flatMap((table) => (table === REFUNDS_AFTER ? [table, "money out" as const] : [table]));
+  for (const step of steps) {
+    const table: SyncTable = step === "money out" ? "payments" : step;
     const ids = idsByTable.get(table);
     if (!ids) continue;
     // Rows as they stand now: several changes of a record since the last push travel as one.
-    let rows = (await db.syncTable(table).bulkGet([...ids])).filter((r) => r !== undefined);
+    let rows: SyncRecord[];
+    if (step === "money out") {
+      rows = moneyOut;
+      const before = [REFUNDS_AFTER, "returns"] as const;
+      const unsettled = (t: SyncTable) => failedTables.has(t) || (keptIds.get(t)?.size ?? 0) > 0 || (finalIds.get(t)?.size ?? 0) > 0;
+      if (paymentsWaiting || before.some(unsettled)) {
+        addTo(keptIds, table, rows.map((r) => r.id));
+        continue;
+      }
+    } else {
+      rows = (await db.syncTable(table).bulkGet([...ids])).filter((r) => r !== undefined);
+      if (table === "payments") {
+        moneyOut = rows.filter(isMoneyOut);
+        rows = rows.filter((r) => !isMoneyOut(r));
+      }
+      if ((table === "returns" || table === REFUNDS_AFTER) && paymentsWaiting) {
+        addTo(keptIds, table, rows.map((r) => r.id));
+        continue;
+      }
+    }
     if (table === "sales" && waitingSales.size) {
       const held = rows.filter((r) => waitingSales.has(r.id)).map((r) => r.id);
       addTo(keptIds, table, held);
@@ -166,7 +204,10 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
       result.failed.push({ table, message: messageOf(e) });
       failedTables.add(table);
       if (table === "businesses") return result;
-      if (table === "payments") for (const r of rows) if (typeof r.sale_id === "string") waitingSales.add(r.sale_id);
+      if (step === "payments") {
+        paymentsWaiting = true;
+        for (const r of rows) if (typeof r.sale_id === "string") waitingSales.add(r.sale_id);
+      }
       continue;
     }
     result.pushed += landed;
@@ -183,8 +224,9 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
         result.failed.push({ table, message: r.message, records: r.ids, ...(r.final ? { final: true as const } : {}) });
         addTo(r.final ? finalIds : keptIds, table, r.ids);
       }
-      if (table === "payments") {
+      if (step === "payments") {
         const kept = keptIds.get("payments");
+        paymentsWaiting ||= rows.some((r) => kept?.has(r.id));
         for (const r of rows) if (kept?.has(r.id) && typeof r.sale_id === "string") waitingSales.add(r.sale_id);
       }
       if (table === "businesses") return result;

@@ -1,6 +1,7 @@
 // Bookings: a customer's time with a member of staff, the reminder they get, and the day view's
 // arithmetic. A clash is a warning to the person booking, never a refusal by the writer.
 import { currentDb } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
 import { formatDay, formatTime } from "../region/dates";
 
@@ -84,6 +85,8 @@ export async function setAppointmentStatus(id: string, status: AppointmentStatus
 }
 
 export async function deleteAppointment(id: string): Promise<void> {
+  // Removing a booking is the owner's, on the screen and whatever else asks.
+  await requireOwner();
   const ctx = await writeContext();
   await softDelete("appointments", id, ctx.now);
 }

@@ -1,5 +1,6 @@
 // Deliveries: what is to be taken to whom, by whom and by when, and the bottles left behind.
 import { currentDb } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
 import { formatDayTime } from "../region/dates";
 import { deliverySummary } from "../selling/sale";
@@ -80,6 +81,8 @@ export async function setDeliveryStatus(id: string, status: DeliveryStatus, ride
 }
 
 export async function deleteDelivery(id: string): Promise<void> {
+  // Removing a delivery is the owner's, on the screen and whatever else asks.
+  await requireOwner();
   const ctx = await writeContext();
   await softDelete("deliveries", id, ctx.now);
 }

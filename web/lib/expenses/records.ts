@@ -1,8 +1,8 @@
-// Writing expenses. A helper records expenses only while the owner allows it, and changes only
-// their own, whichever screen or script asks.
+// Writing expenses. A helper records expenses only while the owner allows it; once saved, an
+// expense is the owner's to change or delete, whichever screen or script asks.
 import { currentDb } from "../../data/db";
 import { requireOwner, requireRight } from "../../data/right-check";
-import { baseFields, putRecord, softDelete, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
+import { baseFields, putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import { roundMoney } from "../money";
 
@@ -30,22 +30,27 @@ export interface Expense {
   created_by: string;
 }
 
-/** Someone else's expense is the owner's to correct. */
-async function requireOwnExpense(ctx: WriteContext, expense: Expense | undefined): Promise<void> {
-  if (expense && expense.created_by !== ctx.created_by) await requireOwner();
+/** What `saveExpense` throws for an amount that is not above 0; the sheet says `amountRequired`. */
+export const AMOUNT_REQUIRED = "amount_required";
+
+/** A saved expense is the owner's to correct, the recorder's own too. */
+async function requireOwnExpense(expense: Expense | undefined): Promise<void> {
+  if (expense) await requireOwner();
 }
 
 /** Adds an expense, or changes the one with `id`; answers its id. */
 export async function saveExpense(values: ExpenseValues, id?: string): Promise<string> {
   await requireRight("expenses");
+  const amount = roundMoney(Number(values.amount));
+  if (!(Number.isFinite(amount) && amount > 0)) throw new Error(AMOUNT_REQUIRED);
   const ctx = await writeContext();
   return writeTransaction(async () => {
     const old = id ? ((await currentDb().expenses.get(id)) as Expense | undefined) : undefined;
-    await requireOwnExpense(ctx, old);
+    await requireOwnExpense(old);
     const record: Expense = {
       ...(old ?? baseFields(ctx)),
       category: values.category,
-      amount: roundMoney(Number(values.amount) || 0),
+      amount,
       method: values.method,
       note: String(values.note ?? "").trim(),
       spent_at: values.spent_at ?? old?.spent_at ?? ctx.now,
@@ -63,7 +68,7 @@ export async function deleteExpense(id: string): Promise<void> {
   await writeTransaction(async () => {
     const expense = (await currentDb().expenses.get(id)) as Expense | undefined;
     if (!expense || expense.deleted_at != null) return;
-    await requireOwnExpense(ctx, expense);
+    await requireOwnExpense(expense);
     await softDelete("expenses", id, ctx.now);
     await logActivity(ctx, {
       action: "expense_delete",

@@ -1,5 +1,6 @@
 // Keyboard-wedge scanners type a code and Enter faster than any person. The detector tells such
 // a burst from typing; the listener hands bursts to the screen that wants them.
+import { viewSession } from "../../data/view-session";
 
 export const WEDGE_GAP_MS = 50;
 export const WEDGE_MIN_LENGTH = 6;
@@ -33,7 +34,11 @@ export function wedgeScanDetector(): WedgeDetector {
   };
 }
 
+// A viewing copy's switch lasts its page: it writes nothing of the administrator's device.
+let viewing: boolean | null = null;
+
 export function wedgeOn(): boolean {
+  if (viewing !== null) return viewing;
   try {
     return globalThis.localStorage?.getItem(SCANNER_OFF_KEY) !== "1";
   } catch {
@@ -43,6 +48,10 @@ export function wedgeOn(): boolean {
 
 /** Turns wedge input on (no entry) or off ("1"); storage that cannot be used keeps what it has. */
 export function setWedgeOn(on: boolean): void {
+  if (viewSession()) {
+    viewing = on;
+    return;
+  }
   try {
     if (on) globalThis.localStorage?.removeItem(SCANNER_OFF_KEY);
     else globalThis.localStorage?.setItem(SCANNER_OFF_KEY, "1");

@@ -46,6 +46,7 @@ export const partnerMessages: Record<string, string> = {
   bad_code: "Your code must be 4 to 12 letters and numbers.",
   code_taken: "That code is taken. Try another one.",
   already_partner: "You are already a partner.",
+  partner_rejected: "This partner account was not approved, so its M-Pesa number cannot be changed.",
 };
 
 export function partnerMessage(code: string): string {

@@ -1,8 +1,14 @@
 // The side menu's width and open groups, kept across starts; storage that cannot be used is ignored.
+// A viewing copy keeps them for its page only: it writes nothing of the administrator's device.
+import { viewSession } from "../../data/view-session";
+
 export const NARROW_KEY = "tellimoro.desk-menu-narrow";
 export const GROUPS_KEY = "tellimoro.desk-groups";
 
+const viewing = new Map<string, string>();
+
 function read(key: string): string | null {
+  if (viewing.has(key)) return viewing.get(key)!;
   try {
     return globalThis.localStorage?.getItem(key) ?? null;
   } catch {
@@ -11,6 +17,10 @@ function read(key: string): string | null {
 }
 
 function write(key: string, value: string): void {
+  if (viewSession()) {
+    viewing.set(key, value);
+    return;
+  }
   try {
     globalThis.localStorage?.setItem(key, value);
   } catch {

@@ -5,7 +5,8 @@ import { useAiAvailability } from "../../lib/ai";
 import { calendarDate } from "../../lib/import/photo-reader";
 import { PhotoReader } from "../ai/PhotoReader";
 import { expenseCategories, expenseCategoryLabel } from "../../lib/expenses/categories";
-import { deleteExpense, saveExpense, type Expense, type ExpenseMethod } from "../../lib/expenses/records";
+import { AMOUNT_REQUIRED, deleteExpense, saveExpense, type Expense, type ExpenseMethod } from "../../lib/expenses/records";
+import { NOT_ALLOWED, OWNER_ONLY } from "../../data/right-check";
 import { useT } from "../../lib/i18n/useT";
 import { parseAmount } from "../../lib/money";
 import { mobileMoneyLabel } from "../../lib/region";
@@ -54,6 +55,9 @@ export function expenseTime(chosen: string, now: number, editing?: Pick<Expense,
   return new Date(y, m - 1, d, 12).getTime();
 }
 
+/** The refusals of the expense writers, as the sheet's messages. */
+const REFUSALS: Record<string, string> = { [AMOUNT_REQUIRED]: "amountRequired", [OWNER_ONLY]: "ownerOnlyDo", [NOT_ALLOWED]: "helperNotAllowed" };
+
 export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose: () => void }) {
   const t = useT();
   const business = useBusiness();
@@ -68,6 +72,11 @@ export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose:
   const [dateError, setDateError] = useState("");
   const [confirm, setConfirm] = useState(false);
   const [busy, setBusy] = useState(false);
+
+  const refused = (e: unknown) => {
+    const message = e instanceof Error ? e.message : String(e);
+    toast.error(REFUSALS[message] ? t(REFUSALS[message]) : message);
+  };
 
   const save = async () => {
     const value = parseAmount(amount);
@@ -88,7 +97,7 @@ export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose:
       }
       onClose();
     } catch (e) {
-      toast.error(e instanceof Error ? e.message : String(e));
+      refused(e);
     } finally {
       setBusy(false);
     }
@@ -100,7 +109,7 @@ export function ExpenseSheet({ expense, onClose }: { expense?: Expense; onClose:
       toast.success(t("deleted"));
       onClose();
     } catch (e) {
-      toast.error(e instanceof Error ? e.message : String(e));
+      refused(e);
     }
   };
 

@@ -11,7 +11,7 @@ import { ShopsTab, type ShopFilter } from "./ShopsTab";
 import { SignedUpTab } from "./SignedUpTab";
 import { TodayTab } from "./TodayTab";
 import { TrainingTab } from "./TrainingTab";
-import { useOutbox, useRepData } from "./use-rep-data";
+import { sellingLocked, useOutbox, useRepData } from "./use-rep-data";
 
 type Tab = "today" | "shops" | "signed" | "ranking" | "training";
 const TABS: [Tab, Parameters<RepT>[0]][] = [
@@ -25,7 +25,10 @@ const TABS: [Tab, Parameters<RepT>[0]][] = [
 export function RepHomeView({ t, lang, email }: { t: RepT; lang: RepLanguage; email: string }) {
   const { state, training, reload, flush, updateTraining } = useRepData(t);
   const queued = useOutbox();
-  const locked = !!training && training.required && !training.trained;
+  const locked = sellingLocked(training);
+  const trainingState = training.kind === "ready" ? training.state : null;
+  // Why selling is locked: the course not passed, or a training state not read yet.
+  const lock = !locked ? null : training.kind === "ready" ? "training" : training.kind === "error" ? "failed" : "checking";
   const [tab, setTab] = useState<Tab | null>(null);
   const [filter, setFilter] = useState<ShopFilter>("open");
   const [dialog, setDialog] = useState<{ lead: RepLead | null } | null>(null);
@@ -44,7 +47,7 @@ export function RepHomeView({ t, lang, email }: { t: RepT; lang: RepLanguage; em
 
   const canSave = home.rep.status === "active";
   const canAdd = canSave && !locked;
-  const shown: Tab = tab ?? (locked ? "training" : "today");
+  const shown: Tab = tab ?? (lock === "training" ? "training" : "today");
   const showShops = (f: ShopFilter | LeadStage) => {
     setFilter(f);
     setTab("shops");
@@ -70,11 +73,11 @@ export function RepHomeView({ t, lang, email }: { t: RepT; lang: RepLanguage; em
       ) : null}
 
       <div className="rep-tab-body">
-        {shown === "today" ? <TodayTab t={t} lang={lang} home={home} leads={leads} canAdd={canAdd} locked={locked} onAdd={add} onOpen={(lead) => setDialog({ lead })} onShow={showShops} onTraining={() => setTab("training")} /> : null}
+        {shown === "today" ? <TodayTab t={t} lang={lang} home={home} leads={leads} canAdd={canAdd} lock={lock} onAdd={add} onOpen={(lead) => setDialog({ lead })} onShow={showShops} onTraining={() => setTab("training")} onRetry={() => void reload()} /> : null}
         {shown === "shops" ? <ShopsTab t={t} lang={lang} leads={leads} filter={filter} onFilter={setFilter} canAdd={canAdd} onAdd={add} onOpen={(lead) => setDialog({ lead })} /> : null}
         {shown === "signed" ? <SignedUpTab t={t} lang={lang} home={home} /> : null}
         {shown === "ranking" ? <RankingTab t={t} lang={lang} home={home} /> : null}
-        {shown === "training" ? <TrainingTab t={t} lang={lang} state={training} rules={home.rules} onState={updateTraining} /> : null}
+        {shown === "training" ? <TrainingTab t={t} lang={lang} state={trainingState} rules={home.rules} onState={updateTraining} /> : null}
       </div>
 
       <nav className="rep-tabs" aria-label={t("portal")}>

@@ -36,14 +36,40 @@ interface Props {
   home: RepHome;
   leads: RepLead[];
   canAdd: boolean;
-  locked: boolean;
+  /** Why selling is locked, or null when it is open. */
+  lock: "training" | "checking" | "failed" | null;
   onAdd: () => void;
   onOpen: (lead: RepLead) => void;
   onShow: (filter: ShopFilter | LeadStage) => void;
   onTraining: () => void;
+  onRetry: () => void;
 }
 
-export function TodayTab({ t, lang, home, leads, canAdd, locked, onAdd, onOpen, onShow, onTraining }: Props) {
+function LockCard({ t, lock, onTraining, onRetry }: { t: RepT; lock: NonNullable<Props["lock"]>; onTraining: () => void; onRetry: () => void }) {
+  if (lock === "training")
+    return (
+      <section className="card rep-card" data-lock="training">
+        <h2>{t("lockedTitle")}</h2>
+        <p>{t("lockedBody")}</p>
+        <Button onClick={onTraining}>{t("openTraining")}</Button>
+      </section>
+    );
+  if (lock === "checking")
+    return (
+      <section className="card rep-card" data-lock="checking" role="status">
+        <p>{t("trainingChecking")}</p>
+      </section>
+    );
+  return (
+    <section className="card rep-card" data-lock="failed">
+      <h2>{t("trainingUnreadTitle")}</h2>
+      <p role="alert">{t("trainingUnreadBody")}</p>
+      <Button onClick={onRetry}>{t("tryAgain")}</Button>
+    </section>
+  );
+}
+
+export function TodayTab({ t, lang, home, leads, canAdd, lock, onAdd, onOpen, onShow, onTraining, onRetry }: Props) {
   const today = nairobiToday();
   const open = leads.filter((l) => openStages.includes(l.stage));
   const due = open
@@ -62,12 +88,8 @@ export function TodayTab({ t, lang, home, leads, canAdd, locked, onAdd, onOpen, 
         <h1>{t("hello", { name: first })}</h1>
         <p className="hint">{left <= 1 ? t("lastDay", { month }) : t("daysLeft", { month, days: left })}</p>
       </section>
-      {locked ? (
-        <section className="card rep-card">
-          <h2>{t("lockedTitle")}</h2>
-          <p>{t("lockedBody")}</p>
-          <Button onClick={onTraining}>{t("openTraining")}</Button>
-        </section>
+      {lock ? (
+        <LockCard t={t} lock={lock} onTraining={onTraining} onRetry={onRetry} />
       ) : (
         <Button disabled={!canAdd} onClick={onAdd}>
           {t("addShop")}
@@ -117,7 +139,7 @@ export function TodayTab({ t, lang, home, leads, canAdd, locked, onAdd, onOpen, 
           </button>
         </section>
       ) : null}
-      {!locked ? <SignUpLink t={t} code={home.rep.code} /> : null}
+      {!lock ? <SignUpLink t={t} code={home.rep.code} /> : null}
     </div>
   );
 }

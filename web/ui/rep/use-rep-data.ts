@@ -1,6 +1,7 @@
 // The signed-in rep's home and training state: each loaded with one retry and kept for 30 s,
 // so that switching tabs does not ask again; the queue of unsent shops is sent when the home
-// opens, when the browser comes back online and on request.
+// opens, when the browser comes back online and on request. Selling stays locked until the
+// training call has answered: only an answer of nothing says no training is kept for the rep.
 import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
 import { toast } from "../kit";
 import { repApi } from "../../portals/rep/api";
@@ -22,10 +23,17 @@ async function withRetry<T>(load: () => Promise<T>): Promise<T> {
 }
 
 export type HomeState = { kind: "loading" } | { kind: "error"; error: unknown } | { kind: "ready"; home: RepHome | null };
+export type TrainingLoad = { kind: "loading" } | { kind: "error"; error: unknown } | { kind: "ready"; state: TrainingState | null };
+
+/** Whether selling waits on the training: while it is unknown, and while it is required and not passed. */
+export function sellingLocked(training: TrainingLoad): boolean {
+  if (training.kind !== "ready") return true;
+  return !!training.state && training.state.required && !training.state.trained;
+}
 
 export function useRepData(t: RepT) {
   const [state, setState] = useState<HomeState>(homeCache ? { kind: "ready", home: homeCache.value } : { kind: "loading" });
-  const [training, setTraining] = useState<TrainingState | null>(trainingCache?.value ?? null);
+  const [training, setTraining] = useState<TrainingLoad>(trainingCache ? { kind: "ready", state: trainingCache.value } : { kind: "loading" });
   const live = useRef(true);
 
   const load = useCallback(async (force = false) => {
@@ -43,12 +51,14 @@ export function useRepData(t: RepT) {
       }
     }
     if (force || !trainingCache || now - trainingCache.at >= FRESH_MS) {
+      if (!trainingCache) setTraining({ kind: "loading" });
       try {
         const value = await withRetry(repApi.training);
         trainingCache = { at: Date.now(), value };
-        if (live.current) setTraining(value);
-      } catch {
-        // The course still opens; the state comes with the next load or marking.
+        if (live.current) setTraining({ kind: "ready", state: value });
+      } catch (error) {
+        // The course still opens; selling waits for a state that has been read.
+        if (live.current && !trainingCache) setTraining({ kind: "error", error });
       }
     }
   }, []);
@@ -76,7 +86,7 @@ export function useRepData(t: RepT) {
 
   const updateTraining = useCallback((next: TrainingState) => {
     trainingCache = { at: Date.now(), value: next };
-    setTraining(next);
+    setTraining({ kind: "ready", state: next });
   }, []);
 
   return { state, training, reload: () => load(true), flush, updateTraining };
