@@ -80,9 +80,9 @@ describe("the sale screen", () => {
     const { page } = await seedShop(context, origin);
     await page.evaluate(async () => {
       const d = window.tellimoroData.db.currentDb();
-      const sugar = await d.products.get("p-sugar");
+      const sugar = (await d.products.get("p-sugar"))!;
       await d.products.put({ ...sugar, id: "p-rice", name: "Rice", base_unit: "kg", sell_price: 120 });
-      const stock = await d.stock_movements.get("m-p-sugar");
+      const stock = (await d.stock_movements.get("m-p-sugar"))!;
       await d.stock_movements.put({ ...stock, id: "m-p-rice", product_id: "p-rice", qty: 10 });
     });
     await page.goto(`${origin}/sales/new`);
