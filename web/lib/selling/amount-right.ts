@@ -119,7 +119,7 @@ export async function requireAmountsRight(input: AmountsInput): Promise<void> {
   if (ids.length) for (const p of await currentDb().products.bulkGet(ids)) if (p) products.set(p.id, p as unknown as ProductForDiscount);
   const rules: AmountsRules = {
     cap: Math.min(Math.max(helperDiscountCap(settings), 0), 100),
-    // A discount switched off or out of its days allows nothing more, as the till offers it not.
+    // A discount switched off or outside its days allows no more than the till would offer.
     saved: Array.isArray(settings.discounts) ? (settings.discounts as SavedDiscountLike[]).filter((d) => d && isDiscountLive(d, now)) : [],
     products,
   };
