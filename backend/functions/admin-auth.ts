@@ -11,7 +11,7 @@ export default async function adminAuth(request: Request, env: Env): Promise<Res
   const caller = await callerRole(request, env);
   if (caller instanceof Response) return caller;
   const body = (await request.json().catch(() => null)) as { action?: unknown; user_id?: unknown } | null;
-  const fn = typeof body?.action === "string" ? ACTIONS[body.action] : undefined;
+  const fn = typeof body?.action === "string" && Object.hasOwn(ACTIONS, body.action) ? ACTIONS[body.action] : undefined;
   if (!fn || typeof body?.user_id !== "string" || !UUID.test(body.user_id)) return refuse(400, "bad_request");
   const out = await asCaller(env, caller.authorization, fn, { p_user: body.user_id });
   return out.ok ? Response.json(out.data ?? {}) : out.response;

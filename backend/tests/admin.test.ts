@@ -142,6 +142,11 @@ describe("admin functions", () => {
     expect((await anonClient().auth.verifyOtp({ token_hash, type: "recovery" })).error).not.toBeNull();
     // A Super Admin may help another admin.
     expect((await callFunction("admin-auth", { action: "reset_link", user_id: support.userId }, await token(superAdmin.client))).status).toBe(200);
+    // An action named like a property every object has is no action at all.
+    for (const action of ["constructor", "toString", "__proto__"]) {
+      const odd = await callFunction("admin-auth", { action, user_id: owner.userId }, await token(superAdmin.client));
+      expect([odd.status, (await odd.json()).error], action).toEqual([400, "bad_request"]);
+    }
     const log = await support.client.from("admin_audit_log").select("action, target").eq("action", "account.reset_link");
     expect(log.data).toEqual(expect.arrayContaining([{ action: "account.reset_link", target: owner.userId }]));
   });

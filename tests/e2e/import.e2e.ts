@@ -20,6 +20,8 @@ const contexts: { context: BrowserContext; userDataDir: string }[] = [];
 const pageErrors: string[] = [];
 
 const ROWS = 2000;
+// Counts are shown grouped as money is.
+const counted = (n: number) => n.toLocaleString("en-KE");
 const csv = Buffer.from(
   ["Product,Price,Category", ...Array.from({ length: ROWS }, (_, i) => `Item ${String(i).padStart(4, "0")},${(i % 97) + 10},${i < 1000 ? "FOOD" : "Drinks"}`)].join("\r\n"),
 );
@@ -100,8 +102,8 @@ describe("list import", () => {
     await page.getByLabel("Your list").press("Control+End");
     await page.getByLabel("Your list").pressSequentially("\nExtra 10");
     await page.getByRole("button", { name: "Check the list" }).click();
-    await expect.poll(() => page.getByText(`${big} items found`).count(), { timeout: within(20_000) }).toBe(1);
-    expect(await page.getByRole("button", { name: `Add ${big}` }).count()).toBe(1);
+    await expect.poll(() => page.getByText(`${counted(big)} items found`).count(), { timeout: within(20_000) }).toBe(1);
+    expect(await page.getByRole("button", { name: `Add ${counted(big)}` }).count()).toBe(1);
     expect(pageErrors).toEqual([]);
   });
 
@@ -116,7 +118,7 @@ describe("list import", () => {
     await chooseFile(page, "prices.csv", csv);
     await expect.poll(() => page.getByLabel("Your list").inputValue()).toContain("Item 1999\t");
     await page.getByRole("button", { name: "Check the list" }).click();
-    await expect.poll(() => page.getByText(`${ROWS} items found`).count(), { timeout: within(20_000) }).toBe(1);
+    await expect.poll(() => page.getByText(`${counted(ROWS)} items found`).count(), { timeout: within(20_000) }).toBe(1);
     expect(await page.locator(".import-section").first().textContent()).toBe("Food");
     await page.screenshot({ path: artifactPath(`import-${width}-check.png`) });
 
@@ -128,18 +130,18 @@ describe("list import", () => {
         if (text && seen.at(-1) !== text) seen.push(text);
       }).observe(document.body, { subtree: true, childList: true, characterData: true });
     });
-    await page.getByRole("button", { name: `Add ${ROWS}` }).click();
+    await page.getByRole("button", { name: `Add ${counted(ROWS)}` }).click();
     await page.waitForURL(/\/stock\/?$/, { timeout: within(60_000) });
     const seen = await page.evaluate(() => (window as unknown as { progressSeen: string[] }).progressSeen);
     expect(seen.length).toBeGreaterThan(2);
-    expect(seen).toContain(`Adding 250 of ${ROWS}…`);
+    expect(seen).toContain(`Adding 250 of ${counted(ROWS)}…`);
     const after = await counts(page);
     expect(after.products).toBe(ROWS);
 
     await openImport(page);
     await chooseFile(page, "prices.csv", csv);
     await page.getByRole("button", { name: "Check the list" }).click();
-    await expect.poll(() => page.getByText(`${ROWS} items found`).count(), { timeout: within(20_000) }).toBe(1);
+    await expect.poll(() => page.getByText(`${counted(ROWS)} items found`).count(), { timeout: within(20_000) }).toBe(1);
     expect(await page.getByText("Already in your list").count()).toBe(40);
     expect(await page.getByRole("button", { name: "Add 0" }).isDisabled()).toBe(true);
     await page.screenshot({ path: artifactPath(`import-${width}-again.png`) });

@@ -166,6 +166,8 @@ describe("the paper book", () => {
     await expect.poll(() => page.getByText("Photo pages left: 29").count()).toBe(1);
     const names = await page.getByTestId("photo-product-row").locator("input[aria-label=Name]").evaluateAll((els) => els.map((e) => (e as HTMLInputElement).value));
     expect(names).toEqual(["Sukari 1kg", "Mkate", "Maziwa 500ml"]);
+    // The sugar on the shelf is weighed to the gram.
+    await page.getByTestId("photo-product-row").nth(0).getByLabel("Stock now").fill("2.500");
     await shot("photo-products-phone");
 
     // The priceless new product must be priced or left out.
@@ -176,17 +178,20 @@ describe("the paper book", () => {
     await page.getByText("2 products added").waitFor({ timeout: within(15_000) });
     const stored = await page.evaluate(
       () =>
-        new Promise<{ name: string; sell_price: number; base_unit: string }[]>((resolve) => {
+        new Promise<{ name: string; sell_price: number; base_unit: string; stock: number }[]>((resolve) => {
           const open = indexedDB.open("pembrix");
           open.onsuccess = () => {
-            const all = open.result.transaction("products").objectStore("products").getAll();
-            all.onsuccess = () => resolve(all.result.map((p) => ({ name: p.name, sell_price: p.sell_price, base_unit: p.base_unit })));
+            const tx = open.result.transaction(["products", "stock_movements"]);
+            const all = tx.objectStore("products").getAll();
+            const moves = tx.objectStore("stock_movements").getAll();
+            tx.oncomplete = () =>
+              resolve(all.result.map((p) => ({ name: p.name, sell_price: p.sell_price, base_unit: p.base_unit, stock: moves.result.filter((m) => m.product_id === p.id).reduce((n, m) => n + m.qty, 0) })));
           };
         }),
     );
     expect(stored.sort((a, b) => a.name.localeCompare(b.name))).toEqual([
-      { name: "Mkate", sell_price: 65, base_unit: "pc" },
-      { name: "Sukari 1kg", sell_price: 180, base_unit: "kg" },
+      { name: "Mkate", sell_price: 65, base_unit: "pc", stock: 0 },
+      { name: "Sukari 1kg", sell_price: 180, base_unit: "kg", stock: 2.5 },
     ]);
   }, within(120_000));
 

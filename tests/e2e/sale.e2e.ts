@@ -6,6 +6,7 @@ import { launchChromium } from "./lib/chromium";
 import { servedInterface, type ServedInterface } from "./lib/served-interface";
 import { readShop, seedShop, wedgeScan, type ShopSeed } from "./sale-shop";
 import { artifactPath } from "./lib/paths";
+import { settled } from "./lib/settled";
 import { within } from "../../scripts/lib/patience";
 
 let harness: ServedInterface;
@@ -72,6 +73,38 @@ describe("the sale screen", () => {
       ...[shop.products.soda, shop.products.bread, shop.products.sugar].map((id) => `stock_movements:${moved.get(id)?.id}`),
       `payments:${db.payments[0].id}`,
     ]);
+    await page.close();
+  });
+
+  it("takes 2.500 kg typed into a line as two and a half kilos", async () => {
+    const { page } = await seedShop(context, origin);
+    await page.evaluate(async () => {
+      const d = window.tellimoroData.db.currentDb();
+      const sugar = (await d.products.get("p-sugar"))!;
+      await d.products.put({ ...sugar, id: "p-rice", name: "Rice", base_unit: "kg", sell_price: 120 });
+      const stock = (await d.stock_movements.get("m-p-sugar"))!;
+      await d.stock_movements.put({ ...stock, id: "m-p-rice", product_id: "p-rice", qty: 10 });
+    });
+    await page.goto(`${origin}/sales/new`);
+    await page.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
+    await page.getByRole("button", { name: "Add item" }).click();
+    await page.getByRole("searchbox", { name: "Search products" }).fill("rice");
+    await page.getByRole("button", { name: /Rice/ }).click();
+    await page.locator(".sale-line[data-line=Rice] .sale-line-main").click();
+    const sheet = page.getByRole("dialog", { name: "Rice" });
+    await sheet.getByLabel("Quantity").fill("2.500");
+    await settled(page);
+    await page.screenshot({ path: artifactPath("till-weighed-line.png") });
+    await sheet.getByRole("button", { name: "Done" }).click();
+    await sheet.waitFor({ state: "detached" });
+    await expect.poll(() => saveButton(page).textContent()).toBe("Save sale · KES 300");
+    await settled(page);
+    await page.screenshot({ path: artifactPath("till-weighed-cart.png") });
+    await saveButton(page).click();
+    await page.waitForURL(/\/sales\/[0-9a-f-]{36}$/);
+    const db = await readShop(page);
+    expect(db.sales.map((s) => s.items.map((l: { qty: number; unit: string; line_total: number }) => [l.qty, l.unit, l.line_total]))).toEqual([[[2.5, "kg", 300]]]);
+    expect(db.movements.map((m) => [m.product_id, m.qty])).toEqual([["p-rice", -2.5]]);
     await page.close();
   });
 

@@ -1,6 +1,7 @@
 // A stocktake in Chromium against the built interface: another phone's count and a sale are
 // already in; the owner reaches the count from the Stock page (phone) or the menu (desk), has
-// "1O" refused, counts, and approves exactly the differences against stock at each count's time.
+// "1O" refused, counts (rice to the gram), and approves exactly the differences against stock at
+// each count's time.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
@@ -24,7 +25,7 @@ describe("stocktake", () => {
     const page = await shop.open(width, height);
     await openFromStock(page, "/stock/stocktake");
     await page.getByText("Shelf count").first().click();
-    await expect.poll(() => page.getByText("1 of 2 counted").count(), { timeout: within(20_000) }).toBe(1);
+    await expect.poll(() => page.getByText("1 of 3 counted").count(), { timeout: within(20_000) }).toBe(1);
     await settled(page);
     await page.screenshot({ path: artifactPath(`stocktake-${width}-count.png`) });
 
@@ -36,15 +37,24 @@ describe("stocktake", () => {
     await page.screenshot({ path: artifactPath(`stocktake-${width}-refused.png`) });
     await sheet.getByLabel("pc").fill("9");
     await sheet.getByRole("button", { name: "Save count" }).click();
-    await expect.poll(() => page.getByText("2 of 2 counted").count()).toBe(1);
+    await expect.poll(() => page.getByText("2 of 3 counted").count()).toBe(1);
+    await expect.poll(() => page.getByRole("dialog").count()).toBe(0);
+    // Rice is weighed: 2.500 kg is two and a half kilos.
+    await page.locator('[data-product]', { hasText: "Rice" }).click();
+    await page.getByRole("dialog").getByLabel("kg").fill("2.500");
+    await settled(page);
+    await page.screenshot({ path: artifactPath(`stocktake-${width}-kg.png`) });
+    await page.getByRole("dialog").getByRole("button", { name: "Save count" }).click();
+    await expect.poll(() => page.getByText("3 of 3 counted").count()).toBe(1);
     await expect.poll(() => page.getByRole("dialog").count()).toBe(0);
 
     await page.getByRole("radio", { name: "Differences" }).click();
     await expect.poll(() => page.getByRole("radio", { name: "Differences" }).getAttribute("aria-checked")).toBe("true");
-    await expect.poll(() => page.getByText("2 products differ").count()).toBe(1);
+    await expect.poll(() => page.getByText("3 products differ").count()).toBe(1);
     // Soda: 12 − 2 sold before the count = 10 expected; bread: 5 when Baraka counted, before its sale.
     await expect.poll(() => page.locator('[data-product]', { hasText: "Soda" }).textContent()).toContain("Expected 10 · counted 9");
     await expect.poll(() => page.locator('[data-product]', { hasText: "Bread" }).textContent()).toContain("Expected 5 · counted 4");
+    await expect.poll(() => page.locator('[data-product]', { hasText: "Rice" }).textContent()).toContain("Expected 4 · counted 2.50");
     await wholePageShot(page, `stocktake-${width}-differences.png`);
     await page.getByRole("button", { name: "Approve and correct stock" }).click();
     await page.getByRole("dialog").getByRole("button", { name: "Approve and correct stock" }).click();
@@ -68,9 +78,10 @@ describe("stocktake", () => {
         corrections: rows.filter((r) => r.reason === "stocktake").map((r) => [products.find((p) => p.id === r.product_id)?.name, r.qty]).sort(),
         soda: stock(id("Soda")),
         bread: stock(id("Bread")),
+        rice: stock(id("Rice")),
       };
     });
-    expect(written).toEqual({ corrections: [["Bread", -1], ["Soda", -1]], soda: 9, bread: 3 });
+    expect(written).toEqual({ corrections: [["Bread", -1], ["Rice", -1.5], ["Soda", -1]], soda: 9, bread: 3, rice: 2.5 });
     expect(shop.pageErrors).toEqual([]);
   });
 });

@@ -163,6 +163,35 @@ describe.each([
   });
 });
 
+describe.each([
+  ["phone", 390, 844],
+  ["desk", 1366, 768],
+] as const)("weighed goods bought on the %s", (frame, width, height) => {
+  it("takes 2.500 kg of sugar as two and a half kilos, with its total and its stock", async () => {
+    const errors: string[] = [];
+    const page = await shopAt(width, height, errors);
+    await page.goto(`${server.url}/stock/purchases/new`);
+    await page.getByRole("heading", { name: "Record purchase" }).waitFor({ timeout: within(30_000) });
+    await page.getByRole("button", { name: "Add item" }).click();
+    await page.getByRole("searchbox", { name: "Search products" }).fill("sugar");
+    await page.getByRole("button", { name: /Sugar loose/ }).click();
+    const editor = page.getByRole("dialog", { name: "Sugar loose" });
+    await editor.getByLabel("Quantity bought (kg)").fill("2.500");
+    await settled(page);
+    await page.screenshot({ path: artifactPath(`suppliers-${frame}-kg-editor.png`) });
+    await editor.getByRole("button", { name: "Done" }).click();
+    await editor.waitFor({ state: "detached" });
+    await expect.poll(() => page.locator(".purchase-line").textContent()).toMatch(/^Sugar loose2\.50 kg × KES 140KES 350/);
+    await settled(page);
+    await page.screenshot({ path: artifactPath(`suppliers-${frame}-kg-line.png`) });
+    await page.getByRole("button", { name: "Save purchase · KES 350" }).click();
+    await page.getByText("Purchase saved. Stock updated.").waitFor();
+    const bought = (await rows<Movement>(page, "stock_movements")).filter((m) => m.reason === "purchase");
+    expect(bought.map((m) => [m.product_id, m.qty])).toEqual([["p-sugar", 2.5]]);
+    expect(errors).toEqual([]);
+  });
+});
+
 describe("a purchase another phone already cancelled", () => {
   it("says so instead of Saved and takes no stock off twice; paying the supplier lowers what is owed", async () => {
     const errors: string[] = [];

@@ -1,6 +1,6 @@
 // Two shops on one device in Chromium, at phone and desk sizes, reached through the app's own
 // links: a second shop is added from the shops page, 0.004 sugar is refused as nothing to move,
-// 5 sugar are moved into it and stock on
+// 5 sugar and 2.500 kg of rice are moved into it and stock on
 // hand falls by 5 in one and rises by 5 in the other; a second move is held between its two
 // commits and the page closed there, and once the app opens again the totals are still right.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -48,14 +48,14 @@ function stockIn(page: Page, db: string): Promise<Record<string, number>> {
 
 const otherDb = (page: Page) => page.evaluate(() => (JSON.parse(localStorage.getItem("tellimoro.shops") ?? "[]") as string[])[0]);
 
-async function moveSugar(page: Page, qty: string, button = "Move 1 product"): Promise<void> {
+async function moveStock(page: Page, qty: string, button = "Move 1 product", field = "How many pc of Sugar 1kg to move"): Promise<void> {
   await page.locator('a[href="/stock"], a[href="/stock/"]').first().click();
   if (await page.locator(".desk-frame").count()) {
     await openDeskGroups(page);
   }
   await page.locator('a[href="/stock/transfer"]').first().click();
   await page.waitForURL((url) => url.pathname === "/stock/transfer");
-  await page.getByLabel("How many pc of Sugar 1kg to move").fill(qty);
+  await page.getByLabel(field).fill(qty);
   await page.getByRole("button", { name: button, exact: true }).waitFor();
 }
 
@@ -79,7 +79,7 @@ describe("two shops on one device", () => {
     await page.waitForURL((url) => url.pathname === "/app");
     await page.locator(".desk-frame, .phone-frame").first().waitFor();
     const second = await otherDb(page);
-    expect(await stockIn(page, second)).toEqual({ "Sugar 1kg": 0, Soap: 0 });
+    expect(await stockIn(page, second)).toEqual({ "Sugar 1kg": 0, Soap: 0, Rice: 0 });
 
     await openFromMenu(page, "/more/shops");
     await page.getByRole("button", { name: /Duka Kuu/ }).click();
@@ -90,22 +90,30 @@ describe("two shops on one device", () => {
     await wholePageShot(page, `shops-${width}.png`);
 
     // Less than a hundredth is nothing to move, and the page says so.
-    await moveSugar(page, "0.004", "Move stock");
+    await moveStock(page, "0.004", "Move stock");
     await page.getByRole("button", { name: "Move stock", exact: true }).click();
     await page.getByText("Enter how many to move for at least one product").first().waitFor();
     expect(await page.getByText(/Stock moved to/).count()).toBe(0);
     expect((await stockIn(page, "pembrix"))["Sugar 1kg"]).toBe(20);
     expect((await stockIn(page, second))["Sugar 1kg"]).toBe(0);
 
-    await moveSugar(page, "5");
+    await moveStock(page, "5");
     await wholePageShot(page, `transfer-${width}.png`);
     await page.getByRole("button", { name: "Move 1 product" }).click();
     await page.getByText("Stock moved to Tawi la Mjini").first().waitFor();
     expect((await stockIn(page, "pembrix"))["Sugar 1kg"]).toBe(15);
     expect((await stockIn(page, second))["Sugar 1kg"]).toBe(5);
 
+    // Rice goes by the kilo, typed to the gram.
+    await moveStock(page, "2.500", "Move 1 product", "How many kg of Rice to move");
+    await expect.poll(() => page.getByText("8 kg here").count()).toBe(1);
+    await wholePageShot(page, `transfer-kg-${width}.png`);
+    await page.getByRole("button", { name: "Move 1 product" }).click();
+    await page.waitForURL((url) => url.pathname === "/stock");
+    await expect.poll(async () => [(await stockIn(page, "pembrix")).Rice, (await stockIn(page, second)).Rice]).toEqual([5.5, 2.5]);
+
     // The next move is held once the receiving shop has committed, and the page closed there.
-    await moveSugar(page, "3");
+    await moveStock(page, "3");
     await page.evaluate(() => {
       (window as unknown as Record<string, unknown>).__tellimoroBetweenTransferCommits = () => new Promise(() => {});
     });
@@ -125,7 +133,7 @@ describe("two shops on one device", () => {
       await again.locator('a[href="/stock/transfer"]').first().click();
     });
     await again.getByText("Recent moves").waitFor();
-    expect(await again.getByText("Sent → Tawi la Mjini").count()).toBe(2);
+    expect(await again.getByText("Sent → Tawi la Mjini").count()).toBe(3);
     await wholePageShot(again, `transfer-history-${width}.png`);
     expect(shop.pageErrors).toEqual([]);
   });

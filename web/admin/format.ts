@@ -1,5 +1,6 @@
 // How the admin console writes numbers, times, devices and the names of screens and events.
 // The console is English only and keeps to Nairobi time.
+import { ownValue } from "../lib/own";
 
 const ZONE = "Africa/Nairobi";
 const counts = new Intl.NumberFormat("en-KE", { maximumFractionDigits: 0 });
@@ -67,7 +68,7 @@ const COUNTRIES: Record<string, string> = {
 export function visitorCountryName(code: string | null | undefined): string {
   const c = (code ?? "").trim().toUpperCase();
   if (!c || c === "UNKNOWN" || c === "XX" || c === "T1") return "Unknown";
-  return COUNTRIES[c] ?? (code ?? "").trim();
+  return ownValue(COUNTRIES, c) ?? (code ?? "").trim();
 }
 
 export function languageName(code: string | null | undefined): string {
@@ -111,7 +112,7 @@ const SCREENS: Record<string, string> = {
 export function screenLabels(route: string | null | undefined): string {
   const r = route ?? "";
   const other = r.endsWith("/") && r.length > 1 ? r.slice(0, -1) : `${r}/`;
-  return SCREENS[r] ?? SCREENS[other] ?? r;
+  return ownValue(SCREENS, r) ?? ownValue(SCREENS, other) ?? r;
 }
 
 const TABLES: Record<string, string> = {
@@ -130,8 +131,8 @@ const EVENTS: Record<string, string> = {
 };
 
 export function actionLabel(name: string): string {
-  if (name.startsWith("save:")) return `Saved: ${TABLES[name.slice(5)] ?? name.slice(5)}`;
-  return EVENTS[name] ?? name;
+  if (name.startsWith("save:")) return `Saved: ${ownValue(TABLES, name.slice(5)) ?? name.slice(5)}`;
+  return ownValue(EVENTS, name) ?? name;
 }
 
 /** Kenyan numbers in national form grouped 4-3-3; others with a leading "+". */

@@ -75,6 +75,31 @@ describe("rights where records are written", () => {
     expect((await sell(at(150))).total).toBe(150);
   });
 
+  it("a helper's discount beyond the limit passes only under a saved discount that is live today", async () => {
+    const off = { ...tray, discount: 60, line_total: 140 };
+    const sell = () => makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [off], paid: 140, method: "cash" });
+    const day = (days: number) => {
+      const d = new Date(Date.now() + days * 86_400_000);
+      return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
+    };
+    const saved = { id: "d1", name: "Trays", kind: "percent", value: 30, applies_to: "items", product_ids: ["p-tray"], categories: [], on: true, starts: "", ends: "" };
+    for (const [why, d] of [
+      ["switched off", { ...saved, on: false }],
+      ["ended yesterday", { ...saved, ends: day(-1) }],
+      ["starting tomorrow", { ...saved, starts: day(1) }],
+      ["worth nothing", { ...saved, value: 0 }],
+    ] as const) {
+      await setMeta("role", "owner");
+      await updateSettings((s) => ({ ...s, discounts: [d as never] }));
+      await asHelper(undefined);
+      await expect(sell(), why).rejects.toThrow(NOT_ALLOWED);
+    }
+    await setMeta("role", "owner");
+    await updateSettings((s) => ({ ...s, discounts: [{ ...saved, starts: day(0), ends: day(0) } as never] }));
+    await asHelper(undefined);
+    expect((await sell()).total).toBe(140);
+  });
+
   it("a helper whose session cannot be read keeps the rights of the user kept with the role", async () => {
     // Offline after the access token ran out: the client answers no session at all.
     await asHelper({ credit: false, expenses: true });

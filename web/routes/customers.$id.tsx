@@ -8,6 +8,7 @@ import { reminderText, statementText } from "../lib/customers";
 import { useLanguage } from "../lib/i18n/store";
 import { useT } from "../lib/i18n/useT";
 import { formatMoney } from "../lib/money";
+import { ownValue } from "../lib/own";
 import { whatsappLink } from "../lib/region";
 import { recordCustomerPayment } from "../lib/selling";
 import { Button, ButtonLink, EmptyState, PageSkeleton } from "../ui/kit";
@@ -46,7 +47,7 @@ export default function CustomerPage() {
 
   const currency = business?.currency;
   const money = (x: number) => formatMoney(x, currency);
-  const fields = (business?.customer_fields ?? []).filter((f) => customer.custom?.[f.id]);
+  const fields = (business?.customer_fields ?? []).filter((f) => ownValue(customer.custom, f.id));
   const level = business?.price_levels?.find((l) => l.id === customer.price_level);
   const shop = { name: business?.name ?? "", phone: business?.phone ?? "", currency };
 
@@ -65,7 +66,7 @@ export default function CustomerPage() {
         {customer.phone && <p className="customer-phone">{customer.phone}</p>}
         {fields.map((f) => (
           <p key={f.id} className="customer-field">
-            {f.label}: {customer.custom[f.id]}
+            {f.label}: {ownValue(customer.custom, f.id)}
           </p>
         ))}
         {customer.notes && <p className="customer-notes">{customer.notes}</p>}

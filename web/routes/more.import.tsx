@@ -8,6 +8,7 @@ import { useFeature } from "../data/remote-config";
 import { pageGate } from "../data/rights";
 import { scheduleSync } from "../data/sync-hook";
 import { aiErrorKey } from "../lib/ai";
+import { useLanguage } from "../lib/i18n/store";
 import { useT } from "../lib/i18n/useT";
 import { photoPagesLeft, readPhoto, type DebtRow, type PhotoKind, type ProductPhotoRow } from "../lib/import/photo-reader";
 import { debtReviews, debtsToSave, debtsTotal, productReviews, productsToSave, updatedProduct, type DebtReview, type ProductReview } from "../lib/import/photo-review";
@@ -27,6 +28,7 @@ type Customer = { id: string; name: string; phone?: string | null; deleted_at: n
 
 export default function PaperBookPage() {
   const t = useT();
+  const language = useLanguage();
   const role = useRole();
   const feature = useFeature("daftari_import");
   const account = useAccount();
@@ -126,7 +128,7 @@ export default function PaperBookPage() {
   };
 
   const saveProducts = async () => {
-    const checked = productsToSave(items, live);
+    const checked = productsToSave(items, live, language);
     if ("needPrice" in checked) {
       setNeedPrice(new Set(checked.needPrice));
       toast.error(t("impNeedPrices", { count: checked.needPrice.length }));

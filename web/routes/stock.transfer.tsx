@@ -5,8 +5,10 @@ import { useBusiness, useCachedQuery, useMovements, useProducts, useRole, useSto
 import { useFeature } from "../data/remote-config";
 import { ownedOtherShops } from "../data/scheduler/shops";
 import type { SyncRecord } from "../data/db";
+import { useLanguage } from "../lib/i18n/store";
 import { useT } from "../lib/i18n/useT";
-import { formatAmount, hasBarcode, parseAmount, roundMoney } from "../lib/money";
+import { formatAmount, hasBarcode, parseQuantity, roundMoney } from "../lib/money";
+import { ownValue } from "../lib/own";
 import type { Product } from "../lib/products";
 import { transferHistory, transferStock } from "../lib/transfer";
 import { Button, ButtonLink, ChoiceGroup, EmptyState, Field, ListSkeleton, SearchBox, ShowMore, toast, useWindowedRows } from "../ui/kit";
@@ -41,6 +43,7 @@ export default function TransferPage() {
 
 function TransferForm({ shops }: { shops: { db: string; name: string }[] }) {
   const t = useT();
+  const language = useLanguage();
   const navigate = useNavigate();
   const business = useBusiness();
   const products = useProducts() as Product[] | undefined;
@@ -52,11 +55,13 @@ function TransferForm({ shops }: { shops: { db: string; name: string }[] }) {
   const [note, setNote] = useState("");
   const [busy, setBusy] = useState(false);
   const target = shops.find((s) => s.db === to) ?? shops[0];
+  // Keyed by product ids, which come with the records.
+  const typedText = (id: string) => ownValue(typed, id) ?? "";
 
   const offered = useMemo(() => (products && levels ? products.filter((p) => p.track_stock && (levels.get(p.id) ?? 0) > 0) : undefined), [products, levels]);
   const shown = useMemo(() => {
     const key = search.trim().toLowerCase();
-    return (offered ?? []).filter((p) => !key || p.name.toLowerCase().includes(key) || hasBarcode(p, search.trim()) || (typed[p.id] ?? "").trim() !== "");
+    return (offered ?? []).filter((p) => !key || p.name.toLowerCase().includes(key) || hasBarcode(p, search.trim()) || (ownValue(typed, p.id) ?? "").trim() !== "");
   }, [offered, search, typed]);
   const windowed = useWindowedRows(shown, search.trim().toLowerCase());
   const history = useMemo(() => transferHistory((movements ?? []).filter((m) => m.reason === "transfer")), [movements]);
@@ -65,7 +70,7 @@ function TransferForm({ shops }: { shops: { db: string; name: string }[] }) {
   if (!offered || !business) return <ListSkeleton />;
   // Moves are kept to the hundredth: less than that is nothing to move.
   const lines = offered.flatMap((p) => {
-    const qty = roundMoney(parseAmount(typed[p.id] ?? ""));
+    const qty = roundMoney(parseQuantity(typedText(p.id), language));
     return qty > 0 ? [{ product_id: p.id, qty }] : [];
   });
   const tooMany = lines.some((l) => l.qty > (levels?.get(l.product_id) ?? 0));
@@ -113,7 +118,7 @@ function TransferForm({ shops }: { shops: { db: string; name: string }[] }) {
           <ul className="transfer-rows">
             {windowed.visible.map((p) => {
               const onHand = levels?.get(p.id) ?? 0;
-              const qty = parseAmount(typed[p.id] ?? "");
+              const qty = parseQuantity(typedText(p.id), language);
               const over = qty > onHand;
               return (
                 <li key={p.id} className="transfer-row">
@@ -128,7 +133,7 @@ function TransferForm({ shops }: { shops: { db: string; name: string }[] }) {
                     placeholder="0"
                     aria-label={t("trfQty", { unit: p.base_unit, name: p.name })}
                     aria-invalid={over ? true : undefined}
-                    value={typed[p.id] ?? ""}
+                    value={typedText(p.id)}
                     onChange={(e) => setTyped((v) => ({ ...v, [p.id]: e.target.value }))}
                   />
                 </li>

@@ -25,7 +25,7 @@ const NAMED: Record<string, string> = { amp: "&", lt: "<", gt: ">", quot: '"', a
 /** Entities a browser would decode in an attribute; unknown ones vanish rather than pass through. */
 function decodeEntities(s: string): string {
   return s.replace(/&(#[xX][0-9a-fA-F]+|#[0-9]+|[a-zA-Z][a-zA-Z0-9]*);?/g, (whole, ref: string) => {
-    if (ref[0] !== "#") return whole.endsWith(";") && ref in NAMED ? NAMED[ref] : "";
+    if (ref[0] !== "#") return whole.endsWith(";") && Object.hasOwn(NAMED, ref) ? NAMED[ref] : "";
     const code = ref[1] === "x" || ref[1] === "X" ? parseInt(ref.slice(2), 16) : parseInt(ref.slice(1), 10);
     if (!Number.isFinite(code) || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return "";
     return String.fromCodePoint(code);

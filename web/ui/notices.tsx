@@ -62,7 +62,7 @@ export function NoticeList({ config, dismissed, language, onDismiss, className }
         </div>
       )}
       {shown.map((a) => {
-        const tone = TONES[a.tone] ? a.tone : "info";
+        const tone = Object.hasOwn(TONES, a.tone) ? a.tone : "info";
         const { Icon, role, className } = TONES[tone];
         const { title, body } = announcementText(a, language);
         const link = safeLink(a.link_url);

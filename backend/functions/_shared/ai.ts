@@ -78,7 +78,7 @@ const REFUSALS: Record<string, [number, string]> = {
 };
 
 function refusal(code: unknown, tool: Tool): Response {
-  const [status, error] = REFUSALS[String(code)] ?? [502, "server_error"];
+  const [status, error] = Object.hasOwn(REFUSALS, String(code)) ? REFUSALS[String(code)] : [502, "server_error"];
   return answer(status, error === "limit" && tool === "photo" ? { error, detail: "photo" } : { error });
 }
 

@@ -1,6 +1,7 @@
 // Growth and use over a period: sign-ups, selling, the road from account to active shop, which
 // parts of the app shops use, how their customers paid and the busiest shops.
 import { Link } from "react-router";
+import { ownValue } from "../../lib/own";
 import { adminApi } from "../api";
 import { formatCount, formatMoney, percent } from "../format";
 import { useAdminQuery } from "../query";
@@ -31,7 +32,7 @@ export function methodRows(methods: Record<string, number>): { label: string; va
   const total = Object.values(methods).reduce((t, n) => t + Number(n), 0);
   return Object.entries(methods)
     .sort((a, b) => Number(b[1]) - Number(a[1]) || a[0].localeCompare(b[0]))
-    .map(([m, n]) => ({ label: METHODS[m] ?? m, value: Number(n), note: percent(Number(n), total) }));
+    .map(([m, n]) => ({ label: ownValue(METHODS, m) ?? m, value: Number(n), note: percent(Number(n), total) }));
 }
 
 function Figures({ a }: { a: Analytics }) {

@@ -2,6 +2,7 @@
 // filter and search, 50 a page, with "Move" for shops the platform has not matched.
 import { useEffect, useState } from "react";
 import { Link } from "react-router";
+import { ownValue } from "../../lib/own";
 import { Button } from "../../ui/kit";
 import type { RepLead } from "../../portals/rep/types";
 import { formatDate, phoneDisplay } from "../format";
@@ -85,7 +86,7 @@ export function LeadList({ reps, rep }: { reps: ConsoleRep[]; rep?: string }) {
                     {rep ? null : <td>{l.rep_id ? <Link to={`/admin/reps/${l.rep_id}`}>{l.rep_name}</Link> : l.rep_name}</td>}
                     <td>
                       <div className="admin-row">
-                        {stageLabel[l.stage] ?? l.stage}
+                        {ownValue(stageLabel, l.stage) ?? l.stage}
                         {l.stage === "lost" ? <span className="hint">{reasonLabel(l.lost_reason)}</span> : null}
                         {l.stage === "signed_up" && !l.verified ? <Badge tone="warn">Not found yet</Badge> : null}
                         {l.already_shop ? <Badge>Had already joined</Badge> : null}

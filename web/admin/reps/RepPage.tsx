@@ -3,6 +3,7 @@
 import "./reps.css";
 import { useState } from "react";
 import { Link } from "react-router";
+import { ownValue } from "../../lib/own";
 import { Button } from "../../ui/kit";
 import { repTrainingModules } from "../../portals/rep/course";
 import { nairobiToday } from "../../portals/rep/dates";
@@ -131,7 +132,7 @@ export function RepPage({ id }: { id: string }) {
                   <tr key={s.business_id}>
                     <td><Link to={`/admin/businesses/${encodeURIComponent(s.business_id)}`}>{s.name || "Unnamed shop"}</Link></td>
                     <td>{formatDate(s.signed_at)}</td>
-                    <td>{HOW[s.how] ?? s.how}</td>
+                    <td>{ownValue(HOW, s.how) ?? s.how}</td>
                     <td>{s.sales}</td>
                     {everything ? (
                       <td>

@@ -1,5 +1,6 @@
 // Announcement banners: the list with each one's state, and deleting.
 import { useState } from "react";
+import { ownValue } from "../../lib/own";
 import { Button } from "../../ui/kit";
 import { adminApi } from "../api";
 import { formatDate } from "../format";
@@ -55,7 +56,7 @@ export function UpdatesPage() {
                   </span>
                 </span>
                 <Badge tone={stateTone[state]}>{state}</Badge>
-                <Badge tone={toneTone[a.tone]}>{toneLabels[a.tone] ?? a.tone}</Badge>
+                <Badge tone={ownValue(toneTone, a.tone) ?? "neutral"}>{ownValue(toneLabels, a.tone) ?? a.tone}</Badge>
                 {may ? (
                   <>
                     <button type="button" className="admin-link" onClick={() => setEditing(a)}>

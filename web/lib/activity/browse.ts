@@ -1,6 +1,7 @@
 // Reading the activity log: filtering, day groups, the people and kinds present, and how an
 // entry's details read on screen. Plain functions over the stored entries.
 import { formatAmount } from "../money";
+import { ownValue } from "../own";
 import type { ActivityEntry } from "./index";
 
 /** The label key of each kind of entry; a kind not listed shows as its own text. */
@@ -36,10 +37,10 @@ const LABELLED_FIELDS = new Set([
 
 type Translate = (key: string) => string;
 
-const spaced = (name: string) => name.replace(/_/g, " ");
+const spaced = (name: unknown) => String(name ?? "").replace(/_/g, " ");
 
 export function actionLabel(t: Translate, action: string): string {
-  const key = ACTION_LABEL_KEYS[action];
+  const key = ownValue(ACTION_LABEL_KEYS, action);
   return key ? t(key) : spaced(action);
 }
 
@@ -145,7 +146,7 @@ export function entryDetails(entry: Pick<ActivityEntry, "details">): EntryDetail
   const changes: EntryDetails["changes"] = [];
   if (before || after) {
     const fields = [...new Set([...Object.keys(before ?? {}), ...Object.keys(after ?? {})])];
-    for (const field of fields) changes.push({ field, before: before?.[field], after: after?.[field] });
+    for (const field of fields) changes.push({ field, before: ownValue(before, field), after: ownValue(after, field) });
   }
   const others = Object.entries(details)
     .filter(([field]) => !((field === "before" && before) || (field === "after" && after)) && !field.endsWith("_id") && field !== "replaced")

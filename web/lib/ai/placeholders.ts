@@ -1,8 +1,10 @@
+import { ownValue } from "../own";
+
 /** Fills {name} placeholders, then tidies the blanks a missing value leaves behind. */
 export function fillPlaceholders(text: string, values: Record<string, string | number | null | undefined>): string {
   return String(text ?? "")
     .replace(/\{([A-Za-z0-9_]+)\}/g, (_, name: string) => {
-      const v = values[name];
+      const v = ownValue(values, name);
       return v == null ? "" : String(v);
     })
     .replace(/[ \t]{2,}/g, " ")

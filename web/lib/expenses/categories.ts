@@ -1,3 +1,5 @@
+import { ownValue } from "../own";
+
 // The kinds of money that leave the shop for things other than stock, in the order they are offered.
 export const expenseCategories = ["rent", "transport", "airtime", "power", "wages", "supplies", "fees", "other"] as const;
 
@@ -16,5 +18,5 @@ const LABEL_KEYS: Record<ExpenseCategory, string> = {
 
 /** The label key of a category; anything stored outside the list reads as "Other". */
 export function expenseCategoryLabel(category: string): string {
-  return LABEL_KEYS[category as ExpenseCategory] ?? "expOther";
+  return ownValue(LABEL_KEYS, category) ?? "expOther";
 }

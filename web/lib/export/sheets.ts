@@ -5,6 +5,7 @@
 import { expenseCategoryLabel } from "../expenses/categories";
 import { dayText, saleDiscount } from "../insights";
 import { customerBalances, isGiftCardSale, isRealSale, roundMoney, roundQuantity, type PaymentLike, type ReturnLike, type SaleLike } from "../money";
+import { ownValue } from "../own";
 
 export const EXPORT_PARTS = ["sales", "sale_lines", "payments", "expenses", "purchases", "customers", "stock", "returns"] as const;
 export type ExportPart = (typeof EXPORT_PARTS)[number];
@@ -60,7 +61,7 @@ export interface ExportContext {
 /** Labels for the stored methods; mobile money under the country's own service name. */
 export function methodLabeller(mobileMoney: string): (method: string) => string {
   const labels: Record<string, string> = { cash: "Cash", bank: "Bank", mpesa: mobileMoney, gift_card: "Gift card" };
-  return (method) => labels[method] ?? String(method ?? "");
+  return (method) => ownValue(labels, method) ?? String(method ?? "");
 }
 
 const live = (r: Row) => r.deleted_at == null;

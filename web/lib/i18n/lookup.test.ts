@@ -122,8 +122,21 @@ describe("translate: placeholders", () => {
     [{ n: null }, "E "],
     [{ m: 1 }, "E {n}"],
     [{ n: 0 }, "E 0"],
+    // numbers grouped as money is, whatever the language
+    [{ n: 10003 }, "E 10,003"],
+    [{ n: 1234.5 }, "E 1,234.5"],
+    [{ n: 0.1 + 0.2 }, "E 0.3"],
+    [{ n: "10003" }, "E 10003"],
   ])("vars %j → %j", (vars, expected) => {
     expect(translate("en", "onlyEn", vars as Record<string, unknown> | undefined)).toBe(expected);
+  });
+
+  it("groups a count in every language and still picks the twin by it", () => {
+    expect([translate("fr", "noTwin", { count: 60004 }), translate("sw", "noTwin", { count: 1 })]).toEqual(["60,004 choses", "vitu 1"]);
+  });
+
+  it("has no text for a key the dictionaries do not hold, however it is spelled", () => {
+    for (const key of ["constructor", "__proto__", "toString", "hasOwnProperty"]) expect(translate("en", key, { count: 2 })).toBe("");
   });
 
   it("fills placeholders of the kind's texts too", () => {

@@ -16,12 +16,22 @@ function wantsSingular(vars: TranslateVars): boolean {
   return vars.days === 1;
 }
 
+// A number in a text is grouped as money is, the Kenyan way whatever the language, so that
+// "10,003 items found" reads like the amounts beside it.
+const grouped = new Intl.NumberFormat("en-KE", { maximumFractionDigits: 6 });
+
 function fill(text: string, vars: TranslateVars): string {
   return text.replace(PLACEHOLDER, (whole, name: string) => {
     if (!has(vars, name)) return whole;
     const value = vars[name];
+    if (typeof value === "number") return Number.isFinite(value) ? grouped.format(value) : String(value);
     return value === undefined || value === null ? "" : String(value);
   });
+}
+
+/** The text of `key` in `table`; a key the table does not hold, however it is spelled, has none. */
+function textOf(table: Record<string, string>, key: string): string | undefined {
+  return has(table, key) ? table[key] : undefined;
 }
 
 /**
@@ -37,12 +47,12 @@ export function translate(language: Language | string | null | undefined, key: s
   const lang: Language = has(translationDictionaries[requested], key) ? requested : "en";
   const reg = lang === "en" || lang === "sw" ? regionOverride(key, lang) : undefined;
   const dict = translationDictionaries[lang];
-  let text = ind ?? reg ?? dict[key] ?? translationDictionaries.en[key] ?? "";
+  let text = ind ?? reg ?? textOf(dict, key) ?? textOf(translationDictionaries.en, key) ?? "";
   if (!vars) return text;
   if (wantsSingular(vars)) {
     const twinKey = `${key}_one`;
     const twin =
-      ind !== undefined ? industryOverride(industry!, twinKey)?.[requested] : dict[twinKey];
+      ind !== undefined ? industryOverride(industry!, twinKey)?.[requested] : textOf(dict, twinKey);
     if (twin) text = twin;
   }
   return fill(text, vars);

@@ -84,6 +84,18 @@ describe("list files", () => {
     ]);
   });
 
+  it("reads French amounts with blanks between thousands, from a CSV and from a spreadsheet", async () => {
+    const rows = [["Produit", "Prix"], ["Riz 25kg", "12\u00A0500,00"], ["Huile 20L", "8 750,00"], ["Savon", "1\u202F250,50"]];
+    const want = [
+      { name: "Riz 25kg", price: 12500, category: "" },
+      { name: "Huile 20L", price: 8750, category: "" },
+      { name: "Savon", price: 1250.5, category: "" },
+    ];
+    const file = rows.map((r) => r.join(";")).join("\r\n");
+    expect(parsePriceList(await readListFile("prix.csv", new TextEncoder().encode(file)))).toEqual(want);
+    expect(parsePriceList(await readListFile("prix.xlsx", await xlsx(rows)))).toEqual(want);
+  });
+
   it("reads a CSV file by its commas even where pasted text would see a thousands group", async () => {
     const text = await readListFile("list.csv", new TextEncoder().encode("Soda 500,100\nMilk 250;x,60\n"));
     expect(parsePriceList(text)).toEqual([

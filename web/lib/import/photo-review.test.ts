@@ -47,15 +47,24 @@ describe("rows read from a photo", () => {
       ],
       0,
     );
-    expect(productsToSave(rows, products)).toEqual({ needPrice: [1] });
+    expect(productsToSave(rows, products, "en")).toEqual({ needPrice: [1] });
     rows[1].price = "65";
-    expect(productsToSave(rows, products)).toEqual({
+    expect(productsToSave(rows, products, "en")).toEqual({
       rows: [
         { name: "sukari", unit: "", price: 0, qty: 7, update_id: "p1" },
         { name: "Mkate", unit: "pc", price: 65, qty: 0, update_id: null },
       ],
     });
     rows[0].update = false;
-    expect(productsToSave(rows, products)).toEqual({ needPrice: [0] });
+    expect(productsToSave(rows, products, "en")).toEqual({ needPrice: [0] });
+  });
+
+  it("reads the stock typed to the gram in the language's decimal mark", () => {
+    const rows = productReviews([{ name: "Sukari", unit: "kg", price: 150, qty: 0, unsure: false }], 0);
+    const stock = (qty: string, language: string) => {
+      const saved = productsToSave([{ ...rows[0], qty }], [], language);
+      return "rows" in saved ? saved.rows[0].qty : saved;
+    };
+    expect([stock("2.500", "en"), stock("2,500", "pt"), stock("2,500", "sw"), stock("2.500", "fr")]).toEqual([2.5, 2.5, 2500, 0]);
   });
 });

@@ -1,6 +1,6 @@
 // The check step of a page read from a photo: every row ticked, open to correction, and turned
 // into what the debt and product writers take only once the owner saves.
-import { parseAmount, roundMoney } from "../money";
+import { parseAmount, parseQuantity, roundMoney } from "../money";
 import type { OpeningRow } from "../selling";
 import { findProductByName } from "./price-list";
 import type { DebtRow, ProductPhotoRow } from "./photo-reader";
@@ -72,10 +72,10 @@ export function updatedProduct<P extends Named>(row: ProductReview, products: P[
 }
 
 /**
- * The ticked rows with a name for `importProducts`, or the keys of those that would add a new
- * product without a price above 0.
+ * The ticked rows with a name for `importProducts` (stock read in the numbers of the interface's
+ * `language`), or the keys of those that would add a new product without a price above 0.
  */
-export function productsToSave<P extends Named>(rows: ProductReview[], products: P[]): { rows: ImportRow[] } | { needPrice: number[] } {
+export function productsToSave<P extends Named>(rows: ProductReview[], products: P[], language: string | null | undefined): { rows: ImportRow[] } | { needPrice: number[] } {
   const taken = rows.filter((r) => r.on && r.name.trim());
   const out: ImportRow[] = [];
   const needPrice: number[] = [];
@@ -83,7 +83,7 @@ export function productsToSave<P extends Named>(rows: ProductReview[], products:
     const existing = r.update ? updatedProduct(r, products) : undefined;
     const price = amountOf(r.price);
     if (!existing && !(price > 0)) needPrice.push(r.key);
-    const qty = parseAmount(r.qty);
+    const qty = parseQuantity(r.qty, language);
     out.push({ name: r.name.trim(), unit: r.unit.trim(), price, qty: Number.isFinite(qty) && qty > 0 ? qty : 0, update_id: existing?.id ?? null });
   }
   return needPrice.length ? { needPrice } : { rows: out };

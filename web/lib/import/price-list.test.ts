@@ -55,6 +55,13 @@ describe("parsePriceList", () => {
     ["a French heading of names and of prices", "Désignation;Tarif\nSavon;45", [item("Savon", 45)]],
     ["a Portuguese heading of names and of prices", "Descrição,Valor,Tipo\nSabão,45,Limpeza", [item("Sabão", 45, "Limpeza")]],
     ["free text: a decimal comma read, a point that may group thousands refused", "Sucre 1kg 1250,50\nRiz 1.250", [item("Sucre 1kg", 1250.5), item("Riz 1.250", null)]],
+    ["a list typed with decimal commas, one item a line", "Sucre 1kg 125,50\nHuile 1L 310,00\nSel 45,5\nSavon 60", [item("Sucre 1kg", 125.5), item("Huile 1L", 310), item("Sel", 45.5), item("Savon", 60)]],
+    ["a CSV of two columns still splits", "Sukari,180\nChai,120\nSel,45", [item("Sukari", 180), item("Chai", 120), item("Sel", 45)]],
+    [
+      "French sheet amounts with blanks between thousands",
+      "Produit;Prix\nRiz 25kg;12 500,00\nHuile 20L;8\u00A0750,00\nSavon;1\u202F250,50\nSucre;2 500",
+      [item("Riz 25kg", 12500), item("Huile 20L", 8750), item("Savon", 1250.5), item("Sucre", 2500)],
+    ],
     ["the same CSV without a header", "Sukari,180,VYAKULA\nChai,120,Vinywaji", [item("Sukari", 180), item("Chai", 120)]],
     ["a table heading row without a price", "DRINKS\nSoda;50\nJuice;Ksh 80\nSNACKS\nCrisps;30", [item("Soda", 50, "Drinks"), item("Juice", 80, "Drinks"), item("Crisps", 30, "Snacks")]],
     ["tab separated with a priceless row", "Item\tPrice\nSoap\t45/=\nBrush\t", [item("Soap", 45), item("Brush", null)]],

@@ -26,7 +26,9 @@ const PRICE_LAST = new RegExp(
 );
 // Price first: "Ksh 120 - Rice" or "120/= Rice".
 const PRICE_FIRST = new RegExp(String.raw`^(?:${CUR}\s*(${NUM})|(${NUM})\s*(?:\/=|\/-))[\s.\-–—:=|]+(.+)$`, "iu");
-const PRICE_CELL = new RegExp(String.raw`^(?:${CUR}\s*)?(${NUM})\s*(?:\/=|\/-)?$`, "iu");
+// A cell holds one amount only, so there blanks may group thousands too, as French sheets
+// write them (12 500,00, with a no-break space that cleaning made plain).
+const PRICE_CELL = new RegExp(String.raw`^(?:${CUR}\s*)?(\d{1,3}(?: \d{3})+(?:[.,]\d+)?|${NUM})\s*(?:\/=|\/-)?$`, "iu");
 const BULLET = /^\s*(?:[-•·–—>▪■□●○✓✔]+|\d{1,3}[.)])\s+/u;
 
 const MARKS = /[*_~`"“”]/;
@@ -145,6 +147,14 @@ export function listHeading(text: string): string {
 
 export type ListDelimiter = "\t" | ";" | "," | null;
 
+/** The line's one comma is the decimal comma of the price it ends with: "Sucre 1kg 125,50". */
+function commaOfPrice(line: string): boolean {
+  const at = line.indexOf(",");
+  if (line.indexOf(",", at + 1) >= 0) return false;
+  const last = PRICE_LAST.exec(cleanListText(line));
+  return last != null && last[2].includes(",") && parseListPrice(last[2]) != null;
+}
+
 export function detectListDelimiter(lines: string[]): ListDelimiter {
   let filled = 0;
   let tabs = 0;
@@ -163,9 +173,10 @@ export function detectListDelimiter(lines: string[]): ListDelimiter {
   for (const l of lines) {
     if (l.includes(";")) semicolons++;
     if (l.includes(",")) {
-      commas++;
-      // A thousands group (1,000) means the commas belong to prices, not to columns.
+      // A thousands group (1,000) means the commas belong to prices, not to columns; so does
+      // a line whose one comma is its price's decimal comma.
       thousands ||= /\d,\d{3}(?!\d)/.test(l);
+      if (!commaOfPrice(l)) commas++;
     }
   }
   if (semicolons / filled >= 0.6) return ";";

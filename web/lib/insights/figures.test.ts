@@ -50,6 +50,18 @@ describe("figures of a day with sales, a return, an expense and a credit sale pa
     expect(report).toMatchObject({ sales: 934, discounts: 110 });
   });
 
+  it("nets out a return of a sale paid with a free gift card, the value having gone back on the card", () => {
+    const typed = { product_id: null, name: "Mat", unit: "pc", factor: 1, qty: 1, price: 400, line_total: 400 };
+    const bought = [sale({ id: "mat", items: [typed], total: 400 })];
+    const card = [
+      pay({ id: "spend", sale_id: "mat", amount: 400, method: "gift_card", gift_card_id: "free" }),
+      pay({ id: "back", direction: "out", sale_id: "mat", amount: 400, method: "gift_card", gift_card_id: "free", paid_at: DAY + 15 * H }),
+    ];
+    const back = [{ id: "r", sale_id: "mat", total: 400, items: [typed], returned_at: DAY + 15 * H, deleted_at: null }];
+    const report = profitReport(DAY, DAY + DAY_MS, bought, back, [], [], [], [], { payments: card, giftCards: [{ id: "free", sale_id: null }] });
+    expect(report).toMatchObject({ sales: 400, discounts: 0, returns: 400, netSales: 0, grossProfit: 0, netProfit: 0 });
+  });
+
   it("sets out the tax month with the VAT of the sales beside their total and the returned soda's VAT on its own", () => {
     const month = new Date(2026, 2, 1).getTime();
     const next = new Date(2026, 3, 1).getTime();

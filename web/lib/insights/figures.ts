@@ -174,13 +174,14 @@ export function profitReport(
   for (const m of movements) if (live(m) && m.reason === "loss" && within(m.moved_at, from, to)) stockLoss += Math.abs(m.qty) * (cost.get(m.product_id) ?? 0);
   let layawayFees = 0;
   for (const l of layaways) if (live(l) && l.status === "cancelled" && within(l.closed_at, from, to)) layawayFees += l.cancel_fee ?? 0;
-  // A card given away free brings in no money: what is spent from it is a discount.
+  // A card given away free brings in no money: what is spent from it is a discount, and what
+  // goes back on it (a return of what it paid for) is that discount taken back.
   const free = new Set((extra.giftCards ?? []).filter((g) => live(g) && !g.sale_id).map((g) => g.id));
   for (const p of extra.payments ?? []) {
-    if (live(p) && p.direction === "in" && p.gift_card_id && free.has(p.gift_card_id) && within(p.paid_at, from, to)) {
-      salesSum -= p.amount;
-      discounts += p.amount;
-    }
+    if (!live(p) || !p.gift_card_id || !free.has(p.gift_card_id) || !within(p.paid_at, from, to)) continue;
+    const spent = p.direction === "in" ? p.amount : p.direction === "out" ? -p.amount : 0;
+    salesSum -= spent;
+    discounts += spent;
   }
   const netSales = roundMoney(salesSum - returned);
   const cog = roundMoney(costOfGoods);

@@ -89,6 +89,33 @@ export function parseAmount(text: string): number {
   return value === 0 ? 0 : value;
 }
 
+// A mark before exactly three digits, as in 2.500 or 2,500. In an amount it is refused or read
+// as a thousands group; in a quantity it is the language's decimal mark, since weighed goods
+// are typed to the gram.
+const MARK_AND_THREE = /^([1-9]\d{0,2})([.,])(\d{3})$/;
+
+/** The languages whose numbers have a decimal comma; the others write a decimal point. */
+const COMMA_LANGUAGES: ReadonlySet<string> = new Set(["fr", "pt"]);
+
+export function decimalMark(language: string | null | undefined): "." | "," {
+  return language != null && COMMA_LANGUAGES.has(language) ? "," : ".";
+}
+
+/**
+ * Reads a quantity typed by a user as `parseAmount` reads an amount, except that 2.500 in a
+ * language that writes a decimal point, and 2,500 in one that writes a decimal comma, is two
+ * and a half: a shop weighs to the gram. The other mark before three digits keeps the
+ * amount's reading (2,500 in English is 2500; 2.500 in French is refused as two readings).
+ */
+export function parseQuantity(text: string, language: string | null | undefined): number {
+  const compact = String(text ?? "").replace(/\s+/g, "");
+  const sign = compact[0] === "-" || compact[0] === "+" ? compact[0] : "";
+  const m = MARK_AND_THREE.exec(compact.slice(sign.length));
+  if (!m || m[2] !== decimalMark(language)) return parseAmount(text);
+  if (sign === "-") return NaN;
+  return Number(`${m[1]}.${m[3]}`);
+}
+
 // Money is grouped the Kenyan way whatever the interface language, so figures look the same on
 // every phone of a shop.
 const wholeFormat = new Intl.NumberFormat("en-KE", { maximumFractionDigits: 0 });

@@ -27,6 +27,20 @@ export function returnedQuantities(returns: ReturnLike[], saleId: string): Map<s
   return quantities;
 }
 
+/** What the live returns of a sale brought back of each line key: the quantity and its value. */
+function returnedByKey(saleId: string, returns: readonly ReturnLike[]): Map<string, { qty: number; value: number }> {
+  const back = new Map<string, { qty: number; value: number }>();
+  for (const ret of returns) {
+    if (ret.deleted_at != null || ret.sale_id !== saleId) continue;
+    for (const line of ret.items ?? []) {
+      const key = lineKey(line);
+      const had = back.get(key) ?? { qty: 0, value: 0 };
+      back.set(key, { qty: roundQuantity(had.qty + line.qty), value: had.value + line.line_total });
+    }
+  }
+  return back;
+}
+
 /**
  * What the live returns of a sale brought back beyond what it sold, at the value they came back
  * at. Each device refuses to take back more than it knows is left, but two tills that had not
@@ -40,15 +54,7 @@ export function returnedPastSold(sale: Pick<SaleLike, "id" | "status" | "deleted
   if (sale.status !== "void" && sale.deleted_at == null) {
     for (const line of sale.items ?? []) sold.set(lineKey(line), roundQuantity((sold.get(lineKey(line)) ?? 0) + line.qty));
   }
-  const back = new Map<string, { qty: number; value: number }>();
-  for (const ret of returns) {
-    if (ret.deleted_at != null || ret.sale_id !== sale.id) continue;
-    for (const line of ret.items ?? []) {
-      const key = lineKey(line);
-      const had = back.get(key) ?? { qty: 0, value: 0 };
-      back.set(key, { qty: roundQuantity(had.qty + line.qty), value: had.value + line.line_total });
-    }
-  }
+  const back = returnedByKey(sale.id, returns);
   let over = 0;
   for (const [key, { qty, value }] of back) {
     const extra = roundQuantity(qty - (sold.get(key) ?? 0));
@@ -79,4 +85,29 @@ export function effectiveUnitPrice(line: SaleLine, sale: Pick<SaleLike, "items" 
   for (const one of sale.items) sum += one.line_total;
   const share = saleDiscount > 0 && sum !== 0 ? line.line_total - (line.line_total * saleDiscount) / sum : line.line_total;
   return Math.max(share, 0) / line.qty;
+}
+
+/**
+ * The lines of a return, the one that brings back the last of a sold line valued at what is
+ * left of that line: what it was charged less what the sale's earlier returns gave back for it.
+ * Units valued one at a time, each to the cent, would otherwise come back a cent short of (or
+ * over) what was charged for the line.
+ */
+export function closeReturnedLines<L extends SaleLine>(sale: Pick<SaleLike, "id" | "items" | "discount">, earlier: readonly ReturnLike[], lines: L[]): L[] {
+  const sold = new Map<string, { qty: number; charged: number }>();
+  for (const line of sale.items) {
+    const key = lineKey(line);
+    const had = sold.get(key) ?? { qty: 0, charged: 0 };
+    sold.set(key, { qty: roundQuantity(had.qty + line.qty), charged: had.charged + effectiveUnitPrice(line, sale) * line.qty });
+  }
+  const back = returnedByKey(sale.id, earlier);
+  return lines.map((line) => {
+    const key = lineKey(line);
+    const of = sold.get(key);
+    const had = back.get(key) ?? { qty: 0, value: 0 };
+    const qty = roundQuantity(had.qty + line.qty);
+    const out = of && line.qty > 0 && qty >= of.qty ? { ...line, line_total: roundMoney(Math.max(of.charged - had.value, 0)) } : line;
+    back.set(key, { qty, value: had.value + out.line_total });
+    return out;
+  });
 }

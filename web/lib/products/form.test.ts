@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { checkProductForm, initialFormValues, type FormScope, type ProductFormValues } from "./form";
 
 const blank = initialFormValues(null, { unit: "pc", trackStock: true, trackExpiry: false });
-const scope: FormScope = { existing: false, stockModule: true, levelsShown: true, levels: [{ id: "wh" }, { id: "vip" }], taxShown: false, serialsTool: false };
+const scope: FormScope = { existing: false, stockModule: true, levelsShown: true, levels: [{ id: "wh" }, { id: "vip" }], taxShown: false, serialsTool: false, language: "en" };
 
 function form(over: Partial<ProductFormValues>): ProductFormValues {
   return { ...blank, name: "Sugar", price: "150", ...over };
@@ -92,6 +92,13 @@ describe("the fields the form saves", () => {
   it("counts no stock for a new product while the stock module is off, whatever the switch", () => {
     expect(checkProductForm(form({ trackStock: true }), { ...scope, stockModule: false }).fields?.track_stock).toBe(false);
     expect(checkProductForm(form({ trackStock: true }), { ...scope, stockModule: false, existing: true }).fields?.track_stock).toBe(true);
+  });
+
+  it("reads stock, low level and a unit's size to the gram", () => {
+    const { fields, opening } = checkProductForm(form({ opening: "12.500", low: "1.500", units: [unit("bag", "2.500", "400")] }), scope);
+    expect([opening, fields?.low_stock_level, fields?.units?.[0]?.factor]).toEqual([12.5, 1.5, 2.5]);
+    const french = checkProductForm(form({ opening: "12,500", low: "1.500" }), { ...scope, language: "fr" });
+    expect([french.opening, french.fields?.low_stock_level]).toEqual([12.5, 0]);
   });
 
   it("gives the opening expiry as the end of that local day", () => {

@@ -1,5 +1,5 @@
 // The product form's values, its checks and the fields it saves, apart from the screen.
-import { parseAmount } from "../money";
+import { parseAmount, parseQuantity } from "../money";
 import type { Product, ProductFields } from "./types";
 
 export interface UnitRow {
@@ -38,6 +38,8 @@ export interface FormScope {
   levels: { id: string }[];
   taxShown: boolean;
   serialsTool: boolean;
+  /** The interface language, whose decimal mark the quantities are typed with. */
+  language: string | null | undefined;
 }
 
 export type FormField = "name" | "price" | "units";
@@ -112,8 +114,8 @@ const typed = (s: string) => String(s ?? "").trim() !== "";
 /** A row counts once any of its name, factor or price is typed; a barcode alone does not. */
 export const unitRowCounts = (row: UnitRow) => typed(row.name) || typed(row.factor) || typed(row.price);
 
-function unitRowValid(row: UnitRow): boolean {
-  const factor = parseAmount(row.factor);
+function unitRowValid(row: UnitRow, language: string | null | undefined): boolean {
+  const factor = parseQuantity(row.factor, language);
   return typed(row.name) && factor > 1 && typed(row.price) && !Number.isNaN(parseAmount(row.price));
 }
 
@@ -133,14 +135,14 @@ export function checkProductForm(values: ProductFormValues, scope: FormScope): F
   if (!typed(values.name)) errors.name = "productNameRequired";
   if (!typed(values.price) || Number.isNaN(parseAmount(values.price))) errors.price = "priceRequired";
   const rows = values.units.filter(unitRowCounts);
-  if (rows.some((row) => !unitRowValid(row))) errors.units = "unitInvalid";
-  const opening = orZero(parseAmount(values.opening));
+  if (rows.some((row) => !unitRowValid(row, scope.language))) errors.units = "unitInvalid";
+  const opening = orZero(parseQuantity(values.opening, scope.language));
   const openingExpiry = endOfDay(values.openingExpiry);
   if (Object.keys(errors).length) return { errors, opening, openingExpiry };
 
   const units = rows.map((row) => ({
     name: row.name.trim(),
-    factor: parseAmount(row.factor),
+    factor: parseQuantity(row.factor, scope.language),
     price: parseAmount(row.price),
     barcode: row.barcode.trim(),
   }));
@@ -150,7 +152,7 @@ export function checkProductForm(values: ProductFormValues, scope: FormScope): F
     base_unit: baseUnitName(values.baseUnit),
     sell_price: parseAmount(values.price),
     cost_price: orZero(parseAmount(values.cost)),
-    low_stock_level: orZero(parseAmount(values.low)),
+    low_stock_level: orZero(parseQuantity(values.low, scope.language)),
     track_stock: scope.existing || scope.stockModule ? values.trackStock : false,
     units,
     track_expiry: values.trackExpiry,

@@ -1,6 +1,6 @@
 // The purchase screen's arithmetic, apart from the screen: new lines, the line editor's
 // changes and the checks before saving.
-import { parseAmount, productUnits, roundMoney } from "../money";
+import { parseAmount, parseQuantity, productUnits, roundMoney } from "../money";
 import type { Product } from "../products/types";
 import type { PurchaseLine } from "./types";
 
@@ -40,11 +40,12 @@ export interface LineEdit {
 }
 
 /**
- * "Done" of the line editor: the quantity only when it reads above 0, the cost when it reads
- * (an empty field is 0), and the line total worked out again.
+ * "Done" of the line editor: the quantity only when it reads above 0 (in the numbers of the
+ * interface's `language`), the cost when it reads (an empty field is 0), and the line total
+ * worked out again.
  */
-export function applyLineEdit(line: PurchaseLine, edit: LineEdit): PurchaseLine {
-  const qty = parseAmount(edit.qty);
+export function applyLineEdit(line: PurchaseLine, edit: LineEdit, language: string | null | undefined): PurchaseLine {
+  const qty = parseQuantity(edit.qty, language);
   const costText = edit.cost.trim();
   const cost = costText === "" ? 0 : parseAmount(costText);
   const next: PurchaseLine = { ...line, unit: edit.unit, factor: edit.factor };

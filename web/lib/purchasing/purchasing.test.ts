@@ -242,16 +242,20 @@ describe("purchase lines on the screen", () => {
     ["a quantity that is not above 0 is ignored", { qty: "0", cost: "10" }, { qty: 1, cost: 10, line_total: 10 }],
     ["an unreadable cost is ignored", { qty: "3", cost: "abc" }, { qty: 3, cost: 18, line_total: 54 }],
     ["an empty cost is 0", { qty: "3", cost: " " }, { qty: 3, cost: 0, line_total: 0 }],
-  ])("Done applies %s", (_why, edit, want) => {
-    expect(applyLineEdit(newPurchaseLine(soda), { unit: "pc", factor: 1, ...edit })).toMatchObject(want);
+    ["grams in English", { qty: "2.500", cost: "120" }, { qty: 2.5, cost: 120, line_total: 300 }],
+    ["grams in French", { qty: "1,250", cost: "120" }, { qty: 1.25, cost: 120, line_total: 150 }, "fr"],
+    ["a comma before three digits in English groups thousands", { qty: "1,250", cost: "1" }, { qty: 1250, line_total: 1250 }],
+    ["a point before three digits in French is two readings and ignored", { qty: "1.250", cost: "1" }, { qty: 1, line_total: 1 }, "fr"],
+  ])("Done applies %s", (_why, edit, want, language = "en") => {
+    expect(applyLineEdit(newPurchaseLine(soda), { unit: "pc", factor: 1, ...edit }, language)).toMatchObject(want);
   });
 
   it("sets and clears expiry and batch only when the editor shows them", () => {
-    const withExpiry = applyLineEdit(newPurchaseLine(milk), { unit: "carton", factor: 12, qty: "2", cost: "600", expiry: { date: "2026-09-30", batch: " B1 " } });
+    const withExpiry = applyLineEdit(newPurchaseLine(milk), { unit: "carton", factor: 12, qty: "2", cost: "600", expiry: { date: "2026-09-30", batch: " B1 " } }, "en");
     expect(withExpiry).toMatchObject({ unit: "carton", factor: 12, expires_at: new Date(2026, 8, 30, 23, 59, 59).getTime(), batch: "B1" });
-    const cleared = applyLineEdit(withExpiry, { unit: "carton", factor: 12, qty: "2", cost: "600", expiry: { date: "", batch: "" } });
+    const cleared = applyLineEdit(withExpiry, { unit: "carton", factor: 12, qty: "2", cost: "600", expiry: { date: "", batch: "" } }, "en");
     expect("expires_at" in cleared || "batch" in cleared).toBe(false);
-    expect(applyLineEdit(withExpiry, { unit: "carton", factor: 12, qty: "2", cost: "600" }).batch).toBe("B1");
+    expect(applyLineEdit(withExpiry, { unit: "carton", factor: 12, qty: "2", cost: "600" }, "en").batch).toBe("B1");
   });
 
   it.each([

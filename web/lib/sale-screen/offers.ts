@@ -1,7 +1,6 @@
 // The shop's saved discounts that the till offers: live today, for the whole sale or for the
 // products they name.
-import { savedDiscountApplies } from "../selling/amount-right";
-import { dayText } from "./starters";
+import { isDiscountLive, savedDiscountApplies } from "../selling/amount-right";
 import type { DiscountChoice } from "./discounts";
 
 export interface SavedDiscount {
@@ -17,18 +16,7 @@ export interface SavedDiscount {
   ends?: string | null;
 }
 
-function day(v: unknown): string {
-  return typeof v === "string" ? v : "";
-}
-
-/** Switched on, worth something, and today (a local day) inside its first and last days. */
-export function isDiscountLive(d: SavedDiscount, now: number): boolean {
-  if (d.on !== true || !(Number(d.value) > 0)) return false;
-  const today = dayText(now);
-  const starts = day(d.starts);
-  const ends = day(d.ends);
-  return !(starts && today < starts) && !(ends && today > ends);
-}
+export { isDiscountLive };
 
 export function saleOffers(list: SavedDiscount[] | null | undefined, now: number): SavedDiscount[] {
   return (list ?? []).filter((d) => d.applies_to === "sale" && isDiscountLive(d, now));

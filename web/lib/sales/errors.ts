@@ -1,5 +1,6 @@
 // The refusals of the selling writers as the screen's own messages.
 import { NOT_ALLOWED, OWNER_ONLY } from "../../data/right-check";
+import { ownValue } from "../own";
 import { GIFT_CARD_NOT_RETURNABLE, GIFT_CARD_SPENT, PAYMENT_GONE, PAYMENT_NOT_POSITIVE, RETURN_NEEDS_OPEN_SALE, SellingError } from "../selling/errors";
 
 const KNOWN: Record<string, string> = {
@@ -16,5 +17,5 @@ const KNOWN: Record<string, string> = {
 export function sellingErrorKey(error: unknown): { key: string; vars?: Record<string, string | number> } {
   if (error instanceof SellingError) return { key: error.key, vars: error.vars as Record<string, string | number> | undefined };
   const message = error instanceof Error ? error.message : String(error);
-  return { key: KNOWN[message] ?? "somethingWrong" };
+  return { key: ownValue(KNOWN, message) ?? "somethingWrong" };
 }

@@ -8,6 +8,7 @@ import { currentDb } from "../../data/db";
 import { deviceMayDo, NOT_ALLOWED } from "../../data/right-check";
 import { lineTotal, roundMoney, type SaleLine } from "../money";
 import { discountOff, helperDiscountCap } from "../sale-screen/discounts";
+import { dayText } from "../sale-screen/starters";
 
 export interface SavedDiscountLike {
   kind?: unknown;
@@ -15,6 +16,20 @@ export interface SavedDiscountLike {
   applies_to?: unknown;
   product_ids?: unknown;
   categories?: unknown;
+  on?: unknown;
+  starts?: unknown;
+  ends?: unknown;
+}
+
+const dayOf = (v: unknown) => (typeof v === "string" ? v : "");
+
+/** Switched on, worth something, and today (a local day) inside its first and last days. */
+export function isDiscountLive(d: SavedDiscountLike, now: number): boolean {
+  if (d.on !== true || !(Number(d.value) > 0)) return false;
+  const today = dayText(now);
+  const starts = dayOf(d.starts);
+  const ends = dayOf(d.ends);
+  return !(starts && today < starts) && !(ends && today > ends);
 }
 
 export interface ProductForDiscount {
@@ -96,6 +111,7 @@ export function amountsRefusal(input: AmountsInput, rules: AmountsRules): "disco
 /** Throws "not_allowed" when a helper without the `prices` right takes off more than allowed. */
 export async function requireAmountsRight(input: AmountsInput): Promise<void> {
   if (await deviceMayDo("prices")) return;
+  const now = Date.now();
   const business = await currentBusiness();
   const settings = (business?.settings ?? {}) as { discounts?: unknown; helper_max_discount_pct?: unknown };
   const ids = [...new Set(input.items.map((l) => l.product_id).filter((id): id is string => !!id))];
@@ -103,7 +119,8 @@ export async function requireAmountsRight(input: AmountsInput): Promise<void> {
   if (ids.length) for (const p of await currentDb().products.bulkGet(ids)) if (p) products.set(p.id, p as unknown as ProductForDiscount);
   const rules: AmountsRules = {
     cap: Math.min(Math.max(helperDiscountCap(settings), 0), 100),
-    saved: Array.isArray(settings.discounts) ? (settings.discounts as SavedDiscountLike[]) : [],
+    // A discount switched off or outside its days allows no more than the till would offer.
+    saved: Array.isArray(settings.discounts) ? (settings.discounts as SavedDiscountLike[]).filter((d) => d && isDiscountLive(d, now)) : [],
     products,
   };
   if (amountsRefusal(input, rules)) throw new Error(NOT_ALLOWED);

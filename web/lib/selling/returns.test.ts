@@ -116,6 +116,18 @@ describe("recordReturn", () => {
     expect(ret.items[0]).not.toHaveProperty("discount");
   });
 
+  it("gives back for the last unit of a line what is left of it, so that all of it comes back to the cent", async () => {
+    // 12 pens at 10 less 5 on the line: 115, or 9.5833 a pen, which one at a time rounds to 9.58.
+    const pens = { product_id: null, name: "Pen", unit: "pc", factor: 1, qty: 12, price: 10, line_total: 115, discount: 5 };
+    const { sale } = await sell([pens], 115, null);
+    const totals = [];
+    for (let i = 0; i < 12; i++) totals.push((await recordReturn({ sale_id: sale.id, items: [{ ...pens, qty: 1 }], refund: 999, refund_method: "cash" })).total);
+    expect(totals.slice(0, 11).every((t) => t === 9.58)).toBe(true);
+    expect(totals[11]).toBe(9.62);
+    const refunds = (await currentDb().payments.toArray()).filter((p) => p.direction === "out").map((p) => p.amount);
+    expect(Math.round(refunds.reduce((a, b) => a + b, 0) * 100) / 100).toBe(115);
+  });
+
   it("refunds no more than was paid less what was given back before", async () => {
     const soap = { product_id: null, name: "Soap", unit: "pc", factor: 1, qty: 10, price: 10, line_total: 100 };
     const { sale } = await sell([soap], 100, null);

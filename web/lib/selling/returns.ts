@@ -4,6 +4,7 @@ import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
 import {
+  closeReturnedLines,
   customerBalances,
   effectiveUnitPrice,
   isGiftCardSale,
@@ -139,7 +140,7 @@ export async function recordReturn(request: ReturnRequest): Promise<SaleReturn> 
       const left = roundQuantity((sold.get(key) ?? 0) - (returned.get(key) ?? 0));
       if (!(taken.get(key)! <= left)) throw new SellingError("more_than_sold", "sellReturnTooMany", { name: line.name });
     }
-    const lines = returnedLines(sale, asked, earlier);
+    const lines = closeReturnedLines(sale, earlier, returnedLines(sale, asked, earlier));
 
     // Rounding each return's lines to cents must not let several returns add up to more than
     // the sale was sold for.

@@ -3,6 +3,7 @@
 // who happens to share a name never takes over an earlier person's sales or rate.
 import { isRealSale, roundMoney, type SaleLike } from "../money";
 import { saleDiscount } from "../insights";
+import { ownValue } from "../own";
 
 export interface StaffMember {
   id: string;
@@ -76,7 +77,7 @@ export function saleCommission(lines: readonly PayLine[], total: number, percent
   let ruledTotal = 0;
   let ruled = 0;
   for (const line of lines) {
-    const rule = line.product_id ? rules[line.product_id] : undefined;
+    const rule = ownValue(rules, line.product_id);
     if (!rule) continue;
     ruledTotal += line.line_total;
     ruled += rule.kind === "fixed" ? line.qty * (line.factor || 1) * rule.value : (line.line_total * rule.value) / 100;

@@ -1,3 +1,5 @@
+import { ownValue } from "../own";
+
 /** The label key of each movement reason, as the history shows it. */
 export const movementReasonLabels: Record<string, string> = {
   opening: "reasonOpening",
@@ -15,5 +17,5 @@ export const movementReasonLabels: Record<string, string> = {
 
 /** A reason written by a newer version falls back to the plain count label. */
 export function reasonLabelKey(reason: string): string {
-  return movementReasonLabels[reason] ?? "reasonAdjust";
+  return ownValue(movementReasonLabels, reason) ?? "reasonAdjust";
 }

@@ -120,8 +120,10 @@ describe("stock levels, marks and lists", () => {
     ["count", "12.5", 12.5],
     ["loss", "0", "error"],
     ["loss", "3", 3],
+    ["count", "2.500", 2.5],
+    ["loss", "0.250", 0.25],
   ] as const)("reads the %s quantity %j", (mode, text, expected) => {
-    const r = readCountQuantity(mode, text);
+    const r = readCountQuantity(mode, text, "en");
     expect("error" in r ? "error" : r.quantity).toBe(expected);
   });
 });

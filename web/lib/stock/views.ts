@@ -1,5 +1,5 @@
 // What the stock screens show, worked out from the live products and movements.
-import { isLowStock, parseAmount, roundMoney } from "../money";
+import { isLowStock, parseQuantity, roundMoney } from "../money";
 import { searchProducts } from "../products/search";
 import type { Product } from "../products/types";
 import type { StockMovement } from "./movements";
@@ -96,10 +96,10 @@ export function inventorySummary(rows: InventoryRow[]): InventorySummary {
 
 export type CountMode = "count" | "loss";
 
-/** The count sheet's quantity, or the message key when it cannot be saved. */
-export function readCountQuantity(mode: CountMode, text: string): { quantity: number } | { error: "quantityRequired" } {
+/** The count sheet's quantity in the numbers of the interface's `language`, or the message key when it cannot be saved. */
+export function readCountQuantity(mode: CountMode, text: string, language: string | null | undefined): { quantity: number } | { error: "quantityRequired" } {
   const typed = String(text ?? "").trim();
-  const quantity = parseAmount(typed);
+  const quantity = parseQuantity(typed, language);
   if (typed === "" || Number.isNaN(quantity) || (mode === "loss" && !(quantity > 0))) return { error: "quantityRequired" };
   return { quantity };
 }

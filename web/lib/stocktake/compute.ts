@@ -1,6 +1,6 @@
 // How counts become differences: pure functions over the records, shared by the screens and the
 // approval so that what the owner reviews is what gets written.
-import { parseAmount, roundMoney } from "../money";
+import { parseQuantity, roundMoney } from "../money";
 import type { Product } from "../products/types";
 import type { Purchase } from "../purchasing/types";
 import type { StockMovement } from "../stock/movements";
@@ -155,14 +155,15 @@ export function resultTotals(result: ResultLine[]): { short: number; over: numbe
 }
 
 /**
- * The total in base units of the count fields (text and factor). A field with text that is not
- * a number refuses the whole count: taking a typo such as "1O" as 0 would write a false shortage.
+ * The total in base units of the count fields (text and factor), read in the numbers of the
+ * interface's `language`. A field with text that is not a number refuses the whole count:
+ * taking a typo such as "1O" as 0 would write a false shortage.
  */
-export function countTotal(fields: { text: string; factor: number }[]): { total: number } | { error: "bad_count" } {
+export function countTotal(fields: { text: string; factor: number }[], language: string | null | undefined): { total: number } | { error: "bad_count" } {
   let total = 0;
   for (const field of fields) {
     if (String(field.text ?? "").trim() === "") continue;
-    const value = parseAmount(field.text);
+    const value = parseQuantity(field.text, language);
     if (!Number.isFinite(value) || value < 0) return { error: "bad_count" };
     total += value * field.factor;
   }

@@ -77,8 +77,11 @@ describe("scope and counts", () => {
     [[{ text: "", factor: 24 }, { text: "2,5", factor: 1 }], { total: 2.5 }],
     [[{ text: "1O", factor: 1 }], { error: "bad_count" }],
     [[{ text: "-1", factor: 1 }], { error: "bad_count" }],
-  ])("count fields %j give %j", (fields, want) => {
-    expect(countTotal(fields)).toEqual(want);
+    [[{ text: "2.500", factor: 1 }], { total: 2.5 }],
+    [[{ text: "1", factor: 24 }, { text: "1,250", factor: 1 }], { total: 25.25 }, "fr"],
+    [[{ text: "1.250", factor: 1 }], { error: "bad_count" }, "fr"],
+  ])("count fields %j give %j", (fields, want, language = "en") => {
+    expect(countTotal(fields, language)).toEqual(want);
   });
 });
 

@@ -1,5 +1,6 @@
 // What a partner asks the backend, and what the portal makes of the answers: the application's
 // checks before it is sent, the refusals' texts and the post a partner shares.
+import { ownValue } from "../../lib/own";
 import { cleanCode, isPlausibleCode } from "../referrals/codes";
 import { kenyanPhone } from "../referrals/phone";
 import { partnerSession } from "./session";
@@ -50,7 +51,7 @@ export const partnerMessages: Record<string, string> = {
 };
 
 export function partnerMessage(code: string): string {
-  return partnerMessages[code] ?? "Something went wrong. Try again.";
+  return ownValue(partnerMessages, code) ?? "Something went wrong. Try again.";
 }
 
 /** The first thing wrong with an application, as its refusal code; null when it may be sent. */

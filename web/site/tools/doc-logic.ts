@@ -2,7 +2,7 @@
 // their receipt lines, and the few details a visitor's phone remembers between visits.
 import { translate } from "../../lib/i18n/translate";
 import { formatDate } from "../../lib/i18n/format";
-import { formatAmount, formatMoney, parseAmount, roundMoney } from "../../lib/money/amounts";
+import { formatAmount, formatMoney, parseAmount, parseQuantity, roundMoney } from "../../lib/money/amounts";
 import { lineTotal, saleTotals } from "../../lib/money/totals";
 import type { ReceiptLine } from "../../printing/receipt-line";
 import { siteConfig } from "../config";
@@ -92,7 +92,7 @@ export function docTotals(doc: DocDocument, kind: DocKind): DocTotals {
   for (const item of doc.items) {
     const name = item.name.trim();
     const price = parseAmount(item.price);
-    const qty = item.qty.trim() === "" ? 1 : parseAmount(item.qty);
+    const qty = item.qty.trim() === "" ? 1 : parseQuantity(item.qty, doc.language);
     if (name && positive(price) && positive(qty)) lines.push({ name, qty, price, total: lineTotal(qty, price) });
   }
   const rate = parseAmount(doc.vatRate);

@@ -34,6 +34,7 @@ import { PageGateView } from "../page-gate";
 import { PageHeader } from "../page-header";
 import { ActivityEntrySheet } from "./ActivityEntrySheet";
 import "./activity.css";
+import { ownValue } from "../../lib/own";
 
 const ICONS: Record<string, LucideIcon> = {
   sale_void: Ban,
@@ -56,7 +57,7 @@ const ICONS: Record<string, LucideIcon> = {
   gift_card_void: Gift,
 };
 
-export const actionIcon = (action: string): LucideIcon => ICONS[action] ?? History;
+export const actionIcon = (action: string): LucideIcon => ownValue(ICONS, action) ?? History;
 
 const timeFormat = new Intl.DateTimeFormat("en-GB", { hour: "2-digit", minute: "2-digit", hourCycle: "h23" });
 

@@ -6,6 +6,7 @@ import { useDeliveries } from "../../data/live";
 import { useToolOn } from "../../data/remote-config";
 import type { Delivery } from "../../lib/deliveries/records";
 import { useT } from "../../lib/i18n/useT";
+import { ownValue } from "../../lib/own";
 import type { Sale } from "../../lib/selling/types";
 import { Button, RowLink } from "../kit";
 import { DeliverySheet } from "./DeliverySheet";
@@ -31,10 +32,15 @@ export function SaleDeliveries({ sale }: { sale: Sale }) {
       </>
     );
   }
+  // A state written by a newer version shows as it was written.
+  const stateText = (status: string) => {
+    const key = ownValue(STATE_KEYS, status);
+    return key ? t(key) : String(status ?? "");
+  };
   return (
     <div className="row-list sale-deliveries" role="list" aria-label={t("menuDeliveries")}>
       {mine.map((d) => (
-        <RowLink key={d.id} to="/deliveries" icon={Truck} title={`${t("delOne")} · ${t(STATE_KEYS[d.status])}`} subtitle={[d.place, d.rider].filter(Boolean).join(" · ")} />
+        <RowLink key={d.id} to="/deliveries" icon={Truck} title={`${t("delOne")} · ${stateText(d.status)}`} subtitle={[d.place, d.rider].filter(Boolean).join(" · ")} />
       ))}
     </div>
   );

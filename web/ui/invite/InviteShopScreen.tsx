@@ -5,6 +5,7 @@ import { useBusiness, useOnline, useRole } from "../../data/live";
 import { useFeature } from "../../data/remote-config";
 import { pageGate } from "../../data/rights";
 import { useT } from "../../lib/i18n/useT";
+import { ownValue } from "../../lib/own";
 import { whatsappLink } from "../../lib/region/messaging";
 import { claimCode, cleanCode, inviteLink, referralInfo, withoutEmptyLink, type ReferralInfo } from "../../portals/referrals/codes";
 import { AppLink } from "../app-link";
@@ -75,7 +76,7 @@ function WereYouInvited({ referredBy, onClaimed }: { referredBy: string | null; 
         toast.success(t("refClaimed"));
         onClaimed(cleanCode(code));
       } else {
-        setError(t(CLAIM_MESSAGES[answer] ?? "refFailed"));
+        setError(t(ownValue(CLAIM_MESSAGES, answer) ?? "refFailed"));
       }
     } catch {
       setError(t("refFailed"));

@@ -38,6 +38,7 @@ import { industryIcons, industryPreset, type Wording } from "../../lib/industrie
 import { inLanguage, stepText, type Texts } from "../../lib/onboarding/step-texts";
 import { stepIndustry, type OnboardingBusiness, type StepId } from "../../lib/onboarding/steps";
 import type { SlideIcon, TourText } from "../../lib/onboarding/tour";
+import { ownValue } from "../../lib/own";
 
 const slideIcons: Record<Exclude<SlideIcon, "industry">, LucideIcon> = {
   sale: ShoppingCart,
@@ -68,7 +69,7 @@ const slideIcons: Record<Exclude<SlideIcon, "industry">, LucideIcon> = {
 };
 
 export function slideIcon(icon: SlideIcon, business: OnboardingBusiness): LucideIcon {
-  return icon === "industry" ? industryIcons[stepIndustry(business)] : slideIcons[icon];
+  return icon === "industry" ? industryIcons[stepIndustry(business)] : (ownValue(slideIcons, icon) ?? Package);
 }
 
 const itemIcons: Record<Wording, LucideIcon> = { goods: Package, services: BadgeCheck, menu: UtensilsCrossed };
@@ -94,7 +95,7 @@ const stepIcons: Partial<Record<StepId, LucideIcon>> = {
 
 export function stepIcon(step: StepId, business: OnboardingBusiness): LucideIcon {
   if (step === "items") return itemIcons[industryPreset(stepIndustry(business)).wording];
-  return stepIcons[step] ?? Package;
+  return ownValue(stepIcons, step) ?? Package;
 }
 
 export interface OnboardingWords {

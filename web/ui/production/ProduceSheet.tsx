@@ -2,8 +2,9 @@
 // uses and what each unit costs.
 import { useMemo, useState } from "react";
 import { Button, Field, Sheet, toast } from "../kit";
+import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
-import { formatAmount, formatMoney, parseAmount } from "../../lib/money";
+import { formatAmount, formatMoney, parseQuantity } from "../../lib/money";
 import type { Product } from "../../lib/products";
 import { NO_RECIPE, productionPlan, readRecipe, saveProductionRun } from "../../lib/production";
 import { alertText } from "../stock/tones";
@@ -27,12 +28,13 @@ export function ProduceSheet(props: ProduceSheetProps) {
 
 function ProduceForm({ product, products, levels, currency, onClose }: ProduceSheetProps & { product: Product }) {
   const t = useT();
+  const language = useLanguage();
   const [batches, setBatches] = useState("1");
   const [note, setNote] = useState("");
   const [error, setError] = useState(false);
   const [busy, setBusy] = useState(false);
   const recipe = readRecipe(product);
-  const n = parseAmount(batches);
+  const n = parseQuantity(batches, language);
   const valid = n > 0;
   const byId = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
   const plan = recipe && valid ? productionPlan(recipe, n, byId, levels) : null;

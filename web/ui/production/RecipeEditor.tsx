@@ -3,8 +3,9 @@
 import { useMemo, useState } from "react";
 import { Plus, Trash2 } from "lucide-react";
 import { Button, Field, SearchBox, Sheet, toast } from "../kit";
+import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
-import { formatAmount, formatMoney, parseAmount } from "../../lib/money";
+import { formatAmount, formatMoney, parseAmount, parseQuantity } from "../../lib/money";
 import type { Product } from "../../lib/products";
 import { searchProducts } from "../../lib/products/search";
 import { readRecipe, saveRecipe } from "../../lib/production";
@@ -29,6 +30,7 @@ export function RecipeEditor({ product, products, currency, open, onOpenChange }
 
 function RecipeForm({ product, products, currency, onDone }: { product: Product; products: Product[]; currency?: string; onDone: () => void }) {
   const t = useT();
+  const language = useLanguage();
   const existing = readRecipe(product);
   const byId = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
   const [yieldText, setYieldText] = useState(existing ? text(existing.yield) : "");
@@ -60,9 +62,9 @@ function RecipeForm({ product, products, currency, onDone }: { product: Product;
   };
 
   const save = () => {
-    const yieldQty = parseAmount(yieldText);
+    const yieldQty = parseQuantity(yieldText, language);
     const materials = rows
-      .map((r) => ({ product_id: r.product_id, name: r.name, qty: parseAmount(r.qty) }))
+      .map((r) => ({ product_id: r.product_id, name: r.name, qty: parseQuantity(r.qty, language) }))
       .filter((m) => m.qty > 0);
     const next = { yield: !(yieldQty > 0), materials: materials.length === 0 };
     setErrors(next);

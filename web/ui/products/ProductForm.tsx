@@ -2,6 +2,7 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { Plus, Trash2 } from "lucide-react";
 import { Button, ConfirmSheet, Field, SwitchRow, toast } from "../kit";
+import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
 import {
   baseUnitName,
@@ -37,6 +38,7 @@ function keepScanEnter(e: KeyboardEvent<HTMLInputElement>) {
 
 export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
   const t = useT();
+  const language = useLanguage();
   const rules = useProductRules();
   const existing = Boolean(product);
   const [values, setValues] = useState<ProductFormValues>(() =>
@@ -88,9 +90,10 @@ export function ProductForm({ product, onSaved, onDeleted }: ProductFormProps) {
       levels: rules.levels,
       taxShown: rules.taxShown,
       serialsTool: rules.serialsTool,
+      language,
     });
     setErrors(result.errors);
-    const entries = variantMode ? draftEntries(variants, Boolean(result.fields?.track_stock ?? values.trackStock)) : [];
+    const entries = variantMode ? draftEntries(variants, Boolean(result.fields?.track_stock ?? values.trackStock), language) : [];
     setVariantError(variantMode && entries.length === 0);
     if (!result.fields || (variantMode && entries.length === 0)) return;
     setBusy(true);

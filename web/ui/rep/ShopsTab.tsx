@@ -68,7 +68,7 @@ export function ShopsTab({ t, lang, leads, filter, onFilter, canAdd, onAdd, onOp
                     {l.verified ? <StatusPill tone="good">{t("confirmed")}</StatusPill> : null}
                     {l.stage === "signed_up" && !l.verified ? <StatusPill tone="warn">{t("notConfirmed")}</StatusPill> : null}
                     {l.already_shop ? <StatusPill>{t("alreadyOn")}</StatusPill> : null}
-                    {l.stage === "lost" && l.lost_reason in reasonKey ? <StatusPill>{t(reasonKey[l.lost_reason as LostReason])}</StatusPill> : null}
+                    {l.stage === "lost" && Object.hasOwn(reasonKey, l.lost_reason) ? <StatusPill>{t(reasonKey[l.lost_reason as LostReason])}</StatusPill> : null}
                     {l.next_follow_up && openStages.includes(l.stage) ? (
                       <StatusPill tone={daysLate(l.next_follow_up) > 0 ? "bad" : daysLate(l.next_follow_up) === 0 ? "good" : "neutral"}>
                         {t("followOn", { date: formatDate(l.next_follow_up.slice(0, 10), lang) })}

@@ -1,5 +1,6 @@
 // The rep portal's own texts, in English and Kiswahili. A missing Kiswahili text falls back to
 // English; {name} placeholders are filled from the values given.
+import { ownValue } from "../../lib/own";
 import { isNetworkFailure } from "../../portals/rep/api";
 
 export type RepLanguage = "en" | "sw";
@@ -417,6 +418,7 @@ const errorKeys: Record<string, RepKey> = {
 /** The portal's message for a failure: its code's text, the network text, else the general one. */
 export function repErrorText(t: RepT, e: unknown): string {
   const code = String((e as Error)?.message ?? e).trim();
-  if (errorKeys[code]) return t(errorKeys[code]);
+  const key = ownValue(errorKeys, code);
+  if (key) return t(key);
   return t(isNetworkFailure(e) ? "eNetwork" : "eOther");
 }

@@ -7,6 +7,7 @@ import { useFeature } from "../../data/remote-config";
 import { callAssistant, useAiAvailability } from "../../lib/ai";
 import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
+import { ownValue } from "../../lib/own";
 import { readSpokenSale, voiceEntryAvailable, type CartProduct } from "../../lib/sale-screen";
 import { listenOnce, type Listening } from "../../lib/voice/listen";
 import type { SpokenLine, SpokenSale, VoiceCustomer } from "../../lib/voice/parse";
@@ -64,7 +65,7 @@ export function VoiceButton<P extends Product>({ products, customers, onCustomer
     } catch (e) {
       if (working !== undefined) toast.dismiss(working);
       const code = e instanceof Error ? e.message : "";
-      if (code !== "cancelled") toast.error(t(FAILURES[code] ?? "voiceFailed"));
+      if (code !== "cancelled") toast.error(t(ownValue(FAILURES, code) ?? "voiceFailed"));
     } finally {
       current.current = null;
       setListening(false);

@@ -2,7 +2,8 @@
 import { useMemo, useState } from "react";
 import { Button, Field, SearchBox, Sheet, ChoiceGroup, useWindowedRows, ShowMore, EmptyState } from "../kit";
 import { useT } from "../../lib/i18n/useT";
-import { formatMoney, levelPrice, parseAmount, productUnits, quantityText, roundMoney } from "../../lib/money";
+import { useLanguage } from "../../lib/i18n/store";
+import { formatMoney, levelPrice, parseAmount, parseQuantity, productUnits, quantityText, roundMoney } from "../../lib/money";
 import { searchProducts } from "../../lib/products/search";
 import { ScanButton } from "../scanning";
 import type { Product } from "../../lib/products/types";
@@ -89,6 +90,7 @@ export function LineSheet(props: {
   onDiscount: () => void;
 }) {
   const t = useT();
+  const language = useLanguage();
   const { line, product } = props;
   const [qty, setQty] = useState("");
   const [price, setPrice] = useState("");
@@ -142,7 +144,7 @@ export function LineSheet(props: {
         <Button
           onClick={() =>
             props.onDone({
-              qty: parseAmount(qty),
+              qty: parseQuantity(qty, language),
               price: priceLocked ? (line?.price ?? 0) : parseAmount(price),
               unit: unit !== line?.unit ? unit : undefined,
               serials: props.serialsOn && product?.track_serial ? serials.split(/\n/) : undefined,

@@ -2,7 +2,7 @@
 import { useState } from "react";
 import { Minus, Plus } from "lucide-react";
 import { useT } from "../../lib/i18n/useT";
-import { formatAmount, formatMoney, roundQuantity, type SalePaymentState } from "../../lib/money";
+import { closeReturnedLines, formatAmount, formatMoney, roundQuantity, type SalePaymentState } from "../../lib/money";
 import { mobileMoneyLabel } from "../../lib/region";
 import { onCards, picksBySerial, returnChoices, returnedLine, returnTotal, sellingErrorKey, settleReturn, type Settle } from "../../lib/sales";
 import { recordReturn, type CardRoom } from "../../lib/selling";
@@ -38,7 +38,7 @@ export function ReturnSheet(props: {
   const bySerial = choices.map(picksBySerial);
   const pickedLeft = choices.map((c, i) => (picked[i] ?? []).filter((s) => c.serialsLeft.includes(s)));
   const qty = choices.map((c, i) => (bySerial[i] ? pickedLeft[i].length : Math.min(chosen[i] ?? 0, c.remaining)));
-  const valued = choices.map((c, i) => returnedLine(c, qty[i], bySerial[i] ? pickedLeft[i] : undefined));
+  const valued = closeReturnedLines(sale, props.returns, choices.map((c, i) => returnedLine(c, qty[i], bySerial[i] ? pickedLeft[i] : undefined)));
   const lines = valued.filter((l) => l.qty > 0);
   const total = returnTotal(lines);
   const settle = settleReturn({ total, paid: state.paid, outstanding: state.outstanding, hasCustomer: Boolean(sale.customer_id), chosen: how });

@@ -4,6 +4,7 @@ import { Trash2 } from "lucide-react";
 import { useBusiness, useProducts, useStockLevels } from "../../data/live";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney } from "../../lib/money";
+import { ownValue } from "../../lib/own";
 import type { CartProduct } from "../../lib/sale-screen";
 import type { CommissionRule, CommissionRules } from "../../lib/staff/pay";
 import { setProductCommission } from "../../lib/staff/records";
@@ -32,7 +33,7 @@ export function ProductRules({ rules }: { rules: CommissionRules }) {
     }
   };
   const open = (product: CartProduct) => {
-    const rule = rules[product.id];
+    const rule = ownValue(rules, product.id);
     setEditing({ product, kind: rule?.kind ?? "fixed", value: rule ? String(rule.value) : "" });
   };
 

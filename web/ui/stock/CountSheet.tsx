@@ -2,6 +2,7 @@
 // takes stock out.
 import { useState } from "react";
 import { ChoiceGroup, Field, Sheet, toast, Button } from "../kit";
+import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
 import { formatAmount } from "../../lib/money";
 import type { Product } from "../../lib/products";
@@ -9,6 +10,7 @@ import { adjustStock, countStock, readCountQuantity, type CountMode } from "../.
 
 export function CountSheet({ product, onHand, open, onOpenChange }: { product: Product; onHand: number; open: boolean; onOpenChange: (open: boolean) => void }) {
   const t = useT();
+  const language = useLanguage();
   const [mode, setMode] = useState<CountMode>("count");
   const [quantity, setQuantity] = useState("");
   const [note, setNote] = useState("");
@@ -24,7 +26,7 @@ export function CountSheet({ product, onHand, open, onOpenChange }: { product: P
   };
 
   const save = async () => {
-    const read = readCountQuantity(mode, quantity);
+    const read = readCountQuantity(mode, quantity, language);
     if ("error" in read) {
       setError(read.error);
       return;

@@ -1,6 +1,7 @@
 // The count sheet of one product: a field per larger unit and one for loose base units.
 import { useEffect, useState } from "react";
 import { useRole } from "../../data/live";
+import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
 import { formatAmount } from "../../lib/money";
 import type { Product } from "../../lib/products";
@@ -9,6 +10,7 @@ import { Button, Field, Sheet, toast } from "../kit";
 
 export function CountEntry({ stocktakeId, product, count, me, onClose }: { stocktakeId: string; product: Product | null; count?: LatestCount; me: string; onClose: () => void }) {
   const t = useT();
+  const language = useLanguage();
   const owner = useRole() === "owner";
   const [texts, setTexts] = useState<string[]>([]);
   const [error, setError] = useState<string | null>(null);
@@ -21,7 +23,7 @@ export function CountEntry({ stocktakeId, product, count, me, onClose }: { stock
   }, [product?.id]);
 
   const fields = [...units.map((u) => ({ label: t("stkUnitOf", { unit: u.name, factor: formatAmount(u.factor), base }), factor: u.factor })), { label: units.length ? t("stkLoose", { unit: base }) : base, factor: 1 }];
-  const read = countTotal(fields.map((f, i) => ({ text: texts[i] ?? "", factor: f.factor })));
+  const read = countTotal(fields.map((f, i) => ({ text: texts[i] ?? "", factor: f.factor })), language);
   const typed = texts.some((s) => (s ?? "").trim() !== "");
   const set = (i: number, v: string) => {
     setError(null);

@@ -1,8 +1,9 @@
 // The lines read from a bill, matched to the shop's products where the app could, to tick,
 // correct and add to the purchase. Nothing is saved until the purchase is.
 import { useState } from "react";
+import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
-import { formatAmount, parseAmount, roundMoney } from "../../lib/money";
+import { formatAmount, parseAmount, parseQuantity, roundMoney } from "../../lib/money";
 import type { Product } from "../../lib/products";
 import {
   billLinesToAdd,
@@ -65,11 +66,12 @@ export function InvoiceCheckSheet(props: {
 
 function CheckBody({ reading, products, suppliers, stock, money, onAdd }: { reading: BillReading; products: Product[]; suppliers: Supplier[]; stock: ReadonlyMap<string, number> | undefined; money: (x: number) => string; onAdd: (add: InvoiceAdd) => void }) {
   const t = useT();
+  const language = useLanguage();
   const [rows, setRows] = useState(() => firstRows(reading, products));
   const [choosing, setChoosing] = useState<number | null>(null);
   const set = (i: number, patch: Partial<Row>) => setRows((rs) => rs.map((r, k) => (k === i ? { ...r, ...patch } : r)));
 
-  const checked: CheckedBillLine[] = rows.map((r) => ({ ticked: r.ticked, product: r.product, unit: r.unit, qty: parseAmount(r.qty), cost: r.cost.trim() ? parseAmount(r.cost) : Number.NaN }));
+  const checked: CheckedBillLine[] = rows.map((r) => ({ ticked: r.ticked, product: r.product, unit: r.unit, qty: parseQuantity(r.qty, language), cost: r.cost.trim() ? parseAmount(r.cost) : Number.NaN }));
   const toAdd = billLinesToAdd(checked);
   const sum = linesTotal(toAdd);
 

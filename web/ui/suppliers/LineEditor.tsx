@@ -1,6 +1,7 @@
 // One purchase line's editor: the unit bought, how many, what one cost, and for goods that
 // expire the expiry date and batch.
 import { useState } from "react";
+import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
 import { productUnits } from "../../lib/money";
 import type { Product } from "../../lib/products";
@@ -23,6 +24,7 @@ export function LineEditor(props: {
 
 function EditorBody({ line, product, expiryOn, onDone }: { line: PurchaseLine; product: Product | undefined; expiryOn: boolean; onDone: (line: PurchaseLine) => void }) {
   const t = useT();
+  const language = useLanguage();
   const [unit, setUnit] = useState({ unit: line.unit, factor: line.factor });
   const [qty, setQty] = useState(String(line.qty));
   const [cost, setCost] = useState(String(line.cost));
@@ -43,7 +45,7 @@ function EditorBody({ line, product, expiryOn, onDone }: { line: PurchaseLine; p
       className="purchase-line-form"
       onSubmit={(e) => {
         e.preventDefault();
-        onDone(applyLineEdit(line, { ...unit, qty, cost, expiry: withExpiry ? { date, batch } : undefined }));
+        onDone(applyLineEdit(line, { ...unit, qty, cost, expiry: withExpiry ? { date, batch } : undefined }, language));
       }}
     >
       {units.length > 1 && (

@@ -1,4 +1,4 @@
-// A shop with a count under way: Baraka's phone counted 4 bread (the books had 5) and then a
+// A shop with a count under way, rice weighed by the kilo among its goods: Baraka's phone counted 4 bread (the books had 5) and then a
 // bread and two sodas were sold, all through the real actions. The owner Amani counts the rest
 // in the browser. Served beside the built interface.
 import { setMeta } from "../../data/db";
@@ -15,8 +15,8 @@ declare global {
 
 const pause = () => new Promise((r) => setTimeout(r, 20));
 
-const product = (name: string, cost: number) => ({
-  name, barcode: "", base_unit: "pc", sell_price: cost * 2, cost_price: cost, low_stock_level: 0, track_stock: true,
+const product = (name: string, cost: number, base_unit = "pc") => ({
+  name, barcode: "", base_unit, sell_price: cost * 2, cost_price: cost, low_stock_level: 0, track_stock: true,
   units: [], level_prices: {}, track_expiry: false, tax_code: "", category: "Shelf",
 });
 
@@ -26,6 +26,7 @@ async function seed(): Promise<string> {
     await setMeta("role", "owner");
     const soda = await saveProduct(product("Soda", 30) as never, null, 12);
     const bread = await saveProduct(product("Bread", 50) as never, null, 5);
+    await saveProduct(product("Rice", 120, "kg") as never, null, 4);
     const id = await createStocktake("Shelf count", { kind: "all" });
     await setMeta("user_name", "Baraka");
     await pause();

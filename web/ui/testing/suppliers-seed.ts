@@ -26,6 +26,10 @@ async function seed(): Promise<string> {
       ...base("p-soda"), name: "Soda 300ml", barcode: "6001001", base_unit: "pc", sell_price: 60, cost_price: 30, low_stock_level: 0,
       track_stock: true, units: [], level_prices: {}, track_expiry: false, tax_code: "", category: "Drinks",
     },
+    {
+      ...base("p-sugar"), name: "Sugar loose", barcode: "", base_unit: "kg", sell_price: 180, cost_price: 140, low_stock_level: 0,
+      track_stock: true, units: [], level_prices: {}, track_expiry: false, tax_code: "", category: "Dry goods",
+    },
   ]);
   await d.stock_movements.bulkPut(
     ["p-milk", "p-soda"].map((id) => ({ ...base(`m-${id}`), product_id: id, qty: 6, reason: "opening", ref_id: "", note: "", moved_at: now, expires_at: null, batch: "", created_by: "" })),

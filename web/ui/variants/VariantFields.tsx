@@ -2,7 +2,8 @@
 // each with its own opening stock when stock is counted.
 import { SwitchRow, Field } from "../kit";
 import { useT } from "../../lib/i18n/useT";
-import { parseAmount } from "../../lib/money";
+import { parseQuantity } from "../../lib/money";
+import { ownValue } from "../../lib/own";
 import { splitList, variantLabels, type VariantEntry } from "../../lib/variants";
 
 export interface VariantDraft {
@@ -19,10 +20,10 @@ export function draftLabels(draft: VariantDraft): string[] {
   return variantLabels(splitList(draft.sizes), splitList(draft.colours));
 }
 
-/** One entry per label, its typed stock parsed (0 when empty or not a number). */
-export function draftEntries(draft: VariantDraft, countsStock: boolean): VariantEntry[] {
+/** One entry per label, its typed stock read in the interface's `language` (0 when empty or not a number). */
+export function draftEntries(draft: VariantDraft, countsStock: boolean, language: string | null | undefined): VariantEntry[] {
   return draftLabels(draft).map((label) => {
-    const n = countsStock ? parseAmount(draft.stock[label] ?? "") : 0;
+    const n = countsStock ? parseQuantity(ownValue(draft.stock, label) ?? "", language) : 0;
     return { label, stock: Number.isFinite(n) ? n : 0 };
   });
 }
@@ -52,7 +53,7 @@ export function VariantFields({ draft, onChange, unit, countsStock, error }: { d
               <Field
                 key={label}
                 label={t("varStockOf", { label, unit })}
-                value={draft.stock[label] ?? ""}
+                value={ownValue(draft.stock, label) ?? ""}
                 onChange={(v) => set({ stock: { ...draft.stock, [label]: v } })}
                 inputMode="decimal"
               />

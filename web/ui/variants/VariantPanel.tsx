@@ -3,8 +3,9 @@
 import { useState } from "react";
 import { Link } from "react-router";
 import { Button, Field, Sheet, toast } from "../kit";
+import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
-import { parseAmount, quantityText } from "../../lib/money";
+import { parseQuantity, quantityText } from "../../lib/money";
 import type { Product } from "../../lib/products";
 import { addVariant } from "../../lib/variants";
 import "./variants.css";
@@ -42,6 +43,7 @@ export function VariantPanel({ product, products, levels, owner }: { product: Pr
 
 function AddVariantSheet({ product, open, onOpenChange }: { product: Product; open: boolean; onOpenChange: (open: boolean) => void }) {
   const t = useT();
+  const language = useLanguage();
   const [label, setLabel] = useState("");
   const [stock, setStock] = useState("");
   const [error, setError] = useState(false);
@@ -53,7 +55,7 @@ function AddVariantSheet({ product, open, onOpenChange }: { product: Product; op
     }
     setBusy(true);
     try {
-      const n = parseAmount(stock);
+      const n = parseQuantity(stock, language);
       await addVariant(product, label, product.track_stock && Number.isFinite(n) ? n : 0);
       toast(t("varAdded", { count: 1 }));
       setLabel("");

@@ -1,3 +1,4 @@
+import { ownValue } from "../../own";
 import { currentCountry } from "../../region/current";
 import type { Language } from "../languages";
 
@@ -63,11 +64,11 @@ export function regionOverride(key: string, language: Language): string | undefi
   if (language !== "en" && language !== "sw") return undefined;
   const country = currentCountry();
   if (country.code !== "KE") {
-    const text = neutral[key]?.[language];
+    const text = ownValue(neutral, key)?.[language];
     if (text !== undefined) return text;
   }
   if (country.momo === "M-Pesa") return undefined;
-  const template = momoTemplates[key]?.[language];
+  const template = ownValue(momoTemplates, key)?.[language];
   if (template === undefined) return undefined;
   return template.split("{momo}").join(country.momo ?? noMomo[language]);
 }
