@@ -6,10 +6,10 @@ import type { SupabaseClient } from "@supabase/supabase-js";
 import { currentDb, setMeta, syncTables, type SyncRecord, type SyncTable } from "../../../web/data/db";
 import { installMemoryStorage } from "../../../web/data/testing/memory-storage";
 import { createRemote, type Remote } from "../../../web/data/remote/adapter";
-import { layawayNotes, stripServerColumns, syncDatabase } from "../../../web/data/sync";
+import { pulledActNotes, stripServerColumns, syncDatabase } from "../../../web/data/sync";
+import { settlePulledActs } from "../../../web/data/scheduler/follow-ups";
 import { putRecord, writeTransaction } from "../../../web/data/writer";
 import { DEVICE_A, onDevice } from "../../../web/lib/selling/testing/devices";
-import { settlePulledLayaways } from "../../../web/lib/selling";
 import { anonClient, newBusiness, signedIn, sql } from "../helpers";
 
 export interface Till {
@@ -71,9 +71,9 @@ export async function shopWithTills(offsets: readonly number[], account?: Owner)
   const syncOnce = async (i: number, remote: Remote = tills[i].remote) => {
     await on(i);
     const waiting = await currentDb().outbox.count();
-    const result = await syncDatabase(remote, business, currentDb(), layawayNotes);
+    const result = await syncDatabase(remote, business, currentDb(), pulledActNotes);
     expect(result.failed, `till ${i + 1}`).toEqual([]);
-    return (await settlePulledLayaways()) > 0 || waiting > 0;
+    return (await settlePulledActs()) > 0 || waiting > 0;
   };
   const sync = async (i: number, remote?: Remote) => {
     await syncOnce(i, remote);
@@ -81,9 +81,9 @@ export async function shopWithTills(offsets: readonly number[], account?: Owner)
   const trySync = async (i: number, remote: Remote) => {
     await on(i);
     try {
-      const result = await syncDatabase(remote, business, currentDb(), layawayNotes);
+      const result = await syncDatabase(remote, business, currentDb(), pulledActNotes);
       // The scheduler settles only after a run with nothing failed.
-      if (result.failed.length === 0) await settlePulledLayaways();
+      if (result.failed.length === 0) await settlePulledActs();
     } catch {
       // A failed pull: the next run reads the table again.
     }

@@ -3,10 +3,13 @@
 
 /**
  * Settles the acts of two devices that the pull brought together (a layaway cancelled on one
- * and paid off on the other); what it writes is pushed by the next run, which it asks for.
+ * and paid off on the other, a sale voided on one before its stock movements reached it);
+ * what it writes is pushed by the next run. Answers how many it settled.
  */
-export async function settlePulledActs(): Promise<void> {
-  await (await import("../../lib/selling/layaway-settle")).settlePulledLayaways();
+export async function settlePulledActs(): Promise<number> {
+  const layaways = await (await import("../../lib/selling/layaway-settle")).settlePulledLayaways();
+  const voids = await (await import("../../lib/selling/void-settle")).settlePulledVoids();
+  return layaways + voids;
 }
 
 /** Sends the digital receipts waiting on this device. */

@@ -6,7 +6,7 @@ import { createRemote } from "../remote/adapter";
 import { getSupabase } from "../remote/client";
 import { cachedRemoteConfig, loadRemoteConfig, type RemoteConfig } from "../remote-config";
 import { connectSyncScheduler } from "../sync-hook";
-import { layawayNotes, syncDatabase } from "../sync";
+import { pulledActNotes, syncDatabase } from "../sync";
 import { viewSession } from "../view-session";
 import { setClockOffset, setSyncStatus, SUSPENDED } from "./status";
 import { browserHost, CHANGE_DEBOUNCE_MS, createScheduler, type SchedulerHost } from "./timing";
@@ -53,7 +53,7 @@ export async function runSync(): Promise<void> {
   setSyncStatus("syncing");
   const remote = createRemote(await getSupabase());
   try {
-    const result = await syncDatabase(remote, businessId, db, layawayNotes);
+    const result = await syncDatabase(remote, businessId, db, pulledActNotes);
     setClockOffset(remote.clockOffset?.());
     if (result.failed.length) {
       setSyncStatus("error", result.failed[0].message);

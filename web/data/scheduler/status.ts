@@ -53,9 +53,9 @@ export function useSyncStatus(): SyncStatus {
 /**
  * How this device's clock stands against the backend's, as the last push measured it: `ahead`
  * or `behind` by more than the backend believes (5 minutes), else `ok`; `unknown` before any
- * push was answered. A device far ahead has its times brought down to the backend's, one far
- * behind loses every edit to a record that anyone else changed: either way its user should
- * set the clock right.
+ * push was answered. Records keep their order whatever the clock (web/data/clock.ts), but the
+ * times the device writes of sales, payments and counts are its clock's: its user should set
+ * the clock right.
  */
 export type ClockState = "unknown" | "ok" | "ahead" | "behind";
 

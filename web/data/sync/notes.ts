@@ -12,6 +12,8 @@ export interface PullNotes {
   key: string;
   /** The key a pulled row of `table` names, or null. */
   note(table: SyncTable, row: RemoteRow): string | null;
+  /** Not noted while a table is pulled into a device that held none of it. */
+  notOnFirstPull?: boolean;
 }
 
 function text(v: unknown): string | null {
@@ -35,6 +37,30 @@ export const layawayNotes: PullNotes = {
     }
   },
 };
+
+/**
+ * The sales that pulled voided sales and sales' stock movements name. A sale is voided on the
+ * device that holds it, which reverses the stock movements it holds of it: on a network that
+ * fails between tables, a till can hold a sale and not yet its movements. Once a movement of a
+ * voided sale arrives, the work after the pull reverses it too (web/lib/selling/void-settle.ts).
+ */
+export const voidNotes: PullNotes = {
+  key: "pulled:voids",
+  notOnFirstPull: true,
+  note(table, row) {
+    switch (table) {
+      case "sales":
+        return row.status === "void" && row.kind === "sale" ? text(row.id) : null;
+      case "stock_movements":
+        return row.reason === "sale" ? text(row.ref_id) : null;
+      default:
+        return null;
+    }
+  },
+};
+
+/** Every note the pull of a shop takes for the work after it. */
+export const pulledActNotes: readonly PullNotes[] = [layawayNotes, voidNotes];
 
 /** The keys noted under `notes`, oldest first. */
 export async function notedKeys(db: ShopDatabase, notes: Pick<PullNotes, "key">): Promise<string[]> {

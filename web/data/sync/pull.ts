@@ -80,7 +80,7 @@ async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[], 
  * The cursor moves only once the whole table was read, so a failure reads the table again next
  * time.
  */
-export async function pullTable(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase = currentDb(), notes?: PullNotes): Promise<number> {
+export async function pullTable(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase = currentDb(), notes?: PullNotes | readonly PullNotes[]): Promise<number> {
   const burst = markedBurst(db);
   try {
     return await pullInBurst(remote, businessId, table, db, burst, notes);
@@ -89,14 +89,18 @@ export async function pullTable(remote: Remote, businessId: string, table: SyncT
   }
 }
 
-async function pullInBurst(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase, burst: MarkedBurst, notes?: PullNotes): Promise<number> {
+async function pullInBurst(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase, burst: MarkedBurst, notes?: PullNotes | readonly PullNotes[]): Promise<number> {
   const start = await getCursor(table, db);
   const startedEmpty = (await db.syncTable(table).limit(1).primaryKeys()).length === 0;
   const storedInRun = startedEmpty ? new Set<string>() : null;
   let greatest = start;
   let greatestUpdated = 0;
   let count = 0;
-  const noted = new Set<string>();
+  const noting = notes === undefined ? [] : Array.isArray(notes) ? (notes as readonly PullNotes[]) : [notes as PullNotes];
+  // Rows stored into an empty table are all news; the notes that only look for acts that met
+  // on this device have nothing to find there.
+  const notesHere = noting.filter((n) => !(startedEmpty && n.notOnFirstPull));
+  const noted = new Map<string, Set<string>>(notesHere.map((n) => [n.key, new Set<string>()]));
   const fetch = (after: PageAfter | null) => remote.fetchPage(table, businessId, start, after, PULL_PAGE);
 
   // The next page is asked for while this one is stored: its start is already known.
@@ -117,19 +121,21 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
     const stamp = greatestStamp(page);
     noteSeen(db, stamp);
     if (stamp > greatestUpdated) greatestUpdated = stamp;
-    if (notes) {
+    for (const n of notesHere) {
+      const keys = noted.get(n.key)!;
       for (const row of page) {
-        const key = notes.note(table, row);
-        if (key) noted.add(key);
+        const key = n.note(table, row);
+        if (key) keys.add(key);
       }
     }
     if (typeof last.server_updated_at === "string" && last.server_updated_at > greatest) greatest = last.server_updated_at;
   }
-  if (noted.size || greatest !== start || greatestUpdated > 0) {
+  const anyNoted = [...noted.values()].some((k) => k.size > 0);
+  if (anyNoted || greatest !== start || greatestUpdated > 0) {
     // With the cursor, so that the rows are noted whenever the cursor has passed them, and the
     // clock is kept as far as the rows stored.
     await db.transaction("rw", db.meta, async () => {
-      if (noted.size && notes) await addNotedKeys(db, notes.key, noted);
+      for (const [key, keys] of noted) if (keys.size) await addNotedKeys(db, key, keys);
       if (greatestUpdated > 0) await keepClock(db, (await readClock(db)).stored, greatestUpdated);
       if (greatest !== start) await setCursor(table, greatest, db);
     });
@@ -142,7 +148,7 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
  * first failure recorded is raised. With `notes`, the records the pulled rows name are noted
  * for the work after the pull (notes.ts).
  */
-export async function pullAll(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes?: PullNotes): Promise<number> {
+export async function pullAll(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes?: PullNotes | readonly PullNotes[]): Promise<number> {
   const queue: SyncTable[] = [...syncTables];
   const failures: unknown[] = [];
   let total = 0;

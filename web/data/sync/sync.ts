@@ -14,7 +14,7 @@ export interface SyncResult extends PushResult {
  * One synchronisation of a shop database: push, then pull. When the business itself could not
  * be pushed nothing is pulled. A pull failure fails the whole call.
  */
-export async function syncDatabase(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes?: PullNotes): Promise<SyncResult> {
+export async function syncDatabase(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes?: PullNotes | readonly PullNotes[]): Promise<SyncResult> {
   const pushed = await pushOutbox(remote, db);
   // What the backend's clock says against this device's, for the stamps of its next writes.
   await keepOffset(db, remote.clockOffset?.());

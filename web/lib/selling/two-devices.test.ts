@@ -14,6 +14,7 @@ import { countStock } from "../stock";
 import { approveStocktake, createStocktake, recordCount } from "../stocktake";
 import { cancelLayaway, createLayaway, giftCardState, makeSale, payLayaway, recordReturn, sellGiftCard, settlePulledLayaways, standingCompletion, voidSale } from "./index";
 import { base, customer, openShop, seed, T } from "./testing/fixture";
+import { settlePulledVoids } from "./void-settle";
 import { DEVICE_A, DEVICE_B, onDevice, secondDevice, syncAll } from "./testing/devices";
 
 let now = T;
@@ -269,6 +270,25 @@ describe("acts of two devices before they sync", { timeout: 60_000 }, () => {
       return { balance, status, overspent, spent: (await all("payments")).filter((p) => p.gift_card_id === card.id).length };
     });
     expect(state).toEqual({ balance: 0, status: "used", overspent: 400, spent: 2 });
+  });
+
+  it("a sale voided on a device that held it without its stock movements has them reversed once a device holds both, once", async () => {
+    const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [sugar(5)], paid: 210, method: "cash" });
+    // The second device got the sale, but the push of its movements failed on the way.
+    const row = await currentDb().sales.get(sale.id);
+    await onDevice(DEVICE_B);
+    await currentDb().sales.put(row!);
+    later();
+    await voidSale(sale.id);
+    expect(await sugarOnHand()).toBe(500);
+    await syncAll();
+    for (const device of [DEVICE_A, DEVICE_B]) {
+      await onDevice(device);
+      later();
+      await settlePulledVoids();
+    }
+    await syncAll();
+    expect(await onEach(async () => [await sugarOnHand(), (await all("stock_movements")).filter((m) => m.reason === "void").length])).toEqual([500, 1]);
   });
 
   it("the same goods of a sale returned on both keep both returns and refunds, and the sale shows what came back past what was sold", async () => {

@@ -3,7 +3,7 @@
 // (the backend's own rules are tried against the real backend in backend/tests).
 import { addShopDb, resetDbsForTests, SHOP_KEY, ShopDatabase, syncTables, type SyncRecord } from "../../../data/db";
 import { writeLocal } from "../../../data/storage";
-import { addNotedKeys, layawayNotes } from "../../../data/sync/notes";
+import { addNotedKeys, pulledActNotes } from "../../../data/sync/notes";
 
 export const DEVICE_A = "pembrix";
 export const DEVICE_B = "tellimoro-shop-second-phone";
@@ -49,8 +49,10 @@ export async function syncAll(names: readonly string[] = [DEVICE_A, DEVICE_B]): 
       if (!news.length) continue;
       taken += news.length;
       await db.syncTable(table).bulkPut(news);
-      const noted = news.map((r) => layawayNotes.note(table, r as never)).filter((k): k is string => !!k);
-      if (noted.length) await db.transaction("rw", db.meta, () => addNotedKeys(db, layawayNotes.key, noted));
+      for (const notes of pulledActNotes) {
+        const noted = news.map((r) => notes.note(table, r as never)).filter((k): k is string => !!k);
+        if (noted.length) await db.transaction("rw", db.meta, () => addNotedKeys(db, notes.key, noted));
+      }
     }
   }
   for (const db of dbs) {
