@@ -2,7 +2,7 @@ import { currentDb, type ShopDatabase } from "../db";
 import type { Remote } from "../remote/adapter";
 import type { PullNotes } from "./notes";
 import { pullAll } from "./pull";
-import { pushOutbox, type PushResult } from "./push";
+import { pushOutbox, unsettledFailures, type PushResult } from "./push";
 
 export interface SyncResult extends PushResult {
   pulled: number;
@@ -10,11 +10,12 @@ export interface SyncResult extends PushResult {
 
 /**
  * One synchronisation of a shop database: push, then pull. When the business itself could not
- * be pushed nothing is pulled. A pull failure fails the whole call.
+ * be pushed nothing is pulled (a business row the backend refused by its rules was taken back
+ * from it, and the pull goes on). A pull failure fails the whole call.
  */
 export async function syncDatabase(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes?: PullNotes): Promise<SyncResult> {
   const pushed = await pushOutbox(remote, db);
-  if (pushed.failed.some((f) => f.table === "businesses")) return { ...pushed, pulled: 0 };
+  if (unsettledFailures(pushed.failed).some((f) => f.table === "businesses")) return { ...pushed, pulled: 0 };
   const pulled = await pullAll(remote, businessId, db, notes);
   return { ...pushed, pulled };
 }
