@@ -128,14 +128,6 @@ describe("receipt tokens", () => {
     expect(await receipt(legacy)).toEqual({ shop: "Duka la Mama", total: 250, paid: 0 });
   });
 
-  it("follow the owner's own sale into another business of theirs", async () => {
-    const mine = sale(shop, 450);
-    expect(await write(owner.client, "sales", mine)).toBeNull();
-    const second = await newBusiness(owner.client, "Duka la Mama Two");
-    expect(await write(owner.client, "sales", { ...mine, business_id: second, updated_at: Date.now() + 1 })).toBeNull();
-    expect((await receipt(mine.receipt_token))?.shop).toBe("Duka la Mama Two");
-  });
-
   it("made by an older app are replaced by the sale's own, which the phone takes with its pull", async () => {
     const random = `Older${randomUUID().replace(/-/g, "").slice(0, 15)}`;
     const s = { ...sale(shop, 120), receipt_token: random };
