@@ -6,7 +6,6 @@ import "fake-indexeddb/auto";
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
 import type { SyncTable } from "../../web/data/db";
-import { refusals } from "../../web/data/refusals";
 import { pushOutbox, syncDatabase } from "../../web/data/sync";
 import { SPLIT_BUDGET } from "../../web/data/sync/push";
 import { device, edit } from "../../tests/e2e/sync-helpers";
@@ -153,24 +152,16 @@ describe("the business row", () => {
     expect(Number((await current()).deleted_at)).toBe(at);
   });
 
-  it("is taken back from the backend when a helper's device changed it, and the device's other records still go", async () => {
+  it("keeps a helper's device's change of it queued, with the backend's message", async () => {
     const dev = await device(helper.client, helper.userId, shopA);
     await syncDatabase(dev.remote, shopA, dev.db);
     const mine = (await dev.db.businesses.get(shopA))!;
     await edit(dev.db, "businesses", { ...mine, name: "Helper's shop now", updated_at: Date.now() + 1 });
-    const sale = record(shopA, { number: "INV-HH0001", total: 50 }) as { id: string };
-    await edit(dev.db, "sales", sale);
-    const result = await syncDatabase(dev.remote, shopA, dev.db);
-    // Refused by the owner's rule, which no second push changes: the device ends with the
-    // shop's own row and a note of the change it lost, instead of holding back every record
-    // behind it for good.
-    expect(result.failed).toEqual([{ table: "businesses", message: "not_owner", records: [shopA], final: true }]);
-    expect(await dev.db.outbox.count()).toBe(0);
-    const name = (await stored<{ name: string }>("businesses", shopA, shopA)).name;
-    expect(name).not.toBe("Helper's shop now");
-    expect((await dev.db.businesses.get(shopA))?.name).toBe(name);
-    expect((await sql("SELECT id FROM public.sales WHERE business_id = $1 AND id = $2", [shopA, sale.id])).length).toBe(1);
-    expect(await refusals(dev.db)).toEqual([{ table: "businesses", id: shopA, message: "not_owner", at: expect.any(Number), undone: true }]);
+    await edit(dev.db, "sales", record(shopA, { number: "INV-HH0001", total: 50 }) as { id: string });
+    const result = await pushOutbox(dev.remote, dev.db);
+    expect(result.failed).toEqual([{ table: "businesses", message: "not_owner" }]);
+    expect(await dev.db.outbox.count()).toBe(2);
+    expect((await stored<{ name: string }>("businesses", shopA, shopA)).name).not.toBe("Helper's shop now");
   });
 
   it("leaves the members table to the owner: a helper adds, promotes and removes no one", async () => {

@@ -46,7 +46,7 @@ const saleRow = (business: string, items: Line[], extra: Record<string, unknown>
     kind: "sale", status: "open", number: "INV-MR0001", customer_id: null, customer_name: "", items,
     subtotal: total, vat_rate: 0, vat_amount: 0, total, sold_at: Date.now(),
   });
-  return { ...row, receipt_token: receiptToken(business, row.id as string), ...extra };
+  return { ...row, receipt_token: receiptToken(business, row.id as string), ...extra } as Record<string, unknown>;
 };
 const payment = (business: string, sale: Record<string, unknown> | null, amount: number, extra: Record<string, unknown> = {}) =>
   record(business, { direction: "in", customer_id: null, supplier_id: null, sale_id: sale?.id ?? null, purchase_id: null, amount, method: "cash", reference: "", note: "", paid_at: Date.now(), ...extra });

@@ -46,16 +46,19 @@ export async function refusals(db: ShopDatabase = currentDb()): Promise<Refusal[
   return readRefusals((await db.meta.get(REFUSALS_KEY))?.value);
 }
 
-/** Stores the notes; call it inside a transaction over `meta` when it follows a read. */
-export async function storeRefusals(db: ShopDatabase, list: Refusal[]): Promise<void> {
-  if (list.length) await db.meta.put({ key: REFUSALS_KEY, value: list });
-  else await db.meta.delete(REFUSALS_KEY);
+/**
+ * Stores the notes. Inside a transaction it is awaited as the database's own promise, which
+ * keeps the transaction open across the await.
+ */
+export function storeRefusals(db: ShopDatabase, list: Refusal[]): Promise<unknown> {
+  return list.length ? db.meta.put({ key: REFUSALS_KEY, value: list }) : db.meta.delete(REFUSALS_KEY);
 }
 
 /** Puts away the notes of changes the shop did not accept; those not backed up stay. */
 export async function dismissUndone(db: ShopDatabase = currentDb()): Promise<void> {
   await db.transaction("rw", db.meta, async () => {
-    await storeRefusals(db, (await refusals(db)).filter((r) => !r.undone));
+    const list = readRefusals((await db.meta.get(REFUSALS_KEY))?.value);
+    await storeRefusals(db, list.filter((r) => !r.undone));
   });
 }
 
@@ -88,16 +91,25 @@ export interface BackupState {
   waiting: number;
 }
 
-async function readBackupState(db: ShopDatabase): Promise<BackupState> {
-  const list = await refusals(db);
-  const notBackedUp = list.filter((r) => !r.undone);
-  const undone = list.filter((r) => r.undone);
-  if (notBackedUp.length === 0) return { notBackedUp, undone, waiting: await db.outbox.count() };
-  // Only while something is refused is the outbox read row by row: it is short then, as the
-  // device is online and pushing.
-  const refused = new Set(notBackedUp.map(refusalKey));
-  const waiting = await db.outbox.filter((row) => !refused.has(refusalKey({ table: row.table, id: row.record_id }))).count();
-  return { notBackedUp, undone, waiting };
+/**
+ * The backup state, as a chain of the database's own promises: a live query that awaits a
+ * native promise between two reads loses its place, and with it the live queries of the page
+ * stop hearing of changes.
+ */
+function readBackupState(db: ShopDatabase): Promise<BackupState> {
+  return db.meta.get(REFUSALS_KEY).then((entry) => {
+    const list = readRefusals(entry?.value);
+    const notBackedUp = list.filter((r) => !r.undone);
+    const undone = list.filter((r) => r.undone);
+    if (notBackedUp.length === 0) return db.outbox.count().then((waiting) => ({ notBackedUp, undone, waiting }));
+    // Only while something is refused is the outbox read row by row: it is short then, as the
+    // device is online and pushing.
+    const refused = new Set(notBackedUp.map(refusalKey));
+    return db.outbox
+      .filter((row) => !refused.has(refusalKey({ table: row.table, id: row.record_id })))
+      .count()
+      .then((waiting) => ({ notBackedUp, undone, waiting }));
+  });
 }
 
 /** The backup state of the current shop, kept up to date; undefined until first read. */

@@ -14,8 +14,8 @@ describe("refusalBelongsToRows", () => {
     [403, "42501", 'new row violates row-level security policy for table "products"', true],
     [403, "42501", "not_allowed", true],
     [403, "42501", "owner_only", true],
-    [403, "42501", "not_owner", true],
     [403, "42501", "suspended", false],
+    [403, "42501", "not_owner", false],
     [401, "PGRST301", "JWT expired", false],
     [400, "PGRST102", "Empty or invalid json", false],
     [400, "21000", "ON CONFLICT DO UPDATE command cannot affect row a second time", false],
@@ -36,8 +36,8 @@ describe("refusedByRule", () => {
     [403, "42501", "owner_only", true],
     [409, "23505", "receipt_token_taken", true],
     [409, "23505", "duplicate key value violates unique constraint", false],
-    [403, "42501", "not_owner", true],
     [403, "42501", 'new row violates row-level security policy for table "sales"', false],
+    [403, "42501", "not_owner", false],
     [400, "PGRST204", "Could not find the 'colour' column of 'products' in the schema cache", false],
   ])("%i %s %s: %s", (status, code, message, byRule) => {
     expect(refusedByRule(status, code, message)).toBe(byRule);

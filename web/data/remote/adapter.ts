@@ -50,11 +50,8 @@ export class RemoteFailure extends Error {
   }
 }
 
-/**
- * The backend's refusals of what a member may write: a right not given, the owner's work, the
- * business row (the owner's alone), a receipt link of another sale.
- */
-const RULE_REFUSALS = new Set(["not_allowed", "owner_only", "not_owner", "receipt_token_taken"]);
+/** The backend's refusals of what a member may write: a right not given, the owner's work, a receipt link of another sale. */
+const RULE_REFUSALS = new Set(["not_allowed", "owner_only", "receipt_token_taken"]);
 
 /**
  * Whether the backend's own rules refused the rows: they will be refused however often they
@@ -76,9 +73,8 @@ export const ROWS_BY_ID = 100;
  * and of the network are not.
  */
 export function refusalBelongsToRows(status: number, code: string, message: string): boolean {
-  // A helper's missing right is judged row by row (one sale left owed, one product edit, one
-  // void), and so is a change of the business row by someone who is not its owner.
-  if (status === 403) return code === "42501" && (/row-level security/.test(message) || message === "not_allowed" || message === "owner_only" || message === "not_owner");
+  // A helper's missing right is judged row by row (one sale left owed, one product edit, one void).
+  if (status === 403) return code === "42501" && (/row-level security/.test(message) || message === "not_allowed" || message === "owner_only");
   if (status !== 400 && status !== 409) return false;
   return code === "PGRST204" || code === "42703" || /^2[23][0-9A-Z]{3}$/.test(code);
 }

@@ -1,6 +1,6 @@
 import { currentDb, getMeta, newToken, syncTables, type OutboxRow, type ShopDatabase, type SyncRecord, type SyncTable } from "../db";
 import { receiptToken } from "../receipt-token";
-import { refusalKey, refusals, storeRefusals, type Refusal } from "../refusals";
+import { readRefusals, refusalKey, refusals, REFUSALS_KEY, storeRefusals, type Refusal } from "../refusals";
 import { RemoteFailure, type Remote, type RemoteRow } from "../remote/adapter";
 import { stripServerColumns } from "./pull";
 
@@ -300,25 +300,27 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
       const back = rows.filter((r) => ids?.has(r.id) && !waiting.has(refusalKey({ table, id: r.id }))).map((r) => stripServerColumns(r) as SyncRecord);
       if (back.length) await db.syncTable(table).bulkPut(back);
     }
-    await noteRefusals(db, settled, finalIds, undone, messages, now);
+    const before = readRefusals((await db.meta.get(REFUSALS_KEY))?.value);
+    const after = notedRefusals(before, settled, finalIds, undone, messages, now);
+    if (after) await storeRefusals(db, after);
   });
   return result;
 }
 
 /**
- * Brings the device's notes of refused records up to date: a record that landed or is gone is
- * backed up (a note that its change was undone stays until the user has seen it); a record
- * refused for good now is noted with its reason, undone or not backed up.
+ * The device's notes of refused records brought up to date, or null when they stay as they
+ * are: a record that landed or is gone is backed up (a note that its change was undone stays
+ * until the user has seen it); a record refused for good now is noted with its reason, undone
+ * or not backed up.
  */
-async function noteRefusals(
-  db: ShopDatabase,
+function notedRefusals(
+  before: Refusal[],
   settled: Set<string>,
   finalIds: Map<SyncTable, Set<string>>,
   undone: Map<SyncTable, Set<string>>,
   messages: Map<string, string>,
   now: number,
-): Promise<void> {
-  const before = await refusals(db);
+): Refusal[] | null {
   const fresh = new Map<string, Refusal>();
   for (const [table, ids] of finalIds) {
     for (const id of ids) {
@@ -327,7 +329,7 @@ async function noteRefusals(
       fresh.set(key, { table, id, message, at: now, ...(undone.get(table)?.has(id) ? { undone: true as const } : {}) });
     }
   }
-  if (fresh.size === 0 && !before.some((r) => !r.undone && settled.has(refusalKey(r)))) return;
+  if (fresh.size === 0 && !before.some((r) => !r.undone && settled.has(refusalKey(r)))) return null;
   const kept = before.filter((r) => {
     const key = refusalKey(r);
     if (fresh.has(key)) return false;
@@ -339,5 +341,5 @@ async function noteRefusals(
     const old = first.get(key);
     return old && !r.undone && old.message === r.message ? { ...r, at: old.at } : r;
   });
-  await storeRefusals(db, [...kept, ...noted]);
+  return [...kept, ...noted];
 }

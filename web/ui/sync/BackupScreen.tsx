@@ -22,6 +22,21 @@ function messageOf(e: unknown): string {
   return e instanceof Error ? e.message : String(e);
 }
 
+/**
+ * What the backend refused, on a device without an account: it syncs under a session of its
+ * own (a helper who joined by code), and its refused records are as much on it alone.
+ */
+function Refusals() {
+  const backup = useBackupState();
+  if (!backup || (backup.notBackedUp.length === 0 && backup.undone.length === 0)) return null;
+  return (
+    <div className="backup-refusals">
+      {backup.notBackedUp.length > 0 && <RefusedRecords refused={backup.notBackedUp} />}
+      {backup.undone.length > 0 && <UndoneChanges undone={backup.undone} />}
+    </div>
+  );
+}
+
 function NoAccount() {
   const t = useT();
   const business = useBusiness();
@@ -43,6 +58,7 @@ function NoAccount() {
 
   return (
     <>
+      <Refusals />
       {owner && setUpBy?.role === "helper" && !signedOut && (
         <p className="notice" role="note">
           {t("setUpByHelperNote", { helper: setUpBy.name, owner: business?.settings?.owner?.name || t("roleOwner") })}

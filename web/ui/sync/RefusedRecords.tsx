@@ -66,7 +66,7 @@ export function RefusedRecords({ refused }: { refused: readonly Refusal[] }) {
         {t("refusedHeading")}
       </h2>
       <Groups list={refused} />
-      <p className="hint">{t("refusedNote")}</p>
+      <p className="hint">{t("refusedNote", { count: refused.length })}</p>
     </section>
   );
 }
