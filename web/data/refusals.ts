@@ -1,11 +1,9 @@
 // What the backend refused for good, kept on the device so that the backup screen and the
 // header's badge can say what is not backed up, of what and why, for as long as it is so.
 //
-// The push writes these notes (web/data/sync/push.ts); this module only reads them and lets the
-// user put away the ones that need nothing more. It loads nothing of the synchronisation, so the
-// header can read it on every page.
+// The push writes these notes (web/data/sync/push.ts); screens read them through
+// web/data/backup-state.ts and let the user put away the ones that need nothing more.
 import { currentDb, isSyncTable, type ShopDatabase, type SyncTable } from "./db";
-import { useCachedQuery } from "./live";
 
 /** The meta key of the notes; a device setting, never synchronised. */
 export const REFUSALS_KEY = "sync_refused";
@@ -79,40 +77,4 @@ export function refusalGroups(list: readonly Refusal[]): RefusalGroup[] {
     else groups.set(key, { table: r.table, message: r.message, count: 1 });
   }
   return [...groups.values()];
-}
-
-/** What the device knows of its backup beyond the last run's outcome. */
-export interface BackupState {
-  /** Records the backend refused and holds nothing of: they exist on this device only. */
-  notBackedUp: Refusal[];
-  /** Changes the backend refused and replaced with its own copy, not yet seen by the user. */
-  undone: Refusal[];
-  /** Outbox rows of changes still to be sent, those of records not backed up left out. */
-  waiting: number;
-}
-
-/**
- * The backup state, as a chain of the database's own promises: a live query that awaits a
- * native promise between two reads loses its place, and with it the live queries of the page
- * stop hearing of changes.
- */
-function readBackupState(db: ShopDatabase): Promise<BackupState> {
-  return db.meta.get(REFUSALS_KEY).then((entry) => {
-    const list = readRefusals(entry?.value);
-    const notBackedUp = list.filter((r) => !r.undone);
-    const undone = list.filter((r) => r.undone);
-    if (notBackedUp.length === 0) return db.outbox.count().then((waiting) => ({ notBackedUp, undone, waiting }));
-    // Only while something is refused is the outbox read row by row: it is short then, as the
-    // device is online and pushing.
-    const refused = new Set(notBackedUp.map(refusalKey));
-    return db.outbox
-      .filter((row) => !refused.has(refusalKey({ table: row.table, id: row.record_id })))
-      .count()
-      .then((waiting) => ({ notBackedUp, undone, waiting }));
-  });
-}
-
-/** The backup state of the current shop, kept up to date; undefined until first read. */
-export function useBackupState(): BackupState | undefined {
-  return useCachedQuery("useBackupState", () => readBackupState(currentDb()));
 }

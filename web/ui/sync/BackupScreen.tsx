@@ -3,7 +3,7 @@
 import { useEffect, useState } from "react";
 import { initAuth, linkMembership, needsSignInAgain, signOutHere, useAccount } from "../../data/account";
 import { useBusiness, useMeta, useOnline, useRole } from "../../data/live";
-import { useBackupState } from "../../data/refusals";
+import { useBackupState } from "../../data/backup-state";
 import { useRemoteConfig } from "../../data/remote-config";
 import { LAST_SYNCED_KEY, requestSync } from "../../data/scheduler";
 import { SUSPENDED, syncRefusalKey, useSyncStatus } from "../../data/scheduler/status";

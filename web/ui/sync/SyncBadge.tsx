@@ -3,7 +3,7 @@ import { ClockAlert, CloudAlert, CloudCheck, CloudUpload } from "lucide-react";
 import { useAccount } from "../../data/account";
 import { needsSignInAgain } from "../../data/account";
 import { useOnline } from "../../data/live";
-import { useBackupState } from "../../data/refusals";
+import { useBackupState } from "../../data/backup-state";
 import { useClockStatus, useSyncStatus } from "../../data/scheduler/status";
 import { useT } from "../../lib/i18n/useT";
 import { ACCOUNT_PAGE, SignInPill } from "../account";
