@@ -1,6 +1,6 @@
 // What the backend refused, on the backup screen: the records that exist on this phone only,
 // and the changes the shop did not accept, each counted by kind with the reason.
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import type { SyncTable } from "../../data/db";
 import { dismissUndone, refusalGroups, type Refusal } from "../../data/refusals";
 import { syncRefusalKey } from "../../data/scheduler/status";
@@ -57,18 +57,24 @@ function Groups({ list }: { list: readonly Refusal[] }) {
   );
 }
 
+/** A titled list of refused records with a note below, and anything more after it. */
+function RefusalList({ name, className, title, list, note, children }: { name: string; className: string; title: string; list: readonly Refusal[]; note: string; children?: ReactNode }) {
+  return (
+    <section className={className} aria-labelledby={`${name}-title`} data-testid={name}>
+      <h2 id={`${name}-title`} className="backup-refused-title">
+        {title}
+      </h2>
+      <Groups list={list} />
+      <p className="hint">{note}</p>
+      {children}
+    </section>
+  );
+}
+
 /** Records the backend holds nothing of: they stay on this phone and are sent again. */
 export function RefusedRecords({ refused }: { refused: readonly Refusal[] }) {
   const t = useT();
-  return (
-    <section className="backup-refused" aria-labelledby="backup-refused-title" data-testid="backup-refused">
-      <h2 id="backup-refused-title" className="backup-refused-title">
-        {t("refusedHeading")}
-      </h2>
-      <Groups list={refused} />
-      <p className="hint">{t("refusedNote", { count: refused.length })}</p>
-    </section>
-  );
+  return <RefusalList name="backup-refused" className="backup-refused" title={t("refusedHeading")} list={refused} note={t("refusedNote", { count: refused.length })} />;
 }
 
 /** Changes the backend refused and replaced with its own records, until the user has seen them. */
@@ -86,15 +92,10 @@ export function UndoneChanges({ undone }: { undone: readonly Refusal[] }) {
     }
   };
   return (
-    <section className="card backup-undone" aria-labelledby="backup-undone-title" data-testid="backup-undone">
-      <h2 id="backup-undone-title" className="backup-refused-title">
-        {t("undoneHeading")}
-      </h2>
-      <Groups list={undone} />
-      <p className="hint">{t("undoneNote")}</p>
+    <RefusalList name="backup-undone" className="card backup-undone" title={t("undoneHeading")} list={undone} note={t("undoneNote")}>
       <Button kind="secondary" disabled={busy} onClick={() => void seen()}>
         {t("undoneSeen")}
       </Button>
-    </section>
+    </RefusalList>
   );
 }
