@@ -1,4 +1,4 @@
-export { pushOutbox, unsettledFailures, PUSH_BATCH, SPLIT_BUDGET, RECEIPT_TOKEN_TAKEN, type PushResult, type PushFailure } from "./push";
+export { pushOutbox, unsettledFailures, PUSH_BATCH, SPLIT_BUDGET, type PushResult, type PushFailure } from "./push";
 export { pullTable, pullAll, stripServerColumns, PULL_PAGE, PULL_WORKERS } from "./pull";
 export { syncDatabase, type SyncResult } from "./sync";
 export { layawayNotes, notedKeys, clearNotedKeys, type PullNotes } from "./notes";
