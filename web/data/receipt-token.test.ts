@@ -1,6 +1,6 @@
 import { createHash, randomBytes, randomUUID } from "node:crypto";
 import { describe, expect, it } from "vitest";
-import { hasOwnReceiptToken, receiptToken, sha256 } from "./receipt-token";
+import { receiptToken, sha256 } from "./receipt-token";
 
 const hex = (b: Uint8Array) => Buffer.from(b).toString("hex");
 
@@ -20,8 +20,5 @@ describe("receipt tokens", () => {
     expect(receiptToken(shop, sale)).toBe(token);
     expect(receiptToken(other, sale)).not.toBe(token);
     expect(receiptToken(shop, randomUUID())).not.toBe(token);
-    expect(hasOwnReceiptToken({ business_id: shop, id: sale, receipt_token: token })).toBe(true);
-    expect(hasOwnReceiptToken({ business_id: other, id: sale, receipt_token: token })).toBe(false);
-    expect(hasOwnReceiptToken({ business_id: shop, id: sale, receipt_token: "" })).toBe(false);
   });
 });

@@ -21,16 +21,6 @@ export function receiptToken(businessId: string, saleId: string): string {
   return out;
 }
 
-/** Whether a sale carries the token made from its own business and id. */
-export function hasOwnReceiptToken(sale: { business_id?: unknown; id?: unknown; receipt_token?: unknown }): boolean {
-  return (
-    typeof sale.business_id === "string" &&
-    typeof sale.id === "string" &&
-    typeof sale.receipt_token === "string" &&
-    sale.receipt_token === receiptToken(sale.business_id, sale.id)
-  );
-}
-
 const K = new Uint32Array([
   0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5, 0xd807aa98, 0x12835b01,
   0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc,
