@@ -9,6 +9,8 @@ import "fake-indexeddb/auto";
 import { randomUUID } from "node:crypto";
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
+import { receiptToken } from "../../web/data/receipt-token";
+import { refusals } from "../../web/data/refusals";
 import { syncRefusalKey } from "../../web/data/scheduler/status";
 import type { Remote } from "../../web/data/remote/adapter";
 import { pushOutbox, syncDatabase } from "../../web/data/sync";
@@ -32,8 +34,6 @@ let soda: Record<string, unknown>;
 let unga: Record<string, unknown>;
 const stored: Record<string, Record<string, unknown>> = {};
 
-const ALPHABET = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-const token = () => Array.from({ length: 20 }, () => ALPHABET[Math.floor(Math.random() * ALPHABET.length)]).join("");
 
 const line = (product: Record<string, unknown> | null, qty: number, price: number, extra: Record<string, unknown> = {}) => ({
   product_id: product ? product.id : null, name: product ? product.name : "Gas refill", unit: "pc", factor: 1, qty, price,
@@ -42,10 +42,11 @@ const line = (product: Record<string, unknown> | null, qty: number, price: numbe
 type Line = ReturnType<typeof line>;
 const saleRow = (business: string, items: Line[], extra: Record<string, unknown> = {}) => {
   const total = Math.round(items.reduce((s, l) => s + l.line_total, 0) * 100) / 100;
-  return record(business, {
+  const row = record(business, {
     kind: "sale", status: "open", number: "INV-MR0001", customer_id: null, customer_name: "", items,
-    subtotal: total, vat_rate: 0, vat_amount: 0, total, receipt_token: token(), sold_at: Date.now(), ...extra,
+    subtotal: total, vat_rate: 0, vat_amount: 0, total, sold_at: Date.now(),
   });
+  return { ...row, receipt_token: receiptToken(business, row.id as string), ...extra } as Record<string, unknown>;
 };
 const payment = (business: string, sale: Record<string, unknown> | null, amount: number, extra: Record<string, unknown> = {}) =>
   record(business, { direction: "in", customer_id: null, supplier_id: null, sale_id: sale?.id ?? null, purchase_id: null, amount, method: "cash", reference: "", note: "", paid_at: Date.now(), ...extra });
@@ -320,6 +321,8 @@ describe("a helper's phone", () => {
     expect(result.failed).toEqual([{ table: "sales", message: "owner_only", records: [sale.id], final: true }]);
     expect(await phone.db.outbox.count()).toBe(0);
     expect((await phone.db.sales.get(sale.id))?.status).toBe("open");
+    // The phone keeps a note that its void was not accepted, until its user has seen it.
+    expect(await refusals(phone.db)).toEqual([{ table: "sales", id: sale.id, message: "owner_only", at: expect.any(Number), undone: true }]);
     expect((await sql("SELECT id FROM public.sales WHERE business_id = $1 AND id = $2", [shop, mine.id])).length).toBe(1);
     expect((await syncDatabase(phone.remote, shop, phone.db)).failed).toEqual([]);
   });

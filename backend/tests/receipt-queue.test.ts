@@ -8,6 +8,7 @@ import { setUserFromSession } from "../../web/data/account/session";
 import { currentDb, getMeta, setMeta } from "../../web/data/db";
 import { getSupabase, resetSupabaseForTests } from "../../web/data/remote/client";
 import { MAX_AGE_MS, QUEUE_KEY, queueReceipt, sendQueuedReceipts, type QueuedReceipt } from "../../web/printing/digital-receipts";
+import { receiptToken } from "../../web/data/receipt-token";
 import { env, mails, newBusiness, record, uniqueEmail } from "./helpers";
 
 const origin = "http://127.0.0.1:5173";
@@ -20,7 +21,8 @@ const queue = async () => (await getMeta<QueuedReceipt[]>(QUEUE_KEY)) ?? [];
 const outbox = () => mails().filter((m) => m.to === email);
 
 async function newSale(tag: string, customerId: string | null): Promise<string> {
-  const sale = record(shop, { number: `INV-Q${tag}`, kind: "sale", status: "open", customer_id: customerId, total: 100, items: [], receipt_token: `Queue${tag}`.padEnd(20, "x") });
+  const sale = record(shop, { number: `INV-Q${tag}`, kind: "sale", status: "open", customer_id: customerId, total: 100, items: [] });
+  sale.receipt_token = receiptToken(shop, sale.id as string);
   expect((await client.from("sales").upsert([sale])).error).toBeNull();
   await currentDb().table("sales").put(sale);
   sales[tag] = sale;

@@ -6,6 +6,7 @@ import type { AddressInfo } from "node:net";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { startBackend, type Backend } from "../testing/start";
+import { receiptToken } from "../../web/data/receipt-token";
 import { businessRow, record, signUp } from "../../tests/e2e/sync-helpers";
 
 let backend: Backend;
@@ -15,7 +16,7 @@ let failNext = false;
 let owner: SupabaseClient;
 let shop: string;
 let sale: Record<string, unknown>;
-const token = "Wapp23456789abcdefgh";
+let token = "";
 
 beforeAll(async () => {
   provider = http.createServer((req, res) => {
@@ -39,7 +40,9 @@ beforeAll(async () => {
   shop = crypto.randomUUID();
   expect((await owner.from("businesses").upsert([businessRow(shop, { name: "Duka Wapp" })])).error).toBeNull();
   const customer = record(shop, { name: "Otieno", phone: "+254 733 111 222" });
-  sale = record(shop, { number: "INV-WA0001", kind: "sale", status: "open", customer_id: customer.id, total: 50, items: [], receipt_token: token });
+  sale = record(shop, { number: "INV-WA0001", kind: "sale", status: "open", customer_id: customer.id, total: 50, items: [] });
+  token = receiptToken(shop, sale.id as string);
+  sale.receipt_token = token;
   expect((await owner.from("customers").upsert([customer])).error).toBeNull();
   expect((await owner.from("sales").upsert([sale])).error).toBeNull();
 }, 60_000);

@@ -4,6 +4,7 @@
 // project key are refused, and a guessed token or recipient gets nothing.
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
+import { receiptToken } from "../../web/data/receipt-token";
 import { anonClient, env, mails, newBusiness, record, signedIn } from "./helpers";
 
 type Who = { client: SupabaseClient; userId: string };
@@ -14,7 +15,7 @@ let shop: string;
 let otherShop: string;
 let sale: Record<string, unknown>;
 let bare: Record<string, unknown>;
-const token = "Rcpt23456789abcdefgh";
+let token = "";
 const email = `wanjiku-${Date.now()}@example.co.ke`;
 
 async function invoke(who: SupabaseClient, body: Record<string, unknown>): Promise<{ status: number; body: Record<string, unknown> }> {
@@ -39,7 +40,9 @@ beforeAll(async () => {
   const { data: code } = await owner.client.rpc("create_invite", { p_business: shop });
   expect((await helper.client.rpc("accept_invite", { p_code: code, p_name: "Juma" })).error).toBeNull();
   const customer = record(shop, { name: "Wanjiku", email, phone: "+254 712 345 678" });
-  sale = record(shop, { number: "INV-RC0001", kind: "sale", status: "open", customer_id: customer.id, customer_name: "Wanjiku", total: 500, items: [], receipt_token: token });
+  sale = record(shop, { number: "INV-RC0001", kind: "sale", status: "open", customer_id: customer.id, customer_name: "Wanjiku", total: 500, items: [] });
+  token = receiptToken(shop, sale.id as string);
+  sale.receipt_token = token;
   bare = record(shop, { number: "INV-RC0002", kind: "sale", status: "open", customer_id: customer.id, total: 10, items: [], receipt_token: "" });
   expect((await owner.client.from("customers").upsert([customer])).error).toBeNull();
   expect((await owner.client.from("sales").upsert([sale, bare])).error).toBeNull();

@@ -3,6 +3,7 @@
 // anonymous functions; invites make helpers; the owner removes helpers.
 import { describe, expect, it, beforeAll } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
+import { receiptToken } from "../../web/data/receipt-token";
 import { anonClient, env, newBusiness, record, signedIn, sql } from "./helpers";
 
 let a: { client: SupabaseClient; userId: string };
@@ -149,8 +150,9 @@ describe("RPC functions", () => {
   });
 
   it("answers a receipt link only for its token", async () => {
-    const token = "abcdefghijkmnopqrstu";
-    const sale = record(bizB, { number: "INV-XY0001", kind: "sale", status: "open", total: 1000, subtotal: 1000, items: [{ name: "Sugar", qty: 2, price: 500, line_total: 1000 }], receipt_token: token });
+    const sale = record(bizB, { number: "INV-XY0001", kind: "sale", status: "open", total: 1000, subtotal: 1000, items: [{ name: "Sugar", qty: 2, price: 500, line_total: 1000 }] });
+    const token = receiptToken(bizB, sale.id as string);
+    sale.receipt_token = token;
     const other = record(bizB, { number: "INV-XY0002", receipt_token: "" });
     await b.client.from("sales").upsert([sale, other]);
     await b.client.from("payments").upsert([record(bizB, { direction: "in", sale_id: sale.id, amount: 800 })]);

@@ -6,6 +6,7 @@
 import "fake-indexeddb/auto";
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
+import { refusals } from "../../web/data/refusals";
 import { syncDatabase } from "../../web/data/sync";
 import { device, edit } from "../../tests/e2e/sync-helpers";
 import { anonClient, caughtUp, newBusiness, record, signedIn, sql } from "./helpers";
@@ -149,10 +150,21 @@ describe("the credit right on the backend", () => {
     const result = await syncDatabase(phone.remote, shop, phone.db);
     expect(result.failed).toEqual([{ table: "sales", message: "not_allowed", records: [owed.id], final: true }]);
     expect(Number((await storedSale(s.id))?.total)).toBe(60);
-    // Refused for good, the sale leaves the outbox instead of holding it up; the backend has no
-    // copy of it, so the phone keeps its own.
-    expect(await phone.db.outbox.count()).toBe(0);
+    // Refused for good and held nowhere else, the sale stays on the phone, queued and noted as
+    // not backed up; the others do not wait for it.
+    const queued = async () => (await phone.db.outbox.toArray()).map((r) => `${r.table}:${r.record_id}`);
+    expect(await queued()).toEqual([`sales:${owed.id}`]);
+    expect(await refusals(phone.db)).toEqual([{ table: "sales", id: owed.id, message: "not_allowed", at: expect.any(Number) }]);
     expect([await storedSale(owed.id), (await phone.db.sales.get(owed.id))?.id]).toEqual([undefined, owed.id]);
+    const firstRefused = (await refusals(phone.db))[0].at;
+
+    // Sent again at every push, it is refused again while the right stays off, and lands once
+    // the owner gives it back; the note goes with it.
+    expect((await syncDatabase(phone.remote, shop, phone.db)).failed).toEqual([{ table: "sales", message: "not_allowed", records: [owed.id], final: true }]);
+    expect([await queued(), (await refusals(phone.db))[0].at]).toEqual([[`sales:${owed.id}`], firstRefused]);
+    await setRights({ credit: true });
+    expect((await syncDatabase(phone.remote, shop, phone.db)).failed).toEqual([]);
+    expect([await queued(), await refusals(phone.db), Number((await storedSale(owed.id))?.total)]).toEqual([[], [], 60]);
   });
 });
 

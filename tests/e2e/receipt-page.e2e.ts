@@ -10,6 +10,7 @@ import { startBackend, type Backend } from "../../backend/testing/start";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
 import { serveBuiltInterface } from "./lib/static-server";
+import { receiptToken } from "../../web/data/receipt-token";
 import { businessRow, record, signUp } from "./sync-helpers";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { within } from "../../scripts/lib/patience";
@@ -17,7 +18,7 @@ import { within } from "../../scripts/lib/patience";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
 let site: { url: string; close: () => Promise<void> };
-const token = "Pub23456789abcdefghj";
+let token = "";
 
 beforeAll(async () => {
   const www = tempDir("receipt-www");
@@ -40,8 +41,10 @@ beforeAll(async () => {
       { name: "Sugar 2 kg", qty: 2, unit: "pc", price: 300, line_total: 600 },
       { name: "Cooking oil 1 L", qty: 1, unit: "pc", price: 450, discount: 50, line_total: 400 },
     ],
-    subtotal: 1000, total: 1000, receipt_token: token,
+    subtotal: 1000, total: 1000,
   });
+  token = receiptToken(shop, sale.id);
+  sale.receipt_token = token;
   expect((await owner.client.from("sales").upsert([sale])).error).toBeNull();
   expect((await owner.client.from("payments").upsert([record(shop, { direction: "in", sale_id: sale.id, amount: 500, method: "cash" })])).error).toBeNull();
   expect((await owner.client.from("returns").upsert([record(shop, { sale_id: sale.id, total: 200 })])).error).toBeNull();

@@ -7,7 +7,8 @@ import { startBackend, type Backend } from "../../backend/testing/start";
 import { signUp } from "../../web/data/account";
 import { resetAccountForTests } from "../../web/data/account/session";
 import { createBusiness } from "../../web/data/business";
-import { getMeta, newToken } from "../../web/data/db";
+import { getMeta } from "../../web/data/db";
+import { receiptToken } from "../../web/data/receipt-token";
 import { AUTH_STORAGE_KEY, resetSupabaseForTests } from "../../web/data/remote/client";
 import { runSync } from "../../web/data/scheduler";
 import { resetSyncStatusForTests } from "../../web/data/scheduler/status";
@@ -58,11 +59,13 @@ describe("a receipt queued offline", () => {
 
     vi.stubGlobal("navigator", { onLine: false });
     const ctx = await writeContext();
-    const token = newToken();
+    let token = "";
     const saleId = await writeTransaction(async () => {
       const customer = { ...baseFields(ctx), name: "Akinyi", email: customerEmail, phone: "" };
       await putRecord("customers", customer);
-      const sale = { ...baseFields(ctx), number: "INV-OF0001", kind: "sale", status: "open", customer_id: customer.id, customer_name: "Akinyi", items: [], total: 120, receipt_token: token };
+      const fields = baseFields(ctx);
+      token = receiptToken(ctx.business_id, fields.id);
+      const sale = { ...fields, number: "INV-OF0001", kind: "sale", status: "open", customer_id: customer.id, customer_name: "Akinyi", items: [], total: 120, receipt_token: token };
       await putRecord("sales", sale);
       return sale.id as string;
     });

@@ -2,6 +2,7 @@
 // membership calls of the team screens.
 import { currentDb, getMeta, setMeta, syncTables, type ShopDatabase, type SyncTable } from "../db";
 import { keepDeviceUser } from "../device-user";
+import { REFUSALS_KEY } from "../refusals";
 import { createRemote } from "../remote/adapter";
 import { getSupabase } from "../remote/client";
 import { pulledOnlyTables, pushOutbox } from "../sync/push";
@@ -97,6 +98,8 @@ export async function rehomeLocalData(businessId: string, role: Role, userId: st
     // A change written while the push ran must not be lost either.
     if (!keep && !safeToSwitch(await summaryOf(db))) throw new Error(CHANGES_NOT_SENT);
     await db.outbox.clear();
+    // Notes of refused records name records that are about to go (web/data/refusals.ts).
+    if (!keep) await db.meta.delete(REFUSALS_KEY);
     if (typeof oldId === "string" && oldId && oldId !== businessId) await db.businesses.delete(oldId);
     const now = Date.now();
     for (const t of syncTables) {

@@ -6,7 +6,7 @@ import { createRemote } from "../remote/adapter";
 import { getSupabase } from "../remote/client";
 import { cachedRemoteConfig, loadRemoteConfig, type RemoteConfig } from "../remote-config";
 import { connectSyncScheduler } from "../sync-hook";
-import { pulledActNotes, syncDatabase } from "../sync";
+import { pulledActNotes, syncDatabase, unsettledFailures } from "../sync";
 import { viewSession } from "../view-session";
 import { setClockOffset, setSyncStatus, SUSPENDED } from "./status";
 import { browserHost, CHANGE_DEBOUNCE_MS, createScheduler, type SchedulerHost } from "./timing";
@@ -55,8 +55,11 @@ export async function runSync(): Promise<void> {
   try {
     const result = await syncDatabase(remote, businessId, db, pulledActNotes);
     setClockOffset(remote.clockOffset?.());
-    if (result.failed.length) {
-      setSyncStatus("error", result.failed[0].message);
+    // Records the backend refused for good are noted on the device and shown as not backed up
+    // (web/data/refusals.ts); they no more fail the run than they would pass at the next one.
+    const failed = unsettledFailures(result.failed);
+    if (failed.length) {
+      setSyncStatus("error", failed[0].message);
       return;
     }
     await setMeta(LAST_SYNCED_KEY, Date.now(), db);

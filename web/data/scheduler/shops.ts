@@ -23,7 +23,7 @@ import {
 } from "../db";
 import { createRemote } from "../remote/adapter";
 import { getSupabase } from "../remote/client";
-import { pulledActNotes, syncDatabase } from "../sync";
+import { pulledActNotes, syncDatabase, unsettledFailures } from "../sync";
 import { viewSession } from "../view-session";
 import { NO_BUSINESS } from "../writer";
 import { isOnline, LAST_SYNCED_KEY } from "./run";
@@ -124,7 +124,7 @@ async function passOverOtherShops(force: boolean): Promise<void> {
       const db = shopDb(shop.db);
       // Two devices' acts met there are settled once the shop is open again.
       const result = await syncDatabase(remote, shop.business_id, db, pulledActNotes);
-      if (result.failed.length === 0) await setMeta(LAST_SYNCED_KEY, Date.now(), db);
+      if (unsettledFailures(result.failed).length === 0) await setMeta(LAST_SYNCED_KEY, Date.now(), db);
     } catch {
       // Left stale: the next pass tries it again.
     }

@@ -1,4 +1,5 @@
 import { getCursor, type ShopDatabase } from "../db";
+import { refusalKey, refusals } from "../refusals";
 import type { Remote } from "../remote/adapter";
 
 // The backend judges a helper's write by the shop's rules as the helper's device last pulled
@@ -37,7 +38,11 @@ export async function sayPulledBusiness(remote: Remote, businessId: string, db: 
   if (!remote.notePulled) return;
   const note = noteOf((await db.meta.get(PULLED_NOTE_KEY))?.value);
   if (!note || note.said) return;
-  if ((await db.outbox.where("seq").belowOrEqual(note.seq).count()) > 0) return;
+  // A record the backend refused for good and never stored waits in the outbox until it lands;
+  // whatever rules it was written under, sending it again is judged as it stands.
+  const refused = new Set((await refusals(db)).map(refusalKey));
+  const older = await db.outbox.where("seq").belowOrEqual(note.seq).toArray();
+  if (older.some((row) => !refused.has(refusalKey({ table: row.table, id: row.record_id })))) return;
   try {
     await remote.notePulled(businessId, note.stamp);
   } catch {

@@ -4,7 +4,7 @@ import type { Remote } from "../remote/adapter";
 import type { PullNotes } from "./notes";
 import { pullAll } from "./pull";
 import { notePulledBusiness, sayPulledBusiness } from "./pulled-note";
-import { pushOutbox, type PushResult } from "./push";
+import { pushOutbox, unsettledFailures, type PushResult } from "./push";
 
 export interface SyncResult extends PushResult {
   pulled: number;
@@ -12,13 +12,14 @@ export interface SyncResult extends PushResult {
 
 /**
  * One synchronisation of a shop database: push, then pull. When the business itself could not
- * be pushed nothing is pulled. A pull failure fails the whole call.
+ * be pushed nothing is pulled (a business row the backend refused by its rules was taken back
+ * from it, and the pull goes on). A pull failure fails the whole call.
  */
 export async function syncDatabase(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes?: PullNotes | readonly PullNotes[]): Promise<SyncResult> {
   const pushed = await pushOutbox(remote, db);
   // What the backend's clock says against this device's, for the stamps of its next writes.
   await keepOffset(db, remote.clockOffset?.());
-  if (pushed.failed.some((f) => f.table === "businesses")) return { ...pushed, pulled: 0 };
+  if (unsettledFailures(pushed.failed).some((f) => f.table === "businesses")) return { ...pushed, pulled: 0 };
   await sayPulledBusiness(remote, businessId, db);
   const pulled = await pullAll(remote, businessId, db, notes);
   await notePulledBusiness(db);

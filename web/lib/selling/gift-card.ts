@@ -1,7 +1,8 @@
 // Gift cards: a card is a record with a code and a value; what is left on it is never stored
 // but worked out from the payments that name it, so a removed payment gives the money back.
 import { currentBusiness } from "../../data/business";
-import { currentDb, documentNumber, newId, newToken } from "../../data/db";
+import { currentDb, documentNumber, newId } from "../../data/db";
+import { receiptToken } from "../../data/receipt-token";
 import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, summaryMoney, translateForLog } from "../activity";
@@ -265,7 +266,7 @@ export async function sellGiftCard(request: CardRequest & { method: string; refe
       converted_sale_id: null,
       sold_at: ctx.now,
       created_by: ctx.created_by,
-      receipt_token: newToken(),
+      receipt_token: receiptToken(ctx.business_id, saleId),
       served_by: "",
     };
     await putRecord("sales", sale);

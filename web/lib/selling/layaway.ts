@@ -2,7 +2,8 @@
 // the layaway is made; the payments wait unattached until they reach the total, and then the
 // layaway becomes an ordinary sale.
 import { currentBusiness } from "../../data/business";
-import { currentDb, documentNumber, getMeta, newToken } from "../../data/db";
+import { currentDb, documentNumber, getMeta } from "../../data/db";
+import { receiptToken } from "../../data/receipt-token";
 import { derivedId } from "../../data/derived-id";
 import { requireRight } from "../../data/right-check";
 import { requireAmountsRight } from "./amount-right";
@@ -164,9 +165,10 @@ function layawayPayment(ctx: WriteContext, layaway: Layaway, entry: { amount: nu
 async function complete(ctx: WriteContext, layaway: Layaway, vat: { on: boolean; rate: number }): Promise<{ layaway: Layaway; sale: Sale }> {
   const lines = roundMoney(layaway.items.reduce((sum, l) => sum + l.line_total, 0));
   const d = roundMoney(Math.max(lines - layaway.total, 0));
+  const saleId = layawaySaleId(layaway.id, await layawayOpening(layaway.id));
   const sale: Sale = {
     ...baseFields(ctx),
-    id: layawaySaleId(layaway.id, await layawayOpening(layaway.id)),
+    id: saleId,
     kind: "sale",
     number: await documentNumber("sale"),
     customer_id: layaway.customer_id,
@@ -179,7 +181,7 @@ async function complete(ctx: WriteContext, layaway: Layaway, vat: { on: boolean;
     converted_sale_id: null,
     sold_at: ctx.now,
     created_by: ctx.created_by,
-    receipt_token: newToken(),
+    receipt_token: receiptToken(ctx.business_id, saleId),
     served_by: "",
     layaway_id: layaway.id,
     ...(d > 0 ? { discount: d, discount_reason: "" } : {}),

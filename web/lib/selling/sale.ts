@@ -1,7 +1,8 @@
 import { requireRight } from "../../data/right-check";
 import { requireAmountsRight } from "./amount-right";
 import { requirePriceRight } from "./price-right";
-import { currentDb, documentNumber, newToken } from "../../data/db";
+import { currentDb, documentNumber } from "../../data/db";
+import { receiptToken } from "../../data/receipt-token";
 import { derivedId } from "../../data/derived-id";
 import { currentBusiness } from "../../data/business";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
@@ -158,9 +159,11 @@ export async function makeSale(request: SaleRequest): Promise<Sale> {
       }
     }
 
+    const base = baseFields(ctx);
+    const saleId = onceId ?? base.id;
     const sale: Sale = {
-      ...baseFields(ctx),
-      ...(onceId ? { id: onceId } : {}),
+      ...base,
+      id: saleId,
       kind: request.kind,
       number: await documentNumber(request.kind),
       customer_id: request.customer_id ?? null,
@@ -173,7 +176,7 @@ export async function makeSale(request: SaleRequest): Promise<Sale> {
       converted_sale_id: null,
       sold_at: ctx.now,
       created_by: ctx.created_by,
-      receipt_token: newToken(),
+      receipt_token: receiptToken(ctx.business_id, saleId),
       served_by: isSale ? String(request.served_by ?? "").trim() : "",
       ...(isSale && request.served_by_id && String(request.served_by ?? "").trim() ? { served_by_id: request.served_by_id } : {}),
       ...(discountFields.discount != null ? discountFields : {}),

@@ -2,7 +2,8 @@
 // state of the backup, a button to back up now and signing out on this device.
 import { useEffect, useState } from "react";
 import { initAuth, linkMembership, needsSignInAgain, signOutHere, useAccount } from "../../data/account";
-import { useBusiness, useMeta, useOnline, useOutboxCount, useRole } from "../../data/live";
+import { useBusiness, useMeta, useOnline, useRole } from "../../data/live";
+import { useBackupState } from "../../data/backup-state";
 import { useRemoteConfig } from "../../data/remote-config";
 import { LAST_SYNCED_KEY, requestSync } from "../../data/scheduler";
 import { SUSPENDED, syncRefusalKey, useSyncStatus } from "../../data/scheduler/status";
@@ -14,10 +15,26 @@ import { isInstalledApp } from "../../native/host";
 import { AccountForm } from "../account";
 import { Button, PageSkeleton, StatusPill, toast, type Tone } from "../kit";
 import { PageHeader } from "../page-header";
+import { RefusedRecords, UndoneChanges } from "./RefusedRecords";
 import "./backup.css";
 
 function messageOf(e: unknown): string {
   return e instanceof Error ? e.message : String(e);
+}
+
+/**
+ * What the backend refused, on a device without an account: it syncs under a session of its
+ * own (a helper who joined by code), and its refused records are as much on it alone.
+ */
+function Refusals() {
+  const backup = useBackupState();
+  if (!backup || (backup.notBackedUp.length === 0 && backup.undone.length === 0)) return null;
+  return (
+    <div className="backup-refusals">
+      {backup.notBackedUp.length > 0 && <RefusedRecords refused={backup.notBackedUp} />}
+      {backup.undone.length > 0 && <UndoneChanges undone={backup.undone} />}
+    </div>
+  );
 }
 
 function NoAccount() {
@@ -41,6 +58,7 @@ function NoAccount() {
 
   return (
     <>
+      <Refusals />
       {owner && setUpBy?.role === "helper" && !signedOut && (
         <p className="notice" role="note">
           {t("setUpByHelperNote", { helper: setUpBy.name, owner: business?.settings?.owner?.name || t("roleOwner") })}
@@ -57,24 +75,27 @@ function SignedIn({ email }: { email: string }) {
   const language = useLanguage();
   const online = useOnline();
   const { status, error } = useSyncStatus();
-  const waiting = useOutboxCount();
+  const backup = useBackupState();
   const lastSynced = useMeta<number>(LAST_SYNCED_KEY);
   const config = useRemoteConfig();
   const [leaving, setLeaving] = useState(false);
   const suspended = !!config?.suspended || error === SUSPENDED;
 
   // Nothing is said of the changes waiting until they are counted: "everything is backed up"
-  // would be a guess, wrong while a sale still waits.
+  // would be a guess, wrong while a sale still waits. It is said only when nothing waits and
+  // nothing the backend refused is left on this phone alone.
   const [label, tone]: [string, Tone] | [null, null] =
     status === "syncing"
       ? [t("syncing"), "neutral"]
       : status === "error"
         ? [t("syncFailed"), "bad"]
-        : waiting === undefined
+        : backup === undefined
           ? [null, null]
-          : waiting > 0
-            ? [t("syncPending", { count: waiting }), "warn"]
-            : [t("syncDone"), "good"];
+          : backup.notBackedUp.length > 0
+            ? [t("syncNotBackedUp", { count: backup.notBackedUp.length }), "bad"]
+            : backup.waiting > 0
+              ? [t("syncPending", { count: backup.waiting }), "warn"]
+              : [t("syncDone"), "good"];
 
   const signOut = async () => {
     setLeaving(true);
@@ -101,12 +122,14 @@ function SignedIn({ email }: { email: string }) {
             {syncRefusalKey(error) ? t(syncRefusalKey(error)!) : error}
           </p>
         )}
+        {backup && backup.notBackedUp.length > 0 && <RefusedRecords refused={backup.notBackedUp} />}
         {typeof lastSynced === "number" && <p className="hint">{t("lastSynced", { when: formatDateTime(lastSynced, language) })}</p>}
         {!online && <p className="hint">{t("syncWhenOnline")}</p>}
         <Button disabled={!online || status === "syncing"} onClick={() => void requestSync().catch(() => {})}>
           {t("syncNow")}
         </Button>
       </div>
+      {backup && backup.undone.length > 0 && <UndoneChanges undone={backup.undone} />}
       <div className="backup-leave">
         <Button kind="secondary" disabled={leaving} onClick={() => void signOut()}>
           {t("signOut")}

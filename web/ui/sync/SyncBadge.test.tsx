@@ -4,7 +4,8 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { MemoryRouter } from "react-router";
 import { HAD_ACCOUNT_KEY, initAuth } from "../../data/account";
 import { resetAccountForTests, setUserFromSession } from "../../data/account/session";
-import { currentDb } from "../../data/db";
+import { currentDb, setMeta } from "../../data/db";
+import { dismissUndone, REFUSALS_KEY } from "../../data/refusals";
 import { resetLiveQueriesForTests } from "../../data/live";
 import { clockStatus, resetSyncStatusForTests, setClockOffset, setSyncStatus } from "../../data/scheduler/status";
 import { resetDataForTests } from "../../data/testing/reset";
@@ -67,6 +68,29 @@ describe("SyncBadge", () => {
     act(() => setSyncStatus("error", "permission denied"));
     const failed = screen.getByRole("link", { name: "Backup failed" });
     expect(failed.getAttribute("href")).toBe("/more/account");
+  });
+
+  it("tells records on this phone only apart from changes waiting, and changes not accepted until they are seen", async () => {
+    signIn();
+    const db = currentDb();
+    await db.outbox.bulkAdd([
+      { table: "sales", record_id: "s1", at: 1 },
+      { table: "sales", record_id: "s2", at: 1 },
+    ]);
+    await setMeta(REFUSALS_KEY, [{ table: "sales", id: "s1", message: "not_allowed", at: 1 }]);
+    show();
+    const badge = await screen.findByRole("link", { name: "1 record could not be backed up" });
+    expect(badge.className).toContain("tone-bad");
+    await act(async () => {
+      await setMeta(REFUSALS_KEY, [{ table: "sales", id: "s1", message: "owner_only", at: 1, undone: true }]);
+    });
+    await waitFor(() => expect(screen.getByRole("link", { name: "2 changes waiting to be sent" })).toBeTruthy());
+    await act(async () => {
+      await db.outbox.clear();
+    });
+    await waitFor(() => expect(screen.getByRole("link", { name: "1 change was not accepted" }).className).toContain("tone-warn"));
+    await act(() => dismissUndone());
+    await waitFor(() => expect(screen.getByRole("link", { name: "Everything is backed up" })).toBeTruthy());
   });
 
   it("says nothing of the backup until the changes waiting are counted", async () => {
