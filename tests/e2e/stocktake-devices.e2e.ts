@@ -92,7 +92,8 @@ describe("a stocktake on two phones", () => {
       const sold = Date.now();
       const sale = row({ number: "INV-TL0001", kind: "sale", status: "open", customer_id: null, customer_name: "", items: [{ product_id: soda.id, name: "Soda", unit: "pc", factor: 1, qty: 2, price: 60, line_total: 120 }], total: 120, sold_at: sold, receipt_token: "" });
       expect((await client.from("sales").upsert([sale])).error).toBeNull();
-      expect((await client.from("stock_movements").upsert([{ ...movement(soda.id, -2, "sale", sold), ref_id: sale.id }])).error).toBeNull();
+      // Written after the count, as a till stamps what it writes.
+      expect((await client.from("stock_movements").upsert([{ ...movement(soda.id, -2, "sale", sold), ref_id: sale.id, created_at: sold, updated_at: sold }])).error).toBeNull();
 
       // The owner counts the bread, and sees both counts once the helper's has come in.
       await reloadUntil(owner, stocktakePath, async () => (await owner.getByText("1 of 2 counted").count()) > 0);
