@@ -111,12 +111,15 @@ export function stampAfter(copy: object | undefined, stamp: number, s: Stamping)
 
 /**
  * Raises the stored clock of `db` to `stamp`; call it inside a transaction over `meta`. Answers
- * the meta write, or null when the stored value is already as far.
+ * the meta write, or null when there is nothing to keep: the stored value is already as far, or
+ * the clock stamps are read from (`now`: this device's, corrected as `stamping` corrects it) is
+ * past the stamp, and so will be at any later start. A device whose clock is right then writes
+ * nothing more with its records.
  */
-export function keepClock(db: ShopDatabase, stored: unknown, stamp: number): Promise<unknown> | null {
+export function keepClock(db: ShopDatabase, stored: unknown, stamp: number, now: number = Date.now()): Promise<unknown> | null {
   noteSeen(db, stamp);
   const greatest = greatestSeen(db);
-  return greatest > finite(stored) ? db.meta.put({ key: CLOCK_KEY, value: greatest }) : null;
+  return greatest > finite(stored) && greatest > now ? db.meta.put({ key: CLOCK_KEY, value: greatest }) : null;
 }
 
 /** Reads the stored clock and offset of `db`; call it inside the transaction that writes. */

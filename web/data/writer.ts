@@ -59,7 +59,7 @@ async function beginStamp(db: ShopDatabase): Promise<WriteState> {
 /** Keeps the transaction's greatest stamp in meta, once its writes are done. */
 async function endStamp(db: ShopDatabase, state: WriteState): Promise<void> {
   await Promise.all(state.queued);
-  if (state.issued > 0) await keepClock(db, state.stored, state.issued);
+  if (state.issued > 0) await keepClock(db, state.stored, state.issued, state.stamp.now);
 }
 
 /**
@@ -129,7 +129,7 @@ async function inStampedTransaction(db: ShopDatabase, stores: Table[], fn: (stat
     const own: WriteState = withMeta ? await beginStamp(db) : { queued: [], stamp: stamping(db), stored: undefined, issued: 0 };
     await fn(own);
     await Promise.all(own.queued);
-    if (withMeta && own.issued > 0) await keepClock(db, own.stored, own.issued);
+    if (withMeta && own.issued > 0) await keepClock(db, own.stored, own.issued, own.stamp.now);
     else noteSeen(db, own.issued);
     return;
   }

@@ -81,7 +81,7 @@ export async function undoReceivingSide(db: ShopDatabase, transferId: string, no
       await db.stock_movements.put({ ...m, deleted_at: now, updated_at: stamp });
       await db.outbox.add({ table: "stock_movements", record_id: m.id, at: now });
     }
-    if (issued) await keepClock(db, stored, issued);
+    if (issued) await keepClock(db, stored, issued, s.now);
   });
 }
 
