@@ -103,7 +103,7 @@ describe("the desk frame in the desktop program", () => {
   it("opens the till on F2 and saves a sale of 30 lines on F9, total and save button in view", async () => {
     const home = tempDir("home");
     const www = await interfaceWithSeed("frame-seed");
-    const bundle = installDriverBundle(home, "frame-check", www, DRIVER, ["index.html", "__seed/frame-seed.html"]);
+    const bundle = installDriverBundle(home, "frame-check", www, DRIVER, ["__seed/frame-seed.html"]);
 
     let run: DesktopRun | undefined;
     const seen: { name: string; body: Record<string, any> }[] = [];
@@ -227,7 +227,7 @@ describe("the kit's controls in the desktop program", () => {
   it("draws the starter list's checkboxes, the selects and the side menu's thin scroll bar itself", async () => {
     const home = tempDir("home");
     const www = await interfaceWithSeed("frame-seed");
-    const bundle = installDriverBundle(home, "kit-check", www, KIT_DRIVER, ["index.html", "__seed/frame-seed.html"]);
+    const bundle = installDriverBundle(home, "kit-check", www, KIT_DRIVER, ["__seed/frame-seed.html"]);
     let run: DesktopRun | undefined;
     const seen: { name: string; body: Record<string, any> }[] = [];
     let finished: (v: unknown) => void = () => {};

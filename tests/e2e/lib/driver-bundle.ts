@@ -3,6 +3,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { slowness } from "../../../scripts/lib/patience";
+import { APP_SHELL } from "../../../web/site/prerender/shells";
 
 /**
  * What every driver script starts with, inside its async body: `cfg` (the fixture file the test
@@ -25,16 +26,35 @@ export function driverHelpers(fixture: string): string {
   }`;
 }
 
-/** Copies `www` into the program's updates folder as bundle `id`, makes it current and adds the driver; returns its folder. */
-export function installDriverBundle(home: string, id: string, www: string, driver: string, pages: string[] = ["index.html"]): string {
+/**
+ * The pages the window opens on: the shell, answered for /app and every path without a file, and
+ * index.html ("/", and the only page of a bundle without a shell).
+ */
+const WINDOW_PAGES = [APP_SHELL, "index.html"];
+
+/** Edits each of the window's pages that the bundle folder `dir` has. */
+export function editWindowPages(dir: string, edit: (html: string) => string): void {
+  for (const page of WINDOW_PAGES) {
+    const file = path.join(dir, page);
+    if (fs.existsSync(file)) fs.writeFileSync(file, edit(fs.readFileSync(file, "utf8")));
+  }
+}
+
+/**
+ * Copies `www` into the program's updates folder as bundle `id`, makes it current and adds the
+ * driver to the window's pages (those of them the bundle has) and to `pages`; returns its folder.
+ */
+export function installDriverBundle(home: string, id: string, www: string, driver: string, pages: string[] = []): string {
   const updates = path.join(home, ".local/share/com.tellimoro.desktop/updates");
   const bundle = path.join(updates, id);
   fs.mkdirSync(updates, { recursive: true });
   fs.cpSync(www, bundle, { recursive: true });
   fs.writeFileSync(path.join(bundle, `${id}-driver.js`), driver);
+  const withDriver = (html: string) => html.replace("</body>", `<script src="/${id}-driver.js"></script></body>`);
+  editWindowPages(bundle, withDriver);
   for (const page of pages) {
     const file = path.join(bundle, page);
-    fs.writeFileSync(file, fs.readFileSync(file, "utf8").replace("</body>", `<script src="/${id}-driver.js"></script></body>`));
+    fs.writeFileSync(file, withDriver(fs.readFileSync(file, "utf8")));
   }
   fs.writeFileSync(path.join(updates, "ota.json"), JSON.stringify({ app_code: 486179, current: id, next: null, last_good: id, trial: false, failed: [] }));
   return bundle;
