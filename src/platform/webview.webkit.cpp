@@ -12,6 +12,7 @@
 #include "platform/main_loop.h"
 #include "platform/media_permission.h"
 #include "platform/webview.h"
+#include "platform/window_fit.h"
 
 namespace tellimoro::platform {
 
@@ -172,6 +173,19 @@ class GtkWebApp final : public WebApp {
     download_done_ = std::move(d);
   }
 
+  // The work area of the monitor the window will open on (the primary one, else the first), in
+  // the same logical pixels as the window's size; 0 x 0 when there is none.
+  static std::pair<int, int> work_area() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return {0, 0};
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return {0, 0};
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(monitor, &area);
+    return {area.width, area.height};
+  }
+
   Window* create_window(const WindowSettings& s, std::string* error) override {
     if (windows_.count(s.label)) {
       if (error) *error = "a window labelled " + s.label + " already exists";
@@ -183,7 +197,10 @@ class GtkWebApp final : public WebApp {
       return nullptr;
     }
     gtk_window_set_title(GTK_WINDOW(window), s.title.c_str());
-    gtk_window_set_default_size(GTK_WINDOW(window), s.width, s.height);
+    const auto [work_width, work_height] = work_area();
+    const WindowFit fit = fit_window(s.width, s.height, s.min_width, s.min_height, work_width, work_height);
+    gtk_window_set_default_size(GTK_WINDOW(window), fit.width, fit.height);
+    if (fit.maximize) gtk_window_maximize(GTK_WINDOW(window));
     if (s.min_width > 0 || s.min_height > 0) {
       GdkGeometry hints{};
       hints.min_width = s.min_width;
