@@ -214,6 +214,11 @@ class GtkWebApp final : public WebApp {
     webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
     // The barcode scanner's camera; who may use it is decided in on_permission_request.
     webkit_settings_set_enable_media_stream(settings, TRUE);
+    // Pages are drawn without WebKit's compositor. With it (WebKitGTK 2.50, drawing in software
+    // where there is no GPU), the window shows each page's last change before it goes still only
+    // once something else changes: a sticky button kept "Add 1 product" with four items ticked,
+    // and the last digit typed into a price stayed off the screen.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     if (const char* c = std::getenv("TELLIMORO_DEBUG_CONSOLE"); c && *c) {
       webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
     }

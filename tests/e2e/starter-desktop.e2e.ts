@@ -1,0 +1,174 @@
+// The starter list in the desktop program's window, ticked and priced with real clicks and keys
+// through GTK: the sticky button must show the count that pressing it adds, and a price typed
+// right after ticking must keep every key. What the view paints is read from the screen, since
+// the page's own text can be right while the window still shows an older picture.
+import { afterAll, describe, expect, it } from "vitest";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import type { AddressInfo } from "node:net";
+import path from "node:path";
+import { PNG } from "pngjs";
+import { desktopDisplay, screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop";
+import { artifactPath, tempDir } from "./lib/paths";
+import { driverHelpers, installDriverBundle } from "./lib/driver-bundle";
+import { interfaceWithSeed } from "./lib/seeded-interface";
+import { within } from "../../scripts/lib/patience";
+
+const cleanups: (() => unknown)[] = [];
+afterAll(async () => {
+  for (const c of cleanups.reverse()) await c();
+});
+
+const TICKS = 4;
+
+// Runs inside the window: seeds the shop, opens the starter list and, for each item, tells the
+// test where its box is and waits while the test clicks it and types its price; then reports
+// what the page holds.
+const DRIVER = String.raw`
+(async () => {
+  ${driverHelpers("/starter-fixture.json")}
+  const painted = async () => {
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    await sleep(300);
+  };
+  const box = (el) => {
+    const r = el.getBoundingClientRect();
+    return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2), left: Math.round(r.left), top: Math.round(r.top), width: Math.round(r.width), height: Math.round(r.height) };
+  };
+  try {
+    if (location.pathname.startsWith("/__seed/")) {
+      await waitFor(() => window.frameSeeded, "the seeded shop");
+      location.replace("/stock/starter");
+      return;
+    }
+    if (!localStorage.getItem("starter-check-seeded")) {
+      localStorage.setItem("starter-check-seeded", "1");
+      localStorage.setItem("pembrix.language", "en");
+      location.replace("/__seed/frame-seed.html");
+      return;
+    }
+    // No blinking caret in the pictures, so that two pictures of one screen are the same.
+    const still = document.createElement("style");
+    still.textContent = "input { caret-color: transparent !important; }";
+    document.head.append(still);
+    await waitFor(() => document.querySelector(".starter-item input[type=checkbox]:not(:disabled)") && document.querySelector(".sticky-action button"), "the starter list");
+    await painted();
+    for (let i = 0; i < cfg.ticks; i++) {
+      const free = [...document.querySelectorAll(".starter-item input[type=checkbox]:not(:disabled):not(:checked)")].find((b) => {
+        const r = b.getBoundingClientRect();
+        return r.top > 80 && r.bottom < document.querySelector(".sticky-action").getBoundingClientRect().top - 8;
+      });
+      if (!free) throw new Error("no free box in view");
+      // The test clicks the box and types the price at once, as a person at the counter does.
+      await report("tick", { at: box(free), price: String(100 + i * 20) });
+      const field = await waitFor(() => free.closest(".starter-item").querySelector("input:not([type=checkbox])"), "the price field");
+      await waitFor(() => field.value === String(100 + i * 20), "the typed price " + (100 + i * 20) + " (it reads " + field.value + ")", 5000).catch(() => {});
+      await painted();
+      const button = document.querySelector(".sticky-action button");
+      // The focused price field is scrolled clear of the bar.
+      await waitFor(() => field.getBoundingClientRect().bottom <= document.querySelector(".sticky-action").getBoundingClientRect().top, "the price field clear of the sticky bar", 5000).catch(() => {});
+      await painted();
+      await report("ticked", { clear: field.getBoundingClientRect().bottom <= document.querySelector(".sticky-action").getBoundingClientRect().top, count: document.querySelectorAll(".starter-item input:checked").length, label: button.textContent, button: box(button), price: field.value, field: box(field) });
+    }
+    await report("done", {});
+  } catch (e) {
+    await report("error", { message: String(e), at: location.href, body: document.body.innerText.slice(0, 300) });
+  }
+})();
+`;
+
+function xdotool(run: DesktopRun, ...args: string[]): void {
+  const found = desktopDisplay(run);
+  if (!found) throw new Error("the program's display was not found");
+  const r = spawnSync("xdotool", args, { env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority }, encoding: "utf8", timeout: within(10_000) });
+  if (r.status !== 0) throw new Error(`xdotool ${args.join(" ")}: ${r.stderr}`);
+}
+
+type Box = { x: number; y: number; left: number; top: number; width: number; height: number };
+
+/** The pixels inside a control (its edges, where what lies behind shows through, left out), as one buffer to compare. */
+function crop(file: string, b: Box, inset = 6): Buffer {
+  const png = PNG.sync.read(fs.readFileSync(file));
+  const rows: Buffer[] = [];
+  for (let y = b.top + inset; y < b.top + b.height - inset; y++) rows.push(png.data.subarray((y * png.width + b.left + inset) * 4, (y * png.width + b.left + b.width - inset) * 4));
+  return Buffer.concat(rows);
+}
+
+const differing = (a: Buffer, b: Buffer) => {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 4) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
+  return n;
+};
+
+describe("the starter list in the desktop program", () => {
+  it("shows on its sticky button the count it adds, and keeps every key of a price typed right after a tick", async () => {
+    const home = tempDir("home");
+    const www = await interfaceWithSeed("frame-seed");
+    const bundle = installDriverBundle(home, "starter-check", www, DRIVER, ["__seed/frame-seed.html"]);
+    let run: DesktopRun | undefined;
+    const seen: { name: string; body: Record<string, any> }[] = [];
+    const stale: string[] = [];
+    const unchanged: string[] = [];
+    let previousButton: Buffer | undefined;
+    let finished: (v: unknown) => void = () => {};
+    const done = new Promise((r) => (finished = r));
+    const listener = http.createServer((req, res) => {
+      let body = "";
+      req.on("data", (d) => (body += d));
+      req.on("end", async () => {
+        const name = (req.url ?? "").replace(/^\/at\//, "");
+        const got = body ? JSON.parse(body) : {};
+        seen.push({ name, body: got });
+        try {
+          if (name === "tick" && run) {
+            xdotool(run, "mousemove", String(got.at.x), String(got.at.y), "click", "1");
+            xdotool(run, "type", "--delay", "15", got.price);
+          } else if (name === "ticked" && run) {
+            const n = seen.filter((s) => s.name === "ticked").length;
+            const shot = artifactPath(`starter-desktop-${n}.png`);
+            screenshotDesktop(run, shot);
+            // The same screen once the view has been made to paint it all again: the window
+            // resized by a pixel and back.
+            xdotool(run, "search", "--name", "^Tellimoro$", "windowsize", "%@", "1279", "800");
+            await new Promise((r) => setTimeout(r, 700));
+            xdotool(run, "search", "--name", "^Tellimoro$", "windowsize", "%@", "1280", "800");
+            await new Promise((r) => setTimeout(r, 1000));
+            const again = artifactPath(`starter-desktop-${n}-repainted.png`);
+            screenshotDesktop(run, again);
+            for (const part of ["button", "field"] as const) {
+              const [before, after] = [crop(shot, got[part]), crop(again, got[part])];
+              if (!before.equals(after)) stale.push(`${part} after tick ${n}: ${differing(before, after)} pixels`);
+            }
+            const button = crop(shot, got.button);
+            if (previousButton?.equals(button)) unchanged.push(`button after tick ${n}`);
+            previousButton = button;
+          } else if (name === "error" && run) {
+            screenshotDesktop(run, artifactPath("starter-desktop-error.png"));
+          }
+        } catch (e) {
+          seen.push({ name: "test-error", body: { message: String(e) } });
+          finished(null);
+        }
+        res.writeHead(200, { "access-control-allow-origin": "*", "content-type": "text/plain" });
+        res.end("go");
+        if (name === "done" || name === "error") finished(null);
+      });
+    });
+    await new Promise<void>((r) => listener.listen(0, "127.0.0.1", r));
+    cleanups.push(() => new Promise((r) => listener.close(r)));
+    fs.writeFileSync(path.join(bundle, "starter-fixture.json"), JSON.stringify({ port: (listener.address() as AddressInfo).port, ticks: TICKS }));
+
+    run = startDesktop({ home, smoke: false });
+    cleanups.push(() => run!.stop());
+    const r = run;
+    await Promise.race([done, r.exited, new Promise((res) => setTimeout(res, within(180_000)))]);
+
+    const ticked = seen.filter((s) => s.name === "ticked").map((s) => s.body);
+    expect(seen.map((s) => s.name).filter((n) => n !== "tick"), JSON.stringify(seen) + r.stderr()).toEqual([...Array(TICKS).fill("ticked"), "done"]);
+    expect(ticked.map((t) => [t.count, t.label, t.price, t.clear])).toEqual(
+      Array.from({ length: TICKS }, (_, i) => [i + 1, i === 0 ? "Add 1 product" : `Add ${i + 1} products`, String(100 + i * 20), true]),
+    );
+    expect({ stale, unchanged }).toEqual({ stale: [], unchanged: [] });
+  });
+});
