@@ -8,7 +8,6 @@ import fs from "node:fs";
 import http from "node:http";
 import type { AddressInfo } from "node:net";
 import path from "node:path";
-import { PNG } from "pngjs";
 import { desktopDisplay, screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop";
 import { artifactPath, tempDir } from "./lib/paths";
 import { driverHelpers, installDriverBundle } from "./lib/driver-bundle";
@@ -87,17 +86,16 @@ function xdotool(run: DesktopRun, ...args: string[]): void {
 
 type Box = { x: number; y: number; left: number; top: number; width: number; height: number };
 
-/** The pixels inside a control (its edges, where what lies behind shows through, left out), as one buffer to compare. */
+/** The pixels inside a control (its edges, where what lies behind shows through, left out), as RGB bytes to compare. */
 function crop(file: string, b: Box, inset = 6): Buffer {
-  const png = PNG.sync.read(fs.readFileSync(file));
-  const rows: Buffer[] = [];
-  for (let y = b.top + inset; y < b.top + b.height - inset; y++) rows.push(png.data.subarray((y * png.width + b.left + inset) * 4, (y * png.width + b.left + b.width - inset) * 4));
-  return Buffer.concat(rows);
+  const r = spawnSync("convert", [file, "-crop", `${b.width - 2 * inset}x${b.height - 2 * inset}+${b.left + inset}+${b.top + inset}`, "+repage", "rgb:-"], { maxBuffer: 64 << 20, timeout: within(20_000) });
+  if (r.status !== 0) throw new Error(`convert: ${r.stderr}`);
+  return r.stdout;
 }
 
 const differing = (a: Buffer, b: Buffer) => {
   let n = 0;
-  for (let i = 0; i < a.length; i += 4) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
+  for (let i = 0; i < a.length; i += 3) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
   return n;
 };
 
