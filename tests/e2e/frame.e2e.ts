@@ -13,7 +13,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, wwwDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
-import { axeFindings, cutPlaceholders, cutTexts, drawn, inBothSheetOrders, scanRows, sideways } from "./lib/page-checks";
+import { axeFindings, cutPlaceholders, cutTexts, drawn, inBothSheetOrders, scanRows, sideways, splitNumbers } from "./lib/page-checks";
 import { wedgeScan } from "./sale-shop";
 import { routerPattern, routeTable } from "../../web/ui/route-table";
 import { within } from "../../scripts/lib/patience";
@@ -105,6 +105,7 @@ async function checkPage(page: Page, href: string, checks: Checks, faults: strin
   const over = await sideways(page);
   if (over > 0) faults.push(`${at}: scrolls ${over} px sideways`);
   for (const cut of await cutTexts(page)) faults.push(`${at}: cut text ${cut}`);
+  for (const split of await splitNumbers(page)) faults.push(`${at}: split number ${split}`);
   if (checks.scan) {
     // Measured once the main pages' code is in, which once brought a second copy of the main sheet.
     await afterRoutePreload(page);
@@ -351,17 +352,17 @@ describe("the phone frame at 390 x 844", () => {
 
   it("reaches every shop page from /app through the tabs and links, each whole on the screen with nothing serious for axe", async () => {
     const faults: string[] = [];
-    const reached = await walk(page, false, { pass: "en", axe: "all", scan: true }, faults, hrefs);
+    const reached = await walk(page, false, { pass: "en", axe: "all", scan: true, placeholders: true }, faults, hrefs);
     expect(expected.filter((p) => !reached.includes(p))).toEqual([]);
     expect(faults).toEqual([]);
   }, within(400_000));
 
-  it("keeps every page to the screen in Kiswahili, French and Portuguese, the scan rows in Kiswahili too, the light theme's texts in contrast", async () => {
+  it("keeps every page to the screen in Kiswahili, French and Portuguese, the scan rows in Kiswahili too, every placeholder whole, the light theme's texts in contrast", async () => {
     const faults: string[] = [];
-    await revisit(page, hrefs, "sw", "dark", { pass: "sw", scan: true }, faults);
+    await revisit(page, hrefs, "sw", "dark", { pass: "sw", scan: true, placeholders: true }, faults);
     await page.screenshot({ path: artifactPath("frame-phone-390-sw-last.png") });
-    await revisit(page, hrefs, "fr", "dark", { pass: "fr" }, faults);
-    await revisit(page, hrefs, "pt", "light", { pass: "pt light", axe: "contrast" }, faults);
+    await revisit(page, hrefs, "fr", "dark", { pass: "fr", placeholders: true }, faults);
+    await revisit(page, hrefs, "pt", "light", { pass: "pt light", axe: "contrast", placeholders: true }, faults);
     expect(faults).toEqual([]);
   }, within(400_000));
 
