@@ -173,6 +173,16 @@ class GtkWebApp final : public WebApp {
     download_done_ = std::move(d);
   }
 
+  // Switches off one of the engine's features by its name; a name this engine lacks is left alone.
+  static void disable_feature(WebKitSettings* settings, const char* name) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+      WebKitFeature* feature = webkit_feature_list_get(features, i);
+      if (g_strcmp0(webkit_feature_get_identifier(feature), name) == 0) webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+    webkit_feature_list_unref(features);
+  }
+
   // The work area of the monitor the window will open on (the primary one, else the first), in
   // the same logical pixels as the window's size; 0 x 0 when there is none.
   static std::pair<int, int> work_area() {
@@ -214,11 +224,11 @@ class GtkWebApp final : public WebApp {
     webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
     // The barcode scanner's camera; who may use it is decided in on_permission_request.
     webkit_settings_set_enable_media_stream(settings, TRUE);
-    // Pages are drawn without WebKit's compositor. With it (WebKitGTK 2.50, drawing in software
-    // where there is no GPU), the window shows each page's last change before it goes still only
-    // once something else changes: a sticky button kept "Add 1 product" with four items ticked,
-    // and the last digit typed into a price stayed off the screen.
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    // Pages scroll on the page's own thread. Scrolled by the compositor's thread (WebKitGTK 2.50),
+    // a sticky bar whose text changed while the page scrolled kept showing its old text until
+    // the window was drawn anew: the starter list's button said "Add 1 product" with four items
+    // ticked, and pressing it added four.
+    disable_feature(settings, "ThreadedScrolling");
     if (const char* c = std::getenv("TELLIMORO_DEBUG_CONSOLE"); c && *c) {
       webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
     }
