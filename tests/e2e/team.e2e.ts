@@ -41,16 +41,20 @@ describe("helpers and their rights", () => {
     expect(await shopMeta(helper, "role")).toBe("helper");
 
     // The owner's row names the owner, not the account's e-mail.
-    await owner.reload();
-    await owner.locator(".team-list .team-row", { hasText: "Mama Amina" }).waitFor({ timeout: within(30_000) });
-    expect(await owner.locator(".team-list").textContent()).not.toContain(email);
-    await wholePageShot(owner, "team-owner-list.png");
     // The helper, who joined with the code and no login of its own, reads how its backup stands.
-    await helper.goto(`${site.url}/more`);
-    const backupRow = helper.getByRole("link", { name: /Nakala na usawazishaji|Backup/ });
-    await backupRow.waitFor({ timeout: within(30_000) });
-    await expect.poll(() => backupRow.textContent(), { timeout: within(30_000) }).toMatch(/Kila kitu kimehifadhiwa|yanasubiri kutumwa|linasubiri kutumwa/);
-    await wholePageShot(helper, "team-helper-more.png");
+    for (const [width, height] of [[390, 844], [1366, 768]]) {
+      await owner.setViewportSize({ width, height });
+      await owner.reload();
+      await owner.locator(".team-list .team-row", { hasText: "Mama Amina" }).waitFor({ timeout: within(30_000) });
+      expect(await owner.locator(".team-list").textContent()).not.toContain(email);
+      await wholePageShot(owner, `team-owner-list-${width}.png`);
+      await helper.setViewportSize({ width, height });
+      await helper.goto(`${site.url}/more`);
+      const backupRow = helper.getByRole("link", { name: /Nakala na usawazishaji/ });
+      await backupRow.waitFor({ timeout: within(30_000) });
+      await expect.poll(() => backupRow.textContent(), { timeout: within(30_000) }).toMatch(/Kila kitu kimehifadhiwa|yanasubiri kutumwa|linasubiri kutumwa/);
+      await wholePageShot(helper, `team-helper-more-${width}.png`);
+    }
 
     // The sale screen's payment choices, once the scanned product is in the cart. A start syncs
     // a second after the page is up and the screen follows what the sync brings, so each load
