@@ -3,7 +3,7 @@ import { shellFiles } from "./plugin";
 import { hostingRules, servedFile } from "./shells";
 
 describe("the file a server answers for a path", () => {
-  const files = new Set(["index.html", "sw.html", "app.html", "guides.html", "guides/pos-for-duka.html", "assets/index-x.js", "feedback.html"]);
+  const files = new Set(["index.html", "sw.html", "app.html", "site.html", "guides.html", "guides/pos-for-duka.html", "assets/index-x.js", "feedback.html"]);
   const isFile = (f: string) => files.has(f);
   it.each([
     ["/", "index.html"],
@@ -29,6 +29,11 @@ describe("the file a server answers for a path", () => {
     ["/a\\b", "app.html"],
   ])("%s gets %s", (path, file) => {
     expect(servedFile(path, isFile)).toBe(file);
+  });
+
+  it("answers index.html in a folder without the shells", () => {
+    const only = (f: string) => f === "index.html";
+    expect(["/app", "/blog/a-post", "/../x"].map((p) => servedFile(p, only))).toEqual(["index.html", "index.html", "index.html"]);
   });
 
   it("gives a static host rules for the app's own paths that have no file, blog posts the site shell", () => {

@@ -23,16 +23,21 @@ export function shellFor(pathname: string): string {
 
 /**
  * The file (relative to the built folder, "/"-separated) that answers `pathname`, given a test of
- * which files exist there. Paths that climb out of the folder get the shell.
+ * which files exist there. Paths that climb out of the folder get the shell; a folder without the
+ * shells (a page of its own, an older build) gets its index.html.
  */
 export function servedFile(pathname: string, isFile: (relative: string) => boolean): string {
+  const shell = () => {
+    const page = shellFor(pathname);
+    return isFile(page) ? page : "index.html";
+  };
   const segments = pathname.split("/").filter((s) => s !== "" && s !== ".");
-  if (segments.includes("..") || segments.some((s) => s.includes("\\"))) return shellFor(pathname);
+  if (segments.includes("..") || segments.some((s) => s.includes("\\"))) return shell();
   const relative = segments.join("/");
   if (relative === "") return "index.html";
   if (isFile(relative)) return relative;
   if (isFile(`${relative}.html`)) return `${relative}.html`;
-  return shellFor(pathname);
+  return shell();
 }
 
 /**
