@@ -4,14 +4,11 @@
 // does (nothing sideways, no text cut short, every search placeholder whole) and waits for the
 // test's picture of the whole screen before it moves on.
 import { afterAll, describe, expect, it } from "vitest";
-import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
-import type { AddressInfo } from "node:net";
 import path from "node:path";
-import { desktopDisplay, screenshotDesktop, startDesktop, windowGeometry, type DesktopRun } from "./lib/desktop";
+import { screenshotDesktop, startDesktop, windowGeometry, xdotool, type DesktopRun } from "./lib/desktop";
 import { artifactPath, tempDir } from "./lib/paths";
-import { driverHelpers, installDriverBundle } from "./lib/driver-bundle";
+import { driverHelpers, driverListener, installDriverBundle, seededStart } from "./lib/driver-bundle";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { within } from "../../scripts/lib/patience";
 
@@ -74,17 +71,7 @@ const DRIVER = String.raw`
     await report(name, { faults: faults(), width: innerWidth, height: innerHeight, ...(extra || {}) });
   };
   try {
-    if (location.pathname.startsWith("/__seed/")) {
-      await waitFor(() => window.frameSeeded, "the seeded shop");
-      location.replace("/app");
-      return;
-    }
-    if (!localStorage.getItem("screens-check-seeded")) {
-      localStorage.setItem("screens-check-seeded", "1");
-      localStorage.setItem("pembrix.language", "en");
-      location.replace("/__seed/frame-seed.html");
-      return;
-    }
+    ${seededStart("screens-check-seeded", "/__seed/frame-seed.html", "/app")}
     await waitFor(() => document.querySelector(".app-frame main h1"), "the app frame");
     // The test sizes the window before the screens are drawn.
     await report("ready", {});
@@ -146,13 +133,6 @@ const DRIVER = String.raw`
 })();
 `;
 
-function xdotool(run: DesktopRun, ...args: string[]): void {
-  const found = desktopDisplay(run);
-  if (!found) throw new Error("the program's display was not found");
-  const r = spawnSync("xdotool", args, { env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority }, encoding: "utf8", timeout: within(10_000) });
-  if (r.status !== 0) throw new Error(`xdotool ${args.join(" ")}: ${r.stderr}`);
-}
-
 describe("the mended screens in the desktop program", () => {
   it.each([
     ["desk", "1366x768", null],
@@ -162,42 +142,26 @@ describe("the mended screens in the desktop program", () => {
     const www = await interfaceWithSeed("frame-seed");
     const bundle = installDriverBundle(home, "screens-check", www, DRIVER, ["__seed/frame-seed.html"]);
     let run: DesktopRun | undefined;
-    const seen: { name: string; body: Record<string, any> }[] = [];
-    let finished: (v: unknown) => void = () => {};
-    const done = new Promise((r) => (finished = r));
-    const listener = http.createServer((req, res) => {
-      let body = "";
-      req.on("data", (d) => (body += d));
-      req.on("end", async () => {
-        const name = (req.url ?? "").replace(/^\/at\//, "");
-        seen.push({ name, body: body ? JSON.parse(body) : {} });
-        try {
-          if (name === "ready" && run && resize) {
-            xdotool(run, "search", "--name", "^Tellimoro$", "windowsize", "%@", String(resize[0]), String(resize[1]));
-          } else if (run && name !== "ready" && name !== "done") {
-            // The pointer moved over an empty corner makes the view draw to the screen.
-            xdotool(run, "mousemove", "2", String(seen.length % 2 ? 300 : 302));
-            await new Promise((r) => setTimeout(r, 600));
-            screenshotDesktop(run, artifactPath(`screens-desktop-${size}-${name}.png`));
-            if (name === "till") seen.at(-1)!.body.window = windowGeometry(run);
-          }
-        } catch (e) {
-          seen.push({ name: "test-error", body: { message: String(e) } });
-          finished(null);
-        }
-        res.writeHead(200, { "access-control-allow-origin": "*", "content-type": "text/plain" });
-        res.end("go");
-        if (name === "done" || name === "error") finished(null);
-      });
-    });
-    await new Promise<void>((r) => listener.listen(0, "127.0.0.1", r));
-    cleanups.push(() => new Promise((r) => listener.close(r)));
-    fs.writeFileSync(path.join(bundle, "screens-fixture.json"), JSON.stringify({ port: (listener.address() as AddressInfo).port, desk: size === "desk" }));
+    const listener = await driverListener(async (report) => {
+      if (!run || report.name === "done") return;
+      if (report.name === "ready") {
+        if (resize) xdotool(run, "search", "--name", "^Tellimoro$", "windowsize", "%@", String(resize[0]), String(resize[1]));
+        return;
+      }
+      // The pointer moved over an empty corner makes the view draw to the screen.
+      xdotool(run, "mousemove", "2", String(listener.seen.length % 2 ? 300 : 302));
+      await new Promise((r) => setTimeout(r, 600));
+      screenshotDesktop(run, artifactPath(`screens-desktop-${size}-${report.name}.png`));
+      if (report.name === "till") report.body.window = windowGeometry(run);
+    }, ["done", "error"]);
+    cleanups.push(() => listener.close());
+    fs.writeFileSync(path.join(bundle, "screens-fixture.json"), JSON.stringify({ port: listener.port, desk: size === "desk" }));
 
     run = startDesktop({ home, smoke: false, screen });
     cleanups.push(() => run!.stop());
     const r = run;
-    await Promise.race([done, r.exited, new Promise((res) => setTimeout(res, within(240_000)))]);
+    await Promise.race([listener.finished, r.exited, new Promise((res) => setTimeout(res, within(240_000)))]);
+    const seen = listener.seen;
 
     expect(seen.map((s) => s.name), JSON.stringify(seen.at(-1)) + r.stderr()).toEqual(["ready", ...SCREENS, "done"]);
     const by = Object.fromEntries(seen.map((s) => [s.name, s.body]));

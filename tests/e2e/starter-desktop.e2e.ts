@@ -5,12 +5,10 @@
 import { afterAll, describe, expect, it } from "vitest";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
-import type { AddressInfo } from "node:net";
 import path from "node:path";
-import { desktopDisplay, screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop";
+import { screenshotDesktop, startDesktop, xdotool, type DesktopRun } from "./lib/desktop";
 import { artifactPath, tempDir } from "./lib/paths";
-import { driverHelpers, installDriverBundle } from "./lib/driver-bundle";
+import { driverHelpers, driverListener, installDriverBundle, seededStart } from "./lib/driver-bundle";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { within } from "../../scripts/lib/patience";
 
@@ -36,17 +34,7 @@ const DRIVER = String.raw`
     return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2), left: Math.round(r.left), top: Math.round(r.top), width: Math.round(r.width), height: Math.round(r.height) };
   };
   try {
-    if (location.pathname.startsWith("/__seed/")) {
-      await waitFor(() => window.frameSeeded, "the seeded shop");
-      location.replace("/stock/starter");
-      return;
-    }
-    if (!localStorage.getItem("starter-check-seeded")) {
-      localStorage.setItem("starter-check-seeded", "1");
-      localStorage.setItem("pembrix.language", "en");
-      location.replace("/__seed/frame-seed.html");
-      return;
-    }
+    ${seededStart("starter-check-seeded", "/__seed/frame-seed.html", "/stock/starter")}
     // No blinking caret in the pictures, so that two pictures of one screen are the same.
     const still = document.createElement("style");
     still.textContent = "input { caret-color: transparent !important; }";
@@ -79,13 +67,6 @@ const DRIVER = String.raw`
 })();
 `;
 
-function xdotool(run: DesktopRun, ...args: string[]): void {
-  const found = desktopDisplay(run);
-  if (!found) throw new Error("the program's display was not found");
-  const r = spawnSync("xdotool", args, { env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority }, encoding: "utf8", timeout: within(10_000) });
-  if (r.status !== 0) throw new Error(`xdotool ${args.join(" ")}: ${r.stderr}`);
-}
-
 type Box = { x: number; y: number; left: number; top: number; width: number; height: number };
 
 /** The pixels inside a control (its edges, where what lies behind shows through, left out), as RGB bytes to compare. */
@@ -107,63 +88,45 @@ describe("the starter list in the desktop program", () => {
     const www = await interfaceWithSeed("frame-seed");
     const bundle = installDriverBundle(home, "starter-check", www, DRIVER, ["__seed/frame-seed.html"]);
     let run: DesktopRun | undefined;
-    const seen: { name: string; body: Record<string, any> }[] = [];
     const stale: string[] = [];
     const unchanged: string[] = [];
     let previousButton: Buffer | undefined;
-    let finished: (v: unknown) => void = () => {};
-    const done = new Promise((r) => (finished = r));
-    const listener = http.createServer((req, res) => {
-      let body = "";
-      req.on("data", (d) => (body += d));
-      req.on("end", async () => {
-        const name = (req.url ?? "").replace(/^\/at\//, "");
-        const got = body ? JSON.parse(body) : {};
-        seen.push({ name, body: got });
-        try {
-          if (name === "tick" && run) {
-            xdotool(run, "mousemove", String(got.at.x), String(got.at.y), "click", "1");
-            xdotool(run, "type", "--delay", "15", got.price);
-          } else if (name === "ticked" && run) {
-            const n = seen.filter((s) => s.name === "ticked").length;
-            const shot = artifactPath(`starter-desktop-${n}.png`);
-            screenshotDesktop(run, shot);
-            // The same screen once the view has been made to paint it all again: the window
-            // resized by a pixel and back.
-            xdotool(run, "search", "--name", "^Tellimoro$", "windowsize", "%@", "1279", "800");
-            await new Promise((r) => setTimeout(r, 700));
-            xdotool(run, "search", "--name", "^Tellimoro$", "windowsize", "%@", "1280", "800");
-            await new Promise((r) => setTimeout(r, 1000));
-            const again = artifactPath(`starter-desktop-${n}-repainted.png`);
-            screenshotDesktop(run, again);
-            // The button only: a field's text is drawn again with other edge shading when the
-            // window is resized, the same digits.
-            const [before, after] = [crop(shot, got.button), crop(again, got.button)];
-            if (!before.equals(after)) stale.push(`button after tick ${n}: ${differing(before, after)} pixels`);
-            const button = crop(shot, got.button);
-            if (previousButton?.equals(button)) unchanged.push(`button after tick ${n}`);
-            previousButton = button;
-          } else if (name === "error" && run) {
-            screenshotDesktop(run, artifactPath("starter-desktop-error.png"));
-          }
-        } catch (e) {
-          seen.push({ name: "test-error", body: { message: String(e) } });
-          finished(null);
-        }
-        res.writeHead(200, { "access-control-allow-origin": "*", "content-type": "text/plain" });
-        res.end("go");
-        if (name === "done" || name === "error") finished(null);
-      });
-    });
-    await new Promise<void>((r) => listener.listen(0, "127.0.0.1", r));
-    cleanups.push(() => new Promise((r) => listener.close(r)));
-    fs.writeFileSync(path.join(bundle, "starter-fixture.json"), JSON.stringify({ port: (listener.address() as AddressInfo).port, ticks: TICKS }));
+    const listener = await driverListener(async ({ name, body: got }) => {
+      if (!run) return;
+      if (name === "tick") {
+        xdotool(run, "mousemove", String(got.at.x), String(got.at.y), "click", "1");
+        xdotool(run, "type", "--delay", "15", got.price);
+      } else if (name === "ticked") {
+        const n = listener.seen.filter((s) => s.name === "ticked").length;
+        const shot = artifactPath(`starter-desktop-${n}.png`);
+        screenshotDesktop(run, shot);
+        // The same screen once the view has been made to paint it all again: the window
+        // resized by a pixel and back.
+        xdotool(run, "search", "--name", "^Tellimoro$", "windowsize", "%@", "1279", "800");
+        await new Promise((r) => setTimeout(r, 700));
+        xdotool(run, "search", "--name", "^Tellimoro$", "windowsize", "%@", "1280", "800");
+        await new Promise((r) => setTimeout(r, 1000));
+        const again = artifactPath(`starter-desktop-${n}-repainted.png`);
+        screenshotDesktop(run, again);
+        // The button only: a field's text is drawn again with other edge shading when the
+        // window is resized, the same digits.
+        const [before, after] = [crop(shot, got.button), crop(again, got.button)];
+        if (!before.equals(after)) stale.push(`button after tick ${n}: ${differing(before, after)} pixels`);
+        if (previousButton?.equals(before)) unchanged.push(`button after tick ${n}`);
+        previousButton = before;
+      } else if (name === "error") {
+        screenshotDesktop(run, artifactPath("starter-desktop-error.png"));
+      }
+    }, ["done", "error"]);
+    cleanups.push(() => listener.close());
+    fs.writeFileSync(path.join(bundle, "starter-fixture.json"), JSON.stringify({ port: listener.port, ticks: TICKS }));
 
     run = startDesktop({ home, smoke: false });
     cleanups.push(() => run!.stop());
     const r = run;
-    await Promise.race([done, r.exited, new Promise((res) => setTimeout(res, within(180_000)))]);
+    await Promise.race([listener.finished, r.exited, new Promise((res) => setTimeout(res, within(180_000)))]);
 
+    const seen = listener.seen;
     const ticked = seen.filter((s) => s.name === "ticked").map((s) => s.body);
     expect(seen.map((s) => s.name).filter((n) => n !== "tick"), JSON.stringify(seen) + r.stderr()).toEqual([...Array(TICKS).fill("ticked"), "done"]);
     expect(ticked.map((t) => [t.count, t.label, t.price, t.clear])).toEqual(

@@ -168,16 +168,24 @@ export function desktopDisplay(run: DesktopRun): { display: string; xauthority: 
   return null;
 }
 
+/** Runs xdotool on the program's display: real pointer moves, clicks and keys through GTK. */
+export function xdotool(run: DesktopRun, ...args: string[]): string {
+  const found = desktopDisplay(run);
+  if (!found) throw new Error("the program's display was not found");
+  const r = spawnSync("xdotool", args, { env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority }, encoding: "utf8", timeout: within(10_000) });
+  if (r.status !== 0) throw new Error(`xdotool ${args.join(" ")}: ${r.stderr}`);
+  return r.stdout;
+}
+
 /** The program's window on its virtual screen (xdotool's geometry of the window named Tellimoro). */
 export function windowGeometry(run: DesktopRun): { x: number; y: number; width: number; height: number } | null {
-  const found = desktopDisplay(run);
-  if (!found) return null;
-  const r = spawnSync("xdotool", ["search", "--name", "^Tellimoro$", "getwindowgeometry", "--shell"], {
-    env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority },
-    encoding: "utf8",
-    timeout: within(10_000),
-  });
-  const value = (key: string) => Number(new RegExp(`^${key}=(\\d+)$`, "m").exec(r.stdout)?.[1] ?? NaN);
+  let out: string;
+  try {
+    out = xdotool(run, "search", "--name", "^Tellimoro$", "getwindowgeometry", "--shell");
+  } catch {
+    return null;
+  }
+  const value = (key: string) => Number(new RegExp(`^${key}=(\\d+)$`, "m").exec(out)?.[1] ?? NaN);
   const geometry = { x: value("X"), y: value("Y"), width: value("WIDTH"), height: value("HEIGHT") };
   return Object.values(geometry).every(Number.isFinite) ? geometry : null;
 }

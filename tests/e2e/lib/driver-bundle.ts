@@ -1,6 +1,8 @@
 // The desktop window's tests drive the page from inside: the interface is installed as the active
 // bundle with a driver script added to its pages, since no test browser reaches the window.
 import fs from "node:fs";
+import http from "node:http";
+import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { slowness } from "../../../scripts/lib/patience";
 import { APP_SHELL } from "../../../web/site/prerender/shells";
@@ -58,4 +60,58 @@ export function installDriverBundle(home: string, id: string, www: string, drive
   }
   fs.writeFileSync(path.join(updates, "ota.json"), JSON.stringify({ app_code: 486179, current: id, next: null, last_good: id, trial: false, failed: [] }));
   return bundle;
+}
+
+/**
+ * A driver's first steps in a window of the seeded shop: the first load goes to the seed page
+ * `seed` (which marks itself with `window.frameSeeded`), which then goes on to `then`. `mark` is
+ * the local storage key that tells the first load from the next.
+ */
+export function seededStart(mark: string, seed: string, then: string): string {
+  return String.raw`if (location.pathname.startsWith("/__seed/")) {
+      await waitFor(() => window.frameSeeded, "the seeded shop");
+      location.replace(${JSON.stringify(then)});
+      return;
+    }
+    if (!localStorage.getItem(${JSON.stringify(mark)})) {
+      localStorage.setItem(${JSON.stringify(mark)}, "1");
+      localStorage.setItem("pembrix.language", "en");
+      location.replace(${JSON.stringify(seed)});
+      return;
+    }`;
+}
+
+export interface DriverReport {
+  name: string;
+  body: Record<string, any>;
+}
+
+/**
+ * Where a driver's reports arrive: each is kept and handed to `act` (the test's picture, its real
+ * clicks and keys) before the driver is answered and goes on. `finished` resolves at one of the
+ * `last` reports, or when `act` fails.
+ */
+export async function driverListener(act: (report: DriverReport) => Promise<void> | void, last: string[]): Promise<{ port: number; seen: DriverReport[]; finished: Promise<void>; close: () => Promise<void> }> {
+  const seen: DriverReport[] = [];
+  let finish: () => void = () => {};
+  const finished = new Promise<void>((r) => (finish = r));
+  const server = http.createServer((req, res) => {
+    let body = "";
+    req.on("data", (d) => (body += d));
+    req.on("end", async () => {
+      const report = { name: (req.url ?? "").replace(/^\/at\//, ""), body: body ? JSON.parse(body) : {} };
+      seen.push(report);
+      try {
+        await act(report);
+      } catch (e) {
+        seen.push({ name: "test-error", body: { message: String(e) } });
+        finish();
+      }
+      res.writeHead(200, { "access-control-allow-origin": "*", "content-type": "text/plain" });
+      res.end("go");
+      if (last.includes(report.name)) finish();
+    });
+  });
+  await new Promise<void>((r) => server.listen(0, "127.0.0.1", r));
+  return { port: (server.address() as AddressInfo).port, seen, finished, close: () => new Promise((r) => server.close(() => r())) };
 }
