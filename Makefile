@@ -9,8 +9,19 @@ APP := $(BUILD)/src/main/tellimoro
 setup:
 	@scripts/setup.sh
 
+# `make run` builds the interface for the backend it starts: on TELLIMORO_BACKEND_PORT (54321
+# unless set), unless VITE_SUPABASE_URL names that same backend; one naming another is refused
+# before anything is built (scripts/run-address.sh says why).
+ifneq ($(filter run,$(MAKECMDGOALS)),)
+RUN_SUPABASE_URL := $(shell scripts/run-address.sh "$(TELLIMORO_BACKEND_PORT)" "$(VITE_SUPABASE_URL)")
+ifeq ($(RUN_SUPABASE_URL),)
+$(error make run stops: see the lines above)
+endif
+WEB_ENV := VITE_SUPABASE_URL=$(RUN_SUPABASE_URL)
+endif
+
 web: setup
-	npm run --silent build:web
+	$(WEB_ENV) npm run --silent build:web
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD)

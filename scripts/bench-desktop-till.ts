@@ -125,7 +125,7 @@ const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.len
 
 const home = tempDir("home");
 const www = await interfaceWithSeed("till-seed", process.env.WWW);
-const bundle = installDriverBundle(home, "bench-till", www, DRIVER, ["index.html", "__seed/till-seed.html"]);
+const bundle = installDriverBundle(home, "bench-till", www, DRIVER, ["__seed/till-seed.html"]);
 let waiting: { name: string; resolve: (body: any) => void } | null = null;
 const heard: { name: string; body: any }[] = [];
 const listener = http.createServer((req, res) => {

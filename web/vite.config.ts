@@ -6,6 +6,7 @@ import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 import { bundleInfoFrom, type BundleInfo } from "./native/bundle-info";
 import { sitePageFiles, sitePages } from "./site/prerender/plugin";
+import { HOSTING_RULES, NOT_FOUND_PAGE, servedFile, SITE_SHELL } from "./site/prerender/shells";
 
 const root = fileURLToPath(new URL(".", import.meta.url));
 
@@ -59,11 +60,47 @@ function precacheList(): Plugin {
       const files = [...new Set(["index.html", ...Object.keys(bundle), ...fromPublic])]
         // The public pages' own files serve visitors and crawlers; offline the web app draws them
         // from its code, and keeping hundreds of them would make its first visit a long download.
+        // The host's rules and its not-found page are the host's; a blog post is never drawn offline.
         .filter((f) => f !== "sw.js" && !f.startsWith("downloads/") && !f.endsWith(".map") && !sitePageFiles.has(f))
+        .filter((f) => f !== HOSTING_RULES && f !== NOT_FOUND_PAGE && f !== SITE_SHELL)
         .sort()
         .map((f) => `/${f}`);
       const version = createHash("sha256").update(files.join("\n")).digest("hex").slice(0, 16);
       this.emitFile({ type: "asset", fileName: "precache.json", source: JSON.stringify({ version, files }) });
+    },
+  };
+}
+
+/**
+ * `vite preview` answers the built folder as the static host and the desktop program do: a path
+ * without a file of its own gets the neutral shell, not index.html (the English landing page).
+ */
+function servedPages(): Plugin {
+  return {
+    name: "tellimoro-served-pages",
+    configurePreviewServer(server) {
+      const out = path.resolve(server.config.root, server.config.build.outDir);
+      const isFile = (relative: string) => {
+        try {
+          return fs.statSync(path.join(out, relative)).isFile();
+        } catch {
+          return false;
+        }
+      };
+      server.middlewares.use((req, _res, next) => {
+        if (req.method === "GET" || req.method === "HEAD") {
+          const url = new URL(req.url ?? "/", "http://preview");
+          let pathname = url.pathname;
+          try {
+            pathname = decodeURIComponent(pathname);
+          } catch {
+            // left as it came: it names no file
+          }
+          const file = servedFile(pathname, isFile);
+          if (file !== pathname.replace(/^\/+/, "")) req.url = `/${file}${url.search}`;
+        }
+        next();
+      });
     },
   };
 }
@@ -89,7 +126,7 @@ function dictionariesAsJson(): Plugin {
 export default defineConfig({
   root,
   base: "/",
-  plugins: [dictionariesAsJson(), react(), bundleJson(), sitePages(), precacheList()],
+  plugins: [dictionariesAsJson(), react(), bundleJson(), sitePages(), precacheList(), servedPages()],
   // system-ui is left as it is written rather than spelled out as a list of named system fonts
   // for browsers older than the targets' newest (lightningcss's Features.FontFamilySystemUi):
   // the desktop view's WebKitGTK looks each name it lacks up again for every size and weight a

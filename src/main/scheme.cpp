@@ -134,7 +134,10 @@ platform::SchemeResponse serve_app_asset(App& app, const std::string& uri) {
   if (path && !path->empty()) {
     if (auto asset = ota::load_bundle_asset(builtin, active, *path)) return found(std::move(*asset), "no-cache");
   }
-  if (auto index = ota::load_bundle_asset(builtin, active, "index.html")) return found(std::move(*index), "no-store");
+  // A path without a file gets the shell, never the landing page that index.html holds.
+  for (const std::string_view page : {ota::kShellPage, ota::kIndexPage}) {
+    if (auto shell = ota::load_bundle_asset(builtin, active, page)) return found(std::move(*shell), "no-store");
+  }
   return {404, {}, "Not found"};
 }
 

@@ -160,9 +160,10 @@ std::optional<Asset> load_bundle_asset(BuiltinFiles builtin, const std::optional
   std::string_view p = path;
   if (p.ends_with('/')) p.remove_suffix(1);
   if (p.starts_with('/')) p.remove_prefix(1);
-  const std::string requested = p.empty() ? std::string("index.html") : std::string(p);
+  const std::string requested = p.empty() ? std::string(kIndexPage) : std::string(p);
   const platform::EmbeddedAsset* found = nullptr;
-  for (const std::string& key : {requested, requested + ".html", requested + "/index.html", std::string("index.html")}) {
+  for (const std::string& key :
+       {requested, requested + ".html", requested + "/index.html", std::string(kShellPage), std::string(kIndexPage)}) {
     if ((found = find_builtin(builtin, key))) break;
   }
   if (!found) return std::nullopt;

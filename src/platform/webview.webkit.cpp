@@ -12,6 +12,7 @@
 #include "platform/main_loop.h"
 #include "platform/media_permission.h"
 #include "platform/webview.h"
+#include "platform/window_fit.h"
 
 namespace tellimoro::platform {
 
@@ -172,6 +173,29 @@ class GtkWebApp final : public WebApp {
     download_done_ = std::move(d);
   }
 
+  // Switches off one of the engine's features by its name; a name this engine lacks is left alone.
+  static void disable_feature(WebKitSettings* settings, const char* name) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+      WebKitFeature* feature = webkit_feature_list_get(features, i);
+      if (g_strcmp0(webkit_feature_get_identifier(feature), name) == 0) webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+    webkit_feature_list_unref(features);
+  }
+
+  // The work area of the monitor the window will open on (the primary one, else the first), in
+  // the same logical pixels as the window's size; 0 x 0 when there is none.
+  static std::pair<int, int> work_area() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return {0, 0};
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return {0, 0};
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(monitor, &area);
+    return {area.width, area.height};
+  }
+
   Window* create_window(const WindowSettings& s, std::string* error) override {
     if (windows_.count(s.label)) {
       if (error) *error = "a window labelled " + s.label + " already exists";
@@ -183,7 +207,10 @@ class GtkWebApp final : public WebApp {
       return nullptr;
     }
     gtk_window_set_title(GTK_WINDOW(window), s.title.c_str());
-    gtk_window_set_default_size(GTK_WINDOW(window), s.width, s.height);
+    const auto [work_width, work_height] = work_area();
+    const WindowFit fit = fit_window(s.width, s.height, s.min_width, s.min_height, work_width, work_height);
+    gtk_window_set_default_size(GTK_WINDOW(window), fit.width, fit.height);
+    if (fit.maximize) gtk_window_maximize(GTK_WINDOW(window));
     if (s.min_width > 0 || s.min_height > 0) {
       GdkGeometry hints{};
       hints.min_width = s.min_width;
@@ -197,6 +224,11 @@ class GtkWebApp final : public WebApp {
     webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
     // The barcode scanner's camera; who may use it is decided in on_permission_request.
     webkit_settings_set_enable_media_stream(settings, TRUE);
+    // Pages scroll on the page's own thread. Scrolled by the compositor's thread (WebKitGTK 2.50),
+    // a sticky bar whose text changed while the page scrolled kept showing its old text until
+    // the window was drawn anew: the starter list's button said "Add 1 product" with four items
+    // ticked, and pressing it added four.
+    disable_feature(settings, "ThreadedScrolling");
     if (const char* c = std::getenv("TELLIMORO_DEBUG_CONSOLE"); c && *c) {
       webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
     }

@@ -66,7 +66,7 @@ describe("export in the desktop program", () => {
     const www = await interfaceWithSeed("export-seed", wwwDir);
     cleanups.push(() => fs.rmSync(www, { recursive: true, force: true }));
     const home = tempDir("home");
-    const bundle = installDriverBundle(home, "export-check", www, DRIVER, ["index.html", "__seed/export-seed.html"]);
+    const bundle = installDriverBundle(home, "export-check", www, DRIVER, ["__seed/export-seed.html"]);
 
     let run: DesktopRun | undefined;
     const seen: { name: string; body: Record<string, any> }[] = [];

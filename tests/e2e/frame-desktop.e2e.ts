@@ -7,7 +7,7 @@ import fs from "node:fs";
 import http from "node:http";
 import type { AddressInfo } from "node:net";
 import path from "node:path";
-import { desktopDisplay, screenshotDesktop, startDesktop, type DesktopRun } from "./lib/desktop";
+import { desktopDisplay, screenshotDesktop, startDesktop, windowGeometry, type DesktopRun } from "./lib/desktop";
 import { artifactPath, tempDir } from "./lib/paths";
 import { driverHelpers, installDriverBundle } from "./lib/driver-bundle";
 import { interfaceWithSeed } from "./lib/seeded-interface";
@@ -100,12 +100,13 @@ function press(run: DesktopRun, key: string, focus = false): void {
 }
 
 describe("the desk frame in the desktop program", () => {
-  it("opens the till on F2 and saves a sale of 30 lines on F9, total and save button in view", async () => {
+  it("opens the till on F2 and saves a sale of 30 lines on F9 on a 1366 x 768 screen, the window, total and save button in view", async () => {
     const home = tempDir("home");
     const www = await interfaceWithSeed("frame-seed");
-    const bundle = installDriverBundle(home, "frame-check", www, DRIVER, ["index.html", "__seed/frame-seed.html"]);
+    const bundle = installDriverBundle(home, "frame-check", www, DRIVER, ["__seed/frame-seed.html"]);
 
     let run: DesktopRun | undefined;
+    let windowAt: ReturnType<typeof windowGeometry> = null;
     const seen: { name: string; body: Record<string, any> }[] = [];
     let finished: (v: unknown) => void = () => {};
     const done = new Promise((r) => (finished = r));
@@ -127,6 +128,7 @@ describe("the desk frame in the desktop program", () => {
             screenshotDesktop(run, artifactPath("frame-desktop-error.png"));
           } else if (name === "till" && run) {
             screenshotDesktop(run, artifactPath(`frame-desktop-till-${LINES}-lines.png`));
+            windowAt = windowGeometry(run);
             press(run, "F9");
           }
         } catch (e) {
@@ -141,7 +143,8 @@ describe("the desk frame in the desktop program", () => {
     const port = (listener.address() as AddressInfo).port;
     fs.writeFileSync(path.join(bundle, "frame-fixture.json"), JSON.stringify({ port, lines: LINES }));
 
-    run = startDesktop({ home, smoke: false });
+    // A laptop's screen: the window asks for 1280 x 800, which does not fit.
+    run = startDesktop({ home, smoke: false, screen: "1366x768" });
     cleanups.push(() => run!.stop());
     const r = run;
     await Promise.race([done, r.exited, new Promise((res) => setTimeout(res, 150_000))]);
@@ -154,6 +157,11 @@ describe("the desk frame in the desktop program", () => {
       expect(box.bottom).toBeLessThanOrEqual(till.height);
     }
     expect(till.label).toMatch(/^Save sale · KES [\d,]+/);
+    // The window itself keeps to the screen, so what is in the view is on the screen.
+    expect(windowAt).not.toBeNull();
+    expect(windowAt!.x + windowAt!.width).toBeLessThanOrEqual(1366);
+    expect(windowAt!.y + windowAt!.height).toBeLessThanOrEqual(768);
+    expect(till.height).toBeLessThanOrEqual(768);
     expect(seen[2].body).toMatchObject({ count: 1, items: LINES });
   });
 });
@@ -227,7 +235,7 @@ describe("the kit's controls in the desktop program", () => {
   it("draws the starter list's checkboxes, the selects and the side menu's thin scroll bar itself", async () => {
     const home = tempDir("home");
     const www = await interfaceWithSeed("frame-seed");
-    const bundle = installDriverBundle(home, "kit-check", www, KIT_DRIVER, ["index.html", "__seed/frame-seed.html"]);
+    const bundle = installDriverBundle(home, "kit-check", www, KIT_DRIVER, ["__seed/frame-seed.html"]);
     let run: DesktopRun | undefined;
     const seen: { name: string; body: Record<string, any> }[] = [];
     let finished: (v: unknown) => void = () => {};

@@ -13,11 +13,12 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, wwwDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
-import { axeFindings, cutPlaceholders, cutTexts, drawn, inBothSheetOrders, scanRows, sideways } from "./lib/page-checks";
+import { axeFindings, cutPlaceholders, cutTexts, drawn, inBothSheetOrders, scanRows, sideways, splitNumbers } from "./lib/page-checks";
 import { wedgeScan } from "./sale-shop";
 import { routerPattern, routeTable } from "../../web/ui/route-table";
 import { within } from "../../scripts/lib/patience";
 import { settled } from "./lib/settled";
+import { wholePageShot } from "./lib/screenshot";
 
 let server: { url: string; close: () => Promise<void> };
 let root: string;
@@ -105,6 +106,7 @@ async function checkPage(page: Page, href: string, checks: Checks, faults: strin
   const over = await sideways(page);
   if (over > 0) faults.push(`${at}: scrolls ${over} px sideways`);
   for (const cut of await cutTexts(page)) faults.push(`${at}: cut text ${cut}`);
+  for (const split of await splitNumbers(page)) faults.push(`${at}: split number ${split}`);
   if (checks.scan) {
     // Measured once the main pages' code is in, which once brought a second copy of the main sheet.
     await afterRoutePreload(page);
@@ -188,6 +190,60 @@ async function walk(page: Page, desk: boolean, checks: Checks, faults: string[],
   expect(pageErrors).toEqual([]);
   await page.emulateMedia({ reducedMotion: null });
   return [...reached].filter((p) => !p.includes("$") && routeOf(p) && !routeOf(p)!.path.includes("$")).sort();
+}
+
+/**
+ * The screens whose texts were once cut, moved or wrong, each drawn whole at the page's size with
+ * the walk's checks, in the state that once showed the fault; pictures `mended-<width>-<name>.png`.
+ */
+async function mendedScreens(page: Page, width: number): Promise<string[]> {
+  const faults: string[] = [];
+  const shot = async (name: string) => {
+    await settled(page);
+    await checkPage(page, name, { pass: `mended ${width}`, placeholders: true }, faults);
+    await wholePageShot(page, `mended-${width}-${name}.png`);
+  };
+  const open = async (href: string) => {
+    await page.goto(`${server.url}${href}`);
+    await settle(page);
+  };
+  await open("/stock/starter");
+  for (const [i, price] of ["180", "95"].entries()) {
+    await page.locator(".starter-item input[type=checkbox]:not(:disabled):not(:checked)").first().click();
+    await page.keyboard.type(price);
+    await expect.poll(() => page.locator(".starter-item input:not([type=checkbox])").nth(i).inputValue()).toBe(price);
+  }
+  expect(await page.locator(".sticky-action button").textContent()).toBe("Add 2 products");
+  await shot("starter");
+  await open("/stock/stocktake/st-shelf");
+  await shot("stocktake");
+  await open("/stock");
+  await shot("stock");
+  await open("/sales/s-0072");
+  await page.locator('[data-page="sale"]').first().waitFor();
+  await shot("sale");
+  await open("/stock/purchases/new");
+  expect(await page.getByText("Payment", { exact: true }).count()).toBe(1);
+  await shot("purchase");
+  await open("/customers?add=true");
+  await page.getByLabel("Credit limit (KES) (optional)").waitFor();
+  await shot("customer-form");
+  await open("/sales/new");
+  await page.locator("[data-page=sale]").waitFor();
+  await wedgeScan(page, "6001001");
+  await page.locator("[data-line=Soda]").waitFor();
+  const save = (await page.locator("button.sale-save").boundingBox())!;
+  if (save.y < 0 || save.y + save.height > page.viewportSize()!.height) faults.push(`mended ${width} /sales/new: the save button is not in view`);
+  await shot("till");
+  // The sales table and the sale page in Kiswahili, with what a customer still owes.
+  await page.evaluate(() => localStorage.setItem("pembrix.language", "sw"));
+  await open("/sales");
+  await shot("sales-sw");
+  await open("/sales/s-0072");
+  await page.locator('[data-page="sale"]').first().waitFor();
+  await shot("sale-sw");
+  await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
+  return faults;
 }
 
 it("names in no chunk's preload list a sheet that every page carries written into it", () => {
@@ -325,6 +381,10 @@ describe("the desk frame at 1366 x 768", () => {
     expect(faults).toEqual([]);
   }, within(400_000));
 
+  it("draws whole each screen once cut or moved: the starter list, stocktake, tables, sale page, purchase, customer form, till", async () => {
+    expect(await mendedScreens(page, 1366)).toEqual([]);
+  }, within(120_000));
+
   it("draws the menu, the tables and the till", async () => {
     for (const [path, name] of [
       ["/app", "app"],
@@ -351,19 +411,23 @@ describe("the phone frame at 390 x 844", () => {
 
   it("reaches every shop page from /app through the tabs and links, each whole on the screen with nothing serious for axe", async () => {
     const faults: string[] = [];
-    const reached = await walk(page, false, { pass: "en", axe: "all", scan: true }, faults, hrefs);
+    const reached = await walk(page, false, { pass: "en", axe: "all", scan: true, placeholders: true }, faults, hrefs);
     expect(expected.filter((p) => !reached.includes(p))).toEqual([]);
     expect(faults).toEqual([]);
   }, within(400_000));
 
-  it("keeps every page to the screen in Kiswahili, French and Portuguese, the scan rows in Kiswahili too, the light theme's texts in contrast", async () => {
+  it("keeps every page to the screen in Kiswahili, French and Portuguese, the scan rows in Kiswahili too, every placeholder whole, the light theme's texts in contrast", async () => {
     const faults: string[] = [];
-    await revisit(page, hrefs, "sw", "dark", { pass: "sw", scan: true }, faults);
+    await revisit(page, hrefs, "sw", "dark", { pass: "sw", scan: true, placeholders: true }, faults);
     await page.screenshot({ path: artifactPath("frame-phone-390-sw-last.png") });
-    await revisit(page, hrefs, "fr", "dark", { pass: "fr" }, faults);
-    await revisit(page, hrefs, "pt", "light", { pass: "pt light", axe: "contrast" }, faults);
+    await revisit(page, hrefs, "fr", "dark", { pass: "fr", placeholders: true }, faults);
+    await revisit(page, hrefs, "pt", "light", { pass: "pt light", axe: "contrast", placeholders: true }, faults);
     expect(faults).toEqual([]);
   }, within(400_000));
+
+  it("draws whole each screen once cut or moved: the starter list, stocktake, tables, sale page, purchase, customer form, till", async () => {
+    expect(await mendedScreens(page, 390)).toEqual([]);
+  }, within(120_000));
 
   it("switches pages with its tabs, marking the current one, and hides them at the till", async () => {
     await page.goto(`${server.url}/app`);

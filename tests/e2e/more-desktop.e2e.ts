@@ -106,7 +106,7 @@ describe.skipIf(!cupsAvailable())("the More page in the desktop program", () => 
     const www = await interfaceWithSeed("frame-seed", built);
     cleanups.push(() => fs.rmSync(www, { recursive: true, force: true }));
     const home = tempDir("home");
-    const bundle = installDriverBundle(home, "more-check", www, DRIVER, ["index.html", "__seed/frame-seed.html"]);
+    const bundle = installDriverBundle(home, "more-check", www, DRIVER, ["__seed/frame-seed.html"]);
 
     let run: DesktopRun | undefined;
     const seen: { name: string; body: Record<string, any> }[] = [];

@@ -131,7 +131,16 @@ describe.each([
       await openFromMenu(page, "/more/help");
       await page.getByRole("button", { name: "See the short tour again" }).click();
       await tour.waitFor();
-      for (let i = 1; i < 6; i++) await tour.getByRole("button", { name: "Next" }).click();
+      // The main button stays under the finger from card to card.
+      const main = tour.locator(".onboarding-actions .btn-primary");
+      const places: number[] = [];
+      for (let i = 1; i <= 6; i++) {
+        await expect.poll(() => tourCount(page)).toBe(`${i} of 6`);
+        places.push(Math.round((await main.boundingBox())!.y));
+        if (i === 2) await page.screenshot({ path: artifactPath(`onboarding-${size}-tour-2.png`) });
+        if (i < 6) await tour.getByRole("button", { name: "Next" }).click();
+      }
+      expect(new Set(places).size, JSON.stringify(places)).toBe(1);
       expect(await tourCount(page)).toBe("6 of 6");
       expect(await tour.getByRole("button", { name: "Skip" }).count()).toBe(0);
       await page.getByRole("heading", { name: "Your first steps are ready" }).waitFor();

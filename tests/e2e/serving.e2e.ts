@@ -4,13 +4,14 @@ import path from "node:path";
 import { startDesktop, type DesktopRun } from "./lib/desktop";
 import { tempDir, wwwDir } from "./lib/paths";
 
-// The scripts and style sheets that the built index.html names, as request URIs.
 /**
- * The built files the page asks for: the script its loader adds and any linked style sheet. The
- * styles the build writes into the page itself (marked data-href) are not fetched.
+ * The built files the window's page asks for, as request URIs: its script and its style sheets
+ * (a drawn page's loader adds its script; the styles written into such a page, marked data-href,
+ * are not fetched).
  */
 function builtAssets(): string[] {
-  const html = fs.readFileSync(path.join(wwwDir, "index.html"), "utf8");
+  // The page the window opens at /app: the shell of every path without a file of its own.
+  const html = fs.readFileSync(path.join(wwwDir, "app.html"), "utf8");
   const refs = [...html.matchAll(/(?<!data-)(?:src|href)="(\/assets\/[^"]+\.(?:js|css))"/g)].map((m) => m[1]);
   return refs.map((r) => `zembro://localhost${r}`);
 }

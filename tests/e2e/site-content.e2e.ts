@@ -9,7 +9,7 @@ import { startBackend, type Backend } from "../../backend/testing/start";
 import { testClient } from "../../backend/testing/client";
 import { launchBrowser } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
-import { serveBuiltInterface } from "./lib/static-server";
+import { previewBuiltInterface, serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { within } from "../../scripts/lib/patience";
 import { hydrated } from "./lib/hydrated";
@@ -17,11 +17,12 @@ import { hydrated } from "./lib/hydrated";
 const SITE = "https://tellimoro.com";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let site: { url: string; close: () => Promise<void> };
+let www: string;
 let browser: Browser;
 let backend: Backend;
 
 beforeAll(async () => {
-  const www = tempDir("site-content-www");
+  www = tempDir("site-content-www");
   site = await serveBuiltInterface(www);
   cleanups.push(() => site.close());
   backend = await startBackend({ corsOrigins: [site.url] });
@@ -100,10 +101,13 @@ describe("every content page has its head", () => {
       expect(head.alternates, pathname).toEqual((extra.alternate ?? []).map(([l, p]) => [l, SITE + p]));
       expect(head.jsonLd, pathname).toEqual(["Organization", ...extra.jsonLd]);
     }
-    // Unknown slugs end on the not-found page.
-    for (const pathname of ["/guides/unknown", "/for/custom", "/tools/unknown"]) {
+    // Unknown slugs end on the not-found page, kept out of search engines.
+    for (const pathname of ["/guides/unknown", "/for/custom", "/tools/unknown", "/help/unknown", "/help/sw/unknown", "/miongozo/unknown"]) {
       await page.goto(site.url + pathname);
       await page.locator('[data-page="not-found"]').waitFor({ timeout: within(20_000) });
+      await page.waitForFunction(() => document.title === "Page not found · Tellimoro", null, { timeout: within(20_000) });
+      expect((await readHead(page)).robots, pathname).toBe("noindex, nofollow");
+      expect((await readHead(page)).canonical, pathname).toEqual([]);
     }
     // The password page has the app's head: its title, and no entry for search engines.
     await page.goto(`${site.url}/reset`);
@@ -121,6 +125,7 @@ describe("every content page has its head", () => {
       ["/for/salon", "App for Salons, barbers and beauty parlours in Kenya | Tellimoro", "Tellimoro for salons, barbers and beauty parlours", /What salons, barbers and beauty parlours need from a business app/, [], ["BreadcrumbList", "Article", "FAQPage"]],
       ["/compare/tellimoro-vs-excel", "Tellimoro vs Excel for small business records | Tellimoro", "Tellimoro vs Excel for Kenyan small businesses: an app or a spreadsheet", /Questions people ask/, [], ["BreadcrumbList", "Article", "FAQPage"]],
       ["/blog", "Tellimoro blog: records, deni, stock and eTIMS for Kenyan businesses", "Blog", /Practical answers for running a small business in Kenya/, [], ["BreadcrumbList", "Blog"]],
+      ["/feedback", "Send feedback | Tellimoro", "Send feedback", /What is it about\?/, [], ["BreadcrumbList"]],
     ];
     const context = await browser.newContext({ javaScriptEnabled: false });
     const page = await context.newPage();
@@ -135,6 +140,45 @@ describe("every content page has its head", () => {
       expect(await page.locator("#root").textContent(), pathname).toMatch(text);
     }
     await context.close();
+  });
+
+  it("answers every path without a file of its own with the neutral shell, here and in vite preview, to a reader that runs no script", async () => {
+    // The shop, the plain public pages, unknown slugs and unknown paths are kept out of search
+    // engines; a blog post (drawn by the hosted site, not by this build) is not.
+    const kept = ["/app", "/customers/c1", "/r/abcdefghij0123456789", "/join/ABC123", "/reset", "/rep", "/partners", "/admin", "/guides/unknown", "/help/unknown", "/help/sw/unknown", "/no/such/page"];
+    const posts = ["/blog/how-to-track-deni"];
+    const preview = await previewBuiltInterface(www);
+    const context = await browser.newContext({ javaScriptEnabled: false });
+    const page = await context.newPage();
+    try {
+      for (const origin of [site.url, preview.url]) {
+        for (const pathname of [...kept, ...posts]) {
+          const at = `${origin === site.url ? "server" : "preview"} ${pathname}`;
+          const answer = await page.goto(origin + pathname);
+          expect(answer?.status(), at).toBe(200);
+          const head = await readHead(page);
+          expect({ ...head, description: undefined }, at).toEqual({
+            title: "Tellimoro",
+            lang: "en",
+            description: undefined,
+            robots: posts.includes(pathname) ? null : "noindex, nofollow",
+            ogType: "website",
+            modified: null,
+            canonical: [],
+            alternates: [],
+            jsonLd: [],
+            h1: null,
+          });
+          expect(await page.evaluate(() => [document.documentElement.hasAttribute("data-shell"), document.getElementById("root")?.innerHTML]), at).toEqual([true, ""]);
+        }
+        // The drawn pages stay their own.
+        await page.goto(`${origin}/`);
+        expect((await readHead(page)).canonical, `${origin} /`).toEqual([`${SITE}/`]);
+      }
+    } finally {
+      await context.close();
+      await preview.close();
+    }
   });
 
   it("fetches none of the sheets a drawn page carries written into it once its code has taken over", async () => {

@@ -40,6 +40,22 @@ describe("helpers and their rights", () => {
     expect(await owner.getByRole("link", { name: "Tuma kwa WhatsApp" }).getAttribute("href")).toContain(encodeURIComponent(code));
     expect(await shopMeta(helper, "role")).toBe("helper");
 
+    // The owner's row names the owner, not the account's e-mail.
+    // The helper, who joined with the code and no login of its own, reads how its backup stands.
+    for (const [width, height] of [[390, 844], [1366, 768]]) {
+      await owner.setViewportSize({ width, height });
+      await owner.reload();
+      await owner.locator(".team-list .team-row", { hasText: "Mama Amina" }).waitFor({ timeout: within(30_000) });
+      expect(await owner.locator(".team-list").textContent()).not.toContain(email);
+      await wholePageShot(owner, `team-owner-list-${width}.png`);
+      await helper.setViewportSize({ width, height });
+      await helper.goto(`${site.url}/more`);
+      const backupRow = helper.getByRole("link", { name: /Nakala na usawazishaji/ });
+      await backupRow.waitFor({ timeout: within(30_000) });
+      await expect.poll(() => backupRow.textContent(), { timeout: within(30_000) }).toMatch(/Kila kitu kimehifadhiwa|yanasubiri kutumwa|linasubiri kutumwa/);
+      await wholePageShot(helper, `team-helper-more-${width}.png`);
+    }
+
     // The sale screen's payment choices, once the scanned product is in the cart. A start syncs
     // a second after the page is up and the screen follows what the sync brings, so each load
     // is watched for a while rather than loaded again at once (a reload ends a running sync).

@@ -71,7 +71,7 @@ describe("two shops on one device", () => {
     await page.getByRole("button", { name: "Create the shop" }).click();
     await page.getByText("You already have a shop with this name").waitFor();
     await page.getByLabel("Shop name").fill("Tawi la Mjini");
-    await page.getByLabel("Address (Optional)").fill("Moi Avenue");
+    await page.getByLabel("Address (optional)").fill("Moi Avenue");
     await settled(page);
     await page.screenshot({ path: artifactPath(`shops-add-${width}.png`) });
     await page.getByRole("button", { name: "Create the shop" }).click();

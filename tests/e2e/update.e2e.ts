@@ -8,6 +8,7 @@ import { promisify } from "node:util";
 import { startBackend, type Backend } from "../../backend/testing/start";
 import { publishBundle, withdrawBundle } from "../../backend/testing/bundles";
 import { endProcessGroup } from "./lib/desktop";
+import { editWindowPages } from "./lib/driver-bundle";
 import { appBinary, repoRoot, tempDir } from "./lib/paths";
 import { readStore, updatesDir } from "./bundles-helpers";
 import { within } from "../../scripts/lib/patience";
@@ -105,9 +106,8 @@ function inLocalStorage(dataDir: string, text: string): boolean {
 
 // A visible mark in the newer bundle's page, above whatever the interface draws.
 function markPage(dir: string, version: string): void {
-  const index = path.join(dir, "index.html");
   const mark = `<p id="bundle-marker" style="position:fixed;left:8px;bottom:8px;z-index:2147483647;margin:0"><img src="/bundle-marker.svg" width="24" height="24" alt="${version}"></p>`;
-  fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<body>", `<body>${mark}`));
+  editWindowPages(dir, (html) => html.replace("<body>", `<body>${mark}`));
   fs.writeFileSync(path.join(dir, "bundle-marker.svg"), '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><rect width="24" height="24" fill="#0a7"/></svg>');
 }
 
@@ -142,8 +142,7 @@ function watchOffer(dir: string, port: number): void {
     `var b=[].slice.call(document.querySelectorAll("[data-sonner-toast] button")).filter(function(e){return e.textContent.trim()==="Reload"})[0];if(!b)return;` +
     `var r=b.getBoundingClientRect();var at=JSON.stringify({x:Math.round(window.screenX+r.left+r.width/2),y:Math.round(window.screenY+r.top+r.height/2),width:Math.round(r.width)});` +
     `if(r.width>0&&at===last&&at!==sent){sent=at;fetch("http://127.0.0.1:${port}/offer",{method:"POST",body:at}).catch(function(){sent=""})}last=at},250)})();`;
-  const index = path.join(dir, "index.html");
-  fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("</body>", `<script>${script}</script></body>`));
+  editWindowPages(dir, (html) => html.replace("</body>", `<script>${script}</script></body>`));
 }
 
 type Spot = { x: number; y: number; width: number };

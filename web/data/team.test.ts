@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { createBusiness, currentBusiness, updateSettings } from "./business";
 import { currentDb } from "./db";
-import { removeHelper, saveHelper } from "./team";
+import { ownerDisplayName, removeHelper, saveHelper } from "./team";
 import { resetDataForTests } from "./testing/reset";
 import { NO_BUSINESS } from "./writer";
 
@@ -76,5 +76,18 @@ describe("removeHelper", () => {
     ]);
     const last = (await activity()).find((e) => e.details.change === "removed");
     expect([last?.summary, last?.details]).toEqual(["Helper Juma K removed", { change: "removed", name: "Juma K" }]);
+  });
+});
+
+describe("ownerDisplayName", () => {
+  const owner = { user_id: "o1", display_name: "" };
+  const business = { settings: { owner: { name: " Amina Wanjiru ", whatsapp: "", email: "amina@example.com" } } };
+  it.each([
+    ["the name the account joined with", { ...owner, display_name: " Amina W " }, business, { user_id: "o1", email: "a@x.ke" }, "Amina W"],
+    ["else the owner's contact name, not the e-mail", owner, business, { user_id: "o1", email: "a@x.ke" }, "Amina Wanjiru"],
+    ["else this account's e-mail", owner, { settings: {} }, { user_id: "o1", email: "a@x.ke" }, "a@x.ke"],
+    ["never another account's e-mail", owner, { settings: {} }, { user_id: "h1", email: "h@x.ke" }, ""],
+  ])("%s", (_what, member, b, account, name) => {
+    expect(ownerDisplayName(b, member, account)).toBe(name);
   });
 });

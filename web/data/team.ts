@@ -21,6 +21,18 @@ export function helperDisplayName(business: { settings?: BusinessSettings | null
   return stored || member.display_name.trim();
 }
 
+/**
+ * The owner's name in the member list: the name the owner's account joined with, else the name
+ * the owner gave as the shop's contact, else (on the owner's own device) the account's e-mail.
+ */
+export function ownerDisplayName(
+  business: { settings?: BusinessSettings | null } | null | undefined,
+  member: Pick<Member, "user_id" | "display_name">,
+  account: { user_id: string; email?: string | null } | null | undefined,
+): string {
+  return member.display_name.trim() || business?.settings?.owner?.name?.trim() || (account && member.user_id === account.user_id ? (account.email ?? "") : "");
+}
+
 /** Rights as text in their fixed order, so that two sets compare by their JSON. */
 function ordered(rights: Rights): Rights {
   return Object.fromEntries(rightNames.map((r) => [r, rights[r]])) as Rights;

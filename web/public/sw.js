@@ -4,7 +4,8 @@
 // new build shows as soon as it is online) and fall back to the kept page; the build's files
 // have names that change with their content, so a kept copy is always right.
 const PREFIX = "tellimoro-";
-const SHELL = "/index.html";
+// The page of every path without a drawn file of its own (index.html is the English landing page).
+const SHELL = "/app.html";
 
 async function precache() {
   const response = await fetch("/precache.json", { cache: "no-store" });
@@ -52,9 +53,9 @@ async function page(request) {
     if (response.ok) void refresh();
     return response;
   } catch (error) {
-    // A landing page has its own drawn file (/sw is sw.html); every other page the shell.
+    // A landing page has its own drawn file (/sw is sw.html, / is index.html); every other page the shell.
     const own = new URL(request.url).pathname.replace(/\/+$/, "");
-    const kept = (own ? await fromCache(`${own}.html`) : undefined) ?? (await fromCache(SHELL)) ?? (await fromCache("/"));
+    const kept = (await fromCache(own ? `${own}.html` : "/index.html")) ?? (await fromCache(SHELL)) ?? (await fromCache("/"));
     if (kept) return kept;
     throw error;
   }

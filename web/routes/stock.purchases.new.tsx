@@ -1,6 +1,6 @@
 // The purchase screen: who it was bought from, the items with their costs (and expiry for goods
 // that expire), and how much was paid now. Saving brings the stock in.
-import { useState } from "react";
+import { useId, useState } from "react";
 import { Plus } from "lucide-react";
 import { useNavigate, useSearchParams } from "react-router";
 import { useBusiness, useProducts, useStockLevels, useSuppliers } from "../data/live";
@@ -37,6 +37,7 @@ export default function PurchasePageGate() {
 
 function PurchasePage() {
   const t = useT();
+  const paymentHeading = useId();
   const navigate = useNavigate();
   const [params] = useSearchParams();
   const business = useBusiness();
@@ -122,9 +123,9 @@ function PurchasePage() {
         <span data-total={total}>{money(total)}</span>
       </div>
 
-      <h2>{t("payment")}</h2>
+      <h2 id={paymentHeading}>{t("payment")}</h2>
       <ChoiceGroup
-        label={t("payment")}
+        labelledBy={paymentHeading}
         options={[
           { value: "full" as const, label: t("paidInFull") },
           { value: "part" as const, label: t("partPayment") },

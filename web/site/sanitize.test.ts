@@ -51,6 +51,12 @@ describe("sanitizeHtml", () => {
     ['<a href="/first" HREF="javascript:alert(1)">x</a>', '<a href="/first">x</a>'],
     ['<a HREF="javascript:alert(1)" href="/second">x</a>', "<a>x</a>"],
     ['<a href="/x&nbsp;y&#x110000;z">x</a>', '<a href="/xyz">x</a>'],
+    // A bare "&" in a query is the character; a named reference needs its ";".
+    ['<a href="https://www.youtube.com/watch?v=abc&t=30">x</a>', '<a href="https://www.youtube.com/watch?v=abc&amp;t=30">x</a>'],
+    ['<a href="/search?q=a&lang=sw">x</a>', '<a href="/search?q=a&amp;lang=sw">x</a>'],
+    ['<a href="/a?x=1&amp;y=2&copy=3&constructor;z">x</a>', '<a href="/a?x=1&amp;y=2&amp;copy=3z">x</a>'],
+    ['<a href="javascript&colon;alert(1)">x</a>', '<a href="javascriptalert(1)">x</a>'],
+    ['<a href="java&Tab;script:alert(1)">x</a>', "<a>x</a>"],
   ];
   it.each(links)("link %s", (input, expected) => {
     expect(sanitizeHtml(input)).toBe(expected);

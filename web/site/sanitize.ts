@@ -22,10 +22,15 @@ const escapeAttr = (s: string) =>
 
 const NAMED: Record<string, string> = { amp: "&", lt: "<", gt: ">", quot: '"', apos: "'" };
 
-/** Entities a browser would decode in an attribute; unknown ones vanish rather than pass through. */
+/**
+ * The character references of an attribute. A named one counts only with its ";": a bare "&" in
+ * a link's query ("?v=abc&t=30") is the character itself, kept. Unknown names vanish rather than
+ * pass through; numeric ones are read with or without their ";", as a browser reads them.
+ */
 function decodeEntities(s: string): string {
-  return s.replace(/&(#[xX][0-9a-fA-F]+|#[0-9]+|[a-zA-Z][a-zA-Z0-9]*);?/g, (whole, ref: string) => {
-    if (ref[0] !== "#") return whole.endsWith(";") && Object.hasOwn(NAMED, ref) ? NAMED[ref] : "";
+  return s.replace(/&(#[xX][0-9a-fA-F]+;?|#[0-9]+;?|[a-zA-Z][a-zA-Z0-9]*;)/g, (_whole, found: string) => {
+    const ref = found.endsWith(";") ? found.slice(0, -1) : found;
+    if (ref[0] !== "#") return Object.hasOwn(NAMED, ref) ? NAMED[ref] : "";
     const code = ref[1] === "x" || ref[1] === "X" ? parseInt(ref.slice(2), 16) : parseInt(ref.slice(1), 10);
     if (!Number.isFinite(code) || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return "";
     return String.fromCodePoint(code);

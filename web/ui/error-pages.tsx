@@ -1,6 +1,7 @@
 import { useEffect } from "react";
 import { Link, useRevalidator, useRouteError } from "react-router";
 import { useT } from "../lib/i18n/useT";
+import { appPageHead, usePageHead } from "./head";
 
 /** Where screen errors are reported; the usage reports put their reporter here. */
 let reportScreenError: (error: unknown) => void = () => {};
@@ -10,6 +11,8 @@ export function setScreenErrorReporter(report: (error: unknown) => void): void {
 
 export function NotFoundPage() {
   const t = useT();
+  // Kept out of search engines, also below a site route whose pages may be indexed (/guides/…).
+  usePageHead(appPageHead(t("notFoundTitle"), t("notFoundText")));
   return (
     <section className="page status-page" data-page="not-found">
       <p className="status-code">404</p>

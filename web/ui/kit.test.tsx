@@ -143,7 +143,7 @@ describe("kit", () => {
 
   it("marks a field with an error invalid and described by it, and shows or hides a password", () => {
     render(<Field label="PIN" type="password" value="1234" onChange={() => {}} optional error="Too short" />);
-    const input = screen.getByLabelText("PIN (Optional)") as HTMLInputElement;
+    const input = screen.getByLabelText("PIN (optional)") as HTMLInputElement;
     expect(input.getAttribute("aria-invalid")).toBe("true");
     expect(document.getElementById(input.getAttribute("aria-describedby")!)!.textContent).toBe("Too short");
     expect(input.autocomplete).toBe("off");

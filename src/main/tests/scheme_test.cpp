@@ -20,11 +20,14 @@ using tellimoro::testing::write;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kB1Index = "<!doctype html><title>b1</title>";
+const std::string kB3Shell = "<!doctype html><title>b3 shell</title>";
 
-std::string builtin_index() {
-  const auto* index = platform::find_embedded_asset("index.html");
-  return index ? platform::decompress_asset(*index).value_or("") : "";
+std::string builtin_file(const char* path) {
+  const auto* file = platform::find_embedded_asset(path);
+  return file ? platform::decompress_asset(*file).value_or("") : "";
 }
+std::string builtin_index() { return builtin_file("index.html"); }
+std::string builtin_shell() { return builtin_file("app.html"); }
 
 void set_smoke_log(const std::string& path) {
   std::string arg = "--smoke=" + path;
@@ -58,6 +61,8 @@ class Scheme : public ::testing::Test {
     write(root_ / "secret.txt", "outside the bundle");
     fs::create_symlink("../../secret.txt", b1 / "out.txt");
     write(updates / "b2" / "a.js", "b2 without index");
+    write(updates / "b3" / "index.html", kB1Index);
+    write(updates / "b3" / "app.html", kB3Shell);
     write(updates / "ota.json", "{}");
     app_.data_dir = root_;
     ota::Notes notes;
@@ -122,6 +127,21 @@ TEST_F(Scheme, AnswersEachRequestFromTheActiveBundle) {
   }
 }
 
+TEST_F(Scheme, PathsWithoutAFileGetTheShellOfABundleThatHasOne) {
+  make_current("b3");
+  const Headers stored = {{"Content-Type", "text/html"}, {"Cache-Control", "no-store"}};
+  for (const char* uri : {"zembro://localhost/app", "zembro://localhost/customers/c1", "zembro://localhost/guides/unknown",
+                          "zembro://localhost/", "zembro://localhost/%2e%2e/ota.json"}) {
+    SCOPED_TRACE(uri);
+    const auto r = serve_app_asset(app_, uri);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.headers, stored);
+    EXPECT_EQ(r.body, kB3Shell);
+  }
+  // The landing page is still its own file.
+  EXPECT_EQ(serve_app_asset(app_, "zembro://localhost/index.html").body, kB1Index);
+}
+
 TEST_F(Scheme, BundleWithoutIndexGivesNotFoundWithoutHeaders) {
   make_current("b2");
   const auto r = serve_app_asset(app_, "zembro://localhost/nothing.js");
@@ -133,8 +153,11 @@ TEST_F(Scheme, BundleWithoutIndexGivesNotFoundWithoutHeaders) {
 
 TEST_F(Scheme, BuiltInBundleFallsBackInsideTheLookup) {
   make_current(std::nullopt);
-  const std::string index = builtin_index();
+  // Paths without a file of their own get the shell: index.html is the English landing page.
+  const std::string index = builtin_shell();
   ASSERT_FALSE(index.empty());
+  ASSERT_NE(index, builtin_index());
+  EXPECT_NE(index.find(R"(<meta name="robots" content="noindex, nofollow")"), std::string::npos);
   const Headers cached = {{"Content-Type", "text/html"}, {"Cache-Control", "no-cache"}};
   const Headers stored = {{"Content-Type", "text/html"}, {"Cache-Control", "no-store"}};
   struct Case {

@@ -19,6 +19,7 @@ using namespace std::string_literals;
 
 const std::string kPng = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s;
 const std::string kIndex = "<!doctype html><title>built-in</title>";
+const std::string kShell = "<!doctype html><title>shell</title>";
 
 // A table of built-in files compressed the way the build embeds them.
 class Builtin {
@@ -68,6 +69,7 @@ class AssetLookup : public ::testing::Test {
 
 TEST_F(AssetLookup, FindsFilesInTheActiveFolderOrAmongTheBuiltInOnes) {
   const Builtin builtin({{"index.html", kIndex},
+                         {"app.html", kShell},
                          {"more.html", "<p>more</p>"},
                          {"more/index.html", "<p>more folder</p>"},
                          {"shop/index.html", "<p>shop folder</p>"},
@@ -86,11 +88,12 @@ TEST_F(AssetLookup, FindsFilesInTheActiveFolderOrAmongTheBuiltInOnes) {
       {"built-in file", false, "assets/x.js", "export const builtin = 1;", "text/javascript"},
       {"built-in .html key before folder index", false, "more", "<p>more</p>", "text/html"},
       {"built-in folder index", false, "shop", "<p>shop folder</p>", "text/html"},
-      {"built-in client route: index.html, bytes decide", false, "sales/new", kIndex, "text/html"},
+      {"built-in client route: the shell, bytes decide", false, "sales/new", kShell, "text/html"},
+      {"built-in shell by its own name", false, "app", kShell, "text/html"},
       {"built-in empty path", false, "", kIndex, "text/html"},
       {"built-in index.html", false, "index.html", kIndex, "text/html"},
       {"built-in slashes dropped", false, "/more/", "<p>more</p>", "text/html"},
-      {"built-in missing script: index.html typed by the path", false, "assets/gone.js", kIndex, "text/javascript"},
+      {"built-in missing script: the shell typed by the path", false, "assets/gone.js", kShell, "text/javascript"},
       {"built-in damaged entry", false, "broken.js", std::nullopt, ""},
       {"active file", true, "assets/x.js", "export const b8 = 1;", "text/javascript"},
       {"active index.html", true, "index.html", "<!doctype html><title>b8</title>", "text/html"},
@@ -112,6 +115,10 @@ TEST_F(AssetLookup, FindsFilesInTheActiveFolderOrAmongTheBuiltInOnes) {
   }
 
   EXPECT_FALSE(load_bundle_asset(Builtin({}).files(), none, "index.html"));
+  // Built-in files from before the shell: a client route gets index.html.
+  const auto older = load_bundle_asset(Builtin({{"index.html", kIndex}}).files(), none, "sales/new");
+  ASSERT_TRUE(older);
+  EXPECT_EQ(older->bytes, kIndex);
   // The active folder itself a link to a folder outside the store: nothing is served from it.
   fs::create_directory_symlink(root_ / "elsewhere", root_ / "updates/b9");
   write(root_ / "elsewhere/index.html", "<!doctype html>outside");

@@ -25,6 +25,8 @@ export interface DesktopOptions {
   smokeLog?: string;
   /** False starts the program as a user would, without smoke-test mode (which ends at "ready"). */
   smoke?: boolean;
+  /** The virtual screen's size, "<width>x<height>" (1600x1000 unless given). */
+  screen?: string;
 }
 
 /** Starts the real desktop program under its own virtual display, in smoke-test mode. */
@@ -35,7 +37,7 @@ export function startDesktop(opts: DesktopOptions = {}): DesktopRun {
   let err = "";
   const child = spawn(
     "xvfb-run",
-    ["-a", "-s", "-screen 0 1600x1000x24", appBinary, ...(opts.smoke === false ? [] : [`--smoke=${smokeLog}`]), ...(opts.args ?? [])],
+    ["-a", "-s", `-screen 0 ${opts.screen ?? "1600x1000"}x24`, appBinary, ...(opts.smoke === false ? [] : [`--smoke=${smokeLog}`]), ...(opts.args ?? [])],
     {
       env: {
         ...process.env,
@@ -164,6 +166,28 @@ export function desktopDisplay(run: DesktopRun): { display: string; xauthority: 
     }
   }
   return null;
+}
+
+/** Runs xdotool on the program's display: real pointer moves, clicks and keys through GTK. */
+export function xdotool(run: DesktopRun, ...args: string[]): string {
+  const found = desktopDisplay(run);
+  if (!found) throw new Error("the program's display was not found");
+  const r = spawnSync("xdotool", args, { env: { ...process.env, DISPLAY: found.display, XAUTHORITY: found.xauthority }, encoding: "utf8", timeout: within(10_000) });
+  if (r.status !== 0) throw new Error(`xdotool ${args.join(" ")}: ${r.stderr}`);
+  return r.stdout;
+}
+
+/** The program's window on its virtual screen (xdotool's geometry of the window named Tellimoro). */
+export function windowGeometry(run: DesktopRun): { x: number; y: number; width: number; height: number } | null {
+  let out: string;
+  try {
+    out = xdotool(run, "search", "--name", "^Tellimoro$", "getwindowgeometry", "--shell");
+  } catch {
+    return null;
+  }
+  const value = (key: string) => Number(new RegExp(`^${key}=(\\d+)$`, "m").exec(out)?.[1] ?? NaN);
+  const geometry = { x: value("X"), y: value("Y"), width: value("WIDTH"), height: value("HEIGHT") };
+  return Object.values(geometry).every(Number.isFinite) ? geometry : null;
 }
 
 /** Saves a PNG of the program's whole virtual screen (ImageMagick's `import`). */

@@ -40,6 +40,38 @@ export function cutTexts(page: Page): Promise<string[]> {
   });
 }
 
+/** Document numbers (INV-AB0071) in the page's headings that a line break splits. */
+export function splitNumbers(page: Page): Promise<string[]> {
+  return page.evaluate(() => {
+    const split: string[] = [];
+    for (const heading of document.querySelectorAll<HTMLElement>("main h1, main h2")) {
+      const text = heading.textContent ?? "";
+      for (const m of text.matchAll(/\b[A-Z]{1,4}-[A-Z0-9]{2,}\b/g)) {
+        // The match as a range over the heading's text nodes.
+        const range = document.createRange();
+        const walker = document.createTreeWalker(heading, NodeFilter.SHOW_TEXT);
+        let offset = 0;
+        let started = false;
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          const length = node.textContent?.length ?? 0;
+          if (!started && m.index! < offset + length) {
+            range.setStart(node, m.index! - offset);
+            started = true;
+          }
+          if (started && m.index! + m[0].length <= offset + length) {
+            range.setEnd(node, m.index! + m[0].length - offset);
+            break;
+          }
+          offset += length;
+        }
+        const lines = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.bottom)));
+        if (lines.size > 1) split.push(`"${m[0]}" in "${text.trim().slice(0, 60)}" across ${lines.size} lines`);
+      }
+    }
+    return split;
+  });
+}
+
 export interface ScanRow {
   button: number;
   field: number;

@@ -2,7 +2,9 @@ import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
 import type { AddressInfo } from "node:net";
-import { wwwDir } from "./paths";
+import { preview } from "vite";
+import { repoRoot, wwwDir } from "./paths";
+import { servedFile } from "../../../web/site/prerender/shells";
 
 const TYPES: Record<string, string> = {
   ".html": "text/html; charset=utf-8",
@@ -19,7 +21,8 @@ const TYPES: Record<string, string> = {
 };
 
 /**
- * Serves the built interface on a free loopback port, with the interface's own routing fallback.
+ * Serves the built interface on a free loopback port as a host would: a file, the drawn page of
+ * a path (/sw is sw.html), else the neutral shell of a path without a file (shells.ts).
  * `rewrite` may answer a path with another one to serve in its place.
  */
 export async function serveBuiltInterface(root = wwwDir, rewrite?: (pathname: string) => string | null): Promise<{ url: string; close: () => Promise<void> }> {
@@ -27,13 +30,14 @@ export async function serveBuiltInterface(root = wwwDir, rewrite?: (pathname: st
   const server = http.createServer((req, res) => {
     const asked = decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname);
     const pathname = rewrite?.(asked) ?? asked;
-    let file = path.normalize(path.join(root, pathname));
-    // A page with a file of its own (the landing pages: /sw is sw.html) is served from it.
-    const own = `${file.replace(/[\\/]+$/, "")}.html`;
-    if (pathname !== "/" && own.startsWith(root) && fs.existsSync(own)) file = own;
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      file = path.join(root, "index.html");
-    }
+    const isFile = (relative: string) => {
+      try {
+        return fs.statSync(path.join(root, relative)).isFile();
+      } catch {
+        return false;
+      }
+    };
+    const file = path.join(root, servedFile(pathname, isFile));
     // Cached as a host would serve a build: the hashed files for good, the rest checked again
     // at every use. A page loaded again then reads its scripts, and their compiled code, from
     // the browser's cache, which a busy machine needs more than anything.
@@ -58,4 +62,17 @@ export async function serveBuiltInterface(root = wwwDir, rewrite?: (pathname: st
     url: `http://127.0.0.1:${port}`,
     close: () => new Promise((resolve) => server.close(() => resolve())),
   };
+}
+
+/** The built folder in `vite preview` with the interface's own configuration, as the README starts it. */
+export async function previewBuiltInterface(root = wwwDir): Promise<{ url: string; close: () => Promise<void> }> {
+  const server = await preview({
+    configFile: path.join(repoRoot, "web/vite.config.ts"),
+    logLevel: "error",
+    build: { outDir: root },
+    preview: { host: "127.0.0.1", port: 0, open: false },
+  });
+  const url = server.resolvedUrls?.local[0]?.replace(/\/+$/, "");
+  if (!url) throw new Error("vite preview gave no address");
+  return { url, close: () => server.close() };
 }

@@ -1,14 +1,16 @@
 // The build's site pages: each landing page drawn into its own copy of index.html (index.html
 // itself for "/", sw.html, fr.html and pt.html for the others), and every other public page
 // whose content the build holds into a file named after its path (guides/<slug>.html,
-// help/sw.html…), each with its own head; the search engines' verification tags in the root
-// head, and the URL-submission key file. A page drawn for one path and served for another
-// (index.html is every other path's shell too) puts the bare shell back before the body is
-// read, so no landing text or link shows or stays there.
+// help/sw.html…), each with its own head; the neutral shells answered for paths without a file
+// (shells.ts) and the static host's rules; the search engines' verification tags in the root
+// head, and the URL-submission key file. A page drawn for one path and served for another (by a
+// server that still answers index.html for every path) puts the bare shell back before the body
+// is read, so no landing text or link shows or stays there.
 import { createServer, type Plugin } from "vite";
 import type { Rollup } from "vite";
 import type { HeadTags } from "../meta";
 import type { PrerenderedPage } from "./render";
+import { APP_SHELL, HOSTING_RULES, hostingRules, NOT_FOUND_PAGE, SITE_SHELL } from "./shells";
 
 const escapeText = (s: string) => s.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
 const escapeAttr = (s: string) => escapeText(s).replace(/"/g, "&quot;");
@@ -38,6 +40,16 @@ function otherPathScript(path: string): string {
     'd.querySelectorAll("[data-root-content]").forEach(function(e){var v=e.getAttribute("data-root-content");if(e.tagName==="TITLE")e.textContent=v;else e.setAttribute("content",v)});' +
     "})();</script>\n    <style>html[data-other-page] #root[data-prerendered]{display:none}</style>"
   );
+}
+
+/**
+ * The shells answered for paths without a file: the built page with no page of its own in it and
+ * no canonical, language or landing link, the app's also asking search engines to keep out.
+ */
+export function shellFiles(shell: string): Record<string, string> {
+  const noindex = shell.replace(/(<meta name="description"[^>]*>)/, '$1\n    <meta name="robots" content="noindex, nofollow" />');
+  if (noindex === shell) throw new Error("the built page has no description to put the robots entry after");
+  return { [APP_SHELL]: noindex, [NOT_FOUND_PAGE]: noindex, [SITE_SHELL]: shell };
 }
 
 /** One landing page's file from the built shell: its head, its drawn body, its styles. */
@@ -107,8 +119,14 @@ function routeStyles(bundle: Rollup.OutputBundle, module: string): string[] {
 export const sitePageFiles = new Set<string>();
 const landingPath = (path: string) => path === "/" || /^\/(sw|fr|pt)$/.test(path);
 
+interface Drawn {
+  pages: PrerenderedPage[];
+  /** The first path segments of the app's, the plain public pages' and the console's routes. */
+  appSegments: string[];
+}
+
 /** Every page the build draws: the landing pages, then the other public pages. */
-async function drawPages(root: string, mode: string): Promise<PrerenderedPage[]> {
+async function drawPages(root: string, mode: string): Promise<Drawn> {
   const server = await createServer({
     configFile: false,
     root,
@@ -119,7 +137,7 @@ async function drawPages(root: string, mode: string): Promise<PrerenderedPage[]>
   });
   try {
     const mod = (await server.ssrLoadModule("/site/prerender/render.tsx")) as typeof import("./render");
-    return [...(await mod.renderLandingPages()), ...(await mod.renderSitePages())];
+    return { pages: [...(await mod.renderLandingPages()), ...(await mod.renderSitePages())], appSegments: mod.appPathSegments() };
   } finally {
     await server.close();
   }
@@ -152,7 +170,7 @@ export function sitePages(): Plugin {
   let root = "";
   let mode = "production";
   let env: Record<string, string> = {};
-  let drawing: Promise<PrerenderedPage[]> | null = null;
+  let drawing: Promise<Drawn> | null = null;
   return {
     name: "tellimoro-site-pages",
     apply: "build",
@@ -182,7 +200,12 @@ export function sitePages(): Plugin {
       const key = submissionKeyFile(env.VITE_URL_SUBMISSION_KEY ?? "");
       if (key) this.emitFile({ type: "asset", ...key });
 
-      const pages = await (drawing ?? drawPages(root, mode));
+      const { pages, appSegments } = await (drawing ?? drawPages(root, mode));
+      const files = new Set<string>();
+      for (const [fileName, source] of Object.entries(shellFiles(shell))) {
+        this.emitFile({ type: "asset", fileName, source });
+        files.add(fileName);
+      }
       sitePageFiles.clear();
       const written: string[] = [];
       for (const page of pages) {
@@ -195,8 +218,10 @@ export function sitePages(): Plugin {
         written.push(html);
         if (page.path === "/") index.source = html;
         else this.emitFile({ type: "asset", fileName: `${page.path.slice(1)}.html`, source: html });
+        files.add(`${page.path.slice(1)}.html`);
         if (!landingPath(page.path)) sitePageFiles.add(`${page.path.slice(1)}.html`);
       }
+      this.emitFile({ type: "asset", fileName: HOSTING_RULES, source: hostingRules(appSegments, (segment) => files.has(`${segment}.html`)) });
       dropInlinedFromPreloads(bundle, inlinedEverywhere(written));
     },
   };

@@ -9,6 +9,7 @@ import { Toaster } from "sonner";
 import { tutorialIndex } from "../../lib/help/tutorials";
 import { loadDictionary } from "../../lib/i18n/dictionaries";
 import { pathLanguage } from "../../ui/paths";
+import { routeTable } from "../../ui/route-table";
 import { buildRoutes, type RouteHandle } from "../../ui/router";
 import { comparisons, freeTools, guidePath, guides, industryPages } from "../content-index";
 import { prepareHelpPage } from "../help/HelpPages";
@@ -57,7 +58,7 @@ export async function renderLandingPages(): Promise<PrerenderedPage[]> {
 export function sitePagePaths(): string[] {
   const help = tutorialIndex.filter((e) => !e.needsMpesaApi).map((e) => e.slug);
   return [
-    ...["/guides", "/miongozo", "/for", "/compare", "/tools", "/blog", "/privacy", "/delete-account"],
+    ...["/guides", "/miongozo", "/for", "/compare", "/tools", "/blog", "/privacy", "/delete-account", "/feedback"],
     ...guides.map(guidePath),
     ...industryPages.map((p) => `/for/${p.slug}`),
     ...comparisons.map((p) => `/compare/${p.slug}`),
@@ -87,4 +88,9 @@ export async function renderSitePages(paths = sitePagePaths()): Promise<Prerende
     if (asked.head) pages.push({ path, language: pathLanguage(path), ...drawn, head: asked.head });
   }
   return pages;
+}
+
+/** The first path segments of the pages that are not site pages: the shop, the plain public pages and the console. */
+export function appPathSegments(): string[] {
+  return [...new Set(routeTable.filter((e) => e.kind !== "site" && e.kind !== "landing").map((e) => e.path.split("/")[1]).filter(Boolean))];
 }

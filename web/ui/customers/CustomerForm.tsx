@@ -145,6 +145,7 @@ function FormBody(props: CustomerFormProps) {
             onChange={(limit) => set({ limit })}
             inputMode="decimal"
             hint={t("creditLimitHint")}
+            optional
           />
         )}
         {showFields &&

@@ -38,17 +38,29 @@ export interface ChoiceOption<T extends string> {
   label: ReactNode;
 }
 
-/** A radio group of buttons: up to three in one row, more in two columns. */
-export function ChoiceGroup<T extends string>({ label, options, value, onChange }: { label: ReactNode; options: ChoiceOption<T>[]; value: T | null; onChange: (value: T) => void }) {
+/**
+ * A radio group of buttons: up to three in one row, more in two columns. Named by its label, or,
+ * under a heading that already says what it chooses, by that heading (`labelledBy`, its id) with
+ * no label of its own.
+ */
+export function ChoiceGroup<T extends string>({
+  label,
+  labelledBy,
+  options,
+  value,
+  onChange,
+}: { options: ChoiceOption<T>[]; value: T | null; onChange: (value: T) => void } & ({ label: ReactNode; labelledBy?: undefined } | { label?: undefined; labelledBy: string })) {
   const id = useId();
   const layout = options.length <= 3 ? "choice-row" : "choice-grid";
   const pick = (i: number) => onChange(options[(i + options.length) % options.length].value);
   return (
     <div className="choice">
-      <span id={id} className="label">
-        {label}
-      </span>
-      <div role="radiogroup" aria-labelledby={id} className={layout} style={layout === "choice-row" ? { gridTemplateColumns: `repeat(${options.length}, 1fr)` } : undefined}>
+      {labelledBy === undefined && (
+        <span id={id} className="label">
+          {label}
+        </span>
+      )}
+      <div role="radiogroup" aria-labelledby={labelledBy ?? id} className={layout} style={layout === "choice-row" ? { gridTemplateColumns: `repeat(${options.length}, 1fr)` } : undefined}>
         {options.map((o, i) => {
           const chosen = o.value === value;
           return (

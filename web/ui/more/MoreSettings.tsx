@@ -1,13 +1,16 @@
 // The More page's own settings: the backup row, this device's language and colours, the policy
 // and feedback links and, in the desktop program and the mobile app, the version block.
 import { ExternalLink, ShieldCheck } from "lucide-react";
-import { useAccount } from "../../data/account";
+import { useAccount, useSessionUser } from "../../data/account";
+import { useOutboxCount, useRole } from "../../data/live";
+import { useSyncStatus } from "../../data/scheduler/status";
 import { LanguagePicker } from "../../lib/i18n/LanguagePicker";
 import { useT } from "../../lib/i18n/useT";
 import { bundleInfo } from "../../native/update";
 import { isNativeShell, SITE_URL } from "../../native/host";
 import { ChoiceGroup, RowLink, RowList } from "../kit";
 import { setTheme, useTheme, type ThemeChoice } from "../theme";
+import { backupLine } from "./backup-line";
 import { feedbackPath, sitePage } from "./links";
 import { VersionBlock } from "./VersionBlock";
 import "./more.css";
@@ -54,14 +57,26 @@ function PolicyLinks() {
   );
 }
 
-export function MoreSettings() {
+function useBackupLine(): string | undefined {
   const t = useT();
   const account = useAccount();
+  const session = useSessionUser();
+  const role = useRole();
+  const { status } = useSyncStatus();
+  const waiting = useOutboxCount();
+  const line = backupLine({ email: account?.email || null, helperSession: role === "helper" && !!session, sync: status, waiting });
+  if (!line) return undefined;
+  return "text" in line ? line.text : t(line.key, line.count === undefined ? undefined : { count: line.count });
+}
+
+export function MoreSettings() {
+  const t = useT();
+  const backup = useBackupLine();
   return (
     <section className="menu-group more-settings" aria-label={t("menuGroupSettings")}>
       <h2 className="menu-group-title">{t("menuGroupSettings")}</h2>
       <RowList>
-        <RowLink to="/more/account" icon={ShieldCheck} title={t("backupAndSync")} subtitle={account?.email || t("notBackedUp")} />
+        <RowLink to="/more/account" icon={ShieldCheck} title={t("backupAndSync")} subtitle={backup} />
       </RowList>
       <h3 className="more-heading">{t("language")}</h3>
       <LanguagePicker />

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { backupLine } from "./backup-line";
 import { feedbackPath, sitePage } from "./links";
 import { countTap, type TapCount } from "./taps";
 
@@ -29,5 +30,20 @@ describe("policy links", () => {
     expect(sitePage("/privacy", true, "https://tellimoro.com/")).toBe("https://tellimoro.com/privacy");
     expect(feedbackPath({ version: "7.4.1", code: 740001 })).toBe("/feedback?from=app&v=7.4.1%20740001");
     expect(feedbackPath(null)).toBe("/feedback?from=app");
+  });
+});
+
+describe("the backup row's line", () => {
+  const base = { email: null, helperSession: false, sync: "idle" as const, waiting: 0 };
+  it.each([
+    ["an account: its e-mail", { ...base, email: "njeri@example.com" }, { text: "njeri@example.com" }],
+    ["no account and no shop to back up to", base, { key: "notBackedUp" }],
+    ["a helper who joined with a code, everything sent", { ...base, helperSession: true }, { key: "syncDone" }],
+    ["the same with changes waiting", { ...base, helperSession: true, waiting: 3 }, { key: "syncPending", count: 3 }],
+    ["the same while sending", { ...base, helperSession: true, sync: "syncing" as const }, { key: "syncing" }],
+    ["the same when sending failed", { ...base, helperSession: true, sync: "error" as const, waiting: 3 }, { key: "syncFailed" }],
+    ["the same before the waiting changes are counted", { ...base, helperSession: true, waiting: undefined }, null],
+  ])("%s", (_what, input, line) => {
+    expect(backupLine(input)).toEqual(line);
   });
 });

@@ -28,7 +28,7 @@ export function GuideTour({ business, role, guided, onClose }: GuideTourProps) {
 
   return (
     <div className="onboarding-screen" role="dialog" aria-modal="true" aria-label={t("tourDialog")} data-tour-card={at + 1}>
-      <div className="onboarding-inner">
+      <div className="onboarding-inner tour-inner">
         <div className="tour-top">
           <span className="hint">{t("tourCount", { n: String(at + 1), total: String(slides.length) })}</span>
           {!last && (
@@ -56,11 +56,10 @@ export function GuideTour({ business, role, guided, onClose }: GuideTourProps) {
           <Button onClick={() => (last ? onClose() : setAt(at + 1))}>
             {last ? (guided && role === "owner" ? t("tourStartSetUp") : t("tourStartUsing")) : t("tourNext")}
           </Button>
-          {at > 0 && (
-            <Button kind="secondary" onClick={() => setAt(at - 1)}>
-              {t("tourBack")}
-            </Button>
-          )}
+          {/* Its place is kept on the first card too, so that Next stays under the finger. */}
+          <Button kind="secondary" className={at > 0 ? undefined : "tour-back-unused"} disabled={at === 0} aria-hidden={at === 0 || undefined} tabIndex={at === 0 ? -1 : undefined} onClick={() => setAt(at - 1)}>
+            {t("tourBack")}
+          </Button>
         </div>
       </div>
     </div>

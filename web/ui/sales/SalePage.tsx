@@ -73,7 +73,14 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
 
   return (
     <section className="page sale-page" data-page="sale" data-status={sale.status}>
-      <PageHeader title={`${documentLabel(data, t)} ${sale.number}`} back="/sales" />
+      <PageHeader
+        title={
+          <>
+            {documentLabel(data, t)} <span className="doc-number">{sale.number}</span>
+          </>
+        }
+        back="/sales"
+      />
       {overReturned > 0 ? (
         <p className="notice tone-critical sale-over-returned no-print" role="status">
           {t("saleOverReturned", { amount: money(overReturned) })}

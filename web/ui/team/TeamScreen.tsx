@@ -18,7 +18,7 @@ import { useBusiness, useOnline, useOutboxCount, useRightsUserId, useRole, useUs
 import { useFeature } from "../../data/remote-config";
 import { rightNames, rightsOf, type Right, type Rights } from "../../data/rights";
 import { requestSync } from "../../data/scheduler/run";
-import { helperDisplayName, HELPER_NAME_MAX, removeHelper, saveHelper } from "../../data/team";
+import { helperDisplayName, HELPER_NAME_MAX, ownerDisplayName, removeHelper, saveHelper } from "../../data/team";
 import { useT } from "../../lib/i18n/useT";
 import { whatsappLink } from "../../lib/region/messaging";
 import { AppLink } from "../app-link";
@@ -184,7 +184,7 @@ function OwnerTeam() {
         {members?.map((m) =>
           m.role === "owner" ? (
             <li key={m.user_id} className="team-row">
-              <span>{m.display_name.trim() || (m.user_id === account.user_id ? account.email : "") || t("roleOwner")}</span>
+              <span>{ownerDisplayName(business, m, account) || t("roleOwner")}</span>
               <StatusPill tone="good">{t("ownerBadge")}</StatusPill>
             </li>
           ) : (

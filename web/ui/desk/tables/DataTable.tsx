@@ -19,6 +19,8 @@ export interface Column<T> {
   /** The row's name: it wraps onto a second line rather than being cut, so that the other
    * columns give way before it. */
   name?: boolean;
+  /** A value that is never cut short (a category, what is owed): it wraps onto a second line. */
+  wrap?: boolean;
   /** The value the column sorts by; without it the header is plain. */
   sort?: (row: T) => SortValue;
   cell: (row: T) => ReactNode;
@@ -87,7 +89,7 @@ export function DataTable<T>(props: DataTableProps<T>) {
   };
 
   const width = (c: Column<T>): CSSProperties | undefined => (c.width ? { width: columnWidth(c.width, shown.length) } : undefined);
-  const alignClass = (c: Column<T>) => [c.align === "right" ? "dt-right" : "", c.name ? "dt-name" : ""].filter(Boolean).join(" ") || undefined;
+  const alignClass = (c: Column<T>) => [c.align === "right" ? "dt-right" : "", c.name ? "dt-name" : "", c.wrap ? "dt-wrap" : ""].filter(Boolean).join(" ") || undefined;
 
   return (
     <div className={`dt${openId != null ? " dt-narrow" : ""}`}>

@@ -86,10 +86,13 @@ export function DeskSalesTable({ openId }: { openId: string | null }) {
         id: "status",
         header: t("dkColStatus"),
         width: "11rem",
+        wrap: true,
         sort: (r) => (r.sale.status === "void" ? -1 : r.outstanding),
         cell: (r) => {
           const badge = saleBadge(r.sale, { paid: 0, outstanding: r.outstanding });
-          return badge ? <StatusPill tone={toneOf[badge.tone]}>{t(badge.key, badge.amount !== undefined ? { amount: money(badge.amount) } : undefined)}</StatusPill> : null;
+          // The amount never breaks from its currency when the pill wraps.
+          const amount = badge?.amount !== undefined ? { amount: money(badge.amount).replace(/ /g, "\u00a0") } : undefined;
+          return badge ? <StatusPill tone={toneOf[badge.tone]}>{t(badge.key, amount)}</StatusPill> : null;
         },
       },
     ],

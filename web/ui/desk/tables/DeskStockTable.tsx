@@ -83,6 +83,7 @@ export function DeskStockTable({ openId }: { openId: string | null }) {
         header: t("dkColCategory"),
         width: "10rem",
         roomy: true,
+        wrap: true,
         sort: (r) => String(r.product.category ?? "").trim() || null,
         cell: (r) => r.product.category,
       });
