@@ -8,9 +8,10 @@ import type { ShopDatabase } from "./db";
 //
 // A hybrid logical clock per shop database: a stamp is the wall time where that is ahead, and
 // otherwise one millisecond past the greatest stamp this database has seen, its own stamps and
-// every row it pulled. The greatest is kept in meta (`CLOCK_KEY`) by the transactions that
-// write records and by the pull, so a restart or another tab of the same shop never runs
-// behind it.
+// every row it pulled. Where the greatest ran ahead of the device's clock it is kept in meta
+// (`CLOCK_KEY`) by the transactions that write records and by the pull, so that a restart never
+// runs behind it; a page reads it once. (A change of a copy is stamped after the stored copy
+// too, read in its own transaction, so another tab's stamps never put an act behind its copy.)
 //
 // The wall time is the backend's, as far as the device knows it: once a sync has measured how
 // far the backend's clock is from this device's (`OFFSET_KEY`), the device's clock is read
@@ -82,8 +83,8 @@ function believed(t: number, s: Pick<Stamping, "now" | "ceiling">): number {
 }
 
 /**
- * How the next write of `db` stamps, from the clock and the offset kept in its meta (read in the
- * transaction that writes with it). A stamp counts as seen once written (`keepClock`).
+ * How the next write of `db` stamps, from the clock and the offset kept in its meta (`loadClock`,
+ * once a page). A stamp counts as seen once written (`keepClock`).
  */
 export function stamping(db: ShopDatabase, stored?: unknown, offset?: unknown, wall: number = Date.now()): Stamping {
   const measured = typeof offset === "number" && Number.isFinite(offset);
@@ -109,27 +110,55 @@ export function stampAfter(copy: object | undefined, stamp: number, s: Stamping)
   return had > stamp ? had + 1 : stamp;
 }
 
-/**
- * Raises the stored clock of `db` to `stamp`; call it inside a transaction over `meta`. Answers
- * the meta write, or null when there is nothing to keep: the stored value is already as far, or
- * the clock stamps are read from (`now`: this device's, corrected as `stamping` corrects it) is
- * past the stamp, and so will be at any later start. A device whose clock is right then writes
- * nothing more with its records.
- */
-export function keepClock(db: ShopDatabase, stored: unknown, stamp: number, now: number = Date.now()): Promise<unknown> | null {
-  noteSeen(db, stamp);
-  const greatest = greatestSeen(db);
-  return greatest > finite(stored) && greatest > now ? db.meta.put({ key: CLOCK_KEY, value: greatest }) : null;
+/** What this page holds of the clock kept in a database's meta. */
+interface KeptClock {
+  /** The greatest stamp known to be kept in meta. */
+  stored: number;
+  /** The backend's clock less this device's, as last measured; undefined before any measure. */
+  offset: number | undefined;
 }
 
-/** Reads the stored clock and offset of `db`; call it inside the transaction that writes. */
-export async function readClock(db: ShopDatabase): Promise<{ stored: unknown; offset: unknown }> {
+const kept = new WeakMap<ShopDatabase, KeptClock>();
+
+/** The clock of `db` as this page holds it, or undefined before `loadClock`. */
+export function keptClock(db: ShopDatabase): KeptClock | undefined {
+  return kept.get(db);
+}
+
+/** Reads the clock and offset kept in the meta of `db`, once a page; call it inside a transaction over meta. */
+export async function loadClock(db: ShopDatabase): Promise<KeptClock> {
+  const had = kept.get(db);
+  if (had) return had;
   const [clock, offset] = await db.meta.bulkGet([CLOCK_KEY, OFFSET_KEY]);
-  return { stored: clock?.value, offset: offset?.value };
+  const off = offset?.value;
+  const loaded: KeptClock = { stored: finite(clock?.value), offset: typeof off === "number" && Number.isFinite(off) ? off : undefined };
+  noteSeen(db, loaded.stored);
+  kept.set(db, loaded);
+  return loaded;
+}
+
+/**
+ * Raises the clock kept in the meta of `db` to `stamp`; call it inside a transaction over `meta`,
+ * after `loadClock`. Answers the meta write, or null when there is nothing to keep: the kept
+ * value is as far, or the clock stamps are read from (`now`: this device's, corrected as
+ * `stamping` corrects it) is past the stamp, and so will be at any later start. A device whose
+ * clock is right writes nothing more with its records. Another tab may have kept more meanwhile:
+ * what is kept never goes down.
+ */
+export function keepClock(db: ShopDatabase, stamp: number, now: number = Date.now()): Promise<unknown> | null {
+  noteSeen(db, stamp);
+  const greatest = greatestSeen(db);
+  const held = kept.get(db);
+  if (!held || greatest <= held.stored || greatest <= now) return null;
+  held.stored = greatest;
+  return db.meta.get(CLOCK_KEY).then((entry) => (finite(entry?.value) >= greatest ? undefined : db.meta.put({ key: CLOCK_KEY, value: greatest })));
 }
 
 /** Keeps how far the backend's clock is ahead of this device's (ms), as a sync measured it. */
 export async function keepOffset(db: ShopDatabase, offset: number | null | undefined): Promise<void> {
   if (typeof offset !== "number" || !Number.isFinite(offset)) return;
-  await db.meta.put({ key: OFFSET_KEY, value: Math.round(offset) });
+  const value = Math.round(offset);
+  await db.meta.put({ key: OFFSET_KEY, value });
+  const held = kept.get(db);
+  if (held) held.offset = value;
 }

@@ -1,5 +1,5 @@
 import Dexie, { type Table, type Transaction } from "dexie";
-import { keepClock, noteSeen, readClock, stampAfter, stampAt, stamping, type Stamping } from "./clock";
+import { keepClock, keptClock, loadClock, noteSeen, stampAfter, stampAt, stamping, type Stamping } from "./clock";
 import { committed } from "./commit-notice";
 import { currentDb, getMeta, isSyncTable, newId, type BaseFields, type ShopDatabase, type SyncRecord, type SyncTable } from "./db";
 import { scheduleSync } from "./sync-hook";
@@ -33,8 +33,6 @@ interface WriteState {
   queued: Promise<unknown>[];
   /** How the records written in the transaction are stamped. */
   stamp: Stamping;
-  /** The clock kept in meta when the transaction began. */
-  stored: unknown;
   /** The greatest stamp written, kept in meta before the commit. */
   issued: number;
 }
@@ -51,15 +49,25 @@ function currentState(db: ShopDatabase): WriteState | undefined {
   return undefined;
 }
 
-async function beginStamp(db: ShopDatabase): Promise<WriteState> {
-  const { stored, offset } = await readClock(db);
-  return { queued: [], stamp: stamping(db, stored, offset), stored, issued: 0 };
+function isThenable<T>(v: T | PromiseLike<T>): v is PromiseLike<T> {
+  return typeof (v as { then?: unknown }).then === "function";
+}
+
+/**
+ * The write state of a transaction over meta. The clock kept in meta is read once a page: later
+ * transactions start writing at once, without waiting for a read.
+ */
+function beginStamp(db: ShopDatabase): WriteState | Promise<WriteState> {
+  const state = (clock: { offset: number | undefined }): WriteState => ({ queued: [], stamp: stamping(db, undefined, clock.offset), issued: 0 });
+  const held = keptClock(db);
+  return held ? state(held) : loadClock(db).then(state);
 }
 
 /** Keeps the transaction's greatest stamp in meta, once its writes are done. */
 async function endStamp(db: ShopDatabase, state: WriteState): Promise<void> {
   await Promise.all(state.queued);
-  if (state.issued > 0) await keepClock(db, state.stored, state.issued, state.stamp.now);
+  const kept = state.issued > 0 ? keepClock(db, state.issued, state.stamp.now) : null;
+  if (kept) await kept;
 }
 
 /**
@@ -102,7 +110,8 @@ export function writeTransaction<T>(fn: () => Promise<T>): Promise<T> {
   return new Promise<T>((resolve, reject) => {
     db.transaction("rw", db.tables, async () => {
       const tx = Dexie.currentTransaction!;
-      const state = await beginStamp(db);
+      const begun = beginStamp(db);
+      const state = isThenable(begun) ? await begun : begun;
       writeStates.set(tx, state);
       const result = await fn();
       // A failed write fails the whole transaction with its own error.
@@ -126,15 +135,18 @@ async function inStampedTransaction(db: ShopDatabase, stores: Table[], fn: (stat
   const tx = Dexie.currentTransaction;
   if (tx && tx.db === db && tx.mode === "readwrite") {
     const withMeta = tx.storeNames.includes("meta");
-    const own: WriteState = withMeta ? await beginStamp(db) : { queued: [], stamp: stamping(db), stored: undefined, issued: 0 };
+    const begun = withMeta ? beginStamp(db) : { queued: [], stamp: stamping(db, undefined, keptClock(db)?.offset), issued: 0 };
+    const own = isThenable(begun) ? await begun : begun;
     await fn(own);
     await Promise.all(own.queued);
-    if (withMeta && own.issued > 0) await keepClock(db, own.stored, own.issued, own.stamp.now);
-    else noteSeen(db, own.issued);
+    const kept = withMeta && own.issued > 0 ? keepClock(db, own.issued, own.stamp.now) : null;
+    if (kept) await kept;
+    noteSeen(db, own.issued);
     return;
   }
   await db.transaction("rw", [...stores, db.outbox, db.meta], async () => {
-    const own = await beginStamp(db);
+    const begun = beginStamp(db);
+    const own = isThenable(begun) ? await begun : begun;
     await fn(own);
     await endStamp(db, own);
   });

@@ -1,5 +1,5 @@
 import { currentDb, getCursor, setCursor, syncTables, type ShopDatabase, type SyncRecord, type SyncTable } from "../db";
-import { greatestStamp, keepClock, noteSeen, readClock } from "../clock";
+import { greatestStamp, keepClock, loadClock, noteSeen } from "../clock";
 import { FIGURE_TABLES, markedBurst, type MarkedBurst } from "../live-changes";
 import type { PageAfter, Remote, RemoteRow } from "../remote/adapter";
 import { addNotedKeys, type PullNotes } from "./notes";
@@ -136,7 +136,11 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
     // clock is kept as far as the rows stored.
     await db.transaction("rw", db.meta, async () => {
       for (const [key, keys] of noted) if (keys.size) await addNotedKeys(db, key, keys);
-      if (greatestUpdated > 0) await keepClock(db, (await readClock(db)).stored, greatestUpdated);
+      if (greatestUpdated > 0) {
+        await loadClock(db);
+        const kept = keepClock(db, greatestUpdated);
+        if (kept) await kept;
+      }
       if (greatest !== start) await setCursor(table, greatest, db);
     });
   }

@@ -1,6 +1,6 @@
 // The record of a move that the sending shop keeps until its own side is written, and the two
 // writes that settle it: the sending side's movements, or the receiving side undone.
-import { keepClock, readClock, stampAfter, stampAt, stamping } from "../../data/clock";
+import { keepClock, loadClock, stampAfter, stampAt, stamping } from "../../data/clock";
 import { newId, type OutboxRow, type ShopDatabase, type SyncRecord } from "../../data/db";
 import { derivedId } from "../../data/derived-id";
 
@@ -70,8 +70,7 @@ export async function writeSendingSide(db: ShopDatabase, pending: PendingTransfe
 /** Marks a move's incoming movements deleted, each with its outbox row. */
 export async function undoReceivingSide(db: ShopDatabase, transferId: string, now = Date.now()): Promise<void> {
   await db.transaction("rw", [db.stock_movements, db.outbox, db.meta], async () => {
-    const { stored, offset } = await readClock(db);
-    const s = stamping(db, stored, offset);
+    const s = stamping(db, undefined, (await loadClock(db)).offset);
     let issued = 0;
     const incoming = (await db.stock_movements.where("ref_id").equals(transferId).toArray()) as SyncRecord[];
     for (const m of incoming) {
@@ -81,7 +80,8 @@ export async function undoReceivingSide(db: ShopDatabase, transferId: string, no
       await db.stock_movements.put({ ...m, deleted_at: now, updated_at: stamp });
       await db.outbox.add({ table: "stock_movements", record_id: m.id, at: now });
     }
-    if (issued) await keepClock(db, stored, issued, s.now);
+    const kept = issued ? keepClock(db, issued, s.now) : null;
+    if (kept) await kept;
   });
 }
 
