@@ -4,19 +4,8 @@ import { useMemo } from "react";
 import { useAccount } from "../../data/account/session";
 import { currentBusiness, updateSettings, type Business, type BusinessSettings } from "../../data/business";
 import { getMeta, setMeta } from "../../data/db";
-import {
-  useAppointments,
-  useBalances,
-  useBusiness,
-  useCustomers,
-  useDeliveries,
-  useMeta,
-  useProductionRuns,
-  useProducts,
-  usePurchases,
-  useSales,
-  useStockLevels,
-} from "../../data/live";
+import { useAppointments, useBusiness, useCustomers, useDeliveries, useMeta, useProductionRuns, useProducts, usePurchases, useSales, useStockLevels } from "../../data/live";
+import { useBalances } from "../figures";
 import { useFeature } from "../../data/remote-config";
 import {
   firstStepsProgress,
