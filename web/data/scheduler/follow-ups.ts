@@ -7,6 +7,11 @@ export function setSyncFollowUps(start: (() => void) | null): void {
   followUps = start;
 }
 
+/** What the app named; for the tests of its start. */
+export function namedSyncFollowUps(): (() => void) | null {
+  return followUps;
+}
+
 /** Starts the work after a good run; none until the app has named it. */
 export function startSyncFollowUps(): void {
   followUps?.();
