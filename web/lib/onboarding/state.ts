@@ -4,7 +4,18 @@ import { useMemo } from "react";
 import { useAccount } from "../../data/account/session";
 import { currentBusiness, updateSettings, type Business, type BusinessSettings } from "../../data/business";
 import { getMeta, setMeta } from "../../data/db";
-import { useAppointments, useBusiness, useCustomers, useDeliveries, useMeta, useProductionRuns, useProducts, usePurchases, useSales, useStockLevels } from "../../data/live";
+import {
+  useAppointments,
+  useBusiness,
+  useCustomers,
+  useDeliveries,
+  useMeta,
+  useProductionRuns,
+  useProducts,
+  usePurchases,
+  useSales,
+  useStockLevels,
+} from "../../data/live";
 import { useBalances } from "../figures";
 import { useFeature } from "../../data/remote-config";
 import {

@@ -3,7 +3,17 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { UnitChoice } from "../../lib/money";
 import { clearField, listenForWedgeScans } from "../../lib/scanning";
-import { addByBarcode, addToCart, baseUnit, cartTotals, otherItemLine, repriceLines, type CartLine, type CartProduct, type DiscountChoice } from "../../lib/sale-screen";
+import {
+  addByBarcode,
+  addToCart,
+  baseUnit,
+  cartTotals,
+  otherItemLine,
+  repriceLines,
+  type CartLine,
+  type CartProduct,
+  type DiscountChoice,
+} from "../../lib/sale-screen";
 import { addSpokenLines } from "../../lib/sale-screen/voice";
 import { useScansBeforeList } from "./early-scans";
 import type { TillMessage } from "./message";

@@ -4,7 +4,18 @@ import { useCallback, useMemo } from "react";
 import { useWideScreen } from "../kit";
 import { useT } from "../../lib/i18n/useT";
 import { useLanguage } from "../../lib/i18n/store";
-import { useAppointments, useBusiness, useCustomers, useDeliveries, useMayDo, useMeta, useProducts, useRole, useStockLevels, useUserName } from "../../data/live";
+import {
+  useAppointments,
+  useBusiness,
+  useCustomers,
+  useDeliveries,
+  useMayDo,
+  useMeta,
+  useProducts,
+  useRole,
+  useStockLevels,
+  useUserName,
+} from "../../data/live";
 import { useBalances } from "../../lib/figures";
 import { useAccountUserId } from "../../data/account-hook";
 import { useAccount } from "../../data/account/session";

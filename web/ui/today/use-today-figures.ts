@@ -4,7 +4,23 @@
 import { useMemo } from "react";
 import type { Balances } from "../../lib/money";
 import { useAccount } from "../../data/account";
-import { useAppointments, useBusiness, useCashUps, useCustomers, useDeliveries, useGiftCards, useMpesaInbox, useOverReturnedSales, useSerialsTwiceSales, useProducts, useReturns, useRole, useSales, useStockLevels, useUserName } from "../../data/live";
+import {
+  useAppointments,
+  useBusiness,
+  useCashUps,
+  useCustomers,
+  useDeliveries,
+  useGiftCards,
+  useMpesaInbox,
+  useOverReturnedSales,
+  useSerialsTwiceSales,
+  useProducts,
+  useReturns,
+  useRole,
+  useSales,
+  useStockLevels,
+  useUserName,
+} from "../../data/live";
 import { useBalances } from "../../lib/figures";
 import { useFeature, useToolOn } from "../../data/remote-config";
 import type { SyncRecord } from "../../data/db";
