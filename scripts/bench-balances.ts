@@ -4,7 +4,7 @@
 import { performance } from "node:perf_hooks";
 import { customerBalances, type PaymentLike, type SaleLike } from "../web/lib/money";
 import type { SyncRecord } from "../web/data/db";
-import { BalancesValue } from "../web/data/live-derived";
+import { BalancesValue } from "../web/lib/figures/balances";
 import { View, type Diffs, type LiveStore } from "../web/data/live-tables";
 
 const FULL = { customers: 5_000, sales: 100_000, payments: 150_000 };
@@ -218,7 +218,7 @@ for (const order of ["time order (sold_at index)", "stored order (by id)"]) {
 }
 
 // The live balances after one more sale: the till's sale with its payment, brought up to date
-// for what it reaches (web/data/live-derived.ts), beside the target of 1 ms. The store is a
+// for what it reaches (web/lib/figures/balances.ts), beside the target of 1 ms. The store is a
 // stand-in whose tables are all loaded; the views hold the shop's live rows in their order.
 {
   seed = 42;

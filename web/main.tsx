@@ -23,7 +23,7 @@ prepareRoot(startPath);
 if (pathClass(startPath) !== "site") void preloadAppGate();
 if (pathClass(startPath) === "app") {
   preloadDeskFrame();
-  void import("./data/live").then((live) => live.readAtPageStart()).catch(() => undefined);
+  void import("./lib/figures").then((figures) => figures.readAtPageStart()).catch(() => undefined);
 }
 
 const router = createAppRouter();

@@ -2,6 +2,11 @@
 import "fake-indexeddb/auto";
 import { within } from "../scripts/lib/patience";
 
+// A synchronisation run is followed by the work the app's start names (web/native/start-hooks.ts).
+import { setSyncFollowUps } from "./data/scheduler/follow-ups";
+import { startFollowUps } from "./lib/after-sync";
+setSyncFollowUps(startFollowUps);
+
 // Every language's texts, as a page has them once the chosen one has loaded.
 import { loadDictionary } from "./lib/i18n/dictionaries";
 await Promise.all((["sw", "fr", "pt"] as const).map((l) => loadDictionary(l)));

@@ -54,7 +54,7 @@ export default defineConfig({
     testTimeout: within(180_000),
     hookTimeout: within(180_000),
     maxWorkers: workers,
-    setupFiles: ["tests/e2e/lib/cleanup.ts"],
+    setupFiles: ["tests/e2e/lib/cleanup.ts", "tests/e2e/lib/app-start.ts"],
     globalSetup: ["tests/e2e/lib/run-setup.ts"],
     sequence: { sequencer: WaitersFirst },
     reporters: ["default", new SlowestFiles("e2e")],

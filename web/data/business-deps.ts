@@ -1,12 +1,12 @@
-// What the business record needs from the language and region modules, in one place: the
-// business kinds, the country table, phone display and the page's active kind and country.
-import { isLanguage } from "../lib/i18n/languages";
-import { setActiveIndustry } from "../lib/i18n/store";
-import { applyIndustryPreset } from "../lib/industries/apply";
-import { industryPreset } from "../lib/industries/presets";
-import { countryOf, isCountryCode } from "../lib/region/countries";
-import { setCountry } from "../lib/region/current";
-import { localPhone } from "../lib/region/phone";
+// What the business record needs of the languages, the countries and the business kinds, in one
+// place: the kind's defaults, the country table, phone display and the page's kind and country.
+import { countryOf, isCountryCode } from "./basics/countries";
+import { setCountry } from "./basics/current-country";
+import { tellBusinessKind } from "./basics/current-kind";
+import { industryPreset } from "./basics/industries";
+import { applyIndustryPreset } from "./basics/industry-apply";
+import { isLanguage } from "./basics/languages";
+import { localPhone } from "./basics/phone";
 
 export interface KindPreset {
   preset: string;
@@ -44,7 +44,7 @@ export function nationalPhone(digits: string, countryCode: string): string {
 }
 
 export function activateIndustry(kind: string | null | undefined): void {
-  setActiveIndustry(kind);
+  tellBusinessKind(kind);
 }
 
 export function activateCountry(code: string): void {

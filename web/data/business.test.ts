@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { industryPreset } from "../lib/industries/presets";
-import { currentCountry, resetCountryForTests, setCountry } from "../lib/region/current";
+import { currentCountry, resetCountryForTests, setCountry } from "./basics/current-country";
+import { industryPreset } from "./basics/industries";
 import {
   applyIndustry,
   businessSetting,

@@ -1,4 +1,3 @@
-import type { Balances, SupplierBalance } from "../lib/money";
 import type { ShopDatabase } from "./db";
 import { CHANGE_MARK_PREFIX, burstOpenHere } from "./live-changes";
 import type { LiveStore, LiveValue } from "./live-tables";
@@ -21,14 +20,15 @@ export const FIGURES_KEY = "derived:figures";
 const FIGURES_VERSION = 2;
 const KEEP_AFTER_MS = 3000;
 
+/** The figures as kept: each in the form its live value keeps (`keptForm`) and starts from. */
 export interface KeptFigures {
   tag: string;
-  balances?: Balances;
+  balances?: unknown;
   stock?: Map<string, number>;
-  suppliers?: Map<string, SupplierBalance>;
+  suppliers?: unknown;
 }
 
-type Name = "balances" | "stock" | "suppliers";
+export type FigureName = "balances" | "stock" | "suppliers";
 
 function figuresTag(): string {
   // Figures worked out by another build may follow other rules.
@@ -65,7 +65,7 @@ export async function keepFigures(db: ShopDatabase, figures: Omit<KeptFigures, "
 
 /** Starts the store's figures from the kept ones, and keeps them again after changes. */
 export class FigureKeeper {
-  private readonly values = new Map<Name, LiveValue<unknown>>();
+  private readonly values = new Map<FigureName, LiveValue<unknown>>();
   private read: Promise<KeptFigures | undefined> | null = null;
   // Changes made before this page heard any: every table it reads includes them.
   private readonly before = new Set<string>();
@@ -84,7 +84,7 @@ export class FigureKeeper {
   }
 
   /** A figure of the store: started from the kept value when that is still current. */
-  add(name: Name, value: LiveValue<unknown>): void {
+  add(name: FigureName, value: LiveValue<unknown>): void {
     this.values.set(name, value);
     if (!this.read) {
       // The store hears every change from here on, so figures read now miss none that follows.

@@ -1,12 +1,11 @@
 import Dexie, { liveQuery, type Subscription } from "dexie";
 import { useCallback, useSyncExternalStore } from "react";
-import type { customerBalances, supplierBalances } from "../lib/money";
 import { useAccountUserId } from "./account-hook";
 import { currentBusiness, type Business } from "./business";
 import { currentDb, DEVICE_USER_KEY, getMeta, type SyncRecord, type SyncTable } from "./db";
 import { CustomerRecordsValue, NO_RECORDS, type CustomerRecords } from "./live-customer";
-import { BalancesValue, StockLevelsValue, SupplierBalancesValue, type StockLevels } from "./live-derived";
-import { FigureKeeper } from "./live-persist";
+import { StockLevelsValue, type StockLevels } from "./live-derived";
+import { FigureKeeper, type FigureName } from "./live-persist";
 import { LiveValue, View, liveStore, resetLiveStoreForTests, type LiveStore, type Order } from "./live-tables";
 import { mayDo, type Right, type Role } from "./rights";
 
@@ -168,7 +167,8 @@ export function holdLiveChanges(): () => void {
   return liveStore().hold();
 }
 
-function useLive<T>(value: LiveValue<T>): T | undefined {
+/** A shared live value as a screen reads it (undefined while loading); a failure is thrown. */
+export function useLive<T>(value: LiveValue<T>): T | undefined {
   const subscribe = useCallback((listener: () => void) => value.subscribe(listener), [value]);
   const getState = useCallback(() => value.state, [value]);
   const state = useSyncExternalStore(subscribe, getState, getState);
@@ -261,11 +261,14 @@ export function useMeta<T = unknown>(key: string): T | null | undefined {
 
 // ---------------------------------------------------------------------------------------------
 // Derived figures: shared by every screen, brought up to date for the records that changed.
+// The stock levels are here; the balances, which follow the money rules, are in
+// web/lib/figures.
 
 // Figures kept on the device between starts (web/data/live-persist.ts).
 const keepers = new WeakMap<LiveStore, FigureKeeper>();
 
-function kept<V extends LiveValue<unknown>>(store: LiveStore, name: "balances" | "stock" | "suppliers", value: V): V {
+/** The figure of that name, started from what the device kept of it and kept again after changes. */
+export function keptFigure<V extends LiveValue<unknown>>(store: LiveStore, name: FigureName, value: V): V {
   let keeper = keepers.get(store);
   if (!keeper) {
     const made = new FigureKeeper(store);
@@ -283,53 +286,21 @@ export function keepFiguresNow(): Promise<boolean> {
 }
 
 export function liveStockLevels(): StockLevelsValue {
-  return liveStore().value("useStockLevels", (store) => kept(store, "stock", new StockLevelsValue(store, liveView("useMovements"))));
-}
-
-export function liveBalances(): BalancesValue {
-  return liveStore().value("useBalances", (store) =>
-    kept(store, "balances", new BalancesValue(store, liveView("useSales"), liveView("usePayments"), liveView("useReturns"))),
-  );
-}
-
-/**
- * Starts reading the balances and stock levels kept on the device, without reading any table:
- * the gate calls it as it mounts, so that the figures are in while its splash is still up.
- * Read only when the first screen asked for them, their unpacking waited behind that screen's
- * drawing and the till's (F2 a moment after the start), some 200-400 ms in the desktop view.
- */
-export function readKeptFiguresEarly(): void {
-  liveBalances();
-  liveStockLevels();
+  return liveStore().value("useStockLevels", (store) => keptFigure(store, "stock", new StockLevelsValue(store, liveView("useMovements"))));
 }
 
 /**
  * At an application page's start, as soon as this module is in: the business (which the gate
- * waits for) and the kept figures, rather than when the gate's larger code has come and run.
- * In the desktop view that brought the business in 100-150 ms sooner.
+ * waits for), rather than when the gate's larger code has come and run. In the desktop view
+ * that brought the business in 100-150 ms sooner.
  */
-export function readAtPageStart(): void {
+export function readBusinessAtPageStart(): void {
   const entry = entryFor("useBusiness", businessOrNull);
   if (!entry.subscription) start(entry);
-  readKeptFiguresEarly();
-}
-
-export function liveSupplierBalances(): SupplierBalancesValue {
-  return liveStore().value("useSupplierBalances", (store) =>
-    kept(store, "suppliers", new SupplierBalancesValue(store, liveView("usePurchases"), liveView("usePayments"))),
-  );
 }
 
 export function useStockLevels(): StockLevels | undefined {
   return useLive(liveStockLevels());
-}
-
-export function useBalances(): ReturnType<typeof customerBalances> | undefined {
-  return useLive(liveBalances());
-}
-
-export function useSupplierBalances(): ReturnType<typeof supplierBalances> | undefined {
-  return useLive(liveSupplierBalances());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { resetCountryForTests, setCountry } from "../lib/region/current";
+import { resetCountryForTests, setCountry } from "./basics/current-country";
 import { getMeta, setMeta } from "./db";
 import { resetLiveQueriesForTests } from "./live";
 import {

@@ -1,8 +1,8 @@
 // The operator's remote configuration (feature switches, announcements, support contacts, a
 // business's suspension) and the one question asked everywhere: is this feature on here?
-import { moduleOn, type BusinessModules, type ModuleId } from "../lib/industries/presets";
-import { inCountryGate, type CountryGate } from "../lib/region/countries";
-import { useCountry } from "../lib/region/current";
+import { inCountryGate, type CountryGate } from "./basics/countries";
+import { useCountry } from "./basics/current-country";
+import { moduleOn, type BusinessModules, type ModuleId } from "./basics/industries";
 import { currentDb, CURSOR_START, getCursor, getMeta, setMeta, type ShopDatabase } from "./db";
 import { useBusiness, useCachedQuery } from "./live";
 import { AnonymousCallError, callAnonymousRpc } from "./remote/anonymous";

@@ -3,6 +3,8 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 const loadRemoteConfig = vi.fn(() => Promise.resolve(null));
 vi.mock("../data/remote-config", () => ({ loadRemoteConfig }));
 
+import { namedSyncFollowUps, setSyncFollowUps } from "../data/scheduler/follow-ups";
+import { startFollowUps } from "../lib/after-sync";
 import { startHooks } from "./start-hooks";
 
 afterEach(() => loadRemoteConfig.mockClear());
@@ -30,6 +32,21 @@ describe("start hooks", () => {
     } finally {
       vi.doUnmock(module);
       logged.mockRestore();
+    }
+  });
+
+  // The scheduler sits below the rules: without its start naming them, a good run would be
+  // followed by no tax invoices, receipts or settling.
+  it("startSyncScheduler names the work that follows a good run before the scheduler starts", async () => {
+    const named: unknown[] = [];
+    vi.doMock("../data/scheduler/run", () => ({ startSyncScheduler: () => named.push(namedSyncFollowUps()) }));
+    setSyncFollowUps(null);
+    try {
+      startHooks.startSyncScheduler();
+      await vi.waitFor(() => expect(named).toEqual([startFollowUps]));
+    } finally {
+      vi.doUnmock("../data/scheduler/run");
+      setSyncFollowUps(startFollowUps);
     }
   });
 });

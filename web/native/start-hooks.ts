@@ -1,7 +1,9 @@
 // The start functions of the interface's other modules, in one place: sign-in, the sync
-// scheduler, the remote configuration, the update client, the usage reports and the mobile
-// shell's own bridge. The start-up order in start.ts stays as it is.
+// scheduler with the work after its runs, the remote configuration, the update client, the
+// usage reports and the mobile shell's own bridge. The start-up order in start.ts stays as it is.
+import { setSyncFollowUps } from "../data/scheduler/follow-ups";
 import { reportError, startUsageReports } from "../data/usage/start";
+import { startFollowUps } from "../lib/after-sync";
 import { applyIdentity, identityFor } from "../site/identity";
 import { appRouter } from "../ui/app-router";
 import { setScreenErrorReporter } from "../ui/error-pages";
@@ -69,6 +71,8 @@ export const startHooks: StartHooks = {
     // A stock move that a closed page left between its two shops is finished now; its rows go
     // out with the next synchronisation like any other change.
     detached("pending stock moves", () => import("../lib/transfer/settle").then((moves) => moves.settlePendingTransfers()));
+    // What follows a good run is the rules' work, which the scheduler below them does not know.
+    setSyncFollowUps(startFollowUps);
     detached("sync scheduler", () => import("../data/scheduler/run").then((scheduler) => scheduler.startSyncScheduler()));
   },
   startUpdates() {

@@ -2,7 +2,8 @@
 import { useContext, useMemo, useState } from "react";
 import { UserPlus } from "lucide-react";
 import { useSearchParams } from "react-router";
-import { useBalances, useBusiness, useCustomers } from "../data/live";
+import { useBusiness, useCustomers } from "../data/live";
+import { useBalances } from "../lib/figures";
 import { searchCustomers, type Customer } from "../lib/customers";
 import { useT } from "../lib/i18n/useT";
 import { formatMoney } from "../lib/money";

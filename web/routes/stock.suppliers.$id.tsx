@@ -3,7 +3,8 @@
 import { useMemo, useState } from "react";
 import { Pencil, Phone } from "lucide-react";
 import { useNavigate, useParams } from "react-router";
-import { useBusiness, useCancelledPayments, usePayments, usePurchases, useRole, useSupplierBalances, useSuppliers } from "../data/live";
+import { useBusiness, useCancelledPayments, usePayments, usePurchases, useRole, useSuppliers } from "../data/live";
+import { useSupplierBalances } from "../lib/figures";
 import { useT } from "../lib/i18n/useT";
 import { formatMoney } from "../lib/money";
 import { supplierHistory, type Purchase, type Supplier } from "../lib/purchasing";

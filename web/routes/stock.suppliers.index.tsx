@@ -1,7 +1,8 @@
 // The supplier list: who the shop buys from and, where something is owed, how much.
 import { useMemo, useState } from "react";
 import { Plus } from "lucide-react";
-import { useBusiness, useSupplierBalances, useSuppliers } from "../data/live";
+import { useBusiness, useSuppliers } from "../data/live";
+import { useSupplierBalances } from "../lib/figures";
 import { useT } from "../lib/i18n/useT";
 import { formatMoney } from "../lib/money";
 import { filterSuppliers, type Supplier } from "../lib/purchasing";

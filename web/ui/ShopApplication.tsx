@@ -2,7 +2,8 @@
 // fetched at once on application paths, only when needed on site pages.
 import { useEffect } from "react";
 import { Outlet, useLocation } from "react-router";
-import { readKeptFiguresEarly, useBusiness } from "../data/live";
+import { useBusiness } from "../data/live";
+import { readKeptFiguresEarly } from "../lib/figures";
 import { setActiveIndustry, useLanguageChoice } from "../lib/i18n/store";
 import { setCountry } from "../lib/region/current";
 import AppGate from "./AppGate";

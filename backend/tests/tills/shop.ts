@@ -7,7 +7,7 @@ import { currentDb, setMeta, syncTables, type SyncRecord, type SyncTable } from 
 import { installMemoryStorage } from "../../../web/data/testing/memory-storage";
 import { createRemote, type Remote } from "../../../web/data/remote/adapter";
 import { pulledActNotes, stripServerColumns, syncDatabase } from "../../../web/data/sync";
-import { settlePulledActs } from "../../../web/data/scheduler/follow-ups";
+import { settlePulledActs } from "../../../web/lib/after-sync";
 import { putRecord, writeTransaction } from "../../../web/data/writer";
 import { DEVICE_A, onDevice } from "../../../web/lib/selling/testing/devices";
 import { anonClient, newBusiness, signedIn, sql } from "../helpers";

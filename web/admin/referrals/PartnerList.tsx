@@ -6,21 +6,7 @@ import { phoneDisplay } from "../format";
 import { adminCan, useMe } from "../me";
 import { useAdminQuery } from "../query";
 import { Badge, EmptyBox, ErrorBox, Loading, Section, StatCard, type AdminTone } from "../ui/blocks";
-import { PartnerReview } from "./PartnerReview";
-
-export interface PartnerRow {
-  id: string;
-  name: string;
-  email: string | null;
-  phone: string;
-  code: string;
-  channel: string;
-  audience: string;
-  status: "pending" | "active" | "paused" | "rejected";
-  admin_note: string;
-  created_at: string;
-  signups: number;
-}
+import { PartnerReview, type PartnerRow } from "./PartnerReview";
 
 interface Overview {
   active: number;

@@ -6,8 +6,21 @@ import { cleanCode, inviteLink } from "../../portals/referrals/codes";
 import { adminApi } from "../api";
 import { formatDate, phoneDisplay } from "../format";
 import { adminAction, OptionPills } from "../ui/blocks";
-import type { PartnerRow } from "./PartnerList";
 import "./referrals.css";
+
+export interface PartnerRow {
+  id: string;
+  name: string;
+  email: string | null;
+  phone: string;
+  code: string;
+  channel: string;
+  audience: string;
+  status: "pending" | "active" | "paused" | "rejected";
+  admin_note: string;
+  created_at: string;
+  signups: number;
+}
 
 type Status = PartnerRow["status"];
 

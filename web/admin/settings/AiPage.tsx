@@ -10,19 +10,9 @@ import { PeriodPills, usePeriod } from "../insights/period";
 import { adminAction, Badge, EmptyBox, ErrorBox, Loading, PageFrame, Section, StatCard } from "../ui/blocks";
 import { Button } from "../../ui/kit";
 import { AiSettingsForm } from "./AiSettingsForm";
-import { aiCost, hasPrice, kes } from "./rules";
+import { aiCost, hasPrice, kes, type AiSettings } from "./rules";
 import "./settings.css";
 
-export interface AiSettings {
-  enabled: boolean;
-  photo_model: string;
-  text_model: string;
-  photo_day_cap: number;
-  text_day_cap: number;
-  photo_attempts_day: number;
-  kes_per_usd: number;
-  updated_at: string;
-}
 type Feature = "photo" | "help" | "voice" | "message";
 interface Overview {
   days: number;

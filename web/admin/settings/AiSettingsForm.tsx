@@ -3,8 +3,7 @@ import { useEffect, useState } from "react";
 import { Button, Field } from "../../ui/kit";
 import { adminApi } from "../api";
 import { adminAction, Section } from "../ui/blocks";
-import type { AiSettings } from "./AiPage";
-import { aiFormSavable, hasPrice, type AiForm } from "./rules";
+import { aiFormSavable, hasPrice, type AiForm, type AiSettings } from "./rules";
 
 const MODELS: [string, string][] = [
   ["claude-haiku-5-5", "Haiku 5.5 (cheapest)"],

@@ -5,7 +5,7 @@ import { insightsApi, type DeviceFields } from "../api";
 import { deviceLine, formatDateTime, screenLabels, visitorCountryName } from "../format";
 import { useAdminQuery } from "../query";
 import { ErrorBox, Loading } from "../ui/blocks";
-import type { CrashGroup } from "./CrashesPage";
+import type { CrashGroup } from "./rules";
 
 interface Report extends DeviceFields {
   at: string;

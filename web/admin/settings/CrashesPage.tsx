@@ -9,23 +9,9 @@ import { PeriodPills, usePeriod } from "../insights/period";
 import { adminAction, Badge, EmptyBox, ErrorBox, Loading, OptionPills, PageFrame, Section, StatCard } from "../ui/blocks";
 import { DayBarChart } from "../ui/charts";
 import { CrashReportsDialog } from "./CrashReportsDialog";
-import { crashKindLabel, visitsWithoutFault } from "./rules";
+import { crashKindLabel, visitsWithoutFault, type CrashGroup } from "./rules";
 import "./settings.css";
 
-export interface CrashGroup {
-  fingerprint: string;
-  message: string;
-  kind: string;
-  route: string | null;
-  last_at: string;
-  ever_first_at: string;
-  resolved: boolean;
-  times: number;
-  devices: number;
-  businesses: number;
-  builds: string[];
-  stack: string;
-}
 interface Crashes {
   open: number;
   kinds: number;

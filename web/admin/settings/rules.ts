@@ -187,6 +187,18 @@ export function kes(amount: number): string {
 
 export const MODEL = /^claude-[a-z0-9.-]{3,40}$/;
 
+/** The AI tools' settings as the backend keeps them. */
+export interface AiSettings {
+  enabled: boolean;
+  photo_model: string;
+  text_model: string;
+  photo_day_cap: number;
+  text_day_cap: number;
+  photo_attempts_day: number;
+  kes_per_usd: number;
+  updated_at: string;
+}
+
 export interface AiForm {
   photo_model: string;
   text_model: string;
@@ -205,6 +217,22 @@ export function aiFormSavable(f: AiForm): boolean {
 
 // ---------------------------------------------------------------------------------------------
 // Crash reports
+
+/** One fault as the console lists it: reports of one kind and message, counted. */
+export interface CrashGroup {
+  fingerprint: string;
+  message: string;
+  kind: string;
+  route: string | null;
+  last_at: string;
+  ever_first_at: string;
+  resolved: boolean;
+  times: number;
+  devices: number;
+  businesses: number;
+  builds: string[];
+  stack: string;
+}
 
 export const crashKindLabel = (kind: string) =>
   kind === "error" ? "Fault in the code" : kind === "promise" ? "Background task failed" : kind === "screen" ? "A screen failed to open" : kind;

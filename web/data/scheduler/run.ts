@@ -1,4 +1,3 @@
-import { getStoredLanguage, translate } from "../../lib/i18n";
 import { currentUser, ensureSession } from "../account";
 import { currentDb, getMeta, setMeta } from "../db";
 import { deviceUserId, keepDeviceUser } from "../device-user";
@@ -8,6 +7,7 @@ import { cachedRemoteConfig, loadRemoteConfig, type RemoteConfig } from "../remo
 import { connectSyncScheduler } from "../sync-hook";
 import { pulledActNotes, syncDatabase, unsettledFailures } from "../sync";
 import { viewSession } from "../view-session";
+import { startSyncFollowUps } from "./follow-ups";
 import { setClockOffset, setSyncStatus, SUSPENDED } from "./status";
 import { browserHost, CHANGE_DEBOUNCE_MS, createScheduler, type SchedulerHost } from "./timing";
 
@@ -75,27 +75,7 @@ export async function runSync(): Promise<void> {
   // A new shop's run asks before its business reaches the backend, which only then composes
   // the business's own configuration: ask again now that it is there.
   if (config?.business_id !== businessId) await loadRemoteConfig();
-  startFollowUps();
-}
-
-/** The work after a good run, each job detached: its failures never touch the status. */
-function startFollowUps(): void {
-  const detached = (job: () => Promise<unknown>) => {
-    job().catch(() => {});
-  };
-  detached(() => import("./follow-ups").then((m) => m.settlePulledActs()));
-  detached(() => import("./shops").then((m) => m.syncOtherShops()));
-  detached(() => import("./follow-ups").then((m) => m.sendQueuedReceipts()));
-  detached(async () => {
-    const code = await (await import("./follow-ups")).claimPendingCode();
-    if (!code) return;
-    const { toast } = await import("sonner");
-    toast.success(translate(getStoredLanguage() ?? "en", "joinApplied", { code }));
-  });
-  detached(async () => {
-    const submitted = await (await import("./follow-ups")).sendQueuedEtims();
-    if (submitted > 0) scheduleSync(CHANGE_DEBOUNCE_MS);
-  });
+  startSyncFollowUps();
 }
 
 const scheduler = createScheduler(runSync);

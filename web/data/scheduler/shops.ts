@@ -1,8 +1,10 @@
 // The shops held on this device: their summaries, the background pass over the ones that are
 // not open, a new shop made from the open one, and a shop of the account put onto the device.
-import { isRealSale, roundMoney, startOfDay, type SaleLike } from "../../lib/money";
-import { currentCountry } from "../../lib/region/current";
-import { isCountryCode } from "../../lib/region/countries";
+import { roundMoney } from "../basics/amounts";
+import { isCountryCode } from "../basics/countries";
+import { currentCountry } from "../basics/current-country";
+import { startOfDay } from "../basics/days";
+import { isRealSale } from "../basics/sale-kinds";
 import { currentUser } from "../account";
 import { currentBusiness } from "../business";
 import {
@@ -70,7 +72,7 @@ export async function shopSummary(db: ShopDatabase, now = Date.now()): Promise<S
   const role = await getMeta("role", db);
   const synced = await getMeta(LAST_SYNCED_KEY, db);
   const sales = await db.sales.where("sold_at").aboveOrEqual(startOfDay(now)).toArray();
-  const real = sales.filter((s) => isRealSale(s as unknown as SaleLike));
+  const real = sales.filter((s) => isRealSale(s as never));
   return {
     db: db.name,
     business_id: businessId,

@@ -1,6 +1,8 @@
-export type Language = "en" | "sw" | "fr" | "pt";
+// The four languages themselves are a plain table of the floor (web/data/basics/languages.ts);
+// their names, date locales and the languages of written content are here.
+import { isLanguage, type Language } from "../../data/basics/languages";
 
-export const languages: readonly Language[] = ["en", "sw", "fr", "pt"];
+export { isLanguage, languages, type Language } from "../../data/basics/languages";
 
 /** Each language's own name, as the picker shows it. */
 export const languageNames: Record<Language, string> = {
@@ -14,10 +16,6 @@ const dateLocales: Record<Language, string> = { en: "en-KE", sw: "sw-KE", fr: "f
 
 // Help content, guides and the public receipt page exist only in English and Kiswahili.
 const contentLanguages: Record<Language, "en" | "sw"> = { en: "en", sw: "sw", fr: "en", pt: "en" };
-
-export function isLanguage(value: unknown): value is Language {
-  return value === "en" || value === "sw" || value === "fr" || value === "pt";
-}
 
 export function dateLocale(language: Language | string | null | undefined): string {
   return dateLocales[isLanguage(language) ? language : "en"];

@@ -2,6 +2,7 @@ import { useSyncExternalStore } from "react";
 import { dictionaryLoaded, loadDictionary } from "./dictionaries";
 import { isLanguage, type Language } from "./languages";
 import { readStored, writeStored } from "./storage";
+import { followBusinessKind } from "../../data/basics/current-kind";
 import { isIndustryId } from "../industries/presets";
 
 const LANGUAGE_KEY = "pembrix.language";
@@ -146,6 +147,9 @@ export function setActiveIndustry(id: string | null | undefined): void {
   }
   notify(industryListeners);
 }
+
+// The kind follows the business as it is set up or changed on this page.
+followBusinessKind(setActiveIndustry);
 
 function subscribeIndustry(listener: () => void): () => void {
   industryListeners.add(listener);

@@ -493,9 +493,5 @@ export function creditOverLimit(customer: CustomerLike, balance: number, newDebt
   return roundMoney(Math.max(balance + newDebt - customer.credit_limit, 0));
 }
 
-/** Local midnight of the day of `t`. */
-export function startOfDay(t: number): number {
-  const day = new Date(t);
-  day.setHours(0, 0, 0, 0);
-  return day.getTime();
-}
+// Days as the shop lives them (web/data/basics/days.ts).
+export { startOfDay } from "../../data/basics/days";

@@ -1,15 +1,8 @@
 import { formatAmount, roundMoney, roundQuantity } from "./amounts";
-import type { MovementLike, ProductLike } from "./types";
+import type { ProductLike } from "./types";
 
-/** Quantity on hand in base units; products without a live movement are absent (read as 0). */
-export function stockLevels(movements: MovementLike[]): Map<string, number> {
-  const levels = new Map<string, number>();
-  for (const movement of movements) {
-    if (movement.deleted_at != null) continue;
-    levels.set(movement.product_id, roundQuantity((levels.get(movement.product_id) ?? 0) + movement.qty));
-  }
-  return levels;
-}
+// The levels are a plain sum, which the live data keeps up to date (web/data/basics/stock-levels.ts).
+export { stockLevels } from "../../data/basics/stock-levels";
 
 export function isLowStock(product: ProductLike, onHand: number): boolean {
   return Boolean(product.track_stock) && product.deleted_at == null && onHand <= (product.low_stock_level ?? 0);

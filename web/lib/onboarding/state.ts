@@ -6,7 +6,6 @@ import { currentBusiness, updateSettings, type Business, type BusinessSettings }
 import { getMeta, setMeta } from "../../data/db";
 import {
   useAppointments,
-  useBalances,
   useBusiness,
   useCustomers,
   useDeliveries,
@@ -17,6 +16,7 @@ import {
   useSales,
   useStockLevels,
 } from "../../data/live";
+import { useBalances } from "../figures";
 import { useFeature } from "../../data/remote-config";
 import {
   firstStepsProgress,

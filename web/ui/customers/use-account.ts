@@ -2,7 +2,8 @@
 // and history from that customer's own records (kept per customer by the live data), worked out
 // again only when they change.
 import { useMemo } from "react";
-import { useBalances, useCustomerRecords, useCustomers } from "../../data/live";
+import { useCustomerRecords, useCustomers } from "../../data/live";
+import { useBalances } from "../../lib/figures";
 import { customerHistory, customerTimeline, earliestDue, type Customer } from "../../lib/customers";
 import type { Payment, Sale, SaleReturn } from "../../lib/selling";
 

@@ -1,7 +1,8 @@
 // The deliveries page: to deliver, on the way, and the last ones delivered or not.
 import { useMemo, useState } from "react";
 import { Plus, Truck } from "lucide-react";
-import { useBalances, useBusiness, useDeliveries, useReturns, useRole, useSales, useUserName } from "../../data/live";
+import { useBusiness, useDeliveries, useReturns, useRole, useSales, useUserName } from "../../data/live";
+import { useBalances } from "../../lib/figures";
 import type { Delivery } from "../../lib/deliveries/records";
 import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";

@@ -1,7 +1,8 @@
 // Keeps the mobile shell's morning notices in step with who is due a reminder: the plan is
 // worked out again 2 s after the due list settles, for each of the next seven mornings.
 import { useEffect } from "react";
-import { useBalances, useBusiness, useCustomers, useReminderLog } from "../../data/live";
+import { useBusiness, useCustomers, useReminderLog } from "../../data/live";
+import { useBalances } from "../../lib/figures";
 import { liveStore } from "../../data/live-tables";
 import { useFeature } from "../../data/remote-config";
 import type { SyncRecord } from "../../data/db";

@@ -1,7 +1,8 @@
 // The customers due a debt reminder today, following every change. Only sales still owed can
 // be due, so those are looked up by id instead of walking every sale of the shop.
 import type { SyncRecord } from "../../data/db";
-import { useBalances, useBusiness, useCustomers, useReminderLog, useSales } from "../../data/live";
+import { useBusiness, useCustomers, useReminderLog, useSales } from "../../data/live";
+import { useBalances } from "../../lib/figures";
 import { dueReminders, reminderSteps, type DueReminder } from "../../lib/insights";
 import { startOfDay, type Balances } from "../../lib/money";
 import { owedWithDueDate } from "../today/use-today-figures";

@@ -1,5 +1,20 @@
 // The live records the report screens read, as the figure functions take them.
-import { useBalances, useBusiness, useCashUps, useCustomers, useExpenses, useGiftCards, useLayaways, useMovements, usePayments, useProducts, usePurchases, useReturns, useSales, useStockLevels } from "../../data/live";
+import {
+  useBusiness,
+  useCashUps,
+  useCustomers,
+  useExpenses,
+  useGiftCards,
+  useLayaways,
+  useMovements,
+  usePayments,
+  useProducts,
+  usePurchases,
+  useReturns,
+  useSales,
+  useStockLevels,
+} from "../../data/live";
+import { useBalances } from "../../lib/figures";
 import type { CashUpRecord, FigureExpense, FigureGiftCard, FigureLayaway, FigureMovement, FigurePayment, FigureProduct, FigurePurchase, FigureReturn, FigureSale } from "../../lib/insights";
 import type { ProductLike } from "../../lib/money";
 

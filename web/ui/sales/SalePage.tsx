@@ -2,7 +2,19 @@
 // read through the shared live lists, so a return or payment pulled from another phone shows at
 // once and the return sheet counts it before offering more.
 import { useMemo, useState } from "react";
-import { useBalances, useBusiness, useCancelledPayments, useCustomers, useEtimsInvoices, useGiftCards, usePayments, useReturns, useRole, useSales, useUndoneReturns } from "../../data/live";
+import {
+  useBusiness,
+  useCancelledPayments,
+  useCustomers,
+  useEtimsInvoices,
+  useGiftCards,
+  usePayments,
+  useReturns,
+  useRole,
+  useSales,
+  useUndoneReturns,
+} from "../../data/live";
+import { useBalances } from "../../lib/figures";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney, returnedPastSold, salePaymentState, type ReturnLike } from "../../lib/money";
 import { sellingErrorKey } from "../../lib/sales";

@@ -3,7 +3,8 @@
 import { useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { useSearchParams } from "react-router";
-import { useBalances, useBusiness, useReturns, useSales } from "../../data/live";
+import { useBusiness, useReturns, useSales } from "../../data/live";
+import { useBalances } from "../../lib/figures";
 import { useFeature } from "../../data/remote-config";
 import { moduleOn } from "../../lib/industries";
 import { useLanguage } from "../../lib/i18n/store";

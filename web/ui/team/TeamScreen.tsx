@@ -18,7 +18,7 @@ import { useBusiness, useOnline, useOutboxCount, useRightsUserId, useRole, useUs
 import { useFeature } from "../../data/remote-config";
 import { rightNames, rightsOf, type Right, type Rights } from "../../data/rights";
 import { requestSync } from "../../data/scheduler/run";
-import { helperDisplayName, HELPER_NAME_MAX, ownerDisplayName, removeHelper, saveHelper } from "../../data/team";
+import { helperDisplayName, HELPER_NAME_MAX, ownerDisplayName, removeHelper, saveHelper } from "../../lib/team/helpers";
 import { useT } from "../../lib/i18n/useT";
 import { whatsappLink } from "../../lib/region/messaging";
 import { AppLink } from "../app-link";

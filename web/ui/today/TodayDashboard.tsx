@@ -3,7 +3,8 @@
 import { useMemo, useState } from "react";
 import { Plus, UserPlus } from "lucide-react";
 import type { SyncRecord } from "../../data/db";
-import { useBalances, useCustomers, useProducts, useReturns, useSales, useStockLevels } from "../../data/live";
+import { useCustomers, useProducts, useReturns, useSales, useStockLevels } from "../../data/live";
+import { useBalances } from "../../lib/figures";
 import { useT } from "../../lib/i18n/useT";
 import { formatAmount, saleBadge, salePaymentState, startOfDay, type Balances } from "../../lib/money";
 import type { DayPoint } from "../../lib/insights";

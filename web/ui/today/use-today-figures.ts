@@ -6,7 +6,6 @@ import type { Balances } from "../../lib/money";
 import { useAccount } from "../../data/account";
 import {
   useAppointments,
-  useBalances,
   useBusiness,
   useCashUps,
   useCustomers,
@@ -22,6 +21,7 @@ import {
   useStockLevels,
   useUserName,
 } from "../../data/live";
+import { useBalances } from "../../lib/figures";
 import { useFeature, useToolOn } from "../../data/remote-config";
 import type { SyncRecord } from "../../data/db";
 import { liveStore } from "../../data/live-tables";

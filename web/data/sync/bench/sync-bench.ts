@@ -3,7 +3,8 @@
 import { createClient } from "@supabase/supabase-js";
 import Dexie from "dexie";
 import { ShopDatabase, syncTables, type SyncRecord, type SyncTable } from "../../db";
-import { BalancesValue, StockLevelsValue } from "../../live-derived";
+import { BalancesValue } from "../../../lib/figures/balances";
+import { StockLevelsValue } from "../../live-derived";
 import { LiveStore, View, type LiveValue } from "../../live-tables";
 import { createRemote, type PageAfter, type Remote, type RemoteRow } from "../../remote/adapter";
 import { PULL_PAGE, PULL_WORKERS, stripServerColumns } from "../pull";

@@ -1,9 +1,5 @@
-import type { Language } from "../languages";
-import { industryTables } from "./industryTexts";
+import { industryTables, type OverrideMap, type OverrideTexts } from "./industryTexts";
 import { industryPreset, isIndustryId } from "../../industries/presets";
-
-export type OverrideTexts = Partial<Record<Language, string>>;
-export type OverrideMap = Record<string, OverrideTexts>;
 
 const built = new Map<string, OverrideMap>();
 

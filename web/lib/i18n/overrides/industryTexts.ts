@@ -1,4 +1,7 @@
-import type { OverrideMap, OverrideTexts } from "./industry";
+import type { Language } from "../languages";
+
+export type OverrideTexts = Partial<Record<Language, string>>;
+export type OverrideMap = Record<string, OverrideTexts>;
 
 const t = (en: string, sw: string, fr: string, pt: string): OverrideTexts => ({ en, sw, fr, pt });
 

@@ -2,7 +2,8 @@
 // owe, in a sortable table; "Add customer" opens the customer form as a sheet.
 import { useMemo, useState } from "react";
 import { useLocation, useNavigate, useSearchParams } from "react-router";
-import { useBalances, useBusiness, useCustomers, useSales } from "../../../data/live";
+import { useBusiness, useCustomers, useSales } from "../../../data/live";
+import { useBalances } from "../../../lib/figures";
 import { useLanguage } from "../../../lib/i18n/store";
 import { formatDate } from "../../../lib/i18n/format";
 import { useT } from "../../../lib/i18n/useT";

@@ -1,7 +1,8 @@
 // The desk's sales list: sales or quotes in a sortable table, filtered by text, payment and date.
 import { useMemo, useState } from "react";
 import { useLocation, useNavigate, useSearchParams } from "react-router";
-import { useBalances, useBusiness, useReturns, useSales } from "../../../data/live";
+import { useBusiness, useReturns, useSales } from "../../../data/live";
+import { useBalances } from "../../../lib/figures";
 import { useFeature } from "../../../data/remote-config";
 import { moduleOn } from "../../../lib/industries";
 import { useLanguage } from "../../../lib/i18n/store";

@@ -1,12 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { dueReminders } from "../lib/insights/reminders";
-import { customerBalances, dueBuckets, giftCardLineName, stockLevels } from "../lib/money";
-import { currentDb, setMeta, type SyncRecord } from "./db";
-import { CHANGE_MARK_PREFIX } from "./live-changes";
-import { keepFiguresNow, liveBalances, liveStockLevels, readKeptFiguresEarly, resetLiveQueriesForTests } from "./live";
-import { liveStore, type LiveValue } from "./live-tables";
-import { resetDataForTests } from "./testing/reset";
-import { baseFields, putRecord, writeContext } from "./writer";
+import { currentDb, setMeta, type SyncRecord } from "../../data/db";
+import { CHANGE_MARK_PREFIX } from "../../data/live-changes";
+import { keepFiguresNow, liveStockLevels, resetLiveQueriesForTests } from "../../data/live";
+import { liveStore, type LiveValue } from "../../data/live-tables";
+import { resetDataForTests } from "../../data/testing/reset";
+import { baseFields, putRecord, writeContext } from "../../data/writer";
+import { dueReminders } from "../insights/reminders";
+import { customerBalances, dueBuckets, giftCardLineName, stockLevels } from "../money";
+import { liveBalances, readKeptFiguresEarly } from "./index";
 
 beforeEach(async () => {
   resetLiveQueriesForTests();

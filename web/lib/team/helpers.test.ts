@@ -1,9 +1,9 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { createBusiness, currentBusiness, updateSettings } from "./business";
-import { currentDb } from "./db";
-import { ownerDisplayName, removeHelper, saveHelper } from "./team";
-import { resetDataForTests } from "./testing/reset";
-import { NO_BUSINESS } from "./writer";
+import { createBusiness, currentBusiness, updateSettings } from "../../data/business";
+import { currentDb } from "../../data/db";
+import { resetDataForTests } from "../../data/testing/reset";
+import { NO_BUSINESS } from "../../data/writer";
+import { ownerDisplayName, removeHelper, saveHelper } from "./helpers";
 
 beforeEach(async () => {
   await resetDataForTests();

@@ -1,15 +1,15 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
-vi.mock("./sync-hook", () => ({ scheduleSync: () => {} }));
+vi.mock("../../data/sync-hook", () => ({ scheduleSync: () => {} }));
 
-import { setUserFromSession } from "./account/session";
-import { updateSettings } from "./business";
-import { currentDb, setMeta } from "./db";
-import { addProducts, deleteProduct, saveProduct } from "../lib/products/records";
-import { deleteExpense, saveExpense } from "../lib/expenses/records";
-import { editQuote, makeSale, type SaleLine } from "../lib/selling";
-import { customer, openShop } from "../lib/selling/testing/fixture";
-import { NOT_ALLOWED } from "./right-check";
+import { setUserFromSession } from "../../data/account/session";
+import { updateSettings } from "../../data/business";
+import { currentDb, setMeta } from "../../data/db";
+import { addProducts, deleteProduct, saveProduct } from "../products/records";
+import { deleteExpense, saveExpense } from "../expenses/records";
+import { editQuote, makeSale, type SaleLine } from "./index";
+import { customer, openShop } from "./testing/fixture";
+import { NOT_ALLOWED } from "../../data/right-check";
 
 const tray = { product_id: "p-tray", name: "Tray", unit: "pc", factor: 1, qty: 1, price: 200, line_total: 200 };
 const sale = (paid: number) => makeSale({ kind: "sale", customer_id: customer.id, customer_name: "Achieng", items: [tray], paid, method: "cash" });

@@ -1,11 +1,12 @@
 import Dexie from "dexie";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { customerBalances, stockLevels, supplierBalances } from "../lib/money";
-import { currentDb, setMeta, type SyncRecord, type SyncTable } from "./db";
-import { hearOtherTabForTests, markedBurst } from "./live-changes";
-import { liveBalances, liveStockLevels, liveSupplierBalances, liveView, resetLiveQueriesForTests } from "./live";
-import { BURST_GAP_MAX_MS, FLUSH_GAP_MS, liveStore, type LiveValue } from "./live-tables";
-import { resetDataForTests } from "./testing/reset";
+import { currentDb, setMeta, type SyncRecord, type SyncTable } from "../../data/db";
+import { hearOtherTabForTests, markedBurst } from "../../data/live-changes";
+import { liveStockLevels, liveView, resetLiveQueriesForTests } from "../../data/live";
+import { BURST_GAP_MAX_MS, FLUSH_GAP_MS, liveStore, type LiveValue } from "../../data/live-tables";
+import { resetDataForTests } from "../../data/testing/reset";
+import { customerBalances, stockLevels, supplierBalances } from "../money";
+import { liveBalances, liveSupplierBalances } from "./index";
 
 beforeEach(async () => {
   resetLiveQueriesForTests();

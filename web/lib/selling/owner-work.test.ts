@@ -1,22 +1,22 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
-vi.mock("./sync-hook", () => ({ scheduleSync: () => {} }));
+vi.mock("../../data/sync-hook", () => ({ scheduleSync: () => {} }));
 
-import { setUserFromSession } from "./account/session";
-import { updateSettings } from "./business";
-import { setMeta } from "./db";
-import { NOT_ALLOWED, OWNER_ONLY } from "./right-check";
-import { deleteAppointment } from "../lib/bookings/records";
-import { deleteDelivery } from "../lib/deliveries/records";
-import { AMOUNT_REQUIRED, deleteExpense, saveExpense } from "../lib/expenses/records";
-import { voidProductionRun } from "../lib/production";
-import { savePurchase, voidPurchase } from "../lib/purchasing";
+import { setUserFromSession } from "../../data/account/session";
+import { updateSettings } from "../../data/business";
+import { setMeta } from "../../data/db";
+import { NOT_ALLOWED, OWNER_ONLY } from "../../data/right-check";
+import { deleteAppointment } from "../bookings/records";
+import { deleteDelivery } from "../deliveries/records";
+import { AMOUNT_REQUIRED, deleteExpense, saveExpense } from "../expenses/records";
+import { voidProductionRun } from "../production";
+import { savePurchase, voidPurchase } from "../purchasing";
 import {
   cancelPayment, createLayaway, editPayment, editQuote, issueGiftCard, makeSale, recordReturn, recordSupplierPayment,
   sellGiftCard, undoReturn, voidGiftCard, voidSale, type SaleLine,
-} from "../lib/selling";
-import { customer, dump, openShop, seed } from "../lib/selling/testing/fixture";
-import { adjustStock, countStock } from "../lib/stock";
+} from "./index";
+import { customer, dump, openShop, seed } from "./testing/fixture";
+import { adjustStock, countStock } from "../stock";
 
 // The owner's own work and the helpers' discount limit, held by the writers themselves, as
 // the backend holds them: a helper's device writes none of it, whatever screen or script asks.

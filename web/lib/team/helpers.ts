@@ -1,10 +1,10 @@
 // The owner's choices about helpers, kept in the business settings: each helper's name and the
 // rights that differ from the defaults; removing a helper ends their staff entries too.
-import { logActivity, translateForLog } from "../lib/activity";
-import { currentBusiness, type Business, type BusinessSettings } from "./business";
-import { defaultRights, rightNames, rightsOf, type Right, type Rights } from "./rights";
-import { NO_BUSINESS, putRecord, writeContext, writeTransaction } from "./writer";
-import type { Member } from "./account/membership";
+import { currentBusiness, type Business, type BusinessSettings } from "../../data/business";
+import { defaultRights, rightNames, rightsOf, type Right, type Rights } from "../../data/rights";
+import { NO_BUSINESS, putRecord, writeContext, writeTransaction } from "../../data/writer";
+import type { Member } from "../../data/account/membership";
+import { logActivity, translateForLog } from "../activity";
 
 export const HELPER_NAME_MAX = 60;
 
