@@ -12,23 +12,11 @@ import { setMeta, ShopDatabase, syncTables, type BusinessRow, type SyncRecord, t
 import { createRemote, type Remote } from "../../web/data/remote/adapter";
 import { clockStatus, resetSyncStatusForTests, setClockOffset } from "../../web/data/scheduler/status";
 import { pullAll, pushOutbox, stripServerColumns, syncDatabase } from "../../web/data/sync";
-import { anonClient, newBusiness, signedIn, sql } from "./helpers";
+import { anonClient, newBusiness, seeded, signedIn, sql } from "./helpers";
 
 const YEAR = 365 * 86_400_000;
 const STEPS = 50;
 const EDITED: SyncTable[] = ["customers", "products", "sales"];
-
-/** mulberry32: small, fast and the same on every machine. */
-function random(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 interface Device {
   name: string;
@@ -105,7 +93,7 @@ async function localRows(d: Device, table: SyncTable): Promise<SyncRecord[]> {
 }
 
 async function run(seed: number, offsets: number[]): Promise<Device[]> {
-  const next = random(seed);
+  const next = seeded(seed);
   const pick = <T,>(list: readonly T[]): T => list[Math.floor(next() * list.length)];
   const { business, devices } = await shopWithDevices(offsets);
   const made = new Map<SyncTable, Set<string>>(EDITED.map((t) => [t, new Set<string>()]));

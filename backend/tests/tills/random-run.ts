@@ -3,26 +3,15 @@
 // payments of debts through the project's writers, and syncing in any order through a network
 // that fails before a request or loses its answer after the backend committed. After the tills
 // have settled, no act may stand by halves and every till holds what the backend holds.
-import { expect } from "vitest";
+import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { currentDb } from "../../../web/data/db";
 import type { Remote } from "../../../web/data/remote/adapter";
 import { cancelLayaway, createLayaway, makeSale, payLayaway, recordCustomerPayment, recordReturn, voidSale } from "../../../web/lib/selling";
+import { seeded, signedIn } from "../helpers";
 import { CUSTOMER, expectEveryTillAsBackend, halfActs, shopWithTills, sugar, type Owner } from "./shop";
 
 const STEPS = 36;
 const SKEW = 600_000;
-
-/** mulberry32: small, fast and the same on every machine. */
-function random(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 /** A remote whose `nth` upsert fails: before it is sent, or (`lost`) after the backend committed it. */
 function failingAt(remote: Remote, nth: number, lost: boolean): Remote {
@@ -38,8 +27,8 @@ function failingAt(remote: Remote, nth: number, lost: boolean): Remote {
   };
 }
 
-export async function randomRun(seed: number, owner: Owner): Promise<void> {
-  const next = random(seed);
+async function randomRun(seed: number, owner: Owner): Promise<void> {
+  const next = seeded(seed);
   const pick = <T>(list: readonly T[]): T => list[Math.floor(next() * list.length)];
   const offsets = [0, 1, 2].map(() => Math.round((next() * 2 - 1) * SKEW));
   const shop = await shopWithTills(offsets, owner);
@@ -90,4 +79,18 @@ export async function randomRun(seed: number, owner: Owner): Promise<void> {
   await shop.syncAll();
   expect(await halfActs(shop.business), label).toEqual([]);
   await expectEveryTillAsBackend(shop, label);
+}
+
+/** The seeded runs of `seeds`, one test each, with the owner's account shared between them. */
+export function describeRandomRuns(seeds: readonly number[]): void {
+  let owner: Owner;
+  beforeAll(async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    owner = await signedIn("random-tills");
+  });
+  afterAll(() => vi.useRealTimers());
+
+  describe("tills with clocks up to ten minutes off", { timeout: 300_000 }, () => {
+    it.each(seeds)("end every act whole and hold what the backend holds (seed %i)", (seed) => randomRun(seed, owner));
+  });
 }
