@@ -221,6 +221,9 @@ describe("every content page has its head", () => {
     const errors = watchErrors(page);
     await page.goto(`${site.url}/guides`);
     await page.getByRole("heading", { name: "Free tools" }).waitFor({ timeout: within(20_000) });
+    // A picture hides the caret with a style on every field: taken before the drawn page's
+    // code has taken over, that style is a difference the code finds on hydrating.
+    await hydrated(page);
     await page.screenshot({ path: artifactPath(`site-guides-${width}.png`), fullPage: true });
     await page.getByRole("link", { name: /^Deni tracking app/ }).first().click();
     await page.getByRole("heading", { level: 1, name: /Deni tracking app/ }).waitFor();
@@ -235,10 +238,12 @@ describe("every content page has its head", () => {
     await page.goto(`${site.url}/compare/tellimoro-vs-daftari`);
     await page.locator(".site-table table").waitFor();
     expect(await page.getByRole("navigation", { name: "Breadcrumb" }).textContent()).toBe("Home/Compare/Tellimoro vs a daftari");
+    await hydrated(page);
     await page.screenshot({ path: artifactPath(`site-compare-${width}.png`), fullPage: true });
     for (const p of ["privacy", "feedback"]) {
       await page.goto(`${site.url}/${p}`);
       await page.locator(".site-article h1").waitFor();
+      await hydrated(page);
       await page.screenshot({ path: artifactPath(`site-${p}-${width}.png`), fullPage: true });
     }
     expect(errors).toEqual([]);
