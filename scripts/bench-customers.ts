@@ -4,7 +4,7 @@
 // database-backed screen would make for the same query or customer.
 import fs from "node:fs";
 import os from "node:os";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { removeTempDirs } from "../tests/e2e/lib/paths";
 import { interfaceWithSeed } from "../tests/e2e/lib/seeded-interface";
 import { serveBuiltInterface } from "../tests/e2e/lib/static-server";
@@ -126,6 +126,7 @@ try {
   console.log(`load: ${os.loadavg().map((x) => x.toFixed(2)).join(" ")}`);
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   await server.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
   removeTempDirs();

@@ -4,7 +4,7 @@
 // web/ui/testing/export-bench.ts, served beside the interface (LINES=, RUNS=).
 import { execSync } from "node:child_process";
 import fs from "node:fs";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { removeTempDirs } from "../tests/e2e/lib/paths";
 import { interfaceWithSeed } from "../tests/e2e/lib/seeded-interface";
 import { serveBuiltInterface } from "../tests/e2e/lib/static-server";
@@ -39,6 +39,7 @@ try {
   console.log(`  longest page task while making: XLSX ${fmt(r.xlsxLongest)}, CSV ${fmt(r.csvLongest)}  limit ${TASK_LIMIT_MS} ms  ${verdict(Math.max(r.xlsxLongest, r.csvLongest) <= TASK_LIMIT_MS)}`);
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   fs.rmSync(userDataDir, { recursive: true, force: true });
   await server.close();
   removeTempDirs();

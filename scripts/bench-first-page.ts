@@ -4,7 +4,7 @@
 // chunks added back), then what choosing Kiswahili adds.
 import fs from "node:fs";
 import path from "node:path";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { wwwDir } from "../tests/e2e/lib/paths";
 import { serveBuiltInterface } from "../tests/e2e/lib/static-server";
 
@@ -49,6 +49,7 @@ try {
   console.log(`  choosing Kiswahili then loads          ${added.map(([p, n]) => `${path.basename(p)} ${kb(n)}`).join(", ") || "nothing"}`);
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   await server.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
 }

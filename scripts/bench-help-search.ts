@@ -1,7 +1,7 @@
 // A help search keystroke over the whole library in Debian's Chromium: the median over queries
 // in four languages typed letter by letter, beside a plain substring scan (ROUNDS=, 20 by default).
 import fs from "node:fs";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { startHarnessServer } from "../web/data/testing/dev-server";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 20);
@@ -23,6 +23,7 @@ try {
   }
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   await harness.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
 }

@@ -4,7 +4,7 @@
 // records and their outbox rows, into stores with the same indexes, in one transaction with the
 // same durability. Timed by web/ui/testing/import-bench.ts, served beside the interface.
 import { execSync } from "node:child_process";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { removeTempDirs } from "../tests/e2e/lib/paths";
 import { interfaceWithSeed } from "../tests/e2e/lib/seeded-interface";
 import { serveBuiltInterface } from "../tests/e2e/lib/static-server";
@@ -38,6 +38,7 @@ try {
   console.log(`  writing through the writer  ${fmt(r.writeMs)}  floor (bare puts with outbox) ${fmt(r.putMs)}  ratio ${writeRatio.toFixed(2)}x  target <= ${WRITE_TARGET}x  ${writeRatio <= WRITE_TARGET ? "ok" : "OVER"}`);
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   fs.rmSync(userDataDir, { recursive: true, force: true });
   await server.close();
   removeTempDirs();

@@ -5,7 +5,7 @@
 // raw lookups are timed by web/ui/testing/stock-seed.ts, served beside it on the same origin.
 import { execSync } from "node:child_process";
 import fs from "node:fs";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { removeTempDirs } from "../tests/e2e/lib/paths";
 import { interfaceWithSeed } from "../tests/e2e/lib/seeded-interface";
 import { serveBuiltInterface } from "../tests/e2e/lib/static-server";
@@ -85,6 +85,7 @@ try {
   console.log(`  ratio                                        ${ratio.toFixed(2)}x (target at most ${RATIO_TARGET}x)${ratio <= RATIO_TARGET ? "" : "  ABOVE TARGET"}`);
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   await server.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
   removeTempDirs();

@@ -8,7 +8,7 @@
 import { execSync } from "node:child_process";
 import fs from "node:fs";
 import type { Page } from "playwright-core";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { removeTempDirs } from "../tests/e2e/lib/paths";
 import { interfaceWithSeed } from "../tests/e2e/lib/seeded-interface";
 import { serveBuiltInterface } from "../tests/e2e/lib/static-server";
@@ -191,6 +191,7 @@ try {
   );
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   await server.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
   removeTempDirs();

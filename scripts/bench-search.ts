@@ -2,7 +2,7 @@
 // interface: the time from a keystroke in the search box to its results drawn (median over every
 // keystroke of a set of typed queries), beside the indexed IndexedDB lookups of the same queries.
 import fs from "node:fs";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { removeTempDirs } from "../tests/e2e/lib/paths";
 import { interfaceWithSeed } from "../tests/e2e/lib/seeded-interface";
 import { serveBuiltInterface } from "../tests/e2e/lib/static-server";
@@ -80,6 +80,7 @@ try {
   console.log(`ratio: ${(search / lookups).toFixed(2)}x (target at most ${RATIO_TARGET}x)`);
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   await server.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
   removeTempDirs();

@@ -1,7 +1,7 @@
 // Approving a stocktake of 5,000 counted products against bare IndexedDB puts of the same
 // movements, in Debian's Chromium: the median of RUNS approvals (5 by default).
 import fs from "node:fs";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { startHarnessServer } from "../web/data/testing/dev-server";
 
 const RUNS = Number(process.env.RUNS ?? 5);
@@ -21,6 +21,7 @@ try {
   console.log(`  ratio              ${ratio.toFixed(2)}x (target at most ${TARGET}x)${ratio <= TARGET ? "" : "  ABOVE TARGET"}`);
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   await harness.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
 }

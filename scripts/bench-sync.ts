@@ -7,7 +7,7 @@
 // open (LIVE=0 leaves it out).
 import { execSync } from "node:child_process";
 import fs from "node:fs";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { startHarnessServer } from "../web/data/testing/dev-server";
 import { startBackend } from "../backend/testing/start";
 import { seedSyncShop } from "./lib/sync-shop";
@@ -78,6 +78,7 @@ try {
   }
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   await harness.close();
   await backend.stop();
   fs.rmSync(userDataDir, { recursive: true, force: true });

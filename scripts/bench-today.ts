@@ -3,7 +3,7 @@
 // shop's lists already read by the page), and from a sale committed in a second tab of the same
 // shop to Today's figure showing it. Printed beside their targets.
 import fs from "node:fs";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { removeTempDirs } from "../tests/e2e/lib/paths";
 import { interfaceWithSeed } from "../tests/e2e/lib/seeded-interface";
 import { serveBuiltInterface } from "../tests/e2e/lib/static-server";
@@ -93,6 +93,7 @@ try {
   console.log(`new sale (committed in another tab) to Today's figures updated: median ${median(updates).toFixed(1)} ms, slowest ${Math.max(...updates).toFixed(1)} ms (target under ${UPDATE_TARGET_MS} ms)`);
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   await server.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
   removeTempDirs();

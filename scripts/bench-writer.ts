@@ -1,7 +1,7 @@
 // The record writer against bare IndexedDB puts, in Debian's Chromium: the median time of a
 // sale-shaped write transaction (24 records and their 24 outbox rows), 500 of each.
 import fs from "node:fs";
-import { launchChromium } from "../tests/e2e/lib/chromium";
+import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { startHarnessServer } from "../web/data/testing/dev-server";
 
 const RUNS = Number(process.env.RUNS ?? 500);
@@ -21,6 +21,7 @@ try {
   console.log(`  ratio              ${ratio.toFixed(2)}x (target at most ${TARGET}x)${ratio <= TARGET ? "" : "  ABOVE TARGET"}`);
 } finally {
   await context.close();
+  await releaseSharedBrowser();
   await harness.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
 }
