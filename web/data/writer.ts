@@ -63,9 +63,13 @@ function beginStamp(db: ShopDatabase): WriteState | Promise<WriteState> {
   return held ? state(held) : loadClock(db).then(state);
 }
 
-/** Keeps the transaction's greatest stamp in meta, once its writes are done. */
-async function endStamp(db: ShopDatabase, state: WriteState): Promise<void> {
+/**
+ * Keeps the transaction's greatest stamp in meta, once its writes are done; a transaction that
+ * leaves meta out (`withMeta` false) only notes it as seen by this page.
+ */
+async function endStamp(db: ShopDatabase, state: WriteState, withMeta = true): Promise<void> {
   await Promise.all(state.queued);
+  if (!withMeta) return noteSeen(db, state.issued);
   const kept = state.issued > 0 ? keepClock(db, state.issued, state.stamp.now) : null;
   if (kept) await kept;
 }
@@ -138,11 +142,7 @@ async function inStampedTransaction(db: ShopDatabase, stores: Table[], fn: (stat
     const begun = withMeta ? beginStamp(db) : { queued: [], stamp: stamping(db, undefined, keptClock(db)?.offset), issued: 0 };
     const own = isThenable(begun) ? await begun : begun;
     await fn(own);
-    await Promise.all(own.queued);
-    const kept = withMeta && own.issued > 0 ? keepClock(db, own.issued, own.stamp.now) : null;
-    if (kept) await kept;
-    noteSeen(db, own.issued);
-    return;
+    return endStamp(db, own, withMeta);
   }
   await db.transaction("rw", [...stores, db.outbox, db.meta], async () => {
     const begun = beginStamp(db);

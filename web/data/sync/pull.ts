@@ -80,7 +80,7 @@ async function storePage(db: ShopDatabase, table: SyncTable, page: RemoteRow[], 
  * The cursor moves only once the whole table was read, so a failure reads the table again next
  * time.
  */
-export async function pullTable(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase = currentDb(), notes?: PullNotes | readonly PullNotes[]): Promise<number> {
+export async function pullTable(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase = currentDb(), notes: readonly PullNotes[] = []): Promise<number> {
   const burst = markedBurst(db);
   try {
     return await pullInBurst(remote, businessId, table, db, burst, notes);
@@ -89,17 +89,16 @@ export async function pullTable(remote: Remote, businessId: string, table: SyncT
   }
 }
 
-async function pullInBurst(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase, burst: MarkedBurst, notes?: PullNotes | readonly PullNotes[]): Promise<number> {
+async function pullInBurst(remote: Remote, businessId: string, table: SyncTable, db: ShopDatabase, burst: MarkedBurst, notes: readonly PullNotes[]): Promise<number> {
   const start = await getCursor(table, db);
   const startedEmpty = (await db.syncTable(table).limit(1).primaryKeys()).length === 0;
   const storedInRun = startedEmpty ? new Set<string>() : null;
   let greatest = start;
   let greatestUpdated = 0;
   let count = 0;
-  const noting = notes === undefined ? [] : Array.isArray(notes) ? (notes as readonly PullNotes[]) : [notes as PullNotes];
   // Rows stored into an empty table are all news; the notes that only look for acts that met
   // on this device have nothing to find there.
-  const notesHere = noting.filter((n) => !(startedEmpty && n.notOnFirstPull));
+  const notesHere = notes.filter((n) => !(startedEmpty && n.notOnFirstPull));
   const noted = new Map<string, Set<string>>(notesHere.map((n) => [n.key, new Set<string>()]));
   const fetch = (after: PageAfter | null) => remote.fetchPage(table, businessId, start, after, PULL_PAGE);
 
@@ -152,7 +151,7 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
  * first failure recorded is raised. With `notes`, the records the pulled rows name are noted
  * for the work after the pull (notes.ts).
  */
-export async function pullAll(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes?: PullNotes | readonly PullNotes[]): Promise<number> {
+export async function pullAll(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes: readonly PullNotes[] = []): Promise<number> {
   const queue: SyncTable[] = [...syncTables];
   const failures: unknown[] = [];
   let total = 0;

@@ -15,7 +15,7 @@ export interface SyncResult extends PushResult {
  * be pushed nothing is pulled (a business row the backend refused by its rules was taken back
  * from it, and the pull goes on). A pull failure fails the whole call.
  */
-export async function syncDatabase(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes?: PullNotes | readonly PullNotes[]): Promise<SyncResult> {
+export async function syncDatabase(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes: readonly PullNotes[] = []): Promise<SyncResult> {
   const pushed = await pushOutbox(remote, db);
   // What the backend's clock says against this device's, for the stamps of its next writes.
   await keepOffset(db, remote.clockOffset?.());
