@@ -60,24 +60,24 @@ export interface LatestCount {
 
 export function latestCounts(rows: StocktakeCount[]): Map<string, LatestCount> {
   const perPerson = new Map<string, Map<string, PersonCount>>();
-  const stamps = new Map<string, number>();
-  const newestRow = new Map<string, string>();
+  // The stamp of each person's newest count of a product.
+  const newestStamp = new Map<string, number>();
   for (const row of rows) {
     if (row.deleted_at != null) continue;
     let people = perPerson.get(row.product_id);
     if (!people) perPerson.set(row.product_id, (people = new Map()));
     const person = String(row.created_by ?? "");
     const old = people.get(person);
-    if (!old || row.counted_at >= old.at) people.set(person, { person, qty: Number(row.qty), at: row.counted_at });
-    stamps.set(row.id, stampOf(row, row.counted_at));
-    const key = `${row.product_id}\u001f${person}`;
-    if (!old || row.counted_at >= old.at) newestRow.set(key, row.id);
+    if (!old || row.counted_at >= old.at) {
+      people.set(person, { person, qty: Number(row.qty), at: row.counted_at });
+      newestStamp.set(`${row.product_id}\u001f${person}`, stampOf(row, row.counted_at));
+    }
   }
   const out = new Map<string, LatestCount>();
   for (const [productId, people] of perPerson) {
     const list = [...people.values()].sort((a, b) => b.at - a.at);
     const newest = list[0];
-    const stamp = stamps.get(newestRow.get(`${productId}\u001f${newest.person}`) ?? "") ?? newest.at;
+    const stamp = newestStamp.get(`${productId}\u001f${newest.person}`) ?? newest.at;
     out.set(productId, { qty: newest.qty, at: newest.at, stamp, people: list, disagree: list.length > 1 && list.some((p) => p.qty !== newest.qty) });
   }
   return out;
