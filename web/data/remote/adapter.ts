@@ -31,12 +31,6 @@ export interface Remote {
    * read from an upsert's answer; null before any answer.
    */
   clockOffset?(): number | null;
-  /**
-   * Tells the backend that this device holds the business row of `stamp` (its
-   * `server_updated_at`) and has sent everything it wrote before: what it writes from now on is
-   * judged by that version of the shop's rules.
-   */
-  notePulled?(businessId: string, stamp: string): Promise<void>;
 }
 
 /**
@@ -106,6 +100,14 @@ function failure(error: { message?: string } | null | undefined, fallback: strin
  */
 export function createRemote(client: SupabaseClient, clock: () => number = Date.now): Remote {
   let offset: number | null = null;
+  // The business row comes through a call that notes which version this member was served:
+  // the backend judges a helper's writes by it (what the table shows a helper, it shows only
+  // once it judges the helper by it).
+  const businessRow = async (businessId: string, after: string): Promise<RemoteRow[]> => {
+    const { data, error } = await client.rpc("pull_business", { p_business: businessId, p_after: after });
+    if (error) throw failure(error, "Could not read businesses");
+    return (Array.isArray(data) ? data : []) as RemoteRow[];
+  };
   return {
     clockOffset: () => offset,
 
@@ -125,6 +127,7 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
     },
 
     async fetchPage(table, businessId, cursor, after, limit) {
+      if (table === "businesses") return businessRow(businessId, after ? after.server_updated_at : cursor);
       let q = client
         .from(table)
         .select("*")
@@ -143,12 +146,8 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
       return (data ?? []) as RemoteRow[];
     },
 
-    async notePulled(businessId, stamp) {
-      const { error } = await client.rpc("note_pulled", { p_business: businessId, p_stamp: stamp });
-      if (error) throw failure(error, "Could not say what was pulled");
-    },
-
     async fetchRows(table, businessId, ids) {
+      if (table === "businesses") return ids.includes(businessId) ? businessRow(businessId, "") : [];
       const rows: RemoteRow[] = [];
       for (let i = 0; i < ids.length; i += ROWS_BY_ID) {
         const { data, error } = await client

@@ -3,7 +3,6 @@ import { currentDb, type ShopDatabase } from "../db";
 import type { Remote } from "../remote/adapter";
 import type { PullNotes } from "./notes";
 import { pullAll } from "./pull";
-import { notePulledBusiness, sayPulledBusiness } from "./pulled-note";
 import { pushOutbox, unsettledFailures, type PushResult } from "./push";
 
 export interface SyncResult extends PushResult {
@@ -20,9 +19,6 @@ export async function syncDatabase(remote: Remote, businessId: string, db: ShopD
   // What the backend's clock says against this device's, for the stamps of its next writes.
   await keepOffset(db, remote.clockOffset?.());
   if (unsettledFailures(pushed.failed).some((f) => f.table === "businesses")) return { ...pushed, pulled: 0 };
-  await sayPulledBusiness(remote, businessId, db);
   const pulled = await pullAll(remote, businessId, db, notes);
-  await notePulledBusiness(db);
-  await sayPulledBusiness(remote, businessId, db);
   return { ...pushed, pulled };
 }
