@@ -131,7 +131,7 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
       let q = client
         .from(table)
         .select("*")
-        .eq(table === "businesses" ? "id" : "business_id", businessId);
+        .eq("business_id", businessId);
       // Keyset paging: a row changed while the pages are read moves to the end of the order
       // and is read again there, instead of shifting the pages under an offset and being
       // skipped.
@@ -153,7 +153,7 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
         const { data, error } = await client
           .from(table)
           .select("*")
-          .eq(table === "businesses" ? "id" : "business_id", businessId)
+          .eq("business_id", businessId)
           .in("id", ids.slice(i, i + ROWS_BY_ID));
         if (error) throw failure(error, `Could not read ${table}`);
         rows.push(...((data ?? []) as RemoteRow[]));
