@@ -31,6 +31,11 @@ export interface Remote {
    * read from an upsert's answer; null before any answer.
    */
   clockOffset?(): number | null;
+  /**
+   * Claims a device code in the shop for the claimer `device`: true when the code is that
+   * claimer's, false when another device of the shop numbers with it.
+   */
+  claimDeviceCode?(businessId: string, code: string, device: string): Promise<boolean>;
 }
 
 /**
@@ -144,6 +149,12 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
       const { data, error } = await q.order("server_updated_at", { ascending: true }).order("id", { ascending: true }).range(0, limit - 1);
       if (error) throw failure(error, `Could not read ${table}`);
       return (data ?? []) as RemoteRow[];
+    },
+
+    async claimDeviceCode(businessId, code, device) {
+      const { data, error } = await client.rpc("claim_device_code", { p_business: businessId, p_code: code, p_device: device });
+      if (error) throw failure(error, "Could not claim the device code");
+      return data === true;
     },
 
     async fetchRows(table, businessId, ids) {

@@ -2,6 +2,7 @@ import { keepOffset } from "../clock";
 import { currentDb, type ShopDatabase } from "../db";
 import type { Remote } from "../remote/adapter";
 import type { PullNotes } from "./notes";
+import { claimDeviceCode } from "./numbers";
 import { pullAll } from "./pull";
 import { pushOutbox, unsettledFailures, type PushResult } from "./push";
 
@@ -20,5 +21,6 @@ export async function syncDatabase(remote: Remote, businessId: string, db: ShopD
   await keepOffset(db, remote.clockOffset?.());
   if (unsettledFailures(pushed.failed).some((f) => f.table === "businesses")) return { ...pushed, pulled: 0 };
   const pulled = await pullAll(remote, businessId, db, notes);
+  await claimDeviceCode(remote, businessId, db);
   return { ...pushed, pulled };
 }
