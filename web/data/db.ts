@@ -393,6 +393,8 @@ export const CODES_SEEN_KEY = "device_codes_seen";
 export const CODE_CLAIM_KEY = "device_code_claim";
 
 export interface CodeClaim {
+  /** The business the claim was made in: a database re-homed to another business claims again. */
+  business: string;
   /** Who claims, as the backend tells claimers apart: one id per shop database. */
   device: string;
   /** The code the backend answered is this device's. */
@@ -401,10 +403,13 @@ export interface CodeClaim {
   refused?: string[];
 }
 
-export function readCodeClaim(v: unknown): CodeClaim | null {
-  const c = v as Partial<CodeClaim> | undefined;
-  if (!c || typeof c.device !== "string") return null;
+/** The database's claim in its current business, or null. */
+export async function codeClaim(db: ShopDatabase = currentDb()): Promise<CodeClaim | null> {
+  const c = (await getMeta<Partial<CodeClaim>>(CODE_CLAIM_KEY, db)) ?? undefined;
+  const business = await getMeta(SHOP_BUSINESS_KEY, db);
+  if (!c || typeof c.device !== "string" || typeof business !== "string" || c.business !== business) return null;
   return {
+    business,
     device: c.device,
     ...(typeof c.code === "string" ? { code: c.code } : {}),
     ...(Array.isArray(c.refused) ? { refused: c.refused.filter((r): r is string => typeof r === "string") } : {}),
@@ -451,7 +456,7 @@ export async function numbersGiven(db: ShopDatabase = currentDb()): Promise<bool
 export async function numberingCode(db: ShopDatabase = currentDb()): Promise<string> {
   return db.transaction("rw", db.meta, async () => {
     const code = await getDeviceCode(db);
-    const claim = readCodeClaim(await getMeta(CODE_CLAIM_KEY, db));
+    const claim = await codeClaim(db);
     if (claim?.code === code || (await numbersGiven(db))) return code;
     const seen = new Set(readCodes(await getMeta(CODES_SEEN_KEY, db)));
     if (!seen.has(code)) return code;

@@ -78,7 +78,7 @@ describe("numbers a device pulls", () => {
 
     await setMeta("counter:sale", 0);
     await setMeta("device_code", "EF");
-    await setMeta("device_code_claim", { device: "device-one", code: "EF" });
+    await setMeta("device_code_claim", { business: "shop-1", device: "device-one", code: "EF" });
     await pulled([["sales", { number: "INV-EF0002" }]]);
     expect(await documentNumber("sale")).toBe("INV-EF0003");
   });
@@ -110,7 +110,7 @@ describe("the device code claimed with the backend", () => {
     expect(remote.asked.map(([code]) => code)).toEqual(["AB", "AB"]);
     expect(remote.asked[0][1]).toBe(remote.asked[1][1]);
     expect(await getMeta("device_code")).toBe("AB");
-    expect(await getMeta("device_code_claim")).toEqual({ device: remote.asked[0][1], code: "AB" });
+    expect(await getMeta("device_code_claim")).toEqual({ business: "shop-1", device: remote.asked[0][1], code: "AB" });
   });
 
   it("answered as another device's, is drawn again for the numbers to come; those given out stay", async () => {
@@ -125,6 +125,18 @@ describe("the device code claimed with the backend", () => {
     expect(second).not.toMatch(/^(AB|CD)$/);
     expect(await getMeta("device_code_claim")).toMatchObject({ code: second, refused: ["AB"] });
     expect(await documentNumber("sale")).toBe(`INV-${second}0002`);
+  });
+
+  it("is claimed again in a business the database was re-homed to", async () => {
+    await setMeta("device_code", "AB");
+    await setMeta("device_code_claim", { business: "shop-0", device: "device-one", code: "AB" });
+    await setMeta("device_codes_seen", ["AB"]);
+    // Not this business's answer: before the first number here, the code its numbers carry is left.
+    expect(await documentNumber("sale")).not.toMatch(/^INV-AB/);
+    const remote = answering(true);
+    await claimDeviceCode(remote, "shop-1", currentDb());
+    expect(remote.asked).toHaveLength(1);
+    expect(await getMeta("device_code_claim")).toMatchObject({ business: "shop-1", code: await getMeta("device_code") });
   });
 
   it("is drawn when the device has none yet, away from the codes it pulled", async () => {

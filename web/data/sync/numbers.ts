@@ -7,7 +7,7 @@ import {
   getMeta,
   newId,
   numbersGiven,
-  readCodeClaim,
+  codeClaim,
   readCodes,
   type CodeClaim,
   type ShopDatabase,
@@ -62,7 +62,7 @@ export async function keepPulledNumbers(db: ShopDatabase, pulled: PulledNumbers)
   if (seen.size !== known.length) await db.meta.put({ key: CODES_SEEN_KEY, value: [...seen] });
   const code = await getMeta(DEVICE_CODE_KEY, db);
   if (typeof code !== "string" || !code) return;
-  const claim = readCodeClaim(await getMeta(CODE_CLAIM_KEY, db));
+  const claim = await codeClaim(db);
   if (claim?.code !== code && pulled.codes.has(code) && !(await numbersGiven(db))) {
     await db.meta.put({ key: DEVICE_CODE_KEY, value: drawDeviceCode(new Set([...seen, ...(claim?.refused ?? [])])) });
     return;
@@ -85,7 +85,7 @@ export async function claimDeviceCode(remote: Remote, businessId: string, db: Sh
   if (!remote.claimDeviceCode) return;
   for (let tries = 0; tries < 4; tries++) {
     const asked = await db.transaction("rw", db.meta, async () => {
-      const claim: CodeClaim = readCodeClaim(await getMeta(CODE_CLAIM_KEY, db)) ?? { device: newId() };
+      const claim: CodeClaim = (await codeClaim(db)) ?? { business: businessId, device: newId() };
       let code = await getMeta(DEVICE_CODE_KEY, db);
       if (typeof code !== "string" || !code) {
         code = drawDeviceCode(new Set([...readCodes(await getMeta(CODES_SEEN_KEY, db)), ...(claim.refused ?? [])]));
@@ -104,7 +104,7 @@ export async function claimDeviceCode(remote: Remote, businessId: string, db: Sh
       return;
     }
     const settled = await db.transaction("rw", db.meta, async () => {
-      const claim = readCodeClaim(await getMeta(CODE_CLAIM_KEY, db)) ?? { device: asked.device };
+      const claim = (await codeClaim(db)) ?? { business: businessId, device: asked.device };
       if ((await getMeta(DEVICE_CODE_KEY, db)) !== asked.code) return false;
       if (mine) {
         await db.meta.put({ key: CODE_CLAIM_KEY, value: { ...claim, code: asked.code } });
