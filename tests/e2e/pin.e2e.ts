@@ -133,7 +133,11 @@ describe("PIN lock", () => {
   it("waits no longer than its own wait when the clock goes back while the lock screen counts down", async () => {
     await page.reload();
     await lockScreen().waitFor({ timeout: within(30_000) });
-    for (let i = 0; i < 5; i++) await typePin("0000");
+    for (let i = 0; i < 4; i++) {
+      await typePin("0000");
+      await page.getByText("Wrong PIN. Try again.").waitFor();
+    }
+    await typePin("0000");
     await page.getByText(/Too many wrong PINs/).waitFor();
     // A year back, as after a flat battery: the count shown falls back within the wait at its next tick.
     await page.clock.setSystemTime((await page.evaluate(() => Date.now())) - 365 * 86_400_000);
