@@ -19,8 +19,9 @@
 -- helper for whom no replaced version of the settings is still in reach.
 CREATE OR REPLACE FUNCTION app_private.business_shown(p_business text) RETURNS boolean
 LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-  SELECT NOT app_private.is_helper_here(p_business)
-      OR NOT EXISTS (SELECT 1 FROM app_private.settings_in_reach(p_business, app_private.caught_up_ms(p_business)) OFFSET 1)
+  SELECT CASE WHEN app_private.is_helper_here(p_business)
+    THEN NOT EXISTS (SELECT 1 FROM app_private.settings_in_reach(p_business, app_private.caught_up_ms(p_business)) OFFSET 1)
+    ELSE true END
 $$;
 
 REVOKE ALL ON FUNCTION app_private.business_shown(text) FROM PUBLIC;
