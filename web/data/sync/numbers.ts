@@ -1,5 +1,6 @@
 import {
   CODE_CLAIM_KEY,
+  codeClaim,
   CODES_SEEN_KEY,
   DEVICE_CODE_KEY,
   documentPrefixes,
@@ -7,7 +8,6 @@ import {
   getMeta,
   newId,
   numbersGiven,
-  codeClaim,
   readCodes,
   type CodeClaim,
   type ShopDatabase,

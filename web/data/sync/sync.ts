@@ -13,7 +13,8 @@ export interface SyncResult extends PushResult {
 /**
  * One synchronisation of a shop database: push, then pull. When the business itself could not
  * be pushed nothing is pulled (a business row the backend refused by its rules was taken back
- * from it, and the pull goes on). A pull failure fails the whole call.
+ * from it, and the pull goes on). A pull failure fails the whole call. After the pull, the
+ * device's code for document numbers is claimed with the backend until it answers.
  */
 export async function syncDatabase(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes: readonly PullNotes[] = []): Promise<SyncResult> {
   const pushed = await pushOutbox(remote, db);
