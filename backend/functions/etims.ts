@@ -116,7 +116,9 @@ async function submit(env: Env, authorization: string, body: Record<string, unkn
     if (!(await writeInvoice(env, businessId, saleId, { status: "not_configured" }))) return answer(502, { error: "server_error" });
     return answer(200, { status: "not_configured" });
   }
-  const business = (await select<BusinessRow>(env, authorization, `businesses?select=name,kra_pin,vat_enabled,settings&id=eq.${b}`)).rows[0];
+  // The caller's membership is shown by the sale it may read; the business row itself is read
+  // as the service, since the table shows a helper a changed row only once its rights are judged by it.
+  const business = (await select<BusinessRow>(env, null, `businesses?select=name,kra_pin,vat_enabled,settings&id=eq.${b}`)).rows[0];
   if (!business || !validPin(business.kra_pin)) {
     if (!(await writeInvoice(env, businessId, saleId, { status: "failed", error: "missing_kra_pin" }))) return answer(502, { error: "server_error" });
     return answer(200, { status: "failed" });
@@ -157,7 +159,7 @@ async function submit(env: Env, authorization: string, body: Record<string, unkn
 async function status(env: Env, authorization: string, body: Record<string, unknown>): Promise<Response> {
   const businessId = body.business_id;
   if (typeof businessId !== "string" || !businessId || businessId.length > 100) return answer(400, { error: "bad_request" });
-  const member = await select<{ id: string }>(env, authorization, `businesses?select=id&id=eq.${encodeURIComponent(businessId)}`);
+  const member = await select<{ business_id: string }>(env, authorization, `members?select=business_id&business_id=eq.${encodeURIComponent(businessId)}&limit=1`);
   if (!member.ok) return answer(member.status === 401 ? 401 : 502, { error: member.status === 401 ? "unauthorized" : "server_error" });
   if (!member.rows.length) return answer(403, { error: "forbidden" });
   return answer(200, { configured: Boolean(env.ETIMS_PROVIDER), provider: env.ETIMS_PROVIDER ? (env.ETIMS_PROVIDER_NAME ?? "") : "" });

@@ -105,6 +105,16 @@ describe("etims function", () => {
     expect((await invoices(shop)).find((r) => r.sale_id === id)).toMatchObject({ status: "sent", cu_invoice_no: expect.stringMatching(/^CU\d{6}$/) });
   });
 
+  it("serves a helper whose phone has not yet pulled the owner's latest change of the rules", async () => {
+    const [row] = await backend.sql<{ r: Record<string, unknown> }>("SELECT row_to_json(b) AS r FROM public.businesses b WHERE id = $1", [shop]);
+    const settings = { ...(row.r.settings as object), helpers: { someone: { can: { credit: false } } } };
+    expect((await owner.from("businesses").update({ settings, updated_at: Date.now() }).eq("id", shop)).error).toBeNull();
+    expect((await helper.from("businesses").select("id").eq("id", shop)).data).toEqual([]);
+    const id = await sale(helper, shop, "INV-JU0001");
+    expect(await invoke(helper, { action: "status", business_id: shop })).toEqual({ status: 200, body: { configured: true, provider: "Fake VSCU" } });
+    expect(await invoke(helper, { action: "submit", business_id: shop, sale_id: id })).toEqual({ status: 200, body: { status: "sent" } });
+  });
+
   it("writes a refusal and a missing PIN as failed; a provider that does not answer leaves nothing and asks for a retry", async () => {
     behaviour.set("INV-TX0002", "refuse");
     behaviour.set("INV-TX0003", "hang");

@@ -60,7 +60,9 @@ describe("helper rights on the backend", () => {
     const { error } = await helper.client
       .from("businesses")
       .upsert([{ id: shop, name: "Duka R", created_at: 1, updated_at: Date.now() + 5000, deleted_at: null, settings: { helpers: { [helper.userId]: { can: { products: true } } } } }]);
-    expect(error?.message).toMatch(/not_owner/);
+    // Refused by the owner's rule, or, while the helper is still judged by rules it has not
+    // been served, before it: the table does not show the helper the row to change.
+    expect(error?.message).toMatch(/not_owner|row-level security/);
     expect((await helper.client.from("products").upsert([product()])).error?.message).toMatch(/not_allowed/);
   });
 });

@@ -1,6 +1,7 @@
 // The PIN lock in Chromium against the built interface: a PIN set at /more/pin is stored as a
 // salted slow hash, locks after more than five minutes hidden and at the next load, unlocks with
-// the right PIN, and five wrong PINs make the page wait, also after a reload.
+// the right PIN, and five wrong PINs make the page wait, also after a reload, and never longer
+// than that wait when the clock goes back.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import { createHash, pbkdf2Sync } from "node:crypto";
@@ -122,6 +123,27 @@ describe("PIN lock", () => {
     expect(await page.getByRole("button", { name: "4" }).isDisabled()).toBe(true);
     await typePin("4712");
     expect(await lockScreen().count()).toBe(1);
+    await page.clock.fastForward(31_000);
+    await page.getByRole("button", { name: "4" }).click();
+    await typePin("712");
+    await settingsHeading().waitFor({ timeout: within(10_000) });
+    expect(pageErrors).toEqual([]);
+  }, within(90_000));
+
+  it("waits no longer than its own wait when the clock goes back while the lock screen counts down", async () => {
+    await page.reload();
+    await lockScreen().waitFor({ timeout: within(30_000) });
+    for (let i = 0; i < 4; i++) {
+      await typePin("0000");
+      await page.getByText("Wrong PIN. Try again.").waitFor();
+    }
+    await typePin("0000");
+    await page.getByText(/Too many wrong PINs/).waitFor();
+    // A year back, as after a flat battery: the count shown falls back within the wait at its next tick.
+    await page.clock.setSystemTime((await page.evaluate(() => Date.now())) - 365 * 86_400_000);
+    await page.clock.runFor(2_000);
+    const seconds = async () => Number(/in (\d+) s/.exec((await page.getByText(/Too many wrong PINs/).textContent()) ?? "")?.[1]);
+    await expect.poll(seconds, { timeout: within(10_000) }).toBeLessThanOrEqual(30);
     await page.clock.fastForward(31_000);
     await page.getByRole("button", { name: "4" }).click();
     await typePin("712");

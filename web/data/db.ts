@@ -386,14 +386,83 @@ export function newToken(): string {
   return randomText(20, TOKEN_ALPHABET);
 }
 
-export async function getDeviceCode(): Promise<string> {
-  const db = currentDb();
+export const DEVICE_CODE_KEY = "device_code";
+/** The device codes that the numbers pulled into this shop's database carry. */
+export const CODES_SEEN_KEY = "device_codes_seen";
+/** This database's claim of its device code with the backend (`CodeClaim`). */
+export const CODE_CLAIM_KEY = "device_code_claim";
+
+export interface CodeClaim {
+  /** The business the claim was made in: a database re-homed to another business claims again. */
+  business: string;
+  /** Who claims, as the backend tells claimers apart: one id per shop database. */
+  device: string;
+  /** The code the backend answered is this device's. */
+  code?: string;
+  /** Codes the backend answered are another device's. */
+  refused?: string[];
+}
+
+/** The database's claim in its current business, or null. */
+export async function codeClaim(db: ShopDatabase = currentDb()): Promise<CodeClaim | null> {
+  const c = (await getMeta<Partial<CodeClaim>>(CODE_CLAIM_KEY, db)) ?? undefined;
+  const business = await getMeta(SHOP_BUSINESS_KEY, db);
+  if (!c || typeof c.device !== "string" || typeof business !== "string" || c.business !== business) return null;
+  return {
+    business,
+    device: c.device,
+    ...(typeof c.code === "string" ? { code: c.code } : {}),
+    ...(Array.isArray(c.refused) ? { refused: c.refused.filter((r): r is string => typeof r === "string") } : {}),
+  };
+}
+
+export function readCodes(v: unknown): string[] {
+  return Array.isArray(v) ? v.filter((c): c is string => typeof c === "string") : [];
+}
+
+/** A device code none of `avoid` holds; when every code is taken, any code. */
+export function drawDeviceCode(avoid: ReadonlySet<string> = new Set()): string {
+  const code = randomText(2, DEVICE_ALPHABET);
+  if (!avoid.has(code)) return code;
+  const free = [...DEVICE_ALPHABET].flatMap((a) => [...DEVICE_ALPHABET].map((b) => a + b)).filter((c) => !avoid.has(c));
+  return free.length ? free[crypto.getRandomValues(new Uint32Array(1))[0] % free.length] : code;
+}
+
+export async function getDeviceCode(db: ShopDatabase = currentDb()): Promise<string> {
   return db.transaction("rw", db.meta, async () => {
-    const stored = await getMeta("device_code", db);
+    const stored = await getMeta(DEVICE_CODE_KEY, db);
     if (typeof stored === "string" && stored) return stored;
-    const code = randomText(2, DEVICE_ALPHABET);
-    await setMeta("device_code", code, db);
+    const code = drawDeviceCode();
+    await setMeta(DEVICE_CODE_KEY, code, db);
     return code;
+  });
+}
+
+/** Whether this shop's database has given out a document number, or holds numbers of its own code. */
+export async function numbersGiven(db: ShopDatabase = currentDb()): Promise<boolean> {
+  for (const kind of Object.keys(documentPrefixes)) {
+    const v = await getMeta(counterKey(kind), db);
+    if (typeof v === "number" && v > 0) return true;
+  }
+  return false;
+}
+
+/**
+ * The device code to number with. Two devices of a shop may draw the same two characters; a
+ * device that has given out no number in this shop yet, and whose code the backend has not
+ * answered is its own, takes another when numbers the shop's other devices gave out carry it.
+ * Once numbers were given out with a code, they stay as they are.
+ */
+export async function numberingCode(db: ShopDatabase = currentDb()): Promise<string> {
+  return db.transaction("rw", db.meta, async () => {
+    const code = await getDeviceCode(db);
+    const claim = await codeClaim(db);
+    if (claim?.code === code || (await numbersGiven(db))) return code;
+    const seen = new Set(readCodes(await getMeta(CODES_SEEN_KEY, db)));
+    if (!seen.has(code)) return code;
+    const fresh = drawDeviceCode(new Set([...seen, ...(claim?.refused ?? [])]));
+    await setMeta(DEVICE_CODE_KEY, fresh, db);
+    return fresh;
   });
 }
 
@@ -440,8 +509,8 @@ export async function documentNumber(kind: DocumentKind): Promise<string> {
   if (!documentPrefixes[kind]) throw new Error(`Unknown document kind: ${String(kind)}`);
   const db = currentDb();
   return db.transaction("rw", db.meta, async () => {
-    const n = await nextCounter(kind);
-    return formatDocumentNumber(kind, await getDeviceCode(), n);
+    const code = await numberingCode(db);
+    return formatDocumentNumber(kind, code, await nextCounter(kind));
   });
 }
 

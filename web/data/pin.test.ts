@@ -151,6 +151,31 @@ describe("wrong tries", () => {
     expect(await getMeta("pin_tries")).toBeUndefined();
   });
 
+  it("never waits longer than its own wait, whichever way the clock moves", async () => {
+    const DAY = 86_400_000;
+    const cases: { fails: number; moved: number; wait: number }[] = [
+      { fails: 5, moved: -DAY, wait: 30_000 },
+      { fails: 5, moved: -365 * DAY, wait: 30_000 },
+      { fails: 30, moved: -365 * DAY, wait: 3_600_000 },
+      { fails: 5, moved: DAY, wait: 0 },
+    ];
+    for (const c of cases) {
+      await setPin("1234");
+      const t0 = 10_000_000_000;
+      await setMeta("pin_tries", { fails: c.fails - 1, until: 0 });
+      expect(await tryPin("0000", t0)).toBe("wrong");
+      const now = t0 + c.moved;
+      expect(await pinWaitUntil(now), JSON.stringify(c)).toBe(c.wait ? now + c.wait : 0);
+      // The wait stays where it was put while the clock goes on from there.
+      expect(await pinWaitUntil(now + 1)).toBe(c.wait ? now + c.wait : 0);
+      if (c.wait) expect(await tryPin("1234", now + c.wait - 1)).toBe("wait");
+      // The count goes on: the next wrong PIN waits longer.
+      expect(await tryPin("0000", now + c.wait)).toBe("wrong");
+      expect(await pinWaitUntil(now + c.wait)).toBe(now + c.wait + waitAfter(c.fails + 1));
+      expect(await tryPin("1234", now + c.wait + waitAfter(c.fails + 1))).toBe("ok");
+    }
+  });
+
   it("counts every wrong PIN of a burst tried at once, and a try made in another tab", async () => {
     await setPin("1234");
     const t0 = 2_000_000;

@@ -141,19 +141,39 @@ function asTries(v: Partial<PinTries> | undefined): PinTries {
   return { fails: Number.isFinite(v?.fails) ? v!.fails! : 0, until: Number.isFinite(v?.until) ? v!.until! : 0 };
 }
 
-async function readTries(): Promise<PinTries> {
-  return asTries(await getMeta<PinTries>(TRIES_KEY));
-}
-
 /** How long the try after `fails` wrong ones in a row has to wait: nothing at first, then doubling. */
 export function waitAfter(fails: number): number {
   if (fails < FREE_TRIES) return 0;
   return Math.min(LONGEST_WAIT_MS, FIRST_WAIT_MS * 2 ** (fails - FREE_TRIES));
 }
 
+/**
+ * The tries with their wait never ending later than one whole wait from `now`. A clock set back
+ * (a network time fix, a flat battery) would otherwise make the wait last as long as the clock
+ * went back; how much time really passed is unknown, so the wait starts again from now.
+ */
+function bounded(tries: PinTries, now: number): PinTries {
+  const latest = now + waitAfter(tries.fails);
+  return tries.until > latest ? { fails: tries.fails, until: latest > now ? latest : 0 } : tries;
+}
+
+/** The stored tries as the clock now reads, with a wait brought back within bounds kept so. */
+async function readTries(now: number): Promise<PinTries> {
+  const db = currentDb();
+  const { tries, changed } = await db.transaction("rw", db.meta, async () => {
+    const stored = asTries((await db.meta.get(TRIES_KEY))?.value as Partial<PinTries> | undefined);
+    const tries = bounded(stored, now);
+    if (tries === stored) return { tries, changed: false };
+    await db.meta.put({ key: TRIES_KEY, value: tries });
+    return { tries, changed: true };
+  });
+  if (changed) await setDeviceMeta(TRIES_KEY, tries, { othersOnly: true });
+  return tries;
+}
+
 /** The time before which no PIN is checked; 0 when a try may be made now. */
 export async function pinWaitUntil(now = Date.now()): Promise<number> {
-  const { until } = await readTries();
+  const { until } = await readTries(now);
   return until > now ? until : 0;
 }
 
@@ -181,12 +201,12 @@ function checkAndCount(pin: string, now: number): Promise<UnlockResult | "none">
     for (;;) {
       const record = await storedPin();
       if (!record) return "none";
-      if ((await readTries()).until > now) return "wait";
+      if ((await readTries(now)).until > now) return "wait";
       const hash = await hashPin(pin, fromBase64(record.salt));
       const outcome = await db.transaction("rw", db.meta, async (): Promise<{ result: UnlockResult; tries?: PinTries | null } | "changed"> => {
         const stored = (await db.meta.get(PIN_KEY))?.value;
         if (!isPinRecord(stored) || stored.salt !== record.salt || stored.hash !== record.hash) return "changed";
-        const tries = asTries((await db.meta.get(TRIES_KEY))?.value as Partial<PinTries> | undefined);
+        const tries = bounded(asTries((await db.meta.get(TRIES_KEY))?.value as Partial<PinTries> | undefined), now);
         if (tries.until > now) return { result: "wait" };
         if (hash === stored.hash) {
           if (tries.fails === 0 && tries.until === 0) return { result: "ok" };

@@ -32,11 +32,10 @@ export interface Remote {
    */
   clockOffset?(): number | null;
   /**
-   * Tells the backend that this device holds the business row of `stamp` (its
-   * `server_updated_at`) and has sent everything it wrote before: what it writes from now on is
-   * judged by that version of the shop's rules.
+   * Claims a device code in the shop for the claimer `device`: true when the code is that
+   * claimer's, false when another device of the shop numbers with it.
    */
-  notePulled?(businessId: string, stamp: string): Promise<void>;
+  claimDeviceCode?(businessId: string, code: string, device: string): Promise<boolean>;
 }
 
 /**
@@ -106,6 +105,14 @@ function failure(error: { message?: string } | null | undefined, fallback: strin
  */
 export function createRemote(client: SupabaseClient, clock: () => number = Date.now): Remote {
   let offset: number | null = null;
+  // The business row comes through a call that notes which version this member was served:
+  // the backend judges a helper's writes by it (what the table shows a helper, it shows only
+  // once it judges the helper by it).
+  const businessRow = async (businessId: string, after: string): Promise<RemoteRow[]> => {
+    const { data, error } = await client.rpc("pull_business", { p_business: businessId, p_after: after });
+    if (error) throw failure(error, "Could not read businesses");
+    return (Array.isArray(data) ? data : []) as RemoteRow[];
+  };
   return {
     clockOffset: () => offset,
 
@@ -125,10 +132,11 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
     },
 
     async fetchPage(table, businessId, cursor, after, limit) {
+      if (table === "businesses") return businessRow(businessId, after ? after.server_updated_at : cursor);
       let q = client
         .from(table)
         .select("*")
-        .eq(table === "businesses" ? "id" : "business_id", businessId);
+        .eq("business_id", businessId);
       // Keyset paging: a row changed while the pages are read moves to the end of the order
       // and is read again there, instead of shifting the pages under an offset and being
       // skipped.
@@ -143,18 +151,20 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
       return (data ?? []) as RemoteRow[];
     },
 
-    async notePulled(businessId, stamp) {
-      const { error } = await client.rpc("note_pulled", { p_business: businessId, p_stamp: stamp });
-      if (error) throw failure(error, "Could not say what was pulled");
+    async claimDeviceCode(businessId, code, device) {
+      const { data, error } = await client.rpc("claim_device_code", { p_business: businessId, p_code: code, p_device: device });
+      if (error) throw failure(error, "Could not claim the device code");
+      return data === true;
     },
 
     async fetchRows(table, businessId, ids) {
+      if (table === "businesses") return ids.includes(businessId) ? businessRow(businessId, "") : [];
       const rows: RemoteRow[] = [];
       for (let i = 0; i < ids.length; i += ROWS_BY_ID) {
         const { data, error } = await client
           .from(table)
           .select("*")
-          .eq(table === "businesses" ? "id" : "business_id", businessId)
+          .eq("business_id", businessId)
           .in("id", ids.slice(i, i + ROWS_BY_ID));
         if (error) throw failure(error, `Could not read ${table}`);
         rows.push(...((data ?? []) as RemoteRow[]));

@@ -3,6 +3,7 @@ import { greatestStamp, keepClock, loadClock, noteSeen } from "../clock";
 import { FIGURE_TABLES, markedBurst, type MarkedBurst } from "../live-changes";
 import type { PageAfter, Remote, RemoteRow } from "../remote/adapter";
 import { addNotedKeys, type PullNotes } from "./notes";
+import { keepPulledNumbers, PulledNumbers } from "./numbers";
 
 export const PULL_PAGE = 500;
 export const PULL_WORKERS = 6;
@@ -100,6 +101,7 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
   // on this device have nothing to find there.
   const notesHere = notes.filter((n) => !(startedEmpty && n.notOnFirstPull));
   const noted = new Map<string, Set<string>>(notesHere.map((n) => [n.key, new Set<string>()]));
+  const numbers = new PulledNumbers();
   const fetch = (after: PageAfter | null) => remote.fetchPage(table, businessId, start, after, PULL_PAGE);
 
   // The next page is asked for while this one is stored: its start is already known.
@@ -120,6 +122,7 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
     const stamp = greatestStamp(page);
     noteSeen(db, stamp);
     if (stamp > greatestUpdated) greatestUpdated = stamp;
+    numbers.add(table, page);
     for (const n of notesHere) {
       const keys = noted.get(n.key)!;
       for (const row of page) {
@@ -135,6 +138,8 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
     // clock is kept as far as the rows stored.
     await db.transaction("rw", db.meta, async () => {
       for (const [key, keys] of noted) if (keys.size) await addNotedKeys(db, key, keys);
+      // The device's counters and code, with the cursor that passed the numbers (./numbers.ts).
+      await keepPulledNumbers(db, numbers);
       if (greatestUpdated > 0) {
         await loadClock(db);
         const kept = keepClock(db, greatestUpdated);

@@ -17,13 +17,17 @@ function errorText(error: unknown): string {
 }
 
 /** Seconds left of a wait that ends at `until`, ticking; 0 when there is none. */
-function useWaitLeft(until: number): number {
+function useWaitLeft(until: number, setUntil: (until: number) => void): number {
   const [now, setNow] = useState(() => Date.now());
   useEffect(() => {
     if (until <= Date.now()) return;
-    const id = setInterval(() => setNow(Date.now()), 1000);
+    const id = setInterval(() => {
+      setNow(Date.now());
+      // Read again every second: a clock set back meanwhile brings the wait's end back to one wait from now.
+      void pinWaitUntil().then(setUntil);
+    }, 1000);
     return () => clearInterval(id);
-  }, [until]);
+  }, [until, setUntil]);
   return until > now ? Math.ceil((until - now) / 1000) : 0;
 }
 
@@ -35,7 +39,7 @@ function PinPad({ onForgot }: { onForgot: () => void }) {
   const [checking, setChecking] = useState(false);
   const [waitUntil, setWaitUntil] = useState(0);
   const [bio, setBio] = useState(false);
-  const waitLeft = useWaitLeft(waitUntil);
+  const waitLeft = useWaitLeft(waitUntil, setWaitUntil);
   const busy = useRef(false);
 
   const askFingerprint = useCallback(() => void unlockWithBiometric(t("bioPromptTitle"), t("bioUsePin")), [t]);
