@@ -17,6 +17,8 @@ describe("buildReceiptLines", () => {
   it("lays out the fixture sale in English, Swahili and French", () => {
     const en = texts(fixtureReceiptData(), "en");
     expect(en[0]).toBe("Mama Njeri Shop");
+    // Stored as set-up wrote it, printed as Kenya writes it.
+    expect(en[1]).toBe("0712 345 678");
     expect(en).toContain("KRA PIN: P051234567X");
     expect(en).toContain("Invoice INV-AB0007");
     expect(en).toContain("Customer: Wanjiru");

@@ -2,6 +2,7 @@
 import type { ReceiptLine } from "./receipt-line";
 import { formatAmount, formatMoney } from "../lib/money";
 import { formatDate, formatDateTime } from "../lib/i18n";
+import { formatPhone } from "../lib/region/phone";
 import { offersEtims } from "./tax-label";
 
 export type Translate = (key: string, vars?: Record<string, string | number>) => string;
@@ -66,7 +67,7 @@ export function buildReceiptLines(data: ReceiptData, t: Translate, language: str
   const lines: ReceiptLine[] = [];
 
   lines.push({ left: business.name || t("appName"), bold: true, center: true });
-  if (business.phone) lines.push({ left: business.phone, center: true });
+  if (business.phone) lines.push({ left: formatPhone(business.phone, business.settings?.country), center: true });
   if (business.address) lines.push({ left: business.address, center: true });
   if (business.kra_pin) {
     const label = offersEtims(business.settings?.country) ? t("kraPin") : t("taxNumber");

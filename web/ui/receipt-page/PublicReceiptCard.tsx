@@ -2,6 +2,7 @@
 // totals, in the page's own language.
 import { formatDateTime } from "../../lib/i18n";
 import { formatAmount, formatMoney } from "../../lib/money";
+import { formatPhone } from "../../lib/region/phone";
 import { itemExtraLines, type ReceiptSaleLine } from "../../printing/receipt-lines";
 import { publicReceiptFigures, type PublicReceipt } from "../../printing/public-receipt";
 
@@ -28,7 +29,7 @@ export function PublicReceiptCard({ receipt, t, language }: { receipt: PublicRec
     <article className="pubr-card" data-testid="public-receipt">
       <header className="pubr-shop">
         <strong className="pubr-shop-name">{business.name}</strong>
-        {business.phone ? <span>{business.phone}</span> : null}
+        {business.phone ? <span>{formatPhone(business.phone, business.country)}</span> : null}
         {business.address ? <span>{business.address}</span> : null}
         {business.kra_pin ? <span>{`${t(f.taxLabel)}: ${business.kra_pin}`}</span> : null}
       </header>

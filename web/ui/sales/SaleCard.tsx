@@ -8,6 +8,7 @@ import { formatAmount, formatMoney, isGiftCardSale, type SalePaymentState } from
 import type { Sale, SaleReturn } from "../../lib/selling/types";
 import { documentLabel, itemExtraLines, type ReceiptData } from "../../printing/receipt-lines";
 import { offersEtims } from "../../printing/tax-label";
+import { formatPhone } from "../../lib/region/phone";
 import { Button, StatusPill } from "../kit";
 import { usePrintStyle } from "../print-style";
 import { SaleBadge } from "./SaleBadge";
@@ -39,7 +40,7 @@ export function SaleCard(props: {
     <article className="card receipt-card" data-receipt={sale.number}>
       <header className="receipt-card-shop">
         <strong>{business.name || t("appName")}</strong>
-        {business.phone ? <span>{business.phone}</span> : null}
+        {business.phone ? <span>{formatPhone(business.phone, business.settings?.country)}</span> : null}
         {business.address ? <span>{business.address}</span> : null}
         {business.kra_pin ? <span>{`${offersEtims(business.settings?.country) ? t("kraPin") : t("taxNumber")}: ${business.kra_pin}`}</span> : null}
       </header>
