@@ -14,6 +14,7 @@ export {
   recordSupplierPayment,
   cancelPayment,
   editPayment,
+  refundPaymentsOf,
 } from "./payments";
 export {
   redeemGiftCard,
