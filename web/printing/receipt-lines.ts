@@ -4,7 +4,7 @@ import { formatAmount, formatMoney, roundMoney } from "../lib/money";
 import { formatDate, formatDateTime } from "../lib/i18n";
 import { formatPhone } from "../lib/region/phone";
 import { offersEtims } from "./tax-label";
-import { moneyBackText, type ReceiptReturn } from "./receipt-returns";
+import { moneyBackText, type ReceiptReturn } from "./money-back";
 
 export type Translate = (key: string, vars?: Record<string, string | number>) => string;
 

@@ -1,29 +1,10 @@
 // What a sale's receipt says of its returns: the goods that came back and how their value went
 // back, each way with its amount, so that a receipt read after a return adds up.
-import { formatDate } from "../lib/i18n/format";
 import { roundMoney } from "../lib/money";
-import { mobileMoneyLabel } from "../lib/region/current";
 import { refundPaymentsOf, type GiftCard, type Payment, type SaleReturn } from "../lib/selling";
+import type { ReceiptMoneyBack, ReceiptReturn } from "./money-back";
 
-/** One way a return's money went back. */
-export interface ReceiptMoneyBack {
-  /** `cash`, `mpesa`, `bank` or `gift_card`. */
-  method: string;
-  amount: number;
-  /** The gift card it went back on, and the day that card can be used until (null: no end). */
-  code?: string;
-  expires_at?: number | null;
-}
-
-export interface ReceiptReturn {
-  id: string;
-  returned_at: number;
-  items: { name: string; qty: number; unit: string }[];
-  total: number;
-  back: ReceiptMoneyBack[];
-  /** The part of the return that came off what was still owed rather than going back. */
-  off_owed: number;
-}
+export type { ReceiptMoneyBack, ReceiptReturn } from "./money-back";
 
 type CardLike = Pick<GiftCard, "id" | "code" | "expires_at">;
 
@@ -55,27 +36,4 @@ export function receiptReturns(saleId: string, returns: readonly SaleReturn[], p
         off_owed: roundMoney(Math.max(ret.total - refund, 0)),
       };
     });
-}
-
-/** A payment method's name as the screens and receipts show it. */
-export function methodLabel(method: string, t: (key: string) => string): string {
-  switch (method) {
-    case "cash":
-      return t("methodCash");
-    case "mpesa":
-      return mobileMoneyLabel(t);
-    case "bank":
-      return t("methodBank");
-    case "gift_card":
-      return t("lgMethodGiftCard");
-    default:
-      return method;
-  }
-}
-
-/** How one part of a return's money went back, in words (its amount stands beside it). */
-export function moneyBackText(back: ReceiptMoneyBack, t: (key: string, vars?: Record<string, string | number>) => string, language: string): string {
-  if (back.method !== "gift_card") return t("rcptRefunded", { method: methodLabel(back.method, t) });
-  const code = back.code ?? "";
-  return back.expires_at != null ? t("rcptBackOnCard", { code, date: formatDate(back.expires_at, language) }) : t("rcptBackOnCardNoEnd", { code });
 }

@@ -3,7 +3,7 @@ import { useState } from "react";
 import { useLanguage } from "../../lib/i18n/store";
 import { formatDate } from "../../lib/i18n/format";
 import { useT } from "../../lib/i18n/useT";
-import { methodLabel } from "../../printing/receipt-returns";
+import { methodLabel } from "../../printing/money-back";
 import { cancelPayment, editPayment, type Payment } from "../../lib/selling";
 import { Button, Field, Sheet, StatusPill, toast } from "../kit";
 import { ReceivePaymentSheet } from "./ReceivePaymentSheet";

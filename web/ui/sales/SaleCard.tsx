@@ -7,7 +7,7 @@ import { formatDate, formatDateTime } from "../../lib/i18n/format";
 import { formatAmount, formatMoney, isGiftCardSale, type SalePaymentState } from "../../lib/money";
 import type { Sale, SaleReturn } from "../../lib/selling/types";
 import { documentLabel, itemExtraLines, netOfReturns, type ReceiptData } from "../../printing/receipt-lines";
-import { moneyBackText } from "../../printing/receipt-returns";
+import { moneyBackText } from "../../printing/money-back";
 import { offersEtims } from "../../printing/tax-label";
 import { formatPhone } from "../../lib/region/phone";
 import { Button, StatusPill } from "../kit";
