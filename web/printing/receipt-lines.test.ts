@@ -157,6 +157,27 @@ describe("a receipt after a return", () => {
     ]);
   });
 
+  it("says how a gift card's part went back: on the card with its new end once it had expired, or in cash by the owner's choice", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    try {
+      const sold = new Date(2026, 2, 1, 10).getTime();
+      const later = new Date(2026, 5, 1, 10).getTime();
+      for (const method of [undefined, "cash"]) {
+        await openShop({ vat: false });
+        vi.setSystemTime(sold);
+        await currentDb().gift_cards.put({ id: "card", business_id: "biz", created_at: 1, updated_at: 1, deleted_at: null, code: "ACDE3467", value: 500, sale_id: null, customer_id: null, customer_name: "", phone: "", expires_at: sold + 86_400_000, status: "active", note: "", issued_at: 1, created_by: "" });
+        const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line("Kikombe", 2, 200)], paid: 0, method: "cash", gift_card: { id: "card", amount: 400 } });
+        vi.setSystemTime(later);
+        await recordReturn({ sale_id: sale.id, items: [line("Kikombe", 1, 200)], refund: 200, refund_method: method });
+        const lines = texts((await loadReceiptData(sale.id))!);
+        const told = lines.filter((l) => l.startsWith("  Back on") || l.startsWith("  Refunded"));
+        expect(told).toEqual([method ? "  Refunded (Cash) | KES 200" : `  Back on gift card ACDE3467, use by ${formatDate(new Date(2027, 5, 1, 23, 59).getTime(), "en")} | KES 200`]);
+      }
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it("leaves an undone return and a quote without return lines", async () => {
     await openShop({ vat: false });
     const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line("Soda", 2, 65)], paid: 130, method: "cash" });

@@ -31,6 +31,7 @@ export {
   checkGiftCard,
   giftCardHistory,
   cardRooms,
+  renewedExpiry,
   GIFT_CODE_ALPHABET,
   DEFAULT_GIFT_CARD_MONTHS,
   type GiftCard,

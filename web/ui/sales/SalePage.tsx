@@ -130,7 +130,7 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
 
       <SaleActions sale={sale} data={data} state={state} owner={owner} phone={phone} send={send} onReturn={() => setReturning(true)} onCancel={() => setCancelling(true)} />
 
-      {owner && saleReturns ? <ReturnSheet sale={sale} returns={saleReturns} state={state} cards={cards} currency={business.currency} open={returning} onOpenChange={setReturning} /> : null}
+      {owner && saleReturns ? <ReturnSheet sale={sale} returns={saleReturns} state={state} cards={cards} currency={business.currency} cardMonths={business.settings?.gift_card_months} open={returning} onOpenChange={setReturning} /> : null}
       <ConfirmSheet
         open={cancelling}
         onOpenChange={setCancelling}
