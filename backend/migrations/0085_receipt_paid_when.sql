@@ -1,6 +1,7 @@
 -- A receipt link tells what was paid when, and what came back. `paid_with_sale` is the money
--- paid by the moment of the sale (a layaway's deposits, the till's payments); a walk-in sale's
--- debt paid later is listed apart with its day (`paid_later`), not counted as paid at the sale.
+-- paid by the moment of the sale (a layaway's deposits, the till's payments, and anything paid
+-- within a minute of it); a walk-in sale's debt paid later is listed apart with its day
+-- (`paid_later`), not counted as paid at the sale.
 -- Each live return comes with its goods and how its money went back (`returns`): the refund's
 -- payments, and for a gift card only the last four characters of its code, since a card's code
 -- is what spends it and a link may be passed on. Whether the sale is on a customer's account
@@ -53,6 +54,8 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   FROM app_private.receipt_tokens t
   JOIN public.sales s ON s.business_id = t.business_id AND s.id = t.sale_id AND s.receipt_token = t.token
   JOIN public.businesses b ON b.id = s.business_id
-  CROSS JOIN LATERAL (SELECT coalesce(s.sold_at, s.created_at) AS sold) moment
+  -- The till writes a sale and its payments at one moment; a minute's grace keeps a payment
+  -- taken as the customer stood there with the sale.
+  CROSS JOIN LATERAL (SELECT coalesce(s.sold_at, s.created_at) + 60000 AS sold) moment
   WHERE length(p_token) >= 16 AND t.token = p_token AND s.deleted_at IS NULL
 $$;
