@@ -108,7 +108,7 @@ export function SaleCard(props: {
                       {told.get(ret.id)!.back.map((back, i) => (
                         <span key={i} className="hint" data-back={back.method}>{`${moneyBackText(back, t, language)}: ${money(back.amount)}`}</span>
                       ))}
-                      {told.get(ret.id)!.off_owed > 0 && told.get(ret.id)!.back.length > 0 ? <span className="hint">{`${t("rcptOffOwed")}: ${money(told.get(ret.id)!.off_owed)}`}</span> : null}
+                      {told.get(ret.id)!.off_owed > 0 ? <span className="hint">{`${t("rcptOffOwed")}: ${money(told.get(ret.id)!.off_owed)}`}</span> : null}
                     </>
                   ) : ret.refund > 0 ? (
                     <span className="hint">{t("returnRefunded", { amount: money(ret.refund) })}</span>
