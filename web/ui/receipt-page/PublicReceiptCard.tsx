@@ -11,9 +11,10 @@ type Translate = (key: string, vars?: Record<string, string | number>) => string
 
 const MINUS = "\u2212";
 
-function Row({ label, value, strong }: { label: string; value: string; strong?: boolean }) {
+/** `strong` is the total; `sum` a figure worked out from it (after returns, still owed). */
+function Row({ label, value, strong, sum }: { label: string; value: string; strong?: boolean; sum?: boolean }) {
   return (
-    <div className={`pubr-row${strong ? " pubr-row-total" : ""}`}>
+    <div className={`pubr-row${strong ? " pubr-row-total" : ""}${sum ? " pubr-row-sum" : ""}`}>
       <span>{label}</span>
       <span className="pubr-figure">{value}</span>
     </div>
@@ -82,8 +83,8 @@ export function PublicReceiptCard({ receipt, t, language }: { receipt: PublicRec
             ) : null}
           </div>
         ))}
-        {f.returns.length > 0 ? <Row label={t("rcptAfterReturns")} value={money(f.net)} strong /> : null}
-        {f.owed > 0 ? <Row label={t("balanceDue")} value={money(f.owed)} strong /> : null}
+        {f.returns.length > 0 ? <Row label={t("rcptAfterReturns")} value={money(f.net)} sum /> : null}
+        {f.owed > 0 ? <Row label={t("balanceDue")} value={money(f.owed)} sum /> : null}
       </div>
       {f.onCredit ? <p className="pubr-note">{t("pubCreditNote")}</p> : null}
       {business.receipt_footer ? <p className="pubr-footer">{business.receipt_footer}</p> : null}
