@@ -80,7 +80,7 @@ export function SaleCard(props: {
         {returned.length > 0 ? (
           <>
             {returned.map((ret) => (
-              <Spread key={ret.id} left={t("rcptReturned", { date: formatDate(ret.returned_at, language) })} right={`−${money(ret.total)}`} className="receipt-card-returned" />
+              <Spread key={ret.id} left={t("rcptReturned", { date: formatDate(ret.returned_at, language) })} right={`−${money(ret.total)}`} />
             ))}
             <Spread left={<strong>{t("rcptAfterReturns")}</strong>} right={<strong data-net={netOfReturns(data)}>{money(netOfReturns(data))}</strong>} />
           </>
