@@ -138,7 +138,7 @@ describe("customers, debts and statements", () => {
     expect(await page.locator(".statement-closing").textContent()).toBe("Balance owed: KES 215");
     const send = await page.getByRole("link", { name: "Send statement" }).getAttribute("href");
     const message = decodeURIComponent(send!.split("?text=")[1]);
-    expect(message.split("\n").slice(-2)).toEqual(["*Balance owed: KES 215*", "Questions? Call 0711000222"]);
+    expect(message.split("\n").slice(-2)).toEqual(["*Balance owed: KES 215*", "Questions? Call 0711 000 222"]);
     expect(send!.startsWith("https://wa.me/254712345678?text=")).toBe(true);
     await wholePageShot(page, "customers-phone-statement.png");
 

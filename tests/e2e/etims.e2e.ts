@@ -2,7 +2,8 @@
 // invoicing provider on loopback: the owner reaches the screen from the More page, is sent to
 // Business details for the KRA PIN, turns sending on and picks the default tax type; a sale at
 // the till comes back with its KRA CU invoice number; a refused sale says so and "Send to KRA
-// now" sends it again; a cancelled sale says its invoice will not be sent. Phone and desk sizes.
+// now" sends it again, as it does a sale waiting between tries; a cancelled sale says its invoice
+// will not be sent. Phone and desk sizes.
 import fs from "node:fs";
 import http from "node:http";
 import type { AddressInfo } from "node:net";
@@ -119,6 +120,29 @@ describe("KRA eTIMS", () => {
     await etimsLine().getByRole("button", { name: "Send to KRA now" }).click();
     await expect.poll(() => etimsLine().textContent(), { timeout: within(30_000) }).toBe("KRA CU invoice: KRACU000002");
     const sentSale = page.url();
+
+    // A sale whose try failed waits for its next one (a day, after the seventh); the owner need
+    // not wait: the button is there while it waits, at both sizes, and sends it at once.
+    let failedTries = 0;
+    await page.route("**/functions/v1/etims", async (route) => {
+      if (JSON.parse(route.request().postData() ?? "{}").action !== "submit") return route.fallback();
+      failedTries++;
+      return route.abort("internetdisconnected");
+    });
+    await sellSoda();
+    await expect.poll(() => failedTries, { timeout: within(30_000) }).toBeGreaterThan(0);
+    await expect.poll(() => etimsLine().locator("span").textContent()).toBe("eTIMS: Waiting to send");
+    const sendWaiting = etimsLine().getByRole("button", { name: "Send to KRA now" });
+    await sendWaiting.waitFor();
+    await wholePageShot(page, "etims-phone-sale-waiting.png");
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await sendWaiting.waitFor();
+    await wholePageShot(page, "etims-desk-sale-waiting.png");
+    await page.unroute("**/functions/v1/etims");
+    await sendWaiting.click();
+    await expect.poll(() => etimsLine().textContent(), { timeout: within(30_000) }).toBe("KRA CU invoice: KRACU000003");
+    expect(failedTries).toBe(1);
+    await page.setViewportSize({ width: 390, height: 844 });
 
     // A refused sale cancelled: it will never be sent, and the page says so rather than wait.
     refuseNext = true;

@@ -33,7 +33,8 @@ beforeAll(async () => {
 
   const owner = await signUp(backend, "receipt-page");
   const shop = randomUUID();
-  const biz = businessRow(shop, { name: "Duka la Mama Amina", phone: "0712 345 678", address: "Moi Avenue, Nairobi", kra_pin: "P051234567X", currency: "KES", receipt_footer: "Asante kwa kununua!", settings: { country: "KE" } });
+  // The shop's phone as it was stored by an older set-up, digits only.
+  const biz = businessRow(shop, { name: "Duka la Mama Amina", phone: "0712345678", address: "Moi Avenue, Nairobi", kra_pin: "P051234567X", currency: "KES", receipt_footer: "Asante kwa kununua!", settings: { country: "KE" } });
   expect((await owner.client.from("businesses").upsert([biz])).error).toBeNull();
   const sale = record(shop, {
     number: "INV-AB0042", kind: "sale", status: "open", sold_at: Date.UTC(2026, 11, 14, 9, 30), customer_name: "Wanjiku",
@@ -45,9 +46,12 @@ beforeAll(async () => {
   });
   token = receiptToken(shop, sale.id);
   sale.receipt_token = token;
+  // Half paid at the till; a sugar brought back two days later comes off what was owed.
   expect((await owner.client.from("sales").upsert([sale])).error).toBeNull();
-  expect((await owner.client.from("payments").upsert([record(shop, { direction: "in", sale_id: sale.id, amount: 500, method: "cash" })])).error).toBeNull();
-  expect((await owner.client.from("returns").upsert([record(shop, { sale_id: sale.id, total: 200 })])).error).toBeNull();
+  expect((await owner.client.from("payments").upsert([record(shop, { direction: "in", sale_id: sale.id, amount: 500, method: "cash", paid_at: sale.sold_at })])).error).toBeNull();
+  const back = Date.UTC(2026, 11, 16, 11);
+  const items = [{ name: "Sugar 2 kg", qty: 1, unit: "pc", price: 200, line_total: 200 }];
+  expect((await owner.client.from("returns").upsert([record(shop, { sale_id: sale.id, customer_id: null, items, total: 200, refund: 0, refund_method: null, returned_at: back }, back)])).error).toBeNull();
 }, within(180_000));
 
 afterAll(async () => {
@@ -70,11 +74,18 @@ describe("public receipt page", () => {
       await page.goto(`${site.url}/r/${token}`);
       const card = page.getByTestId("public-receipt");
       await card.waitFor({ timeout: within(20_000) });
-      for (const text of ["Duka la Mama Amina", "KRA PIN: P051234567X", "Invoice INV-AB0042", "Customer: Wanjiku", "Sugar 2 kg", "2 pc × 300", "Discount −50", "Returned", "Paid at the time of sale", "Part of this sale was on credit. Ask the shop for your current balance.", "Asante kwa kununua!"]) {
+      for (const text of ["Duka la Mama Amina", "0712 345 678", "KRA PIN: P051234567X", "Invoice INV-AB0042", "Customer: Wanjiku", "Sugar 2 kg", "2 pc × 300", "Discount −50", "1 pc Sugar 2 kg", "Asante kwa kununua!"]) {
         await expect(card.getByText(text, { exact: true }).first().isVisible(), text).resolves.toBe(true);
       }
       const rows = await card.locator(".pubr-row").allInnerTexts();
-      expect(rows.map((r) => r.replace(/\s+/g, " ").trim())).toEqual(["Total KES 1,000", "Returned −KES 200", "Paid at the time of sale KES 500"]);
+      expect(rows.map((r) => r.replace(/\s+/g, " ").trim())).toEqual([
+        "Total KES 1,000",
+        "Paid at the time of sale KES 500",
+        "Returned 16 Dec 2026 −KES 200",
+        "Taken off what was owed KES 200",
+        "After returns KES 800",
+        "Still owed KES 300",
+      ]);
       expect(await page.title()).toContain("Receipt");
       await page.screenshot({ path: artifactPath(`receipt-page-${name}.png`), fullPage: true });
       if (name === "phone") {
@@ -82,6 +93,34 @@ describe("public receipt page", () => {
         await card.getByText("Kilicholipwa wakati wa mauzo").waitFor();
         await page.screenshot({ path: artifactPath("receipt-page-phone-sw.png"), fullPage: true });
       }
+    }
+  });
+
+  it("tells the debt paid later apart from what was paid at the sale, and turns to a receipt once nothing is owed", async () => {
+    const owner = await signUp(backend, "receipt-page-later");
+    const shop = randomUUID();
+    expect((await owner.client.from("businesses").upsert([businessRow(shop, { name: "Duka la Baraka", currency: "KES", settings: { country: "KE" } })])).error).toBeNull();
+    const sold = Date.UTC(2026, 2, 2, 9);
+    const sale = record(shop, { number: "INV-AB0043", kind: "sale", status: "open", sold_at: sold, items: [{ name: "Mabati", qty: 2, unit: "pc", price: 500, line_total: 1000 }], subtotal: 1000, total: 1000 });
+    sale.receipt_token = receiptToken(shop, sale.id);
+    expect((await owner.client.from("sales").upsert([sale])).error).toBeNull();
+    const later = (amount: number, days: number) => record(shop, { direction: "in", sale_id: sale.id, amount, method: "mpesa", paid_at: sold + days * 86_400_000 });
+    expect((await owner.client.from("payments").upsert([later(600, 3)])).error).toBeNull();
+    for (const [name, viewport] of [["phone", { width: 390, height: 844 }], ["desk", { width: 1366, height: 768 }]] as const) {
+      if (name === "desk") expect((await owner.client.from("payments").upsert([later(400, 9)])).error).toBeNull();
+      const page = await freshPage(viewport);
+      await page.goto(`${site.url}/r/${sale.receipt_token}`);
+      const card = page.getByTestId("public-receipt");
+      await card.waitFor({ timeout: within(20_000) });
+      const rows = (await card.locator(".pubr-row").allInnerTexts()).map((r) => r.replace(/\s+/g, " ").trim());
+      if (name === "phone") {
+        await card.getByText("Invoice INV-AB0043", { exact: true }).waitFor();
+        expect(rows).toEqual(["Total KES 1,000", "Paid at the time of sale KES 0", "Paid on 5 Mar 2026 KES 600", "Still owed KES 400"]);
+      } else {
+        await card.getByText("Receipt INV-AB0043", { exact: true }).waitFor();
+        expect(rows).toEqual(["Total KES 1,000", "Paid at the time of sale KES 0", "Paid on 5 Mar 2026 KES 600", "Paid on 11 Mar 2026 KES 400"]);
+      }
+      await page.screenshot({ path: artifactPath(`receipt-page-paid-later-${name}.png`), fullPage: true });
     }
   });
 

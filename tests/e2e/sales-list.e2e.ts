@@ -220,7 +220,7 @@ describe("the sale page", () => {
       await expect.poll(() => figures(page)).toEqual({ sugar: 17, owes: 0 });
     };
     await returnTwo();
-    await expect.poll(() => page.locator('[data-return="live"]').textContent()).toMatch(/^Returned .*: 2 pc Sugar \(KES 300\)KES 100 given back/);
+    await expect.poll(() => page.locator('[data-return="live"]').textContent()).toMatch(/^Returned .*: 2 pc Sugar \(KES 300\)Refunded \(Cash\): KES 100Taken off what was owed: KES 200/);
     await wholePageShot(page, "sales-page-returned-phone-390.png");
 
     await page.locator('[data-return="live"]').getByRole("button", { name: "Undo return" }).click();
@@ -292,6 +292,89 @@ describe("a sale paid by gift card", () => {
     await page.setViewportSize(PHONE);
     const out = await inPage(page, String(async ({ db }: any) => (await db.currentDb().payments.toArray()).filter((p: any) => p.direction === "out").map((p: any) => [p.method, p.amount]).sort()), null);
     expect(out).toEqual([["cash", 140], ["gift_card", 180], ["gift_card", 220]]);
+    await page.close();
+  });
+});
+
+describe("a sale after a return", () => {
+  /** A walk-in sale of unga and a soda, paid 405 in cash an hour ago; with a card, `card` paid 400 of 800. */
+  async function seedSale(page: Page, card?: { expires_at: number }): Promise<void> {
+    await page.evaluate(async (card) => {
+      const d = window.tellimoroData.db.currentDb();
+      const b = (await d.businesses.toCollection().first())!;
+      const t = Date.now() - 3_600_000;
+      const base = (id: string) => ({ id, business_id: b.id, created_at: t, updated_at: t, deleted_at: null });
+      const pay = (id: string, amount: number, viaCard: boolean) => ({
+        ...base(id), direction: "in", customer_id: null, supplier_id: null, sale_id: "s-after", purchase_id: null, amount, method: viaCard ? "gift_card" : "cash",
+        reference: viaCard ? "ACDE3467" : "", note: "", paid_at: t, created_by: "Amani", layaway_id: null, gift_card_id: viaCard ? "card" : null,
+      });
+      const items = card
+        ? [{ product_id: "p-sugar", name: "Sugar", unit: "pc", factor: 1, qty: 4, price: 150, line_total: 600 }, { product_id: "p-soda", name: "Soda", unit: "pc", factor: 1, qty: 1, price: 200, line_total: 200 }]
+        : [{ product_id: null, name: "Unga", unit: "pc", factor: 1, qty: 1, price: 340, line_total: 340 }, { product_id: "p-soda", name: "Soda", unit: "pc", factor: 1, qty: 1, price: 65, line_total: 65 }];
+      const total = items.reduce((s, l) => s + l.line_total, 0);
+      await d.sales.put({
+        ...base("s-after"), kind: "sale", number: "INV-AB0401", customer_id: null, customer_name: "", status: "open", items,
+        subtotal: total, vat_rate: 0, vat_amount: 0, total, due_date: null, notes: "", converted_sale_id: null, sold_at: t, created_by: "Amani", receipt_token: "",
+      });
+      if (card) {
+        await d.gift_cards.put({ ...base("card"), code: "ACDE3467", value: 400, sale_id: null, customer_id: null, customer_name: "", phone: "", expires_at: card.expires_at, status: "active", note: "", issued_at: t, created_by: "Amani" });
+        await d.payments.bulkPut([pay("pay-card", 400, true), pay("pay-cash", 400, false)]);
+      } else await d.payments.put(pay("pay-cash", 405, false));
+      await d.outbox.clear();
+    }, card);
+  }
+  const totals = (page: Page) => page.locator(".receipt-card-totals .card-line").evaluateAll((els) => els.map((e) => e.textContent));
+  const paymentRows = (page: Page) =>
+    page.locator(".sale-payments .payment-row").evaluateAll((els) => els.map((e) => `${e.querySelector(".row-title")?.textContent} ${e.querySelector(".payment-amount")?.textContent}`));
+
+  it("shows the return, what the sale comes to after it, what was paid and the refund, on the phone and the desk", async () => {
+    const { page } = await seedShop(context, origin);
+    await seedSale(page);
+    await openApp(page);
+    await page.locator(".tab-bar").getByRole("link", { name: "Sales" }).click();
+    await page.locator('[data-sale="INV-AB0401"]').click();
+    await page.getByRole("button", { name: "Return items" }).click();
+    await choose(page, "Soda", 1);
+    await expect.poll(() => sheet(page).locator(".return-summary").textContent()).toBe("Give back KES 65");
+    await sheet(page).getByRole("button", { name: "Save return · KES 65" }).click();
+    await page.getByText("Return saved").first().waitFor();
+    await expect.poll(() => totals(page)).toEqual(["TotalKES 405", expect.stringMatching(/^Returned .+−KES 65$/), "After returnsKES 340", "PaidKES 340"]);
+    expect((await paymentRows(page)).sort()).toEqual(["Payment KES 405", "Refund −KES 65"]);
+    await page.locator('[data-return="live"]').getByText("Refunded (Cash): KES 65").waitFor();
+    // The shop's phone as Kenya writes it.
+    expect(await page.locator(".receipt-card-shop span").first().textContent()).toBe("0711 000 222");
+    await wholePageShot(page, "sales-after-return-phone-390.png");
+    await page.setViewportSize(DESK);
+    await page.locator(".receipt-card-totals").waitFor();
+    expect(await totals(page)).toEqual(["TotalKES 405", expect.stringMatching(/^Returned .+−KES 65$/), "After returnsKES 340", "PaidKES 340"]);
+    await wholePageShot(page, "sales-after-return-desk-1366.png");
+    await page.setViewportSize(PHONE);
+    await page.close();
+  });
+
+  it("puts a gift card's part back on the card with a new end when it has expired since, and says so", async () => {
+    const { page } = await seedShop(context, origin);
+    await seedSale(page, { expires_at: Date.now() - 60_000 });
+    await openApp(page);
+    await page.setViewportSize(DESK);
+    await page.goto(`${origin}/sales/s-after`);
+    await page.locator(".receipt-card").waitFor({ timeout: within(60_000) });
+    await page.getByRole("button", { name: "Return items" }).click();
+    await choose(page, "Sugar", 2);
+    expect(await sheet(page).getByRole("radio", { name: "Gift card" }).isChecked()).toBe(true);
+    await expect.poll(() => sheet(page).locator(".return-card").textContent()).toBe("KES 300 goes back on gift card ACDE3467");
+    const until = await sheet(page).locator(".return-card-renewed").textContent();
+    expect(until).toMatch(/^Gift card ACDE3467 had expired\. It can be used again until .+\.$/);
+    await page.screenshot({ path: artifactPath("sales-return-expired-card-desk-1366.png") });
+    await sheet(page).getByRole("button", { name: "Save return · KES 300" }).click();
+    await page.getByText("Return saved").first().waitFor();
+    const date = until!.replace(/^.* until (.+)\.$/, "$1");
+    await page.locator('[data-return="live"]').getByText(`Back on gift card ACDE3467, use by ${date}: KES 300`).waitFor();
+    const card = await inPage(page, String(async ({ db }: any) => (await db.currentDb().gift_cards.get("card")).expires_at), null);
+    expect(card).toBeGreaterThan(Date.now() + 300 * 86_400_000);
+    await page.setViewportSize(PHONE);
+    await page.locator('[data-return="live"]').waitFor();
+    await wholePageShot(page, "sales-return-expired-card-phone-390.png");
     await page.close();
   });
 });

@@ -6,7 +6,7 @@ import { tellBusinessKind } from "./basics/current-kind";
 import { industryPreset } from "./basics/industries";
 import { applyIndustryPreset } from "./basics/industry-apply";
 import { isLanguage } from "./basics/languages";
-import { localPhone } from "./basics/phone";
+import { formatPhone, localPhone } from "./basics/phone";
 
 export interface KindPreset {
   preset: string;
@@ -38,9 +38,9 @@ export function customModules(): Record<string, boolean> {
 
 export { countryOf, isCountryCode };
 
-/** Stored phone digits in the form shown in the country. */
+/** Stored phone digits as the country writes them, for the shop's own number. */
 export function nationalPhone(digits: string, countryCode: string): string {
-  return localPhone(digits, countryCode);
+  return formatPhone(localPhone(digits, countryCode), countryCode);
 }
 
 export function activateIndustry(kind: string | null | undefined): void {

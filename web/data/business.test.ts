@@ -33,7 +33,7 @@ describe("createBusiness", () => {
     const b = await createBusiness(request);
     expect(b).toMatchObject({
       name: "Mama Njeri Salon",
-      phone: "0712345678",
+      phone: "0712 345 678",
       kra_pin: "",
       currency: "KES",
       preset: "salon",
@@ -56,7 +56,7 @@ describe("createBusiness", () => {
     { why: "a country without VAT gets 16", req: { country: "SO" }, expect: { vat_rate: 16, vat_enabled: false, currency: "USD" } },
     { why: "a typed phone is kept, trimmed", req: { phone: " 0722 000111 " }, expect: { phone: "0722 000111" } },
     { why: "chosen modules win over the kind's", req: { modules: { ...defaultModules(), staff: true } }, expect: { modules: { ...defaultModules(), staff: true } } },
-    { why: "an owner number from elsewhere keeps its plus form", req: { owner: { ...request.owner, whatsapp: "2348012345678" } }, expect: { phone: "+2348012345678" } },
+    { why: "an owner number from elsewhere keeps its plus form", req: { owner: { ...request.owner, whatsapp: "2348012345678" } }, expect: { phone: "+234 801 234 5678" } },
   ];
   it.each(cases)("$why", async ({ req, expect: want }) => {
     expect(await createBusiness({ ...request, ...req })).toMatchObject(want);

@@ -2,7 +2,9 @@
 import { currentDb } from "../data/db";
 import { currentBusiness } from "../data/business";
 import { customerBalances, returnedBySale, roundMoney } from "../lib/money";
+import type { GiftCard, Payment, SaleReturn } from "../lib/selling";
 import type { ReceiptData } from "./receipt-lines";
+import { receiptReturns } from "./receipt-returns";
 
 export async function loadReceiptData(saleId: string): Promise<ReceiptData | undefined> {
   const db = currentDb();
@@ -22,5 +24,9 @@ export async function loadReceiptData(saleId: string): Promise<ReceiptData | und
   const paid = isQuote || sale.status === "void" ? 0 : roundMoney(netTotal - outstanding);
   const etims =
     invoice && invoice.status === "sent" ? { cu_invoice_no: invoice.cu_invoice_no, verify_url: invoice.verify_url } : undefined;
-  return { business: business as ReceiptData["business"], sale: sale as unknown as ReceiptData["sale"], paid, outstanding, etims };
+  // The cards a refund went back on name the sale; their use-by day is the card's own.
+  const cardIds = [...new Set((payments as Payment[]).filter((p) => p.sale_id === saleId && p.gift_card_id).map((p) => p.gift_card_id!))];
+  const cards = (await db.gift_cards.bulkGet(cardIds)).filter((c): c is GiftCard => !!c);
+  const saleReturns = isQuote ? [] : receiptReturns(saleId, returns as SaleReturn[], payments as Payment[], cards);
+  return { business: business as ReceiptData["business"], sale: sale as unknown as ReceiptData["sale"], paid, outstanding, etims, returns: saleReturns };
 }

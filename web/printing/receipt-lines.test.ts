@@ -1,13 +1,19 @@
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+
+vi.mock("../data/sync-hook", () => ({ scheduleSync: () => {} }));
+
 import { translate } from "../lib/i18n";
-import { buildReceiptLines, type ReceiptData, type Translate } from "./receipt-lines";
+import { buildReceiptLines, documentLabel, type ReceiptData, type Translate } from "./receipt-lines";
 import { loadReceiptData } from "./receipt-data";
 import { receiptText } from "./receipt-text";
 import { receiptImageSize } from "./receipt-image";
 import { encodeEscPos } from "./escpos";
 import { readEscPos } from "./testing/escpos-reader";
 import { fixtureReceiptData } from "./testing/fixture";
-import { currentDb, resetDbsForTests } from "../data/db";
+import { currentDb, resetDbsForTests, setMeta } from "../data/db";
+import { formatDate } from "../lib/i18n/format";
+import { makeSale, recordReturn, undoReturn } from "../lib/selling";
+import { openShop } from "../lib/selling/testing/fixture";
 
 const tr = (lang: string): Translate => (key, vars) => translate(lang, key, vars);
 const texts = (data: ReceiptData, lang = "en") =>
@@ -17,6 +23,8 @@ describe("buildReceiptLines", () => {
   it("lays out the fixture sale in English, Swahili and French", () => {
     const en = texts(fixtureReceiptData(), "en");
     expect(en[0]).toBe("Mama Njeri Shop");
+    // Stored as set-up wrote it, printed as Kenya writes it.
+    expect(en[1]).toBe("0712 345 678");
     expect(en).toContain("KRA PIN: P051234567X");
     expect(en).toContain("Invoice INV-AB0007");
     expect(en).toContain("Customer: Wanjiru");
@@ -106,6 +114,83 @@ describe("renderings", () => {
     expect(text).toContain(`2 pkt x 100${" ".repeat(32 - 11 - 3)}200`);
     expect(text).toContain(`${"Still owed".padEnd(24)} KES 250`);
     expect(paper.lines.find((l) => l.text.startsWith("Still owed"))?.bold).toBe(true);
+  });
+});
+
+describe("a receipt after a return", () => {
+  const line = (name: string, qty: number, price: number) => ({ product_id: null, name, unit: "pc", factor: 1, qty, price, line_total: qty * price });
+
+  it("shows each return, how its money went back and what the sale comes to, so that what was paid reads against it", async () => {
+    await openShop({ vat: false });
+    const walkIn = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line("Unga", 1, 340), line("Soda", 1, 65)], paid: 405, method: "cash" });
+    await recordReturn({ sale_id: walkIn.id, items: [line("Soda", 1, 65)], refund: 65, refund_method: "cash" });
+    const day = formatDate(Date.now(), "en");
+    const data = (await loadReceiptData(walkIn.id))!;
+    const lines = texts(data);
+    const at = lines.indexOf("Total | KES 405");
+    expect(lines.slice(at)).toEqual([
+      "Total | KES 405",
+      `Returned ${day} | -KES 65`,
+      "  1 pc Soda",
+      "  Refunded (Cash) | KES 65",
+      "After returns | KES 340",
+      "Paid | KES 340",
+    ]);
+    expect(documentLabel(data, tr("en"))).toBe("Receipt");
+    // The message and the paper say the same.
+    expect(receiptText(buildReceiptLines(data, tr("en"), "en"))).toContain("  Refunded (Cash): KES 65\n*After returns: KES 340*\nPaid: KES 340");
+    const paper = readEscPos(encodeEscPos(buildReceiptLines(data, tr("sw"), "sw"), 32)).lines.map((l) => l.text);
+    expect(paper).toContain(`${"Baada ya marejesho".padEnd(24)} KES 340`);
+
+    // A walk-in sale of 100 paid 50: a return of 30 comes off what was owed, nothing is given back.
+    const part = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line("Mafuta", 1, 100)], paid: 50, method: "cash" });
+    await recordReturn({ sale_id: part.id, items: [line("Mafuta", 0.3, 100)], refund: 30, refund_method: "cash" });
+    const owed = texts((await loadReceiptData(part.id))!);
+    expect(owed.slice(owed.indexOf("Total | KES 100"))).toEqual([
+      "Total | KES 100",
+      `Returned ${day} | -KES 30`,
+      "  0.30 pc Mafuta",
+      "  Taken off what was owed | KES 30",
+      "After returns | KES 70",
+      "Paid | KES 50",
+      "Still owed | KES 20",
+    ]);
+  });
+
+  it("says how a gift card's part went back: on the card with its new end once it had expired, or in cash by the owner's choice", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    try {
+      const sold = new Date(2026, 2, 1, 10).getTime();
+      const later = new Date(2026, 5, 1, 10).getTime();
+      for (const method of [undefined, "cash"]) {
+        await openShop({ vat: false });
+        vi.setSystemTime(sold);
+        await currentDb().gift_cards.put({ id: "card", business_id: "biz", created_at: 1, updated_at: 1, deleted_at: null, code: "ACDE3467", value: 500, sale_id: null, customer_id: null, customer_name: "", phone: "", expires_at: sold + 86_400_000, status: "active", note: "", issued_at: 1, created_by: "" });
+        const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line("Kikombe", 2, 200)], paid: 0, method: "cash", gift_card: { id: "card", amount: 400 } });
+        vi.setSystemTime(later);
+        await recordReturn({ sale_id: sale.id, items: [line("Kikombe", 1, 200)], refund: 200, refund_method: method });
+        const lines = texts((await loadReceiptData(sale.id))!);
+        const told = lines.filter((l) => l.startsWith("  Back on") || l.startsWith("  Refunded"));
+        expect(told).toEqual([method ? "  Refunded (Cash) | KES 200" : `  Back on gift card ACDE3467, use by ${formatDate(new Date(2027, 5, 1, 23, 59).getTime(), "en")} | KES 200`]);
+      }
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it("leaves an undone return and a quote without return lines", async () => {
+    await openShop({ vat: false });
+    const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [line("Soda", 2, 65)], paid: 130, method: "cash" });
+    const ret = await recordReturn({ sale_id: sale.id, items: [line("Soda", 1, 65)], refund: 65, refund_method: "cash" });
+    await setMeta("role", "owner");
+    await undoReturn(ret.id);
+    const lines = texts((await loadReceiptData(sale.id))!);
+    expect(lines.some((l) => l.startsWith("Returned") || l.startsWith("After returns"))).toBe(false);
+    expect(lines).toContain("Paid | KES 130");
+    const quote = fixtureReceiptData();
+    quote.sale.kind = "quote";
+    quote.returns = [{ id: "r1", returned_at: 0, items: [], total: 10, back: [], off_owed: 10 }];
+    expect(texts(quote).some((l) => l.startsWith("Returned"))).toBe(false);
   });
 });
 

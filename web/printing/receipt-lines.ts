@@ -1,8 +1,10 @@
 // How a sale (quote, opening balance) becomes receipt lines, in the fixed order of a printed receipt.
 import type { ReceiptLine } from "./receipt-line";
-import { formatAmount, formatMoney } from "../lib/money";
+import { formatAmount, formatMoney, roundMoney } from "../lib/money";
 import { formatDate, formatDateTime } from "../lib/i18n";
+import { formatPhone } from "../lib/region/phone";
 import { offersEtims } from "./tax-label";
+import { moneyBackText, type ReceiptReturn } from "./money-back";
 
 export type Translate = (key: string, vars?: Record<string, string | number>) => string;
 
@@ -45,6 +47,15 @@ export interface ReceiptData {
   paid: number;
   outstanding: number;
   etims?: { cu_invoice_no?: string | null; verify_url?: string | null };
+  /** The sale's live returns, oldest first (`receiptReturns`). */
+  returns?: ReceiptReturn[];
+}
+
+/** What the sale comes to once its returns are taken off. */
+export function netOfReturns(data: ReceiptData): number {
+  let returned = 0;
+  for (const r of data.returns ?? []) returned = roundMoney(returned + r.total);
+  return roundMoney(Math.max(data.sale.total - returned, 0));
 }
 
 export function documentLabel(data: ReceiptData, t: Translate): string {
@@ -60,13 +71,18 @@ export function itemExtraLines(item: ReceiptSaleLine, t: Translate, language: st
   return out;
 }
 
+/** The goods of a return as "1 pc Soda, 2 kg Sugar". */
+export function returnedItemsText(ret: Pick<ReceiptReturn, "items">): string {
+  return ret.items.map((l) => [formatAmount(l.qty), l.unit, l.name].filter(Boolean).join(" ")).join(", ");
+}
+
 export function buildReceiptLines(data: ReceiptData, t: Translate, language: string): ReceiptLine[] {
   const { business, sale } = data;
   const money = (x: number) => formatMoney(x, business.currency);
   const lines: ReceiptLine[] = [];
 
   lines.push({ left: business.name || t("appName"), bold: true, center: true });
-  if (business.phone) lines.push({ left: business.phone, center: true });
+  if (business.phone) lines.push({ left: formatPhone(business.phone, business.settings?.country), center: true });
   if (business.address) lines.push({ left: business.address, center: true });
   if (business.kra_pin) {
     const label = offersEtims(business.settings?.country) ? t("kraPin") : t("taxNumber");
@@ -102,6 +118,17 @@ export function buildReceiptLines(data: ReceiptData, t: Translate, language: str
   } else {
     lines.push({ left: t("total"), right: money(sale.total), bold: true, gapBefore: gapForTotals });
   }
+  // Each return and how its money went back, then what the sale comes to: "Paid" below is what
+  // was paid less what was given back, and reads against that figure, not the total.
+  const returns = sale.kind === "quote" ? [] : (data.returns ?? []);
+  returns.forEach((ret, i) => {
+    lines.push({ left: t("rcptReturned", { date: formatDate(ret.returned_at, language) }), right: `-${money(ret.total)}`, gapBefore: i === 0 });
+    const items = returnedItemsText(ret);
+    if (items) lines.push({ left: `  ${items}` });
+    for (const back of ret.back) lines.push({ left: `  ${moneyBackText(back, t, language)}`, right: money(back.amount) });
+    if (ret.off_owed > 0) lines.push({ left: `  ${t("rcptOffOwed")}`, right: money(ret.off_owed) });
+  });
+  if (returns.length > 0) lines.push({ left: t("rcptAfterReturns"), right: money(netOfReturns(data)), bold: true });
   if (sale.kind !== "quote") {
     lines.push({ left: t("paid"), right: money(data.paid) });
     if (data.outstanding > 0) lines.push({ left: t("balanceDue"), right: money(data.outstanding), bold: true });

@@ -7,7 +7,7 @@ import { useFeature } from "../data/remote-config";
 import { statementText } from "../lib/customers";
 import { useLanguage } from "../lib/i18n/store";
 import { useT } from "../lib/i18n/useT";
-import { whatsappLink } from "../lib/region";
+import { formatPhone, whatsappLink } from "../lib/region";
 import { printLines, printingOffered, printPage } from "../printing/print";
 import { statementReceiptLines } from "../printing/statement-lines";
 import { Button, EmptyState, PageSkeleton, toast } from "../ui/kit";
@@ -44,7 +44,7 @@ export default function StatementPage() {
       </section>
     );
 
-  const shop = { name: business?.name ?? "", phone: business?.phone ?? "", currency: business?.currency };
+  const shop = { name: business?.name ?? "", phone: formatPhone(business?.phone, business?.settings?.country), currency: business?.currency };
   const receiptPrinter = Boolean(printer) && printingOffered(() => bluetooth);
   const toReceiptPrinter = async () => {
     setPrinting(true);

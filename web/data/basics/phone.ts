@@ -1,6 +1,6 @@
 // Phone numbers as the shop's country writes them and as they are stored (calling code and
 // national number, digits only).
-import { countryOf, type Country } from "./countries";
+import { countryList, countryOf, type Country } from "./countries";
 import { currentCountry } from "./current-country";
 
 /** A country given as a code or a record; none means the device's current country. */
@@ -56,10 +56,30 @@ export function telLink(text: string | null | undefined, country?: CountryArg): 
 
 const EXAMPLE_DIGITS = "7123456789";
 
+/** A national subscriber number as it is written: three digits, three more, then the rest. */
+function grouped(subscriber: string): string {
+  return [subscriber.slice(0, 3), subscriber.slice(3, 6), subscriber.slice(6)].filter(Boolean).join(" ");
+}
+
 /** The placeholder of phone fields, e.g. "0712 345 678" in Kenya. */
 export function examplePhone(country?: CountryArg): string {
   const c = resolve(country);
   const digits = EXAMPLE_DIGITS.padEnd(c.nsn, "0").slice(0, c.nsn);
-  const grouped = [digits.slice(0, 3), digits.slice(3, 6), digits.slice(6)].filter(Boolean).join(" ");
-  return (c.trunk ? "0" : "") + grouped;
+  return (c.trunk ? "0" : "") + grouped(digits);
+}
+
+/**
+ * A phone number as people of the country write it, for reading rather than editing: a home
+ * number in its national groups ("0722 111 222" in Kenya), another country's with its calling
+ * code apart ("+234 803 123 4567"). A text that reads as no number (two numbers, a word) is
+ * shown as it was typed.
+ */
+export function formatPhone(text: string | null | undefined, country?: CountryArg): string {
+  const typed = (text ?? "").trim();
+  const c = resolve(country);
+  const digits = normalizePhone(typed, c);
+  if (!digits) return typed;
+  if (digits.startsWith(c.dial) && digits.length === c.dial.length + c.nsn) return (c.trunk ? "0" : "") + grouped(digits.slice(c.dial.length));
+  const home = countryList.find((k) => digits.startsWith(k.dial) && digits.length === k.dial.length + k.nsn);
+  return home ? `+${home.dial} ${grouped(digits.slice(home.dial.length))}` : `+${digits}`;
 }

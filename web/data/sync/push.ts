@@ -185,7 +185,7 @@ async function backendCopies(remote: Remote, db: ShopDatabase, refused: Map<Sync
  * refused for a receipt token another sale holds is given its own token and sent again at
  * once. A sale whose payments did not land waits with them: judged without them it could be
  * refused as owed. Returns, layaways and money out wait likewise, and money out also waits for
- * the returns and layaways sent before it.
+ * the returns and layaways sent before it, as a changed gift card waits for the returns.
  */
 export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb()): Promise<PushResult> {
   const outbox: OutboxRow[] = await db.outbox.orderBy("seq").toArray();
@@ -220,6 +220,7 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
   let paymentsWaiting = false;
   let moneyOut: SyncRecord[] = [];
   const steps = pushOrder.flatMap((table) => (table === REFUNDS_AFTER ? [table, "money out" as const] : [table]));
+  const unsettled = (t: SyncTable) => failedTables.has(t) || (keptIds.get(t)?.size ?? 0) > 0 || (finalIds.get(t)?.size ?? 0) > 0;
   for (const step of steps) {
     const table: SyncTable = step === "money out" ? "payments" : step;
     const ids = idsByTable.get(table);
@@ -228,7 +229,6 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
     if (step === "money out") {
       rows = moneyOut;
       const before = [REFUNDS_AFTER, "returns"] as const;
-      const unsettled = (t: SyncTable) => failedTables.has(t) || (keptIds.get(t)?.size ?? 0) > 0 || (finalIds.get(t)?.size ?? 0) > 0;
       if (paymentsWaiting || before.some(unsettled)) {
         addTo(keptIds, table, rows.map((r) => r.id));
         continue;
@@ -248,6 +248,13 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
       if ((table === "returns" || table === REFUNDS_AFTER) && paymentsWaiting) {
         addTo(keptIds, table, rows.map((r) => r.id));
         continue;
+      }
+      // A stored card changed by a return (a card that had expired given a new end) is judged by
+      // that return and the card's refund: it waits for them, or it would be refused and undone.
+      if (table === "gift_cards" && (paymentsWaiting || unsettled("returns"))) {
+        const held = rows.filter((r) => r.created_at !== r.updated_at).map((r) => r.id);
+        addTo(keptIds, table, held);
+        rows = rows.filter((r) => r.created_at === r.updated_at);
       }
     }
     if (table === "sales" && waitingSales.size) {

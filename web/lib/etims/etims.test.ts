@@ -10,7 +10,7 @@ import { resetDataForTests } from "../../data/testing/reset";
 import { translate } from "../i18n";
 import { makeSale, voidSale } from "../selling";
 import { openShop } from "../selling/testing/fixture";
-import { ETIMS_GAVE_UP_KEY, ETIMS_MAX_AGE_MS, ETIMS_QUEUE_KEY, etimsRetryWait, etimsStateText, queueEtims, readEtimsQueue, saleEtimsState, sendQueuedEtims, validKraPin } from ".";
+import { ETIMS_GAVE_UP_KEY, ETIMS_MAX_AGE_MS, ETIMS_QUEUE_KEY, etimsRetryWait, etimsStateText, queueEtims, queueEtimsNow, readEtimsQueue, saleEtimsState, sendQueuedEtims, validKraPin } from ".";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate("en", key, vars);
 
@@ -117,6 +117,40 @@ describe("tries of a queued sale", () => {
     expect(calls).toHaveLength(8);
     expect(await readEtimsQueue()).toEqual([]);
     expect(await getMeta(ETIMS_GAVE_UP_KEY)).toEqual(["s1"]);
+  });
+});
+
+describe("sending a waiting sale now", () => {
+  afterEach(() => {
+    setUserFromSession(null);
+    vi.unstubAllGlobals();
+  });
+
+  it("sends a sale at once that waits hours after its sixth failed try, and its tries still count", async () => {
+    setUserFromSession({ user: { id: "owner-1", email: "mama@example.co.ke", is_anonymous: false } } as never);
+    installNoRealtime();
+    const calls: string[] = [];
+    vi.stubGlobal("fetch", async (_url: unknown, init?: { body?: string }) => {
+      calls.push(String(JSON.parse(init?.body ?? "{}").sale_id));
+      throw new TypeError("Failed to fetch");
+    });
+    await currentDb().sales.bulkPut([sale("s1", "Sugar"), sale("s2", "Salt")]);
+    const failed = Date.now() - 60_000;
+    await setMeta(ETIMS_QUEUE_KEY, [
+      { sale_id: "s1", queued_at: failed, tries: 6, tried_at: failed },
+      { sale_id: "s2", queued_at: failed, tries: 6, tried_at: failed },
+    ]);
+    expect(etimsRetryWait(6)).toBeGreaterThan(8 * 3_600_000);
+    await sendQueuedEtims();
+    expect(calls).toEqual([]);
+
+    await queueEtimsNow("s1");
+    await sendQueuedEtims();
+    expect(calls).toEqual(["s1"]);
+    // The other sale still waits; the one sent now failed again and waits in its turn.
+    expect((await readEtimsQueue()).map((e) => [e.sale_id, e.tries])).toEqual([["s1", 7], ["s2", 6]]);
+    await sendQueuedEtims();
+    expect(calls).toEqual(["s1"]);
   });
 });
 

@@ -1,6 +1,7 @@
 // eTIMS tax invoices: the queue of sales to submit, the backend's status, and what a sale shows.
 export {
   queueEtims,
+  queueEtimsNow,
   unqueueEtims,
   sendQueuedEtims,
   getEtimsStatus,

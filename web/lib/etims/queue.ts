@@ -91,6 +91,24 @@ export async function queueEtims(saleId: string): Promise<void> {
 }
 
 /**
+ * Queues a sale to go at the next run even while it waits between tries: "Send to KRA now" is
+ * the user's own try and does not wait for the retry's time. The tries already made still count.
+ */
+export async function queueEtimsNow(saleId: string): Promise<void> {
+  if (!currentAccount()) return;
+  await queueEtims(saleId);
+  const db = currentDb();
+  await db.transaction("rw", db.meta, async () => {
+    const queue = await readEtimsQueue();
+    const at = queue.findIndex((e) => e.sale_id === saleId);
+    if (at < 0 || queue[at].tried_at === undefined) return;
+    const { tried_at: _waited, ...due } = queue[at];
+    queue[at] = due;
+    await setMeta(ETIMS_QUEUE_KEY, queue, db);
+  });
+}
+
+/**
  * Takes a sale off the queue, inside the caller's transaction: a sale cancelled before it was
  * sent is never reported to KRA.
  */

@@ -10,7 +10,7 @@ export {
 } from "./countries";
 export { currentCountry, currentCurrency, setCountry, useCountry, mobileMoneyLabel } from "./current";
 export { countryName, sortedCountries } from "./names";
-export { normalizePhone, localPhone, telLink, examplePhone, type CountryArg } from "./phone";
+export { normalizePhone, localPhone, telLink, examplePhone, formatPhone, type CountryArg } from "./phone";
 export { whatsappLink, smsLink } from "./messaging";
 export {
   isoDay,

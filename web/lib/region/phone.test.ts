@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { countryOf } from "./countries";
 import { resetCountryForTests, setCountry } from "./current";
-import { examplePhone, localPhone, normalizePhone, telLink } from "./phone";
+import { examplePhone, formatPhone, localPhone, normalizePhone, telLink } from "./phone";
 
 afterEach(() => {
   resetCountryForTests();
@@ -94,5 +94,28 @@ describe("localPhone, telLink, examplePhone", () => {
       expect(digits, code).toBeDefined();
       expect(localPhone(digits, code).replace(/\D/g, "")).toBe(examplePhone(code).replace(/\D/g, ""));
     }
+  });
+});
+
+describe("formatPhone", () => {
+  it.each([
+    ["KE", "0722111222", "0722 111 222"],
+    ["KE", "254722111222", "0722 111 222"],
+    ["KE", " 0722 111 222 ", "0722 111 222"],
+    ["KE", "+254 722-111-222", "0722 111 222"],
+    ["NG", "08031234567", "0803 123 4567"],
+    ["SN", "771234567", "771 234 567"],
+    // another country's number keeps its calling code apart
+    ["KE", "+2348031234567", "+234 803 123 4567"],
+    ["NG", "254722111222", "254722111222"],
+    ["NG", "+254722111222", "+254 722 111 222"],
+    ["KE", "+12125550100", "+12125550100"],
+    // what reads as no number is shown as typed
+    ["KE", "0722 111 222 / 0733 444 555", "0722 111 222 / 0733 444 555"],
+    ["KE", "Call the shop", "Call the shop"],
+    ["KE", "", ""],
+    ["KE", null, ""],
+  ])("%s %j → %j", (country, text, expected) => {
+    expect(formatPhone(text, country)).toBe(expected);
   });
 });

@@ -165,6 +165,8 @@ export interface CardRoom {
   code: string;
   /** What the card paid of the sale and has not had back. */
   room: number;
+  /** The card's end as it stands, null for none. */
+  expires_at: number | null;
 }
 
 type SalePaymentLike = Pick<Payment, "id" | "sale_id" | "gift_card_id" | "direction" | "amount" | "deleted_at" | "paid_at" | "reference">;
@@ -174,7 +176,7 @@ type SalePaymentLike = Pick<Payment, "id" | "sale_id" | "gift_card_id" | "direct
  * they were used, with what it paid and has not had back. A card voided or gone takes nothing
  * back.
  */
-export function cardRooms(saleId: string, payments: readonly SalePaymentLike[], cards: readonly Pick<GiftCard, "id" | "code" | "status" | "deleted_at">[]): CardRoom[] {
+export function cardRooms(saleId: string, payments: readonly SalePaymentLike[], cards: readonly Pick<GiftCard, "id" | "code" | "status" | "deleted_at" | "expires_at">[]): CardRoom[] {
   const usable = new Map(cards.filter((c) => c.deleted_at == null && c.status !== "void").map((c) => [c.id, c]));
   const rooms = new Map<string, CardRoom>();
   const onSale = payments
@@ -183,7 +185,7 @@ export function cardRooms(saleId: string, payments: readonly SalePaymentLike[], 
   for (const p of onSale) {
     const id = p.gift_card_id!;
     let room = rooms.get(id);
-    if (!room) rooms.set(id, (room = { card_id: id, code: usable.get(id)!.code, room: 0 }));
+    if (!room) rooms.set(id, (room = { card_id: id, code: usable.get(id)!.code, room: 0, expires_at: usable.get(id)!.expires_at ?? null }));
     room.room = roundMoney(room.room + (p.direction === "in" ? p.amount : -p.amount));
   }
   return [...rooms.values()].filter((r) => r.room > 0);
@@ -208,6 +210,15 @@ export async function loadLiveCard(id: string): Promise<GiftCard> {
  */
 export function refuseOverdraw(card: GiftCard, payments: readonly PaymentLike[]): void {
   if (netCardPayments(card.id, payments) > roundMoney(card.value) + 0.001) throw new Error("gift_card_over_balance");
+}
+
+/**
+ * The end a card gets when value goes back on it after it expired: what a card made now would
+ * get, so that what goes back can be spent. A card still running keeps its end.
+ */
+export function renewedExpiry(card: Pick<GiftCard, "expires_at">, months: unknown, now: number): number | null | undefined {
+  if (card.expires_at == null || card.expires_at >= now) return undefined;
+  return giftCardExpiry(months, now);
 }
 
 // ---- writers ----

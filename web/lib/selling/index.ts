@@ -14,6 +14,7 @@ export {
   recordSupplierPayment,
   cancelPayment,
   editPayment,
+  refundPaymentsOf,
 } from "./payments";
 export {
   redeemGiftCard,
@@ -30,6 +31,7 @@ export {
   checkGiftCard,
   giftCardHistory,
   cardRooms,
+  renewedExpiry,
   GIFT_CODE_ALPHABET,
   DEFAULT_GIFT_CARD_MONTHS,
   type GiftCard,

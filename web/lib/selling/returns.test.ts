@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 vi.mock("../../data/sync-hook", () => ({ scheduleSync: () => {} }));
 
 import { currentDb, setMeta } from "../../data/db";
-import { editPayment, giftCardHistory, giftCardState, makeSale, recordReturn, undoReturn, type GiftCard, type SaleLine } from "./index";
+import { editPayment, giftCardExpiry, giftCardHistory, giftCardState, makeSale, recordReturn, undoReturn, type GiftCard, type SaleLine } from "./index";
 import type { Payment } from "./types";
 import { base, customer, dump, openShop, seed, T } from "./testing/fixture";
 
@@ -234,8 +234,8 @@ describe("returns of a sale paid by gift card", () => {
   const card = { ...base("card", 1), code: "ACDE3467", value: 1000, sale_id: null, customer_id: null, customer_name: "", phone: "", expires_at: null, status: "active", note: "", issued_at: 1, created_by: "" };
 
   // Three trays of 200: 400 taken from the card and 200 in cash.
-  async function paidByCard(customerId: string | null) {
-    await seed("gift_cards", [card]);
+  async function paidByCard(customerId: string | null, expires_at: number | null = null) {
+    await seed("gift_cards", [{ ...card, expires_at }]);
     const sale = await makeSale({ kind: "sale", customer_id: customerId, customer_name: customerId ? "Achieng" : "", items: [{ ...tray, qty: 3, line_total: 600 }], paid: 200, method: "cash", gift_card: { id: "card", amount: 400 } });
     vi.setSystemTime(R);
     return sale;
@@ -268,6 +268,43 @@ describe("returns of a sale paid by gift card", () => {
     await undoReturn(ret.id);
     expect(await refunds()).toEqual([]);
     expect(await left()).toBe(600);
+  });
+
+  it("gives a card that has expired since a new end, so that what goes back on it can be spent, on a helper's till too", async () => {
+    const ended = T + 30_000;
+    const renewedTo = giftCardExpiry(12, R)!;
+    for (const role of ["owner", "helper"]) {
+      await openShop();
+      vi.setSystemTime(T);
+      await setMeta("role", role);
+      const sale = await paidByCard(null, ended);
+      expect(giftCardState((await currentDb().gift_cards.get("card")) as GiftCard, [], R).status).toBe("expired");
+      const ret = await recordReturn({ sale_id: sale.id, items: [{ ...tray, qty: 2 }], refund: 400 });
+      const stored = (await currentDb().gift_cards.get("card")) as GiftCard;
+      expect({ role, expires_at: stored.expires_at, updated_at: stored.updated_at }).toEqual({ role, expires_at: renewedTo, updated_at: R });
+      expect(giftCardState(stored, (await currentDb().payments.toArray()) as Payment[], R)).toMatchObject({ status: "active", balance: 1000 });
+      const log = (await currentDb().activity_log.toArray()).find((e) => e.target_id === ret.id)!;
+      expect(log.details).toMatchObject({ refund_method: "gift_card", cards_renewed: [{ code: "ACDE3467", expires_at: renewedTo }] });
+    }
+    // A card still running keeps its end; a shop whose cards never expire renews to no end.
+    await openShop();
+    vi.setSystemTime(T);
+    const running = await paidByCard(null, R + 86_400_000);
+    await recordReturn({ sale_id: running.id, items: [{ ...tray, qty: 1 }], refund: 200 });
+    expect((await currentDb().gift_cards.get("card"))?.expires_at).toBe(R + 86_400_000);
+    await openShop();
+    await currentDb().businesses.update("biz", { settings: { country: "KE", gift_card_months: 0 } });
+    vi.setSystemTime(T);
+    const forever = await paidByCard(null, ended);
+    await recordReturn({ sale_id: forever.id, items: [{ ...tray, qty: 1 }], refund: 200 });
+    expect((await currentDb().gift_cards.get("card"))?.expires_at).toBeNull();
+  });
+
+  it("leaves an expired card alone when the owner gives its value back in cash", async () => {
+    const sale = await paidByCard(null, T + 30_000);
+    await recordReturn({ sale_id: sale.id, items: [{ ...tray, qty: 2 }], refund: 400, refund_method: "cash" });
+    expect((await currentDb().gift_cards.get("card"))?.expires_at).toBe(T + 30_000);
+    expect(await refunds()).toEqual([{ amount: 400, method: "cash", card: null, sale: sale.id, reference: "" }]);
   });
 
   it("refuses a helper's till to give card value as money, and puts it back on the card", async () => {

@@ -1,3 +1,4 @@
+import { currentBusiness } from "../../data/business";
 import { currentDb } from "../../data/db";
 import { derivedId } from "../../data/derived-id";
 import { requireOwner } from "../../data/right-check";
@@ -19,7 +20,7 @@ import {
 import { GIFT_CARD_NOT_RETURNABLE, RETURN_NEEDS_OPEN_SALE, SellingError } from "./errors";
 import { returnedSerials, serialCount, serialsComingBack } from "../tracking/serials";
 import { extendNote } from "./lines";
-import { cardPayments, cardRooms, refuseOverdraw, type GiftCard } from "./gift-card";
+import { cardPayments, cardRooms, refuseOverdraw, renewedExpiry, type GiftCard } from "./gift-card";
 import { paymentRecord, refundPaymentsOf } from "./payments";
 import { addStockMovement, trackedProductIds } from "./stock";
 import type { Payment, Sale, SaleLine, SaleReturn, StockMovement } from "./types";
@@ -189,12 +190,21 @@ export async function recordReturn(request: ReturnRequest): Promise<SaleReturn> 
     }
 
     // Back on the cards first, each with what it paid: the card's history shows it refunded,
-    // against this sale.
+    // against this sale. A card that has expired since is given a new end, as a new card would
+    // have, or what went back on it could never be spent.
+    const months = toCards > 0 ? (await currentBusiness())?.settings?.gift_card_months : undefined;
+    const renewed: { code: string; expires_at: number | null }[] = [];
     let left = toCards;
     for (const r of rooms) {
       const amount = roundMoney(Math.min(r.room, left));
       if (!(amount > 0)) break;
       left = roundMoney(left - amount);
+      const card = (await db.gift_cards.get(r.card_id)) as GiftCard | undefined;
+      const end = card ? renewedExpiry(card, months, ctx.now) : undefined;
+      if (card && end !== undefined) {
+        await putRecord("gift_cards", { ...card, expires_at: end, updated_at: ctx.now });
+        renewed.push({ code: card.code, expires_at: end });
+      }
       const back = paymentRecord(
         ctx,
         { direction: "out", customer_id: sale.customer_id, sale_id: sale.id },
@@ -231,6 +241,7 @@ export async function recordReturn(request: ReturnRequest): Promise<SaleReturn> 
         refund,
         refund_method: ret.refund_method,
         note: ret.note,
+        ...(renewed.length > 0 ? { cards_renewed: renewed } : {}),
       },
     });
     return ret;

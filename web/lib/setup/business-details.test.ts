@@ -34,6 +34,8 @@ describe("business details", () => {
     const b = await updateSettings((s) => ({ ...s, credit_block: true }));
     const form = detailsForm(b, "KE");
     expect(form.contact.whatsapp).toBe("0712345678");
+    // A shop's number saved before it was written in groups shows as Kenya writes it.
+    expect(detailsForm({ ...b, phone: "0722111222" }, "KE").phone).toBe("0722 111 222");
     const edited = {
       ...form,
       name: "  Duka la Amina ",

@@ -2,7 +2,7 @@
 // tax number and VAT, parts of the app and extra customer fields.
 import { updateBusiness, type Business } from "../../data/business";
 import { countryOf } from "../region/countries";
-import { localPhone } from "../region/phone";
+import { formatPhone, localPhone } from "../region/phone";
 import { checkOwnerContact, type CheckedContact, type ContactField, type TypedContact } from "./contact";
 
 export interface CustomerFieldDraft {
@@ -35,7 +35,7 @@ export function detailsForm(business: Business, fallbackCountry: string): Busine
   const owner = business.settings?.owner;
   return {
     name: business.name ?? "",
-    phone: business.phone ?? "",
+    phone: formatPhone(business.phone, country),
     address: business.address ?? "",
     receiptFooter: business.receipt_footer ?? "",
     contact: {

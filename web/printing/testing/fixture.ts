@@ -5,7 +5,7 @@ export function fixtureReceiptData(): ReceiptData {
   return {
     business: {
       name: "Mama Njeri Shop",
-      phone: "0712 345678",
+      phone: "0712345678",
       address: "Moi Avenue, Nairobi",
       kra_pin: "P051234567X",
       currency: "KES",

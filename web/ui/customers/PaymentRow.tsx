@@ -3,26 +3,13 @@ import { useState } from "react";
 import { useLanguage } from "../../lib/i18n/store";
 import { formatDate } from "../../lib/i18n/format";
 import { useT } from "../../lib/i18n/useT";
-import { mobileMoneyLabel } from "../../lib/region";
+import { methodLabel } from "../../printing/money-back";
 import { cancelPayment, editPayment, type Payment } from "../../lib/selling";
 import { Button, Field, Sheet, StatusPill, toast } from "../kit";
 import { ReceivePaymentSheet } from "./ReceivePaymentSheet";
 import { explainGiftFailure, giftProblemOf, giftProblemText } from "../gift-cards/texts";
 
-export function methodLabel(method: string, t: (key: string) => string): string {
-  switch (method) {
-    case "cash":
-      return t("methodCash");
-    case "mpesa":
-      return mobileMoneyLabel(t);
-    case "bank":
-      return t("methodBank");
-    case "gift_card":
-      return t("lgMethodGiftCard");
-    default:
-      return method;
-  }
-}
+export { methodLabel };
 
 export interface PaymentRowProps {
   payment: Payment;

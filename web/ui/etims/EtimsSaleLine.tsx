@@ -1,11 +1,11 @@
 // A sale's tax invoice on its page: the KRA CU number once sent, otherwise how it stands, with
-// "Send to KRA now" for an open sale that is not already waiting in the queue.
+// "Send to KRA now" for an open sale, also one waiting in the queue for its next try.
 import { useState } from "react";
 import { useAccount } from "../../data/account/session";
 import { useBusiness, useEtimsInvoices, useMeta } from "../../data/live";
 import { useFeature } from "../../data/remote-config";
 import { scheduleSync } from "../../data/sync-hook";
-import { ETIMS_GAVE_UP_KEY, ETIMS_QUEUE_KEY, etimsStateText, queueEtims, saleEtimsState, sendQueuedEtims, type EtimsInvoice, type EtimsQueueEntry } from "../../lib/etims";
+import { ETIMS_GAVE_UP_KEY, etimsStateText, queueEtimsNow, saleEtimsState, sendQueuedEtims, type EtimsInvoice } from "../../lib/etims";
 import { useT } from "../../lib/i18n/useT";
 import type { Sale } from "../../lib/selling/types";
 import { Button, toast } from "../kit";
@@ -14,7 +14,7 @@ import "./etims.css";
 const RESULTS_PULL_MS = 2_000;
 
 async function sendNow(saleId: string): Promise<number> {
-  await queueEtims(saleId);
+  await queueEtimsNow(saleId);
   scheduleSync(0);
   const sent = await sendQueuedEtims();
   if (sent > 0) scheduleSync(RESULTS_PULL_MS);
@@ -27,11 +27,10 @@ export function EtimsSaleLine({ sale }: { sale: Pick<Sale, "id" | "kind" | "stat
   const business = useBusiness();
   const invoices = useEtimsInvoices();
   const account = useAccount();
-  const queue = useMeta<EtimsQueueEntry[]>(ETIMS_QUEUE_KEY);
   const gaveUp = useMeta<string[]>(ETIMS_GAVE_UP_KEY);
   const [busy, setBusy] = useState(false);
   const invoice = invoices?.get(sale.id);
-  if (sale.kind !== "sale" || !featureOn || !invoices || queue === undefined || gaveUp === undefined) return null;
+  if (sale.kind !== "sale" || !featureOn || !invoices || gaveUp === undefined) return null;
   if (business?.settings?.etims_on !== true && !invoice) return null;
   const state = saleEtimsState(invoice as EtimsInvoice | undefined, Array.isArray(gaveUp) && gaveUp.includes(sale.id), sale.status === "void");
   if (state.kind === "sent")
@@ -40,11 +39,10 @@ export function EtimsSaleLine({ sale }: { sale: Pick<Sale, "id" | "kind" | "stat
         {`${t("etimsCuNumber")}: ${state.cu_invoice_no}`}
       </p>
     );
-  const queued = Array.isArray(queue) && queue.some((e) => e.sale_id === sale.id);
   return (
     <div className="etims-line no-print" data-etims={state.kind}>
       <span>{`${t("etimsStatus")}: ${etimsStateText(state, t)}`}</span>
-      {account && sale.status === "open" && !queued ? (
+      {account && sale.status === "open" ? (
         <Button
           kind="secondary"
           disabled={busy}

@@ -37,10 +37,13 @@ describe("a sale's tax invoice", () => {
     ["a cancelled sale never sent", "void", [], "eTIMS: Will not be sent: this sale was cancelled", false],
     ["a cancelled sale refused before", "void", [{ ...row("e1"), sale_id: "s1", status: "failed", cu_invoice_no: "", verify_url: "", error: "invalid_item_code" }], "eTIMS: Will not be sent: this sale was cancelled", false],
     ["a cancelled sale sent before the cancelling", "void", [{ ...row("e1"), sale_id: "s1", status: "sent", cu_invoice_no: "KRACU000009", verify_url: "", error: "" }], "KRA CU invoice: KRACU000009", false],
-    ["an open sale not sent yet", "open", [], "eTIMS: Waiting to send", true],
-  ])("%s", async (_what, status, invoices, text, sendNow) => {
+    ["an open sale not sent yet", "open", [], "eTIMS: Waiting to send", true, []],
+    // Six tries failed: the queue waits a day before the next, the owner need not.
+    ["an open sale waiting between tries", "open", [], "eTIMS: Waiting to send", true, [{ sale_id: "s1", queued_at: Date.now(), tries: 6, tried_at: Date.now() }]],
+  ])("%s", async (_what, status, invoices, text, sendNow, queue: unknown[] = []) => {
     await seed("sales", [sale(status)]);
     await seed("etims_invoices", invoices);
+    await setMeta("etims_queue", queue);
     render(
       <MemoryRouter>
         <SalePage id="s1" send={false} />

@@ -1,17 +1,20 @@
 // The receipt a customer opens from a receipt link: the shop, the document, the lines and the
 // totals, in the page's own language.
-import { formatDateTime } from "../../lib/i18n";
+import { formatDate, formatDateTime } from "../../lib/i18n";
 import { formatAmount, formatMoney } from "../../lib/money";
-import { itemExtraLines, type ReceiptSaleLine } from "../../printing/receipt-lines";
+import { formatPhone } from "../../lib/region/phone";
+import { moneyBackText } from "../../printing/money-back";
+import { itemExtraLines, returnedItemsText, type ReceiptSaleLine } from "../../printing/receipt-lines";
 import { publicReceiptFigures, type PublicReceipt } from "../../printing/public-receipt";
 
 type Translate = (key: string, vars?: Record<string, string | number>) => string;
 
 const MINUS = "\u2212";
 
-function Row({ label, value, strong }: { label: string; value: string; strong?: boolean }) {
+/** `strong` is the total; `sum` a figure worked out from it (after returns, still owed). */
+function Row({ label, value, strong, sum }: { label: string; value: string; strong?: boolean; sum?: boolean }) {
   return (
-    <div className={`pubr-row${strong ? " pubr-row-total" : ""}`}>
+    <div className={`pubr-row${strong ? " pubr-row-total" : ""}${sum ? " pubr-row-sum" : ""}`}>
       <span>{label}</span>
       <span className="pubr-figure">{value}</span>
     </div>
@@ -28,7 +31,7 @@ export function PublicReceiptCard({ receipt, t, language }: { receipt: PublicRec
     <article className="pubr-card" data-testid="public-receipt">
       <header className="pubr-shop">
         <strong className="pubr-shop-name">{business.name}</strong>
-        {business.phone ? <span>{business.phone}</span> : null}
+        {business.phone ? <span>{formatPhone(business.phone, business.country)}</span> : null}
         {business.address ? <span>{business.address}</span> : null}
         {business.kra_pin ? <span>{`${t(f.taxLabel)}: ${business.kra_pin}`}</span> : null}
       </header>
@@ -58,8 +61,30 @@ export function PublicReceiptCard({ receipt, t, language }: { receipt: PublicRec
         {vat > 0 ? <Row label={t("subtotal")} value={money(sale.subtotal ?? 0)} /> : null}
         {vat > 0 ? <Row label={`${t("vat")} ${formatAmount(sale.vat_rate ?? 0)}%`} value={money(vat)} /> : null}
         <Row label={t("total")} value={money(sale.total)} strong />
-        {(receipt.returned ?? 0) > 0 ? <Row label={t("pubReturned")} value={`${MINUS}${money(receipt.returned)}`} /> : null}
         {f.showsPaid ? <Row label={t("pubPaidAtSale")} value={money(f.paidAtSale)} /> : null}
+        {f.showsPaid
+          ? f.paidLater.map((p, i) => <Row key={`p${i}`} label={t("pubPaidLater", { date: formatDate(p.paid_at, language) })} value={money(p.amount)} />)
+          : null}
+        {f.returns.map((ret) => (
+          <div key={ret.id} className="pubr-return">
+            <Row label={t("rcptReturned", { date: formatDate(ret.returned_at, language) })} value={`${MINUS}${money(ret.total)}`} />
+            {ret.items.length > 0 ? <span className="pubr-muted">{returnedItemsText(ret)}</span> : null}
+            {ret.back.map((back, i) => (
+              <div key={i} className="pubr-row pubr-muted">
+                <span>{moneyBackText(back, t, language)}</span>
+                <span className="pubr-figure">{money(back.amount)}</span>
+              </div>
+            ))}
+            {ret.off_owed > 0 ? (
+              <div className="pubr-row pubr-muted">
+                <span>{t("rcptOffOwed")}</span>
+                <span className="pubr-figure">{money(ret.off_owed)}</span>
+              </div>
+            ) : null}
+          </div>
+        ))}
+        {f.returns.length > 0 ? <Row label={t("rcptAfterReturns")} value={money(f.net)} sum /> : null}
+        {f.owed > 0 ? <Row label={t("balanceDue")} value={money(f.owed)} sum /> : null}
       </div>
       {f.onCredit ? <p className="pubr-note">{t("pubCreditNote")}</p> : null}
       {business.receipt_footer ? <p className="pubr-footer">{business.receipt_footer}</p> : null}

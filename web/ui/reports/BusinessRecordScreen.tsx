@@ -5,7 +5,7 @@ import { formatDate } from "../../lib/i18n/format";
 import { useT } from "../../lib/i18n/useT";
 import { businessRecord } from "../../lib/reports";
 import { formatMoney } from "../../lib/money";
-import { useCountry } from "../../lib/region";
+import { formatPhone, useCountry } from "../../lib/region";
 import { offersEtims } from "../../printing/tax-label";
 import { PageSkeleton } from "../kit";
 import { PageHeader } from "../page-header";
@@ -42,7 +42,7 @@ function RecordArticle() {
       <article className="card report-print-article" aria-label={t("recordTitle")}>
         <header className="report-shop">
           <strong>{business.name}</strong>
-          {business.phone && <span>{business.phone}</span>}
+          {business.phone && <span>{formatPhone(business.phone, business.settings?.country)}</span>}
           {business.address && <span>{business.address}</span>}
           {business.kra_pin && <span>{`${taxLabel}: ${business.kra_pin}`}</span>}
           <span className="hint">

@@ -5,7 +5,9 @@ import { useT } from "../../lib/i18n/useT";
 import { closeReturnedLines, formatAmount, formatMoney, roundQuantity, type SalePaymentState } from "../../lib/money";
 import { mobileMoneyLabel } from "../../lib/region";
 import { onCards, picksBySerial, returnChoices, returnedLine, returnTotal, sellingErrorKey, settleReturn, type Settle } from "../../lib/sales";
-import { recordReturn, type CardRoom } from "../../lib/selling";
+import { recordReturn, renewedExpiry, type CardRoom } from "../../lib/selling";
+import { formatDate } from "../../lib/i18n/format";
+import { useLanguage } from "../../lib/i18n/store";
 import type { Sale, SaleReturn } from "../../lib/selling/types";
 import { Button, ChoiceGroup, Field, Sheet, ToggleChip, toast } from "../kit";
 
@@ -18,10 +20,13 @@ export function ReturnSheet(props: {
   /** The gift cards that paid part of the sale: what they paid goes back on them unless chosen otherwise. */
   cards: CardRoom[];
   currency?: string;
+  /** The shop's card validity, which an expired card gets again when value goes back on it. */
+  cardMonths?: unknown;
   open: boolean;
   onOpenChange: (open: boolean) => void;
 }) {
   const t = useT();
+  const language = useLanguage();
   const { sale, state } = props;
   const money = (x: number) => formatMoney(x, props.currency);
   const [chosen, setChosen] = useState<number[]>([]);
@@ -50,6 +55,14 @@ export function ReturnSheet(props: {
   const cardLine = back
     ? t(back.rest > 0 ? "returnToCardRest" : "returnToCard", { amount: money(back.toCards), code: back.codes.join(", "), rest: money(back.rest) })
     : null;
+  const now = Date.now();
+  const renewals = back
+    ? props.cards.flatMap((c) => {
+        const end = back.codes.includes(c.code) ? renewedExpiry(c, props.cardMonths, now) : undefined;
+        if (end === undefined) return [];
+        return [end === null ? t("returnCardRenewedNoEnd", { code: c.code }) : t("returnCardRenewed", { code: c.code, date: formatDate(end, language) })];
+      })
+    : [];
 
   const step = (i: number, by: number) => {
     setError("");
@@ -166,6 +179,11 @@ export function ReturnSheet(props: {
             {cardLine}
           </p>
         ) : null}
+        {renewals.map((text) => (
+          <p key={text} className="hint return-card-renewed">
+            {text}
+          </p>
+        ))}
         <Field label={t("returnReason")} value={reason} onChange={setReason} optional />
         {error ? (
           <p className="form-error" role="alert">

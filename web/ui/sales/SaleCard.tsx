@@ -6,8 +6,10 @@ import { useLanguage } from "../../lib/i18n/store";
 import { formatDate, formatDateTime } from "../../lib/i18n/format";
 import { formatAmount, formatMoney, isGiftCardSale, type SalePaymentState } from "../../lib/money";
 import type { Sale, SaleReturn } from "../../lib/selling/types";
-import { documentLabel, itemExtraLines, type ReceiptData } from "../../printing/receipt-lines";
+import { documentLabel, itemExtraLines, netOfReturns, type ReceiptData } from "../../printing/receipt-lines";
+import { moneyBackText } from "../../printing/money-back";
 import { offersEtims } from "../../printing/tax-label";
+import { formatPhone } from "../../lib/region/phone";
 import { Button, StatusPill } from "../kit";
 import { usePrintStyle } from "../print-style";
 import { SaleBadge } from "./SaleBadge";
@@ -35,11 +37,14 @@ export function SaleCard(props: {
   const { data, sale, state } = props;
   const { business } = data;
   const money = (x: number) => formatMoney(x, business.currency);
+  const returned = data.returns ?? [];
+  // A live return says how its money went back; an undone one only what it had given.
+  const told = new Map(returned.map((r) => [r.id, r]));
   return (
     <article className="card receipt-card" data-receipt={sale.number}>
       <header className="receipt-card-shop">
         <strong>{business.name || t("appName")}</strong>
-        {business.phone ? <span>{business.phone}</span> : null}
+        {business.phone ? <span>{formatPhone(business.phone, business.settings?.country)}</span> : null}
         {business.address ? <span>{business.address}</span> : null}
         {business.kra_pin ? <span>{`${offersEtims(business.settings?.country) ? t("kraPin") : t("taxNumber")}: ${business.kra_pin}`}</span> : null}
       </header>
@@ -72,6 +77,14 @@ export function SaleCard(props: {
           </>
         ) : null}
         <Spread left={<strong>{t("total")}</strong>} right={<strong>{money(sale.total)}</strong>} className="receipt-card-total" />
+        {returned.length > 0 ? (
+          <>
+            {returned.map((ret) => (
+              <Spread key={ret.id} left={t("rcptReturned", { date: formatDate(ret.returned_at, language) })} right={`−${money(ret.total)}`} />
+            ))}
+            <Spread left={<strong>{t("rcptAfterReturns")}</strong>} right={<strong data-net={netOfReturns(data)}>{money(netOfReturns(data))}</strong>} />
+          </>
+        ) : null}
         {sale.kind === "sale" && sale.status === "open" ? (
           <>
             <Spread left={t("paid")} right={<span data-paid={state.paid}>{money(state.paid)}</span>} />
@@ -90,7 +103,16 @@ export function SaleCard(props: {
               <li key={ret.id} className={`sale-return${undone ? " undone" : ""}`} data-return={undone ? "undone" : "live"}>
                 <div className="sale-return-text">
                   {undone ? <s>{text}</s> : <span>{text}</span>}
-                  {ret.refund > 0 ? <span className="hint">{t("returnRefunded", { amount: money(ret.refund) })}</span> : null}
+                  {told.get(ret.id) ? (
+                    <>
+                      {told.get(ret.id)!.back.map((back, i) => (
+                        <span key={i} className="hint" data-back={back.method}>{`${moneyBackText(back, t, language)}: ${money(back.amount)}`}</span>
+                      ))}
+                      {told.get(ret.id)!.off_owed > 0 ? <span className="hint">{`${t("rcptOffOwed")}: ${money(told.get(ret.id)!.off_owed)}`}</span> : null}
+                    </>
+                  ) : ret.refund > 0 ? (
+                    <span className="hint">{t("returnRefunded", { amount: money(ret.refund) })}</span>
+                  ) : null}
                   {ret.note ? <span className="hint">{ret.note}</span> : null}
                 </div>
                 {undone ? (

@@ -18,9 +18,10 @@ import { useBalances } from "../../lib/figures";
 import { useT } from "../../lib/i18n/useT";
 import { formatMoney, returnedPastSold, salePaymentState, type ReturnLike } from "../../lib/money";
 import { sellingErrorKey } from "../../lib/sales";
-import { cardRooms, undoReturn, voidSale, type GiftCard } from "../../lib/selling";
+import { cardRooms, refundPaymentsOf, undoReturn, voidSale, type GiftCard } from "../../lib/selling";
 import type { Payment, Sale, SaleReturn } from "../../lib/selling/types";
 import { documentLabel, type ReceiptData } from "../../printing/receipt-lines";
+import { receiptReturns } from "../../printing/receipt-returns";
 import { ConfirmSheet, EmptyState, PageSkeleton, RowList, toast } from "../kit";
 import { PageHeader } from "../page-header";
 import { PaymentRow } from "../customers/PaymentRow";
@@ -56,13 +57,16 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
     () => (saleReturns && undone ? [...saleReturns, ...undone.filter((r) => r.sale_id === id)].sort(byTimeDesc("returned_at") as never) : []),
     [saleReturns, undone, id],
   );
-  const salePayments = useMemo(
-    () =>
-      payments && cancelled
-        ? [...payments, ...cancelled].filter((p) => p.sale_id === id && p.direction === "in").sort(byTimeDesc("paid_at") as never)
-        : [],
-    [payments, cancelled, id],
-  );
+  const backs = useMemo(() => (saleReturns && payments && giftCards ? receiptReturns(id, saleReturns, payments, giftCards) : []), [saleReturns, payments, giftCards, id]);
+  // The money in for the sale, and what its returns gave back (a customer's refund names the
+  // customer, not the sale).
+  const salePayments = useMemo(() => {
+    if (!payments || !cancelled) return [];
+    const refunds = new Set((saleReturns ?? []).flatMap((r) => refundPaymentsOf(r, payments)));
+    return [...payments, ...cancelled]
+      .filter((p) => (p.sale_id === id && p.direction === "in") || refunds.has(p))
+      .sort(byTimeDesc("paid_at") as never);
+  }, [payments, cancelled, saleReturns, id]);
   const cards = useMemo(() => (payments && giftCards ? cardRooms(id, payments, giftCards) : []), [payments, giftCards, id]);
 
   if (sales === undefined || business === undefined || !balances || !returns) return <PageSkeleton />;
@@ -75,12 +79,19 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
     );
 
   const state = salePaymentState(balances, returns as ReturnLike[])(sale);
+  const quote = sale.kind === "quote";
   const etims = invoice?.status === "sent" ? { cu_invoice_no: invoice.cu_invoice_no, verify_url: invoice.verify_url } : undefined;
-  const data: ReceiptData = { business: business as ReceiptData["business"], sale: sale as unknown as ReceiptData["sale"], paid: state.paid, outstanding: state.outstanding, etims };
+  const data: ReceiptData = {
+    business: business as ReceiptData["business"],
+    sale: sale as unknown as ReceiptData["sale"],
+    paid: state.paid,
+    outstanding: state.outstanding,
+    etims,
+    returns: quote ? [] : backs,
+  };
   const owner = role === "owner";
   const money = (x: number) => formatMoney(x, business.currency);
   const phone = sale.customer_id ? (customers?.find((c) => c.id === sale.customer_id)?.phone ?? "") : "";
-  const quote = sale.kind === "quote";
   const overReturned = returnedPastSold(sale, returns as ReturnLike[]);
 
   return (
@@ -106,16 +117,20 @@ export function SalePage({ id, send }: { id: string; send: boolean }) {
         <section className="sale-payments no-print" aria-labelledby="sale-payments-title">
           <h2 id="sale-payments-title">{t("payListTitle")}</h2>
           <RowList label={t("payListTitle")}>
-            {salePayments.map((p) => (
-              <PaymentRow key={p.id} payment={p} title={t("payment")} money={money} mayFix={owner && sale.status === "open"} sign="" />
-            ))}
+            {salePayments.map((p) =>
+              p.direction === "out" ? (
+                <PaymentRow key={p.id} payment={p} title={t("stmtRefund")} money={money} mayFix={false} />
+              ) : (
+                <PaymentRow key={p.id} payment={p} title={t("payment")} money={money} mayFix={owner && sale.status === "open"} sign="" />
+              ),
+            )}
           </RowList>
         </section>
       ) : null}
 
       <SaleActions sale={sale} data={data} state={state} owner={owner} phone={phone} send={send} onReturn={() => setReturning(true)} onCancel={() => setCancelling(true)} />
 
-      {owner && saleReturns ? <ReturnSheet sale={sale} returns={saleReturns} state={state} cards={cards} currency={business.currency} open={returning} onOpenChange={setReturning} /> : null}
+      {owner && saleReturns ? <ReturnSheet sale={sale} returns={saleReturns} state={state} cards={cards} currency={business.currency} cardMonths={business.settings?.gift_card_months} open={returning} onOpenChange={setReturning} /> : null}
       <ConfirmSheet
         open={cancelling}
         onOpenChange={setCancelling}

@@ -83,7 +83,7 @@ describe("first-run set-up", () => {
     await click("Start");
     await waitFor(async () => expect(await getMeta("role")).toBe("owner"));
     const b = (await currentBusiness())!;
-    expect(b).toMatchObject({ name: "Duka la Mama", preset: "retail", phone: "0712345678", currency: "KES" });
+    expect(b).toMatchObject({ name: "Duka la Mama", preset: "retail", phone: "0712 345 678", currency: "KES" });
     expect(b.settings).toEqual({ country: "KE", owner: { name: "Mama Wanjiru", whatsapp: "254712345678", email: "" } });
     expect(await getMeta("user_name")).toBe("Mama Wanjiru");
     expect(calls.signUp).not.toHaveBeenCalled();
