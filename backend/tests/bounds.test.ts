@@ -158,8 +158,10 @@ describe("values out of bounds", () => {
 
   it("are the device's own limits", async () => {
     const [{ b }] = await sql<{ b: Record<string, unknown> }>("SELECT app_private.value_bounds() AS b");
-    expect({ number: b.number, jsonNumber: b.json_number, timeFrom: b.time_from, eventAhead: b.event_ahead, planAhead: b.plan_ahead, text: b.text, row: b.row, rowByTable: b.row_by_table })
-      .toEqual({ ...BOUNDS });
+    expect({
+      number: b.number, jsonNumber: b.json_number, timeFrom: b.time_from, eventAhead: b.event_ahead, planAhead: b.plan_ahead, text: b.text, row: b.row,
+      rowByTable: b.row_by_table, lines: b.lines, lineNumbers: b.line_numbers, lineTimes: b.line_times,
+    }).toEqual({ ...BOUNDS });
   });
 
   it("keep a device's refused row noted and on the device, while the rest of its batch lands", async () => {
