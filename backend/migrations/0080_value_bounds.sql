@@ -28,8 +28,11 @@
 --   row           bytes of a row, as JSON; `row_by_table` for tables whose rows hold long lists
 --   lines         the jsonb columns that hold lists of lines, whose `line_numbers` must be
 --                 numbers (or null) within `number` and whose `line_times` times
+-- The functions below the trigger's carry no search_path of their own: the small ones are then
+-- inlined into the row's one query, and none pays for setting it again per row. They name
+-- nothing outside pg_catalog, run with the trigger's path, and only it calls them.
 CREATE OR REPLACE FUNCTION app_private.value_bounds() RETURNS jsonb
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE sql IMMUTABLE AS $$
   SELECT jsonb_build_object(
     'number', 1e12,
     'json_number', 1e15,
@@ -50,7 +53,7 @@ $$;
 -- rule brings down when it runs ahead, so only its finiteness and floor are judged), `event`
 -- (when something happened), `plan` (a time planned ahead), or null: an amount or quantity.
 CREATE OR REPLACE FUNCTION app_private.time_kind(p_column text) RETURNS text
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE
     WHEN p_column = 'updated_at' THEN 'stamp'
     WHEN p_column IN ('due_date', 'due_at', 'expires_at', 'starts_at', 'warranty_until') THEN 'plan'
@@ -60,7 +63,7 @@ $$;
 
 -- Why a time is out of bounds, or null.
 CREATE OR REPLACE FUNCTION app_private.time_out_of_bounds(p_kind text, p_value numeric, p_now numeric, p_bounds jsonb) RETURNS text
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE
     WHEN p_kind = 'stamp' THEN CASE WHEN p_value < (p_bounds ->> 'time_from')::numeric THEN 'a time before 1970' END
     WHEN p_value < (p_bounds ->> 'time_from')::numeric THEN 'a time before 1970'
@@ -72,7 +75,7 @@ $$;
 -- Why one value is out of bounds (a number, text or jsonb of a column), or null.
 CREATE OR REPLACE FUNCTION app_private.value_out_of_bounds(p_table text, p_column text, p_type regtype, p_value jsonb, p_now numeric, p_bounds jsonb)
 RETURNS text
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   v_kind text;
   v_number numeric;
@@ -138,32 +141,50 @@ $$;
 
 -- Why a row of the table is out of bounds ("column: why"), or null. On an update (`p_old`
 -- given) only the values the write changes are judged, and the row's size only when it grows.
+-- Numbers and texts are judged in the one query (the row's first column out of bounds
+-- answers); jsonb values go through value_out_of_bounds.
 CREATE OR REPLACE FUNCTION app_private.row_out_of_bounds(p_table regclass, p_new jsonb, p_old jsonb) RETURNS text
-LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_bounds jsonb := app_private.value_bounds();
   v_now numeric := app_private.now_ms();
   v_name text := (SELECT c.relname FROM pg_class c WHERE c.oid = p_table);
   v_size integer := octet_length(p_new::text);
   v_max integer := coalesce((v_bounds -> 'row_by_table' ->> v_name)::integer, (v_bounds ->> 'row')::integer);
-  v_col record;
+  v_number numeric := (v_bounds ->> 'number')::numeric;
+  v_text integer := (v_bounds ->> 'text')::integer;
   v_why text;
 BEGIN
   IF v_size > v_max AND (p_old IS NULL OR v_size > octet_length(p_old::text)) THEN
     RETURN 'row: larger than ' || v_max || ' bytes';
   END IF;
-  FOR v_col IN
-    SELECT a.attname::text AS name, a.atttypid::regtype AS type, p_new -> a.attname::text AS value
+  SELECT c.name || ': ' || c.why INTO v_why
+  FROM (
+    SELECT a.attnum, a.attname::text AS name,
+      CASE
+        WHEN x.v IS NULL OR jsonb_typeof(x.v) = 'null' THEN NULL
+        WHEN a.atttypid IN ('numeric'::regtype, 'double precision'::regtype, 'real'::regtype, 'integer'::regtype, 'bigint'::regtype, 'smallint'::regtype) THEN
+          CASE
+            -- A row as JSON writes NaN and the infinities as texts.
+            WHEN jsonb_typeof(x.v) <> 'number' THEN 'not a finite number'
+            WHEN app_private.time_kind(a.attname::text) IS NOT NULL
+              THEN app_private.time_out_of_bounds(app_private.time_kind(a.attname::text), (x.v #>> '{}')::numeric, v_now, v_bounds)
+            WHEN abs((x.v #>> '{}')::numeric) > v_number THEN 'a number beyond ' || (v_bounds ->> 'number')
+          END
+        WHEN a.atttypid IN ('text'::regtype, 'character varying'::regtype) THEN
+          CASE WHEN length(x.v #>> '{}') > v_text THEN 'a text longer than ' || v_text || ' characters' END
+        WHEN a.atttypid IN ('jsonb'::regtype, 'json'::regtype) THEN
+          app_private.value_out_of_bounds(v_name, a.attname::text, a.atttypid::regtype, x.v, v_now, v_bounds)
+      END AS why
     FROM pg_attribute a
+    CROSS JOIN LATERAL (SELECT p_new -> a.attname::text AS v) x
     WHERE a.attrelid = p_table AND a.attnum > 0 AND NOT a.attisdropped
-      AND (p_old IS NULL OR (p_new -> a.attname::text) IS DISTINCT FROM (p_old -> a.attname::text))
-  LOOP
-    v_why := app_private.value_out_of_bounds(v_name, v_col.name, v_col.type, v_col.value, v_now, v_bounds);
-    IF v_why IS NOT NULL THEN
-      RETURN v_col.name || ': ' || v_why;
-    END IF;
-  END LOOP;
-  RETURN NULL;
+      AND (p_old IS NULL OR x.v IS DISTINCT FROM (p_old -> a.attname::text))
+  ) c
+  WHERE c.why IS NOT NULL
+  ORDER BY c.attnum
+  LIMIT 1;
+  RETURN v_why;
 END
 $$;
 
