@@ -174,3 +174,34 @@ describe("stamps", () => {
     }
   });
 });
+
+describe("values beyond what a record holds", () => {
+  const expense = (extra: Record<string, unknown>) => ({ ...baseFields({ business_id: "b1", now: Date.now(), created_by: "Akinyi" }), category: "transport", amount: 150, method: "cash", note: "", spent_at: Date.now(), created_by: "Akinyi", ...extra });
+
+  it.each([
+    ["a spending dated 1e20", { spent_at: 1e20 }],
+    ["an amount of Infinity", { amount: Infinity }],
+    ["an amount of NaN", { amount: NaN }],
+    ["a note of 10,001 characters", { note: "x".repeat(10_001) }],
+  ])("are never written nor queued, in a transaction or alone: %s", async (_what, extra) => {
+    await withBusiness();
+    const { OUT_OF_BOUNDS } = await import("./basics/bounds");
+    const good = expense({});
+    await expect(writeTransaction(async () => {
+      await putRecord("expenses", good);
+      await putRecord("expenses", expense(extra));
+    })).rejects.toThrow(OUT_OF_BOUNDS);
+    await expect(putRecord("expenses", expense(extra))).rejects.toThrow(OUT_OF_BOUNDS);
+    expect([await currentDb().expenses.count(), await currentDb().outbox.count()]).toEqual([0, 0]);
+  });
+
+  it("let a record pulled with such a value be changed and deleted, but not changed to another", async () => {
+    await withBusiness();
+    const old = { ...expense({ spent_at: 1e20 }), updated_at: 5, created_at: 1 };
+    await currentDb().expenses.put(old);
+    await putRecord("expenses", { ...old, note: "checked", updated_at: 6 });
+    await softDelete("expenses", old.id, Date.now());
+    expect(await currentDb().expenses.get(old.id)).toMatchObject({ note: "checked", spent_at: 1e20, deleted_at: expect.any(Number) });
+    await expect(putRecord("expenses", { ...old, spent_at: 2e20, updated_at: 7 })).rejects.toThrow("beyond what a record can hold");
+  });
+});

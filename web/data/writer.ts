@@ -1,5 +1,6 @@
 import Dexie, { type Table, type Transaction } from "dexie";
 import { keepClock, keptClock, loadClock, noteSeen, stampAfter, stampAt, stamping, type Stamping } from "./clock";
+import { OUT_OF_BOUNDS, recordOutOfBounds } from "./basics/bounds";
 import { committed } from "./commit-notice";
 import { currentDb, getMeta, isSyncTable, newId, type BaseFields, type ShopDatabase, type SyncRecord, type SyncTable } from "./db";
 import { scheduleSync } from "./sync-hook";
@@ -75,15 +76,26 @@ async function endStamp(db: ShopDatabase, state: WriteState, withMeta = true): P
 }
 
 /**
+ * Refuses a record the backend would refuse for good (web/data/basics/bounds.ts): written, it
+ * would stay on this device and in the outbox, never backed up. Given the stored copy, only
+ * what the write changes is judged.
+ */
+function checkBounds(table: SyncTable, record: object, stored?: object | null): void {
+  const why = recordOutOfBounds(table, record, stored);
+  if (why) throw new Error(OUT_OF_BOUNDS, { cause: `${table}.${why}` });
+}
+
+/**
  * Stamps a record for writing and answers the write. A record's `updated_at` is the writer's:
  * never less than the transaction's stamp, and always later than the stored copy it replaces,
  * so that the act wins over the copy it saw on every device and on the backend, whatever this
  * device's clock says. Only a changed copy (its `updated_at` not its `created_at`) is read for
  * its stored stamp: a new record has none.
  */
-function stampedWrite<T extends { id: string }>(db: ShopDatabase, table: SyncTable, record: T, state: WriteState, readCopy = true): () => Promise<unknown> {
+function stampedWrite<T extends { id: string }>(db: ShopDatabase, table: SyncTable, record: T, state: WriteState, readCopy = true, known?: object): () => Promise<unknown> {
   const r = record as T & { created_at?: unknown; updated_at?: unknown };
   const copy = readCopy && r.created_at !== r.updated_at;
+  if (!copy) checkBounds(table, record, known);
   r.updated_at = stampAt(r.updated_at, state.stamp);
   const store = db.table(table);
   const put = () => {
@@ -97,6 +109,7 @@ function stampedWrite<T extends { id: string }>(db: ShopDatabase, table: SyncTab
   return () =>
     Promise.all([
       store.get(record.id).then((stored) => {
+        checkBounds(table, record, stored);
         r.updated_at = stampAfter(stored, r.updated_at as number, state.stamp);
         return put();
       }),
@@ -167,7 +180,12 @@ export function putRecord<T extends { id: string }>(table: SyncTable, record: T)
   const db = currentDb();
   const state = currentState(db);
   if (state) {
-    const w = stampedWrite(db, table, record, state)();
+    let w: Promise<unknown>;
+    try {
+      w = stampedWrite(db, table, record, state)();
+    } catch (e) {
+      return Promise.reject(e);
+    }
     w.catch(() => {});
     state.queued.push(w);
     changed(table);
@@ -200,6 +218,11 @@ export function putRecords<T extends { id: string }>(table: SyncTable, records: 
     const store = db.table(table);
     const rows = records as (T & { created_at?: unknown; updated_at?: unknown })[];
     const copies = rows.filter((r) => r.created_at !== r.updated_at);
+    try {
+      for (const r of rows) if (r.created_at === r.updated_at) checkBounds(table, r);
+    } catch (e) {
+      return Promise.reject(e);
+    }
     for (const r of rows) r.updated_at = stampAt(r.updated_at, state.stamp);
     const put = () => {
       for (const r of rows) state.issued = Math.max(state.issued, r.updated_at as number);
@@ -208,6 +231,7 @@ export function putRecords<T extends { id: string }>(table: SyncTable, records: 
     };
     const w = copies.length
       ? store.bulkGet(copies.map((r) => r.id)).then((stored) => {
+          stored.forEach((s, i) => checkBounds(table, copies[i], s));
           stored.forEach((s, i) => (copies[i].updated_at = stampAfter(s, copies[i].updated_at as number, state.stamp)));
           return put();
         })
@@ -247,7 +271,7 @@ export async function softDelete(table: SyncTable, id: string, time: number): Pr
     if (!row || row.deleted_at != null) return;
     // The stored copy was read just now: stamped after it here, it is written without a second read.
     const stamp = stampAfter(row, stampAt(time, state.stamp), state.stamp);
-    await stampedWrite(db, table, { ...row, deleted_at: time, updated_at: stamp }, state, false)();
+    await stampedWrite(db, table, { ...row, deleted_at: time, updated_at: stamp }, state, false, row)();
     wrote = true;
   });
   if (wrote) changed(table);

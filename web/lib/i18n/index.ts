@@ -16,6 +16,6 @@ export {
   connectViewLanguage,
   type ViewLanguageSource,
 } from "./store";
-export { formatDate, formatDateTime } from "./format";
+export { formatDate, formatDateTime, formatTimeWith } from "./format";
 export { LanguagePicker, type LanguagePickerProps } from "./LanguagePicker";
 export { LanguageScreen } from "./LanguageScreen";

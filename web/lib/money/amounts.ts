@@ -1,4 +1,5 @@
 import { roundMoney } from "../../data/basics/amounts";
+import { BOUNDS, isShowableNumber, NO_VALUE } from "../../data/basics/bounds";
 import { currentCurrency } from "../region/current";
 
 // The roundings are the floor's own (web/data/basics/amounts.ts): the live data and the shop
@@ -39,7 +40,8 @@ export function parseAmount(text: string): number {
   const normal = normalizeAmount(compact.slice(sign.length));
   if (!normal) return NaN;
   const value = Number(sign + normal);
-  if (!Number.isFinite(value) || value < 0) return NaN;
+  // Beyond what a record may hold, a typed figure is no amount a shop means.
+  if (!Number.isFinite(value) || value < 0 || value > BOUNDS.number) return NaN;
   return value === 0 ? 0 : value;
 }
 
@@ -75,12 +77,19 @@ export function parseQuantity(text: string, language: string | null | undefined)
 const wholeFormat = new Intl.NumberFormat("en-KE", { maximumFractionDigits: 0 });
 const centsFormat = new Intl.NumberFormat("en-KE", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 
+/**
+ * An amount or quantity with digit grouping; a value no record holds (not a number, not
+ * finite, past every bound: a row an older backend let in, or a sum of one) as a dash, so that
+ * a screen shows the bad figure rather than failing or showing "Infinity".
+ */
 export function formatAmount(x: number): string {
+  if (!isShowableNumber(x)) return NO_VALUE;
   const rounded = roundMoney(x);
   return Number.isInteger(rounded) ? wholeFormat.format(rounded) : centsFormat.format(rounded);
 }
 
-/** Without a currency code, the currency of the device's current country. */
+/** Without a currency code, the currency of the device's current country; a bad amount as a dash alone. */
 export function formatMoney(x: number, currency?: string | null): string {
+  if (!isShowableNumber(x)) return NO_VALUE;
   return `${currency || currentCurrency()} ${formatAmount(x)}`;
 }

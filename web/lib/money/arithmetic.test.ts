@@ -119,6 +119,11 @@ const cases: [string, () => unknown, unknown][] = [
   ["format 4.015", () => formatAmount(4.015), "4.02"],
   ["money with code", () => formatMoney(1500, "TZS"), "TZS 1,500"],
   ["money in the current country", () => formatMoney(2.5), "KES 2.50"],
+  // a value no record holds (pulled from an older backend, or a sum of one) reads as a dash
+  ["format what no record holds", () => [NaN, Infinity, -Infinity, 1.1e15, -1e16, "500Infinity", "Infinity", undefined, null].map((x) => formatAmount(x as number)), Array(9).fill("—")],
+  ["money of what no record holds", () => [NaN, Infinity, "500Infinity", 1e20].map((x) => formatMoney(x as number, "KES")), Array(4).fill("—")],
+  ["format the largest figure a record holds", () => [formatAmount(1e15), formatMoney(-1e12, "KES")], ["1,000,000,000,000,000", "KES -1,000,000,000,000"]],
+  ["parse past the largest amount", () => ["1000000000000", "1000000000000.01", "1e13", "1e20"].map(parseAmount), [1e12, NaN, NaN, NaN]],
   // totals
   ["line total", () => lineTotal(3, 33.335), 100.01],
   ["VAT taken out of 1160", () => saleTotals([{ line_total: 1000 }, { line_total: 160 }], true, 16), { subtotal: 1000, vat_rate: 16, vat_amount: 160, total: 1160 }],

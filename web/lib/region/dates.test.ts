@@ -81,4 +81,12 @@ describe("language formats", () => {
   it("reads an unknown language as English", () => {
     expect(formatDate(t, "xx")).toBe(formatDate(t, "en"));
   });
+
+  it("writes a dash for a time no date holds, where a formatter would throw", () => {
+    const bad = [1e20, -1e20, NaN, Infinity, "NaN", "1e20", undefined, new Date(NaN)] as unknown as number[];
+    for (const format of [formatDate, formatDateTime, formatTime, formatDay, formatDayTime]) expect(bad.map((x) => format(x, "en"))).toEqual(bad.map(() => "—"));
+    expect(bad.map((x) => [isoDay(x), clockTime(x)])).toEqual(bad.map(() => ["—", "—"]));
+    // The last moment a date holds still reads as one.
+    expect(formatDate(8.64e15, "en")).toMatch(/275760/);
+  });
 });

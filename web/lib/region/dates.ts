@@ -1,17 +1,20 @@
-import { cachedDateFormatter } from "../i18n/format";
+import { cachedDateFormatter, formatTimeWith } from "../i18n/format";
 import type { Language } from "../i18n/languages";
+import { isShowableTime, NO_VALUE } from "../../data/basics/bounds";
 
 const two = (n: number) => String(n).padStart(2, "0");
 
-/** The local day as "YYYY-MM-DD". */
+/** The local day as "YYYY-MM-DD"; a dash for a time no date holds. */
 export function isoDay(time: number | Date): string {
   const d = new Date(time);
+  if (!isShowableTime(d.getTime())) return NO_VALUE;
   return `${String(d.getFullYear()).padStart(4, "0")}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
 }
 
-/** The local 24-hour clock as "HH:MM". */
+/** The local 24-hour clock as "HH:MM"; a dash for a time no date holds. */
 export function clockTime(time: number | Date): string {
   const d = new Date(time);
+  if (!isShowableTime(d.getTime())) return NO_VALUE;
   return `${two(d.getHours())}:${two(d.getMinutes())}`;
 }
 
@@ -43,16 +46,17 @@ export function joinDateTime(day: string | null | undefined, clock: string | nul
 }
 
 export function formatTime(time: number | Date, language: Language | string | null | undefined): string {
-  return cachedDateFormatter("time", language, { hour: "2-digit", minute: "2-digit", hourCycle: "h23" }).format(time);
+  return formatTimeWith(cachedDateFormatter("time", language, { hour: "2-digit", minute: "2-digit", hourCycle: "h23" }), time);
 }
 
 /** Short weekday, day and short month, e.g. "Tue 5 Mar". */
 export function formatDay(time: number | Date, language: Language | string | null | undefined): string {
-  return cachedDateFormatter("day", language, { weekday: "short", day: "numeric", month: "short" }).format(time);
+  return formatTimeWith(cachedDateFormatter("day", language, { weekday: "short", day: "numeric", month: "short" }), time);
 }
 
 export function formatDayTime(time: number | Date, language: Language | string | null | undefined): string {
-  return `${formatDay(time, language)}, ${formatTime(time, language)}`;
+  const day = formatDay(time, language);
+  return day === NO_VALUE ? day : `${day}, ${formatTime(time, language)}`;
 }
 
 /** Local midnight of the first of the month (moved by `offset` months), and of the month after. */

@@ -87,7 +87,9 @@ export function salesPage(sales: readonly Sale[], q: ListQuery, drawn: number): 
     const sale = sales[i];
     if (!matches(sale)) continue;
     const t = sale.sold_at;
-    if (!current || t < current.day || t >= dayEnd) {
+    // A time no date holds (a row an older backend let in) is a day of its own: compared, it
+    // would keep every later row in its group.
+    if (!current || !(t >= current.day && t < dayEnd)) {
       if (shown >= drawn) {
         more = true;
         break;

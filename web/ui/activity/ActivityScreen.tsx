@@ -26,7 +26,7 @@ import { useFeature } from "../../data/remote-config";
 import { pageGate } from "../../data/rights";
 import type { ActivityEntry } from "../../lib/activity";
 import { actionLabel, activityFacets, filterActivity, groupByDay } from "../../lib/activity/browse";
-import { dateLocale, formatDate } from "../../lib/i18n";
+import { dateLocale, formatDate, formatTimeWith } from "../../lib/i18n";
 import { getStoredLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
 import { EmptyState, ListSkeleton, RowList, SearchBox, ShowMore, useWindowedRows } from "../kit";
@@ -115,7 +115,7 @@ function ActivityList({ entries }: { entries: readonly ActivityEntry[] }) {
                     <span className="row-text">
                       <span className="row-title">{entry.summary || actionLabel(t, entry.action)}</span>
                       <span className="row-subtitle">
-                        {timeFormat.format(entry.at)} · {who}
+                        {formatTimeWith(timeFormat, entry.at)} · {who}
                       </span>
                     </span>
                   </button>

@@ -3,7 +3,7 @@ import type { ReactNode } from "react";
 import { Printer } from "lucide-react";
 import { useRole } from "../../data/live";
 import { pageGate } from "../../data/rights";
-import { cachedDateFormatter } from "../../lib/i18n/format";
+import { cachedDateFormatter, formatTimeWith } from "../../lib/i18n/format";
 import { useT } from "../../lib/i18n/useT";
 import { printPage } from "../../printing/print";
 import { Button, PageSkeleton } from "../kit";
@@ -38,10 +38,10 @@ export function PrintButton() {
 
 /** "Mar 2026" in the interface language. */
 export function shortMonth(time: number, language: string): string {
-  return cachedDateFormatter("month-short", language, { month: "short", year: "numeric" }).format(time);
+  return formatTimeWith(cachedDateFormatter("month-short", language, { month: "short", year: "numeric" }), time);
 }
 
 /** "March 2026" in the interface language. */
 export function longMonth(time: number, language: string): string {
-  return cachedDateFormatter("month-long", language, { month: "long", year: "numeric" }).format(time);
+  return formatTimeWith(cachedDateFormatter("month-long", language, { month: "long", year: "numeric" }), time);
 }

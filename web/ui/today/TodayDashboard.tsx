@@ -5,9 +5,11 @@ import { Plus, UserPlus } from "lucide-react";
 import type { SyncRecord } from "../../data/db";
 import { useCustomers, useProducts, useReturns, useSales, useStockLevels } from "../../data/live";
 import { useBalances } from "../../lib/figures";
+import { formatTimeWith } from "../../lib/i18n/format";
 import { useT } from "../../lib/i18n/useT";
 import { formatAmount, saleBadge, salePaymentState, startOfDay, type Balances } from "../../lib/money";
 import type { DayPoint } from "../../lib/insights";
+import { formatTime } from "../../lib/region/dates";
 import { AppLink as Link } from "../app-link";
 import { ButtonLink, StatTile, StatusPill } from "../kit";
 import { TodayFirstSteps } from "../onboarding";
@@ -139,7 +141,7 @@ function LatestSales({ f }: { f: TodayFigures }) {
   const shortDay = dateFormat(f.language, SHORT_DAY);
   const state = balances && returns ? salePaymentState(balances, returns as never) : undefined;
   const today = startOfDay(f.now);
-  const time = (at: number) => (at >= today ? new Date(at).toTimeString().slice(0, 5) : shortDay.format(at));
+  const time = (at: number) => (at >= today ? formatTime(at, f.language) : formatTimeWith(shortDay, at));
   return (
     <div className="card today-panel today-latest">
       <div className="today-panel-head">

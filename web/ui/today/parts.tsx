@@ -2,6 +2,7 @@
 // and the list of things to do.
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { Banknote, CalendarClock, CloudUpload, Gift, MessageCircleWarning, PackageX, ReceiptText, ScanBarcode, Truck, Undo2, Wallet } from "lucide-react";
+import { formatTimeWith } from "../../lib/i18n/format";
 import { useT } from "../../lib/i18n/useT";
 import { AppLink as Link } from "../app-link";
 import { useReducedMotion } from "../kit";
@@ -130,5 +131,5 @@ const LONG_DAY: Intl.DateTimeFormatOptions = { weekday: "long", day: "numeric", 
 
 /** "Tuesday 10 March" in the interface language. */
 export function longDay(time: number, language: string): string {
-  return dateFormat(language, LONG_DAY).format(time);
+  return formatTimeWith(dateFormat(language, LONG_DAY), time);
 }

@@ -79,8 +79,12 @@ const dueFigures = remembered((owed: { sale: SyncRecord; owed: number }[], now: 
 function sinceMidnight(sales: SyncRecord[], returns: SyncRecord[], since: number): { total: number; count: number } {
   let total = 0;
   let count = 0;
+  // A row dated past the day, or at no time at all (an older backend let such rows in), is
+  // not the day's: sorted first, it would count as today's for ever.
+  const until = since + DAY_MS;
   for (const s of sales) {
     if ((s.sold_at as number) < since) break;
+    if (!((s.sold_at as number) < until)) continue;
     if (isRealSale(s as unknown as SaleLike)) {
       total += s.total as number;
       count += 1;
@@ -88,6 +92,7 @@ function sinceMidnight(sales: SyncRecord[], returns: SyncRecord[], since: number
   }
   for (const r of returns) {
     if (((r.returned_at as number) ?? 0) < since) break;
+    if (!((r.returned_at as number) < until)) continue;
     total -= r.total as number;
   }
   return { total: roundMoney(total), count };

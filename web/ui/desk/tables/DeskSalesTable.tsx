@@ -6,7 +6,8 @@ import { useBalances } from "../../../lib/figures";
 import { useFeature } from "../../../data/remote-config";
 import { moduleOn } from "../../../lib/industries";
 import { useLanguage } from "../../../lib/i18n/store";
-import { cachedDateFormatter, formatDate } from "../../../lib/i18n/format";
+import { NO_VALUE } from "../../../data/basics/bounds";
+import { cachedDateFormatter, formatDate, formatTimeWith } from "../../../lib/i18n/format";
 import { useT } from "../../../lib/i18n/useT";
 import { formatMoney, saleBadge, salePaymentState } from "../../../lib/money";
 import { formatTime } from "../../../lib/region/dates";
@@ -21,8 +22,8 @@ const toneOf = { good: "good", warning: "warn", neutral: "neutral" } as const;
 
 function saleDate(time: number, language: string): string {
   const sameYear = new Date(time).getFullYear() === new Date().getFullYear();
-  const day = sameYear ? cachedDateFormatter("dayMonth", language, { day: "numeric", month: "short" }).format(time) : formatDate(time, language);
-  return `${day}, ${formatTime(time, language)}`;
+  const day = sameYear ? formatTimeWith(cachedDateFormatter("dayMonth", language, { day: "numeric", month: "short" }), time) : formatDate(time, language);
+  return day === NO_VALUE ? day : `${day}, ${formatTime(time, language)}`;
 }
 
 export function DeskSalesTable({ openId }: { openId: string | null }) {
