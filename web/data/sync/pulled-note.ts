@@ -1,5 +1,5 @@
 import { getCursor, type ShopDatabase } from "../db";
-import { refusalKey, refusals } from "../refusals";
+import { refusalKey, refusals, waitingKeys } from "../refusals";
 import type { Remote } from "../remote/adapter";
 
 // The backend judges a helper's write by the shop's rules as the helper's device last pulled
@@ -38,9 +38,10 @@ export async function sayPulledBusiness(remote: Remote, businessId: string, db: 
   if (!remote.notePulled) return;
   const note = noteOf((await db.meta.get(PULLED_NOTE_KEY))?.value);
   if (!note || note.said) return;
-  // A record the backend refused for good and never stored waits in the outbox until it lands;
-  // whatever rules it was written under, sending it again is judged as it stands.
-  const refused = new Set((await refusals(db)).map(refusalKey));
+  // A record the backend refused for good and never stored waits in the outbox until it lands,
+  // with the rest of its act; whatever rules it was written under, sending it again is judged
+  // as it stands.
+  const refused = waitingKeys(await refusals(db));
   const older = await db.outbox.where("seq").belowOrEqual(note.seq).toArray();
   if (older.some((row) => !refused.has(refusalKey({ table: row.table, id: row.record_id })))) return;
   try {
