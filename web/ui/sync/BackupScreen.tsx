@@ -15,6 +15,7 @@ import { isInstalledApp } from "../../native/host";
 import { AccountForm } from "../account";
 import { Button, PageSkeleton, StatusPill, toast, type Tone } from "../kit";
 import { PageHeader } from "../page-header";
+import { MemberRefusals } from "./MemberRefusals";
 import { RefusedRecords, UndoneChanges } from "./RefusedRecords";
 import "./backup.css";
 
@@ -130,6 +131,7 @@ function SignedIn({ email }: { email: string }) {
         </Button>
       </div>
       {backup && backup.undone.length > 0 && <UndoneChanges undone={backup.undone} />}
+      <MemberRefusals />
       <div className="backup-leave">
         <Button kind="secondary" disabled={leaving} onClick={() => void signOut()}>
           {t("signOut")}
