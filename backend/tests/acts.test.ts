@@ -10,8 +10,10 @@ import { randomUUID } from "node:crypto";
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { currentDb, DEVICE_USER_KEY, setMeta, syncTables } from "../../web/data/db";
 import { refusals } from "../../web/data/refusals";
-import { createRemote } from "../../web/data/remote/adapter";
-import { syncDatabase } from "../../web/data/sync";
+import { createRemote, type PushAct } from "../../web/data/remote/adapter";
+import { pushOutbox, syncDatabase } from "../../web/data/sync";
+import { ACT_MAX_ROWS, PUSH_BATCH } from "../../web/data/sync/push";
+import { baseFields, putRecords, writeContext, writeTransaction } from "../../web/data/writer";
 import { makeSale, voidSale } from "../../web/lib/selling";
 import { saveHelper } from "../../web/lib/team/helpers";
 import { anonClient, caughtUp, joinAsHelper, newBusiness, record, signedIn, sql } from "./helpers";
@@ -156,6 +158,23 @@ describe("an act refused at a record the backend holds", { timeout: 120_000 }, (
     expect(await currentDb().stock_movements.get(voidMoves[0].id)).toBeUndefined();
     expect(await onBackend("stock_movements", "ref_id = $2 AND reason = 'void'", [sale.id])).toBe(0);
     await expectEveryTillAsBackend(shop, "after the void was undone");
+  });
+});
+
+describe("an act larger than a request may carry", { timeout: 120_000 }, () => {
+  it("goes in parts of a request each, and all of it lands", async () => {
+    await shop.on(OWNER);
+    const ctx = await writeContext();
+    const note = `count ${randomUUID()}`;
+    const moves = Array.from({ length: ACT_MAX_ROWS + 1 }, () => ({
+      ...baseFields(ctx), product_id: SUGAR, qty: 0, reason: "adjust", ref_id: "", note, moved_at: ctx.now, created_by: "", expires_at: null, batch: "",
+    }));
+    await writeTransaction(() => putRecords("stock_movements", moves));
+    let requests = 0;
+    const remote = { ...shop.tills[OWNER].remote, pushActs: (acts: readonly PushAct[]) => (requests++, shop.tills[OWNER].remote.pushActs(acts)) };
+    expect(await pushOutbox(remote, currentDb())).toEqual({ pushed: ACT_MAX_ROWS + 1, failed: [] });
+    expect(requests).toBe(Math.ceil((ACT_MAX_ROWS + 1) / PUSH_BATCH));
+    expect(await onBackend("stock_movements", "note = $2", [note])).toBe(ACT_MAX_ROWS + 1);
   });
 });
 

@@ -193,12 +193,16 @@ type Refused = Extract<ActOutcome, { ok: false }>;
 /** What the backend made of a unit: landed, refused at one record, or not reached (the request failed). */
 type Outcome = { ok: true } | { ok: false; refusal: Refused } | { ok: false; failed: string };
 
-/** Sends units in one request; answers the outcome of each. */
+/** Sends units in one request (a unit sent in parts, in a request per part); answers the outcome of each. */
 async function send(remote: Remote, units: readonly Unit[]): Promise<Outcome[]> {
   const acts = units.map(actsOf);
-  let answers: ActOutcome[];
+  let answers: ActOutcome[] = [];
   try {
-    answers = await remote.pushActs(acts.flat());
+    if (acts.length === 1 && acts[0].length > 1) {
+      for (const part of acts[0]) answers.push(...(await remote.pushActs([part])));
+    } else {
+      answers = await remote.pushActs(acts.flat());
+    }
   } catch (e) {
     const failed = messageOf(e);
     return units.map(() => ({ ok: false, failed }));
