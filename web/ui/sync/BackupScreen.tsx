@@ -60,6 +60,7 @@ function NoAccount() {
   return (
     <>
       <Refusals />
+      <MemberRefusals />
       {owner && setUpBy?.role === "helper" && !signedOut && (
         <p className="notice" role="note">
           {t("setUpByHelperNote", { helper: setUpBy.name, owner: business?.settings?.owner?.name || t("roleOwner") })}
