@@ -102,34 +102,55 @@ $$;
 CREATE OR REPLACE FUNCTION app_private.push_acts_max_rows() RETURNS integer
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$ SELECT 10000 $$;
 
+-- The statement that writes rows of `p_table` as a direct upsert does: its columns `p_cols`
+-- (checked against the catalog by the caller), the rest of each row left as stored, duplicates
+-- resolved on the key; it answers the greatest stamp written.
+CREATE OR REPLACE FUNCTION app_private.push_statement(p_table text, p_spec jsonb, p_cols jsonb) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT format(
+    'WITH _w AS (INSERT INTO public.%I AS _t (%s) SELECT %s FROM jsonb_populate_recordset(NULL::public.%I, $1) ON CONFLICT (%s) %s RETURNING _t.server_updated_at) SELECT max(server_updated_at) FROM _w',
+    p_table, c.list, c.list, p_table,
+    (SELECT string_agg(quote_ident(k), ', ') FROM jsonb_array_elements_text(p_spec -> 'key') k),
+    coalesce('DO UPDATE SET ' || (SELECT string_agg(format('%I = EXCLUDED.%I', k, k), ', ')
+                                  FROM jsonb_array_elements_text(p_cols) k WHERE NOT (p_spec -> 'key') ? k), 'DO NOTHING'))
+  FROM (SELECT string_agg(quote_ident(k), ', ') AS list FROM jsonb_array_elements_text(p_cols) k) c
+$$;
+
 -- Applies acts: `p_acts` is a list of {"rows": [{"table": name, "row": record}, ...]}. Answers
 -- {"acts": [...], "stamp": the greatest server_updated_at written}, one entry per act in the
 -- order sent: {"ok": true}, or {"ok": false, "table", "id", "code", "message"} naming the row
 -- that refused the act, with its SQLSTATE and message as a direct upsert would answer them.
+--
+-- The rows are applied in the order sent, acts one after another, each row's columns those its
+-- table's rows carry in the call (as a direct upsert's batch takes them). First all at once, the
+-- rows of a table that follow one another in one statement; when anything refuses, that is
+-- undone and the acts are applied again one by one, each in its own subtransaction, so that only
+-- the acts refused stay out. Either way each row meets the same triggers after the same rows.
 CREATE OR REPLACE FUNCTION public.push_acts(p_acts jsonb) RETURNS jsonb
 LANGUAGE plpgsql VOLATILE SECURITY INVOKER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_tables jsonb := app_private.pushed_tables();
+  v_n integer;
+  v_bad jsonb;
+  v_sql jsonb := '{}'::jsonb;
   v_kept boolean;
-  v_act jsonb;
   v_item jsonb;
   v_row jsonb;
   v_table text;
   v_id text;
   v_business text;
-  v_spec jsonb;
-  v_keys text[];
-  v_unknown text;
-  v_cols text;
-  v_sets text;
+  v_run jsonb;
   v_stamp text;
   v_max text := '';
-  v_landed text[];
+  v_keys text[];
+  v_all text[];
   v_out jsonb := '[]'::jsonb;
+  v_done boolean := false;
   v_code text;
   v_message text;
   v_detail text;
   v_rows integer;
+  v_i integer;
 BEGIN
   IF auth.uid() IS NULL THEN
     RAISE EXCEPTION 'not_signed_in' USING ERRCODE = '42501', DETAIL = 'Only a signed-in member sends records.';
@@ -137,58 +158,113 @@ BEGIN
   IF jsonb_typeof(p_acts) IS DISTINCT FROM 'array' THEN
     RAISE EXCEPTION 'bad_acts' USING ERRCODE = '22023', DETAIL = 'Acts are a list.';
   END IF;
+  v_n := jsonb_array_length(p_acts);
   IF (SELECT count(*) FROM jsonb_array_elements(p_acts) a, jsonb_array_elements(CASE WHEN jsonb_typeof(a -> 'rows') = 'array' THEN a -> 'rows' ELSE '[]'::jsonb END))
      > app_private.push_acts_max_rows() THEN
     RAISE EXCEPTION 'too_many_rows' USING ERRCODE = '54000', DETAIL = format('At most %s rows a call.', app_private.push_acts_max_rows());
   END IF;
   v_kept := app_private.has_member_refusals();
 
-  FOR v_act IN SELECT a FROM jsonb_array_elements(p_acts) a LOOP
+  -- Each act's rows are read first: an act naming a table the devices do not write, a column its
+  -- table lacks, or no rows at all, is answered so at its first such row, and none of its rows
+  -- is tried.
+  WITH acts AS (
+    SELECT (a.n - 1)::int AS i, a.v FROM jsonb_array_elements(p_acts) WITH ORDINALITY a(v, n)
+  ), rows AS (
+    SELECT acts.i, r.n AS j, r.v ->> 'table' AS t, r.v -> 'row' AS row
+    FROM acts, jsonb_array_elements(CASE WHEN jsonb_typeof(acts.v -> 'rows') = 'array' THEN acts.v -> 'rows' ELSE '[]'::jsonb END) WITH ORDINALITY r(v, n)
+  ), faults AS (
+    SELECT i, 0::bigint AS j, NULL::text AS t, NULL::text AS id, '22023' AS code, 'bad_act' AS message
+    FROM acts WHERE jsonb_typeof(v -> 'rows') IS DISTINCT FROM 'array' OR jsonb_array_length(v -> 'rows') = 0
+    UNION ALL
+    SELECT i, j, t, CASE WHEN jsonb_typeof(row) = 'object' THEN row ->> 'id' END,
+           CASE WHEN t IS NULL OR NOT v_tables ? t THEN '42P01' WHEN jsonb_typeof(row) IS DISTINCT FROM 'object' THEN '22023' ELSE '42703' END,
+           CASE WHEN t IS NULL OR NOT v_tables ? t THEN format('Could not find the table ''public.%s'' in the schema cache', left(coalesce(t, ''), 80))
+                WHEN jsonb_typeof(row) IS DISTINCT FROM 'object' THEN 'bad_row'
+                ELSE format('Could not find the ''%s'' column of ''%s'' in the schema cache', left(u.k, 80), t) END
+    FROM rows
+    LEFT JOIN LATERAL (SELECT k FROM jsonb_object_keys(CASE WHEN jsonb_typeof(row) = 'object' THEN row ELSE '{}'::jsonb END) k
+                       WHERE v_tables ? t AND NOT (v_tables -> t -> 'columns') ? k LIMIT 1) u ON true
+    WHERE t IS NULL OR NOT v_tables ? t OR jsonb_typeof(row) IS DISTINCT FROM 'object' OR u.k IS NOT NULL
+  )
+  SELECT coalesce(jsonb_object_agg(f.i::text, jsonb_build_object('ok', false, 'table', f.t, 'id', f.id, 'code', f.code, 'message', f.message)), '{}'::jsonb)
+  INTO v_bad
+  FROM (SELECT DISTINCT ON (i) * FROM faults ORDER BY i, j) f;
+
+  -- The columns of each table: those its rows carry in the call, as a direct upsert's batch.
+  FOR v_table, v_keys IN
+    SELECT r.v ->> 'table', array_agg(DISTINCT k)
+    FROM jsonb_array_elements(p_acts) WITH ORDINALITY a(v, n),
+         jsonb_array_elements(CASE WHEN v_bad ? (a.n - 1)::text THEN '[]'::jsonb ELSE a.v -> 'rows' END) r(v),
+         jsonb_object_keys(r.v -> 'row') k
+    GROUP BY r.v ->> 'table'
+  LOOP
+    v_sql := v_sql || jsonb_build_object(v_table, app_private.push_statement(v_table, v_tables -> v_table, to_jsonb(v_keys)));
+  END LOOP;
+
+  -- All at once, while nothing refuses: the rows of a table that follow one another go in one
+  -- statement.
+  BEGIN
+    FOR v_table, v_run IN
+      SELECT t, jsonb_agg(row ORDER BY n, j)
+      FROM (SELECT n, j, t, row, count(*) FILTER (WHERE edge) OVER (ORDER BY n, j) AS run
+            FROM (SELECT a.n, r.j, r.v ->> 'table' AS t, r.v -> 'row' AS row,
+                         (r.v ->> 'table') IS DISTINCT FROM lag(r.v ->> 'table') OVER (ORDER BY a.n, r.j) AS edge
+                  FROM jsonb_array_elements(p_acts) WITH ORDINALITY a(v, n),
+                       jsonb_array_elements(CASE WHEN v_bad ? (a.n - 1)::text THEN '[]'::jsonb ELSE a.v -> 'rows' END) WITH ORDINALITY r(v, j)) x) y
+      GROUP BY run, t
+      ORDER BY run
+    LOOP
+      EXECUTE v_sql ->> v_table INTO v_stamp USING v_run;
+      v_max := greatest(v_max, coalesce(v_stamp, ''));
+    END LOOP;
+    v_done := true;
+  EXCEPTION WHEN OTHERS THEN
+    v_done := false;
+  END;
+  IF v_done THEN
+    IF v_kept THEN
+      SELECT array_agg(CASE WHEN r.v ->> 'table' = 'businesses' THEN r.v -> 'row' ->> 'id' ELSE r.v -> 'row' ->> 'business_id' END
+                       || ':' || (r.v ->> 'table') || ':' || (r.v -> 'row' ->> 'id'))
+      INTO v_all
+      FROM jsonb_array_elements(p_acts) WITH ORDINALITY a(v, n),
+           jsonb_array_elements(CASE WHEN v_bad ? (a.n - 1)::text THEN '[]'::jsonb ELSE a.v -> 'rows' END) r(v);
+      IF cardinality(v_all) > 0 THEN
+        PERFORM app_private.forget_member_refusals(v_all);
+      END IF;
+    END IF;
+    SELECT coalesce(jsonb_agg(coalesce(v_bad -> (g.n - 1)::text, '{"ok": true}'::jsonb) ORDER BY g.n), '[]'::jsonb)
+    INTO v_out FROM generate_series(1, v_n) g(n);
+    RETURN jsonb_build_object('acts', v_out, 'stamp', nullif(v_max, ''));
+  END IF;
+
+  -- One act at a time: a refused act rolls back whole, and the refusal of the shop's rules is
+  -- kept for its owner here, outside the act's subtransaction.
+  v_max := '';
+  FOR v_i IN 0 .. v_n - 1 LOOP
+    IF v_bad ? v_i::text THEN
+      v_out := v_out || jsonb_build_array(v_bad -> v_i::text);
+      CONTINUE;
+    END IF;
     v_table := NULL;
     v_id := NULL;
     v_business := NULL;
-    v_landed := ARRAY[]::text[];
-    v_rows := CASE WHEN jsonb_typeof(v_act -> 'rows') = 'array' THEN jsonb_array_length(v_act -> 'rows') ELSE 0 END;
+    v_all := ARRAY[]::text[];
+    v_rows := jsonb_array_length(p_acts -> v_i -> 'rows');
     BEGIN
-      IF v_rows = 0 THEN
-        RAISE EXCEPTION 'bad_act' USING ERRCODE = '22023', DETAIL = 'An act is a list of rows.';
-      END IF;
-      FOR v_item IN SELECT r FROM jsonb_array_elements(v_act -> 'rows') r LOOP
+      FOR v_item IN SELECT r FROM jsonb_array_elements(p_acts -> v_i -> 'rows') r LOOP
         v_table := v_item ->> 'table';
         v_row := v_item -> 'row';
-        v_id := CASE WHEN jsonb_typeof(v_row) = 'object' THEN v_row ->> 'id' END;
-        v_business := CASE WHEN v_table = 'businesses' THEN v_id WHEN jsonb_typeof(v_row) = 'object' THEN v_row ->> 'business_id' END;
-        v_spec := v_tables -> v_table;
-        IF v_table IS NULL OR v_spec IS NULL THEN
-          RAISE EXCEPTION 'Could not find the table ''public.%'' in the schema cache', left(coalesce(v_table, ''), 80) USING ERRCODE = '42P01';
-        END IF;
-        IF jsonb_typeof(v_row) IS DISTINCT FROM 'object' THEN
-          RAISE EXCEPTION 'bad_row' USING ERRCODE = '22023', DETAIL = 'A row is an object.';
-        END IF;
-        v_keys := ARRAY(SELECT jsonb_object_keys(v_row));
-        SELECT k INTO v_unknown FROM unnest(v_keys) k WHERE NOT (v_spec -> 'columns') ? k LIMIT 1;
-        IF v_unknown IS NOT NULL THEN
-          RAISE EXCEPTION 'Could not find the ''%'' column of ''%'' in the schema cache', left(v_unknown, 80), v_table USING ERRCODE = '42703';
-        END IF;
-        SELECT string_agg(quote_ident(k), ', ') INTO v_cols FROM unnest(v_keys) k;
-        SELECT string_agg(format('%I = EXCLUDED.%I', k, k), ', ') INTO v_sets
-          FROM unnest(v_keys) k WHERE NOT (v_spec -> 'key') ? k;
-        v_stamp := NULL;
-        EXECUTE format(
-          'INSERT INTO public.%I AS _t (%s) SELECT %s FROM jsonb_populate_record(NULL::public.%I, $1) ON CONFLICT (%s) %s RETURNING _t.server_updated_at',
-          v_table, v_cols, v_cols, v_table,
-          (SELECT string_agg(quote_ident(k), ', ') FROM jsonb_array_elements_text(v_spec -> 'key') k),
-          CASE WHEN v_sets IS NULL THEN 'DO NOTHING' ELSE 'DO UPDATE SET ' || v_sets END)
-          INTO v_stamp USING v_row;
-        IF v_stamp > v_max THEN
-          v_max := v_stamp;
-        END IF;
+        v_id := v_row ->> 'id';
+        v_business := CASE WHEN v_table = 'businesses' THEN v_id ELSE v_row ->> 'business_id' END;
+        EXECUTE v_sql ->> v_table INTO v_stamp USING jsonb_build_array(v_row);
+        v_max := greatest(v_max, coalesce(v_stamp, ''));
         IF v_kept THEN
-          v_landed := v_landed || (v_business || ':' || v_table || ':' || v_id);
+          v_all := v_all || (v_business || ':' || v_table || ':' || v_id);
         END IF;
       END LOOP;
-      IF v_kept AND cardinality(v_landed) > 0 THEN
-        PERFORM app_private.forget_member_refusals(v_landed);
+      IF v_kept AND cardinality(v_all) > 0 THEN
+        PERFORM app_private.forget_member_refusals(v_all);
       END IF;
       v_out := v_out || jsonb_build_array(jsonb_build_object('ok', true));
     EXCEPTION WHEN OTHERS THEN
@@ -239,9 +315,11 @@ $$;
 
 REVOKE ALL ON FUNCTION app_private.member_refusals_max(),
   app_private.keep_member_refusal(text, text, text, text, text, integer), app_private.has_member_refusals(),
-  app_private.forget_member_refusals(text[]), app_private.pushed_tables(), app_private.push_acts_max_rows() FROM PUBLIC;
+  app_private.forget_member_refusals(text[]), app_private.pushed_tables(), app_private.push_acts_max_rows(),
+  app_private.push_statement(text, jsonb, jsonb) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION app_private.member_refusals_max(),
   app_private.keep_member_refusal(text, text, text, text, text, integer), app_private.has_member_refusals(),
-  app_private.forget_member_refusals(text[]), app_private.pushed_tables(), app_private.push_acts_max_rows() TO authenticated;
+  app_private.forget_member_refusals(text[]), app_private.pushed_tables(), app_private.push_acts_max_rows(),
+  app_private.push_statement(text, jsonb, jsonb) TO authenticated;
 REVOKE ALL ON FUNCTION public.push_acts(jsonb), public.member_refusals(text), public.clear_member_refusals(text, bigint[]) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION public.push_acts(jsonb), public.member_refusals(text), public.clear_member_refusals(text, bigint[]) TO authenticated;
