@@ -103,20 +103,18 @@ describe("a gift card expired since it paid", () => {
     const ret = await recordReturn({ sale_id: sale.id as string, items: [tray(2)], refund: 400 });
     const end = giftCardExpiry(MONTHS, ret.created_at)!;
     expect((await currentDb().gift_cards.get(card.id as string))?.expires_at).toBe(end);
-    // The network goes while the return is sent: the renewed card waits for it rather than be
+    // The network goes while the return is sent: the renewed card waits with it rather than be
     // judged without it (and refused, and undone).
-    const down = (name: string): typeof phone.remote => ({
+    const down: typeof phone.remote = {
       ...phone.remote,
-      async upsert(table, rows) {
-        if (table === name) throw new Error("connection reset");
-        return phone.remote.upsert(table, rows);
+      async pushActs() {
+        throw new Error("connection reset");
       },
-    });
-    expect((await pushOutbox(down("returns"), phone.db)).failed).toEqual([{ table: "returns", message: "connection reset" }]);
+    };
+    expect((await pushOutbox(down, phone.db)).failed.map((f) => f.message)).toContain("connection reset");
     expect((await stored("gift_cards", card.id as string)).expires_at).toBe(card.expires_at);
-    expect((await phone.db.outbox.toArray()).map((r) => r.table).sort()).toEqual(["gift_cards", "returns"]);
-    // The return lands and the card does not, as it was being sent.
-    expect((await pushOutbox(down("gift_cards"), phone.db)).failed).toEqual([{ table: "gift_cards", message: "connection reset" }]);
+    expect(await stored("returns", ret.id)).toBeUndefined();
+    expect((await phone.db.outbox.toArray()).map((r) => r.table)).toEqual(expect.arrayContaining(["gift_cards", "returns"]));
 
     const asStored = await stored("gift_cards", card.id as string);
     const attempts: [string, () => Record<string, unknown>][] = [

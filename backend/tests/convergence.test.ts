@@ -26,17 +26,17 @@ interface Device {
   remote: Remote;
 }
 
-/** A remote whose `nth` upsert fails: before it is sent, or (`lost`) after the backend committed it. */
+/** A remote whose `nth` request of acts fails: before it is sent, or (`lost`) after the backend committed it. */
 function failingAt(remote: Remote, nth: number, lost: boolean): Remote {
   let calls = 0;
   return {
     fetchPage: remote.fetchPage,
     fetchRows: remote.fetchRows,
     clockOffset: remote.clockOffset,
-    async upsert(table, rows) {
-      if (++calls !== nth) return remote.upsert(table, rows);
+    async pushActs(acts) {
+      if (++calls !== nth) return remote.pushActs(acts);
       if (!lost) throw new Error("connection reset before sending");
-      await remote.upsert(table, rows);
+      await remote.pushActs(acts);
       throw new Error("connection reset before the answer");
     },
   };

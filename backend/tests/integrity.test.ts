@@ -5,9 +5,8 @@
 import "fake-indexeddb/auto";
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
-import type { SyncTable } from "../../web/data/db";
+import type { PushAct } from "../../web/data/remote/adapter";
 import { pushOutbox, syncDatabase } from "../../web/data/sync";
-import { SPLIT_BUDGET } from "../../web/data/sync/push";
 import { device, edit } from "../../tests/e2e/sync-helpers";
 import { anonClient, newBusiness, record, serviceClient, signedIn, sql } from "./helpers";
 
@@ -213,7 +212,7 @@ describe("one bad record", () => {
     await edit(dev.db, "products", ...products.map((p, i) => (i === 37 ? unknown : i === 260 ? foreign : p)));
     await edit(dev.db, "sales", record(shopA, { number: "INV-BR0001" }) as { id: string });
     let requests = 0;
-    const remote = { ...dev.remote, upsert: (t: SyncTable, rows: object[]) => (requests++, dev.remote.upsert(t, rows)) };
+    const remote = { ...dev.remote, pushActs: (acts: readonly PushAct[]) => (requests++, dev.remote.pushActs(acts)) };
     const result = await pushOutbox(remote, dev.db);
     expect(result.pushed).toBe(299);
     expect(result.failed).toEqual([
@@ -232,11 +231,12 @@ describe("one bad record", () => {
     // A newer app writing a column this backend does not have yet: every row carries it.
     await edit(dev.db, "products", ...Array.from({ length: 250 }, () => ({ ...record(shopA), colour: "red" }) as unknown as { id: string }));
     let requests = 0;
-    const remote = { ...dev.remote, upsert: (t: SyncTable, rows: object[]) => (requests++, dev.remote.upsert(t, rows)) };
+    const remote = { ...dev.remote, pushActs: (acts: readonly PushAct[]) => (requests++, dev.remote.pushActs(acts)) };
     const result = await pushOutbox(remote, dev.db);
     expect(result.pushed).toBe(0);
     expect(result.failed.map((f) => [f.table, f.records?.length])).toEqual([["products", 250]]);
-    expect(requests).toBeLessThanOrEqual(2 + SPLIT_BUDGET);
+    // Each act is answered on its own: no request is spent narrowing the refusal down.
+    expect(requests).toBe(2);
     expect(await dev.db.outbox.count()).toBe(250);
   });
 
@@ -246,7 +246,7 @@ describe("one bad record", () => {
     await edit(dev.db, "products", ...Array.from({ length: 150 }, () => record(shop) as { id: string }));
     await sql("INSERT INTO app_private.business_flags (business_id, suspended) VALUES ($1, true)", [shop]);
     let requests = 0;
-    const remote = { ...dev.remote, upsert: (t: SyncTable, rows: object[]) => (requests++, dev.remote.upsert(t, rows)) };
+    const remote = { ...dev.remote, pushActs: (acts: readonly PushAct[]) => (requests++, dev.remote.pushActs(acts)) };
     expect(await pushOutbox(remote, dev.db)).toEqual({ pushed: 0, failed: [{ table: "products", message: "suspended" }] });
     expect(requests).toBe(1);
     expect(await dev.db.outbox.count()).toBe(150);

@@ -236,15 +236,16 @@ describe("a helper's own till", () => {
     let down = true;
     const flaky: Remote = {
       ...real,
-      async upsert(table, rows) {
-        if (table === "returns" && down) throw new Error("connection reset");
-        return real.upsert(table, rows);
+      async pushActs(acts) {
+        if (down && acts.some((a) => a.rows.some((r) => r.table === "returns"))) throw new Error("connection reset");
+        return real.pushActs(acts);
       },
     };
     const { db } = await phoneOf(some, "Akinyi", flaky);
     const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [item(1, 700)], paid: 700, method: "cash" });
     const back = await recordReturn({ sale_id: sale.id, items: [item(1, 700)], refund: 700, refund_method: "cash" });
-    expect((await pushOutbox(flaky, db)).failed).toEqual([{ table: "returns", message: "connection reset" }]);
+    // The sale goes in the same request as its return, and waits with it.
+    expect((await pushOutbox(flaky, db)).failed).toEqual([{ table: "payments", message: "connection reset" }]);
     expect(await refunds(back.created_at)).toEqual([]);
     down = false;
     expect((await pushOutbox(flaky, db)).failed).toEqual([]);

@@ -334,9 +334,9 @@ describe("a helper's phone", () => {
     await edit(phone.db, "sales", sale);
     const dropped: Remote = {
       ...phone.remote,
-      async upsert(table, rows) {
-        if (table === "payments") throw new Error("connection reset");
-        return phone.remote.upsert(table, rows);
+      async pushActs(acts) {
+        if (acts.some((a) => a.rows.some((r) => r.table === "payments"))) throw new Error("connection reset");
+        return phone.remote.pushActs(acts);
       },
     };
     expect((await pushOutbox(dropped, phone.db)).failed).toEqual([{ table: "payments", message: "connection reset" }]);

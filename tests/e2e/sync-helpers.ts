@@ -5,7 +5,7 @@ import type { SupabaseClient } from "@supabase/supabase-js";
 import { testClient } from "../../backend/testing/client";
 import type { Backend } from "../../backend/testing/start";
 import { ShopDatabase, setMeta, type SyncTable } from "../../web/data/db";
-import { createRemote, type Remote } from "../../web/data/remote/adapter";
+import { createRemote, type PushAct, type Remote } from "../../web/data/remote/adapter";
 
 export interface Device {
   client: SupabaseClient;
@@ -49,16 +49,22 @@ export async function edit(db: ShopDatabase, table: SyncTable, ...rows: ({ id: s
   });
 }
 
-/** A remote adapter that records every call it passes on. */
+/** The tables of a request's acts in the order sent, joined with "+", and its rows. */
+export function requestShape(acts: readonly PushAct[]): { table: string; rows: number } {
+  const rows = acts.flatMap((a) => a.rows);
+  return { table: [...new Set(rows.map((r) => r.table))].join("+"), rows: rows.length };
+}
+
+/** A remote adapter that records every call it passes on: each request of acts by `requestShape`. */
 export function recording(remote: Remote): Remote & { upserts: { table: string; rows: number }[]; pages: { table: string; rows: number }[] } {
   const upserts: { table: string; rows: number }[] = [];
   const pages: { table: string; rows: number }[] = [];
   return {
     upserts,
     pages,
-    async upsert(table, rows) {
-      upserts.push({ table, rows: rows.length });
-      await remote.upsert(table, rows);
+    async pushActs(acts) {
+      upserts.push(requestShape(acts));
+      return remote.pushActs(acts);
     },
     async fetchPage(table, businessId, cursor, after, limit) {
       const page = await remote.fetchPage(table, businessId, cursor, after, limit);

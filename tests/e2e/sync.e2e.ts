@@ -90,32 +90,31 @@ describe("push", () => {
     expect((await remoteRows("products", businessId)).length).toBe(450);
   });
 
-  it("keeps every outbox row of a table whose second batch fails, and goes on with the next table", async () => {
+  it("keeps the outbox rows of a request that fails, and goes on with the next", async () => {
     const { businessId, dev } = await newShop();
     await edit(dev.db, "products", ...Array.from({ length: 450 }, (_, i) => record(businessId, { name: `P${i}` })));
     await edit(dev.db, "sales", record(businessId, { number: "INV-AB0001", total: 100 }));
-    // The second batch of products never reaches the backend: a failure of the request, not
-    // of its rows, fails the table as a whole.
-    let productCalls = 0;
+    // The second request never reaches the backend: a failure of the request, not of its
+    // acts, keeps all of them queued; the acts of the other requests land.
+    let calls = 0;
     const remote = recording({
       fetchPage: dev.remote.fetchPage,
-      async upsert(table, rows) {
-        if (table === "products" && ++productCalls === 2) throw new Error("The database could not be reached");
-        await dev.remote.upsert(table, rows);
+      async pushActs(acts) {
+        if (++calls === 2) throw new Error("The database could not be reached");
+        return dev.remote.pushActs(acts);
       },
     });
     const result = await pushOutbox(remote, dev.db);
-    expect(result).toEqual({ pushed: 1, failed: [{ table: "products", message: "The database could not be reached" }] });
+    expect(result).toEqual({ pushed: 251, failed: [{ table: "products", message: "The database could not be reached" }] });
     expect(remote.upserts).toEqual([
       { table: "products", rows: 200 },
       { table: "products", rows: 200 },
-      { table: "sales", rows: 1 },
+      { table: "products+sales", rows: 51 },
     ]);
     const left = await dev.db.outbox.toArray();
-    expect(left.length).toBe(450);
+    expect(left.length).toBe(200);
     expect(left.every((r) => r.table === "products")).toBe(true);
-    // The accepted first batch is on the backend and will harmlessly be sent again.
-    expect((await remoteRows("products", businessId)).length).toBe(200);
+    expect((await remoteRows("products", businessId)).length).toBe(250);
     expect((await remoteRows("sales", businessId)).length).toBe(1);
   });
 
@@ -146,9 +145,10 @@ describe("push", () => {
     await edit(dev.db, "customers", c);
     const remote: Remote = {
       fetchPage: dev.remote.fetchPage,
-      async upsert(table, rows) {
-        await dev.remote.upsert(table, rows);
+      async pushActs(acts) {
+        const answer = await dev.remote.pushActs(acts);
         await edit(dev.db, "customers", { ...c, name: "During", updated_at: (c.updated_at as number) + 1 });
+        return answer;
       },
     };
     expect(await pushOutbox(remote, dev.db)).toEqual({ pushed: 1, failed: [] });
@@ -230,7 +230,7 @@ describe("pull", () => {
     await seed("products", businessId, 2000);
     let changed: string[] = [];
     const remote: Remote = {
-      upsert: dev.remote.upsert,
+      pushActs: dev.remote.pushActs,
       async fetchPage(table, biz, cursor, after, limit) {
         const page = await dev.remote.fetchPage(table, biz, cursor, after, limit);
         if (after === null && table === "products") {
@@ -262,7 +262,7 @@ describe("pull", () => {
     await owner.client.from("customers").upsert([record(businessId, { name: "Otieno" })]);
     await owner.client.from("sales").upsert([record(businessId, { number: "INV-AB0001" })]);
     const remote: Remote = {
-      upsert: dev.remote.upsert,
+      pushActs: dev.remote.pushActs,
       async fetchPage(table, ...rest) {
         if (table === "sales") throw new Error("sales are unavailable");
         return dev.remote.fetchPage(table, ...rest);
@@ -290,7 +290,7 @@ describe("figures kept on the device during a pull", () => {
     let release!: () => void;
     const held = new Promise<void>((r) => (release = r));
     const remote: Remote = {
-      upsert: dev.remote.upsert,
+      pushActs: dev.remote.pushActs,
       async fetchPage(table, biz, cursor, after, limit) {
         if (table === "payments" && after !== null) await held;
         return dev.remote.fetchPage(table, biz, cursor, after, limit);

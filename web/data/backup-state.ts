@@ -3,7 +3,7 @@
 // the synchronisation, so the header can read it on every page.
 import { currentDb, type ShopDatabase } from "./db";
 import { useCachedQuery } from "./live";
-import { readRefusals, refusalKey, REFUSALS_KEY, type Refusal } from "./refusals";
+import { readRefusals, refusalKey, REFUSALS_KEY, waitingKeys, type Refusal } from "./refusals";
 
 /** What the device knows of its backup beyond the last run's outcome. */
 export interface BackupState {
@@ -11,7 +11,7 @@ export interface BackupState {
   notBackedUp: Refusal[];
   /** Changes the backend refused and replaced with its own copy, not yet seen by the user. */
   undone: Refusal[];
-  /** Outbox rows of changes still to be sent, those of records not backed up left out. */
+  /** Outbox rows of changes still to be sent, those of records not backed up (and their acts) left out. */
   waiting: number;
 }
 
@@ -28,7 +28,7 @@ function readBackupState(db: ShopDatabase): Promise<BackupState> {
     if (notBackedUp.length === 0) return db.outbox.count().then((waiting) => ({ notBackedUp, undone, waiting }));
     // Only while something is refused is the outbox read row by row: it is short then, as the
     // device is online and pushing.
-    const refused = new Set(notBackedUp.map(refusalKey));
+    const refused = waitingKeys(notBackedUp);
     return db.outbox
       .filter((row) => !refused.has(refusalKey({ table: row.table, id: row.record_id })))
       .count()

@@ -29,6 +29,12 @@ export interface OutboxRow {
   table: SyncTable;
   record_id: string;
   at: number;
+  /**
+   * The act (write transaction) the change belongs to: the push sends an act's records
+   * together, to land together or wait together. Rows queued before acts were kept have none
+   * and travel alone.
+   */
+  act?: string;
 }
 
 export interface MetaEntry {

@@ -17,10 +17,21 @@ export interface Refusal {
   at: number;
   /**
    * The backend keeps its own copy of the record, which the device took in place of its
-   * change: the record is backed up as the shop holds it, and the change is gone. Without it,
-   * the backend holds nothing of the change: the record stays queued on this device only.
+   * change, and the act's other records went back to what the backend holds too (those it
+   * never held are gone from the device with the act): the act is undone. Without it, the
+   * backend holds nothing of the change: the act stays queued on this device only.
    */
   undone?: true;
+  /**
+   * The other records of the act, which wait with it (its sale's payments and stock
+   * movements, its activity entry): none of them is backed up until the act lands whole.
+   */
+  along?: RecordKey[];
+}
+
+export interface RecordKey {
+  table: SyncTable;
+  id: string;
 }
 
 export function refusalKey(r: { table: string; id: string }): string {
@@ -33,11 +44,33 @@ export function readRefusals(value: unknown): Refusal[] {
   const out: Refusal[] = [];
   for (const v of value) {
     if (!v || typeof v !== "object") continue;
-    const { table, id, message, at, undone } = v as Record<string, unknown>;
+    const { table, id, message, at, undone, along } = v as Record<string, unknown>;
     if (!isSyncTable(table) || typeof id !== "string" || !id) continue;
-    out.push({ table, id, message: typeof message === "string" ? message : "", at: typeof at === "number" ? at : 0, ...(undone === true ? { undone: true as const } : {}) });
+    const others = Array.isArray(along) ? along.filter((k): k is RecordKey => !!k && isSyncTable(k.table) && typeof k.id === "string" && !!k.id) : [];
+    out.push({
+      table,
+      id,
+      message: typeof message === "string" ? message : "",
+      at: typeof at === "number" ? at : 0,
+      ...(undone === true ? { undone: true as const } : {}),
+      ...(others.length && undone !== true ? { along: others.map((k) => ({ table: k.table, id: k.id })) } : {}),
+    });
   }
   return out;
+}
+
+/**
+ * The records that wait on this device because the backend refused their act: each refused
+ * record not undone and the others of its act, as `refusalKey`s.
+ */
+export function waitingKeys(list: readonly Refusal[]): Set<string> {
+  const keys = new Set<string>();
+  for (const r of list) {
+    if (r.undone) continue;
+    keys.add(refusalKey(r));
+    for (const k of r.along ?? []) keys.add(refusalKey(k));
+  }
+  return keys;
 }
 
 export async function refusals(db: ShopDatabase = currentDb()): Promise<Refusal[]> {

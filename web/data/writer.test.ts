@@ -57,6 +57,28 @@ describe("putRecord", () => {
   });
 });
 
+describe("acts", () => {
+  it("tag the outbox rows of one transaction alike, whoever opened it, and those of two transactions apart", async () => {
+    await withBusiness();
+    const ctx = await writeContext();
+    const [a, b, c, d] = ["Sale", "Payment", "Alone", "Other"].map((name) => ({ ...baseFields(ctx), name }));
+    await writeTransaction(async () => {
+      await putRecord("sales", a);
+      await putRecord("payments", b);
+    });
+    await putRecord("customers", c);
+    const db = currentDb();
+    // A transaction of another module's, over the stores it writes.
+    await db.transaction("rw", [db.customers, db.suppliers, db.outbox, db.meta], async () => {
+      await putRecord("customers", { ...c, name: "Alone again" });
+      await putRecord("suppliers", d);
+    });
+    const acts = (await db.outbox.orderBy("seq").toArray()).map((r) => r.act);
+    expect(acts.every((x) => typeof x === "string" && x.length > 0)).toBe(true);
+    expect([acts[0] === acts[1], acts[1] === acts[2], acts[2] === acts[3], acts[3] === acts[4]]).toEqual([true, false, false, true]);
+  });
+});
+
 describe("writeTransaction", () => {
   it("leaves no record, no outbox row and no counter when the function throws", async () => {
     await withBusiness();

@@ -36,9 +36,25 @@ interface WriteState {
   stamp: Stamping;
   /** The greatest stamp written, kept in meta before the commit. */
   issued: number;
+  /** The act its outbox rows are tagged with (`OutboxRow.act`). */
+  act: string;
 }
 
 const writeStates = new WeakMap<object, WriteState>();
+const acts = new WeakMap<object, string>();
+
+/**
+ * The act of the writes made now: one per outermost transaction, whoever opened it, so that
+ * everything one transaction queues is sent to land together.
+ */
+function currentAct(): string {
+  let tx = Dexie.currentTransaction as (Transaction & { parent?: Transaction }) | null | undefined;
+  while (tx?.parent) tx = tx.parent;
+  if (!tx) return newId();
+  let act = acts.get(tx);
+  if (!act) acts.set(tx, (act = newId()));
+  return act;
+}
 
 /** The write state of `writeTransaction` that the current transaction belongs to, also from a transaction nested in it. */
 function currentState(db: ShopDatabase): WriteState | undefined {
@@ -59,7 +75,8 @@ function isThenable<T>(v: T | PromiseLike<T>): v is PromiseLike<T> {
  * transactions start writing at once, without waiting for a read.
  */
 function beginStamp(db: ShopDatabase): WriteState | Promise<WriteState> {
-  const state = (clock: { offset: number | undefined }): WriteState => ({ queued: [], stamp: stamping(db, undefined, clock.offset), issued: 0 });
+  const act = currentAct();
+  const state = (clock: { offset: number | undefined }): WriteState => ({ queued: [], stamp: stamping(db, undefined, clock.offset), issued: 0, act });
   const held = keptClock(db);
   return held ? state(held) : loadClock(db).then(state);
 }
@@ -104,7 +121,7 @@ function stampedWrite<T extends { id: string }>(db: ShopDatabase, table: SyncTab
   };
   // The outbox row is asked for at once, also while a copy's stored stamp is read: the outbox
   // keeps the order of the calls.
-  const queue = () => db.outbox.add({ table, record_id: record.id, at: Date.now() });
+  const queue = () => db.outbox.add({ table, record_id: record.id, at: Date.now(), act: state.act });
   if (!copy) return () => Promise.all([put(), queue()]);
   return () =>
     Promise.all([
@@ -152,7 +169,7 @@ async function inStampedTransaction(db: ShopDatabase, stores: Table[], fn: (stat
   const tx = Dexie.currentTransaction;
   if (tx && tx.db === db && tx.mode === "readwrite") {
     const withMeta = tx.storeNames.includes("meta");
-    const begun = withMeta ? beginStamp(db) : { queued: [], stamp: stamping(db, undefined, keptClock(db)?.offset), issued: 0 };
+    const begun = withMeta ? beginStamp(db) : { queued: [], stamp: stamping(db, undefined, keptClock(db)?.offset), issued: 0, act: currentAct() };
     const own = isThenable(begun) ? await begun : begun;
     await fn(own);
     return endStamp(db, own, withMeta);
@@ -227,7 +244,7 @@ export function putRecords<T extends { id: string }>(table: SyncTable, records: 
     const put = () => {
       for (const r of rows) state.issued = Math.max(state.issued, r.updated_at as number);
       const at = Date.now();
-      return Promise.all([store.bulkPut(records), db.outbox.bulkAdd(records.map((r) => ({ table, record_id: r.id, at })))]);
+      return Promise.all([store.bulkPut(records), db.outbox.bulkAdd(records.map((r) => ({ table, record_id: r.id, at, act: state.act })))]);
     };
     const w = copies.length
       ? store.bulkGet(copies.map((r) => r.id)).then((stored) => {

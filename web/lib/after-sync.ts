@@ -19,6 +19,8 @@ export function startFollowUps(): void {
   };
   detached(settlePulledActs);
   detached(() => import("../data/scheduler/shops").then((m) => m.syncOtherShops()));
+  // On the owner's device: what the backup refused from the helpers, for Today and the backup screen.
+  detached(() => import("../data/member-refusals").then((m) => m.pullMemberRefusals()));
   // The digital receipts waiting on this device.
   detached(() => import("../printing/digital-receipts").then((m) => m.sendQueuedReceipts()));
   // A referral or representative code kept from an invite link.

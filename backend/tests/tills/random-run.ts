@@ -13,15 +13,15 @@ import { CUSTOMER, expectEveryTillAsBackend, halfActs, shopWithTills, sugar, typ
 const STEPS = 36;
 const SKEW = 600_000;
 
-/** A remote whose `nth` upsert fails: before it is sent, or (`lost`) after the backend committed it. */
+/** A remote whose `nth` request of acts fails: before it is sent, or (`lost`) after the backend committed it. */
 function failingAt(remote: Remote, nth: number, lost: boolean): Remote {
   let calls = 0;
   return {
     ...remote,
-    async upsert(table, rows) {
-      if (++calls !== nth) return remote.upsert(table, rows);
+    async pushActs(acts) {
+      if (++calls !== nth) return remote.pushActs(acts);
       if (!lost) throw new Error("connection reset before sending");
-      await remote.upsert(table, rows);
+      await remote.pushActs(acts);
       throw new Error("connection reset before the answer");
     },
   };

@@ -11,14 +11,32 @@ export interface PageAfter {
   id: string;
 }
 
-/** The two operations the synchronisation needs of the backend. */
+/** One record of an act, as it stands on the device. */
+export interface PushRow {
+  table: SyncTable;
+  row: object;
+}
+
+/** The records one write transaction changed, in the order the backend is to apply them. */
+export interface PushAct {
+  rows: PushRow[];
+}
+
+/**
+ * What became of an act: it landed whole, or the backend refused it at one of its rows (then
+ * nothing of it was stored), for the reason in `failure`.
+ */
+export type ActOutcome = { ok: true } | { ok: false; table: string | null; id: string | null; failure: RemoteFailure };
+
+/** The operations the synchronisation needs of the backend. */
 export interface Remote {
   /**
-   * Inserts or replaces rows by id (activity entries: the first copy stays). Fails with a
-   * `RemoteFailure`; one that `belongsToRows` was caused by some of the rows sent, not by the
-   * request as a whole.
+   * Applies acts, each whole or not at all: every row of an act inserts or replaces its record
+   * by id (activity entries: the first copy stays), in the order given. Answers one outcome per
+   * act, in order. Fails with a `RemoteFailure` when the request as a whole failed (then no act
+   * landed).
    */
-  upsert(table: SyncTable, rows: object[]): Promise<void>;
+  pushActs(acts: readonly PushAct[]): Promise<ActOutcome[]>;
   /**
    * Rows of the business changed after `cursor`, ordered by (server_updated_at, id); with
    * `after`, only those that follow that row. At most `limit` rows; [] when none.
@@ -28,7 +46,7 @@ export interface Remote {
   fetchRows?(table: SyncTable, businessId: string, ids: string[]): Promise<RemoteRow[]>;
   /**
    * How far the backend's clock is ahead of this device's, in ms (negative: behind), as last
-   * read from an upsert's answer; null before any answer.
+   * read from the answer to the acts last sent; null before any answer.
    */
   clockOffset?(): number | null;
   /**
@@ -76,6 +94,17 @@ export function refusedByRule(status: number, code: string, message: string): bo
   return rule !== undefined && rule[0] === status && rule[1] === code;
 }
 
+/**
+ * The HTTP status a direct write would have been answered with for a database error of this
+ * SQLSTATE, so that an act's refusal is read as the same refusal of a direct write would be.
+ */
+export function statusOfCode(code: string): number {
+  if (code === "42501") return 403;
+  if (code === "23505" || code === "23503") return 409;
+  if (/^(22|23|42)/.test(code)) return 400;
+  return 500;
+}
+
 /** Ids per request when rows are read by id: well inside the length of an address. */
 export const ROWS_BY_ID = 100;
 
@@ -109,7 +138,7 @@ function failure(error: { message?: string } | null | undefined, fallback: strin
 
 /**
  * The synchronisation's adapter over a backend client. `clock` is this device's clock; the
- * backend's is read from the stamps an upsert answers with (taken at write time, halfway
+ * backend's is read from the stamps the acts it applied were given (taken at write time, halfway
  * through the round trip).
  */
 export function createRemote(client: SupabaseClient, clock: () => number = Date.now): Remote {
@@ -125,19 +154,32 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
   return {
     clockOffset: () => offset,
 
-    async upsert(table, rows) {
-      if (rows.length === 0) return;
+    async pushActs(acts) {
+      if (acts.length === 0) return [];
       const sent = clock();
-      // Activity entries too go down the update path: the backend keeps their first copy and
-      // stamps it anew, so that a device holding a later copy receives the first.
-      const { data, error, status } = await client.from(table).upsert(rows, { onConflict: "id" }).select("server_updated_at");
+      const { data, error, status } = await client.rpc("push_acts", { p_acts: acts });
       if (error) {
         const code = typeof error.code === "string" ? error.code : "";
-        const message = error.message || `Could not send ${table}`;
-        throw new RemoteFailure(message, code, status, refusalBelongsToRows(status, code, message), refusedByRule(status, code, message));
+        const message = error.message || "Could not send the changes";
+        throw new RemoteFailure(message, code, status, false);
       }
-      const stamps = ((data ?? []) as { server_updated_at?: unknown }[]).map((r) => stampMs(r.server_updated_at)).filter(Number.isFinite);
-      if (stamps.length) offset = Math.max(...stamps) - (sent + clock()) / 2;
+      const answer = (data ?? {}) as { acts?: unknown; stamp?: unknown };
+      const outcomes = Array.isArray(answer.acts) ? (answer.acts as Record<string, unknown>[]) : [];
+      if (outcomes.length !== acts.length) throw new RemoteFailure("The backend answered for other acts than were sent", "", status, false);
+      const stamp = stampMs(answer.stamp);
+      if (Number.isFinite(stamp)) offset = stamp - (sent + clock()) / 2;
+      return outcomes.map((o): ActOutcome => {
+        if (o.ok === true) return { ok: true };
+        const code = typeof o.code === "string" ? o.code : "";
+        const message = typeof o.message === "string" && o.message ? o.message : "Could not send the changes";
+        const httpStatus = statusOfCode(code);
+        return {
+          ok: false,
+          table: typeof o.table === "string" ? o.table : null,
+          id: typeof o.id === "string" ? o.id : null,
+          failure: new RemoteFailure(message, code, httpStatus, refusalBelongsToRows(httpStatus, code, message), refusedByRule(httpStatus, code, message)),
+        };
+      });
     },
 
     async fetchPage(table, businessId, cursor, after, limit) {

@@ -89,7 +89,7 @@ function answering(...answers: (boolean | Error)[]): Remote & { asked: [string, 
   const asked: [string, string][] = [];
   return {
     asked,
-    upsert: async () => {},
+    pushActs: async () => [],
     fetchPage: async () => [],
     async claimDeviceCode(_business, code, device) {
       asked.push([code, device]);

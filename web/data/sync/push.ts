@@ -1,11 +1,19 @@
 import { greatestStamp, noteSeen } from "../clock";
 import { currentDb, getMeta, newToken, syncTables, type OutboxRow, type ShopDatabase, type SyncRecord, type SyncTable } from "../db";
 import { receiptToken } from "../receipt-token";
-import { readRefusals, refusalKey, refusals, REFUSALS_KEY, storeRefusals, type Refusal } from "../refusals";
-import { RemoteFailure, type Remote, type RemoteRow } from "../remote/adapter";
+import { readRefusals, refusalKey, REFUSALS_KEY, storeRefusals, type RecordKey, type Refusal } from "../refusals";
+import type { ActOutcome, PushAct, Remote, RemoteRow } from "../remote/adapter";
 import { stripServerColumns } from "./pull";
 
+/** Rows a request carries, in whole acts: an act of more rows goes alone. */
 export const PUSH_BATCH = 200;
+
+/**
+ * The most rows one act may carry. A larger one (a stocktake approved over a whole shop) is
+ * sent in parts of `PUSH_BATCH` rows, each landing on its own, so that no request outgrows
+ * what the backend takes in one body.
+ */
+export const ACT_MAX_ROWS = 5_000;
 
 /**
  * Tables only the backend writes; the device pulls them and never sends them. Outbox rows that
@@ -14,11 +22,12 @@ export const PUSH_BATCH = 200;
 export const pulledOnlyTables: ReadonlySet<SyncTable> = new Set<SyncTable>(["mpesa_inbox", "etims_invoices"]);
 
 /**
- * The tables in the order they are sent: the synchronised order, except that a sale's payments
- * go before the sale, so that the backend sees what was paid when it judges whether a helper
- * who may not sell on credit left the sale owed; and that stocktakes go before the stock
- * movements, so that the backend knows which approval of a count stays before it is sent the
- * corrections of another. Money out (`isMoneyOut`) goes later still.
+ * The order of the tables within an act, and of acts by their first record: the synchronised
+ * order, except that a sale's payments go before the sale, so that the backend sees what was
+ * paid when it judges whether a helper who may not sell on credit left the sale owed; and that
+ * stocktakes go before the stock movements, so that the backend knows which approval of a
+ * count stays before it is sent the corrections of another. Money out (`isMoneyOut`) goes
+ * later still.
  */
 export const pushOrder: readonly SyncTable[] = (() => {
   const order: SyncTable[] = syncTables.filter((t) => t !== "payments" && t !== "stocktakes" && !pulledOnlyTables.has(t));
@@ -39,30 +48,28 @@ export function isMoneyOut(row: Record<string, unknown>): boolean {
 
 const REFUNDS_AFTER: SyncTable = "layaways";
 
-/**
- * Requests a table may spend, beyond its batches, on narrowing refused batches down to the
- * rows the backend refuses. One bad row among 200 takes about 16; a batch in which every row
- * is refused would take 399, so past this the rest stays queued for the next push.
- */
-export const SPLIT_BUDGET = 40;
-
 /** The backend's refusal of a sale whose receipt token another sale holds; the device mends it. */
 export const RECEIPT_TOKEN_TAKEN = "receipt_token_taken";
+
+/** Times one push mends the receipt tokens of an act and sends it again. */
+const TOKEN_MENDS = 3;
 
 export interface PushFailure {
   table: SyncTable;
   message: string;
   /**
-   * When the backend refused some rows and took the others: the ids of the records refused
-   * with this message. Absent when the table failed as a whole.
+   * When the backend refused some acts and took the others: the ids of the records at which
+   * it refused them with this message (each act waits whole). Absent when the request failed
+   * as a whole, or the backend refused the caller rather than the records.
    */
   records?: string[];
   /**
-   * The backend's rules refused these records for good, and the device noted each of them
-   * (web/data/refusals.ts) for the backup screen and badge. A record the backend holds is back
-   * on the device as the backend holds it and leaves the outbox (its change undone); one the
-   * backend never stored stays queued, and is sent again at every push, apart from the others,
-   * until it lands. Without it, the records stay queued to be sent again, and the run failed.
+   * The backend's rules refused these acts for good, and the device noted each of them
+   * (web/data/refusals.ts) for the backup screen and badge. An act whose refused record the
+   * backend holds is undone on the device: its records are back as the backend holds them (those
+   * it never held are gone), and it leaves the outbox. One whose refused record the backend
+   * never stored stays queued whole, and is sent again at every push until it lands. Without
+   * `final`, the acts stay queued to be sent again, and the run failed.
    */
   final?: true;
 }
@@ -84,46 +91,128 @@ function messageOf(e: unknown): string {
   return e instanceof Error ? e.message : String(e);
 }
 
-interface Refused {
-  ids: string[];
-  message: string;
-  final: boolean;
+/** Where each table's records go in an act; money out after the layaways. */
+const STEP = (() => {
+  const steps = new Map<SyncTable, number>();
+  pushOrder.forEach((t, i) => steps.set(t, i));
+  return steps;
+})();
+const MONEY_OUT_STEP = pushOrder.indexOf(REFUNDS_AFTER) + 0.5;
+
+function stepOf(table: SyncTable, row: SyncRecord): number {
+  return table === "payments" && isMoneyOut(row) ? MONEY_OUT_STEP : (STEP.get(table) ?? Infinity);
 }
 
-interface Sent {
-  landed: string[];
-  refused: Refused[];
+/** One record of a unit, as it stands on the device now. */
+interface Part {
+  table: SyncTable;
+  row: SyncRecord;
 }
 
 /**
- * Sends rows in one request; when the backend refuses them for a reason that some rows carry,
- * sends each half on its own, down to the rows it refuses. A refusal of the request as a whole
- * is thrown. Answers the rows that landed and the refused ones. Only a row refused on its own
- * is known to be refused: a group left when the budget runs out may hold good rows too.
+ * The changes the push sends to land together: the acts of the outbox joined where they share
+ * a record (a sale and its void, both waiting: the sale's current row is the void's), with
+ * their records in sending order.
  */
-async function sendNarrowing(remote: Remote, table: SyncTable, rows: SyncRecord[], budget: { left: number }): Promise<Sent> {
-  try {
-    await remote.upsert(table, rows);
-    return { landed: rows.map((r) => r.id), refused: [] };
-  } catch (e) {
-    if (!(e instanceof RemoteFailure && e.belongsToRows)) throw e;
-    if (rows.length === 1 || budget.left < 2) {
-      return { landed: [], refused: [{ ids: rows.map((r) => r.id), message: e.message, final: rows.length === 1 && e.byRule }] };
-    }
-    budget.left -= 2;
-    const half = Math.ceil(rows.length / 2);
-    const a = await sendNarrowing(remote, table, rows.slice(0, half), budget);
-    const b = await sendNarrowing(remote, table, rows.slice(half), budget);
-    return { landed: [...a.landed, ...b.landed], refused: [...a.refused, ...b.refused] };
-  }
+interface Unit {
+  seqs: number[];
+  keys: Set<string>;
+  parts: Part[];
+  first: number;
+  minSeq: number;
+  business: boolean;
 }
 
-async function sendInBatches(remote: Remote, table: SyncTable, rows: SyncRecord[], budget: { left: number }, into: Sent): Promise<void> {
-  for (let i = 0; i < rows.length; i += PUSH_BATCH) {
-    const sent = await sendNarrowing(remote, table, rows.slice(i, i + PUSH_BATCH), budget);
-    into.landed.push(...sent.landed);
-    into.refused.push(...sent.refused);
+/** The outbox rows grouped into units, each unit's record keys in the order first queued. */
+function outboxUnits(outbox: readonly OutboxRow[]): Unit[] {
+  const parent = new Map<string, string>();
+  const find = (x: string): string => {
+    let root = x;
+    while (parent.get(root) !== root) root = parent.get(root)!;
+    for (let n = x; n !== root; ) {
+      const next = parent.get(n)!;
+      parent.set(n, root);
+      n = next;
+    }
+    return root;
+  };
+  const node = (x: string) => {
+    if (!parent.has(x)) parent.set(x, x);
+    return x;
+  };
+  for (const row of outbox) {
+    const rec = node(`r:${refusalKey({ table: row.table, id: row.record_id })}`);
+    if (row.act) {
+      const a = find(node(`a:${row.act}`));
+      const b = find(rec);
+      if (a !== b) parent.set(b, a);
+    }
   }
+  const units = new Map<string, Unit>();
+  for (const row of outbox) {
+    const key = refusalKey({ table: row.table, id: row.record_id });
+    const root = find(`r:${key}`);
+    let unit = units.get(root);
+    if (!unit) units.set(root, (unit = { seqs: [], keys: new Set(), parts: [], first: Infinity, minSeq: row.seq!, business: false }));
+    unit.seqs.push(row.seq!);
+    unit.keys.add(key);
+  }
+  return [...units.values()];
+}
+
+/** Units in requests of at most `PUSH_BATCH` rows each; those with the business row alone, first. */
+function requests(units: readonly Unit[]): Unit[][] {
+  const out: Unit[][] = [];
+  let batch: Unit[] = [];
+  let rows = 0;
+  for (const unit of units) {
+    const n = unit.parts.length;
+    if (batch.length && (rows + n > PUSH_BATCH || batch[0].business !== unit.business)) {
+      out.push(batch);
+      batch = [];
+      rows = 0;
+    }
+    batch.push(unit);
+    rows += n;
+  }
+  if (batch.length) out.push(batch);
+  return out;
+}
+
+/** A unit as the acts sent for it: one, or parts of `PUSH_BATCH` rows when it is too large for one. */
+function actsOf(unit: Unit): PushAct[] {
+  const rows = unit.parts.map((p) => ({ table: p.table, row: p.row }));
+  if (rows.length <= ACT_MAX_ROWS) return [{ rows }];
+  const acts: PushAct[] = [];
+  for (let i = 0; i < rows.length; i += PUSH_BATCH) acts.push({ rows: rows.slice(i, i + PUSH_BATCH) });
+  return acts;
+}
+
+type Refused = Extract<ActOutcome, { ok: false }>;
+
+/** What the backend made of a unit: landed, refused at one record, or not reached (the request failed). */
+type Outcome = { ok: true } | { ok: false; refusal: Refused } | { ok: false; failed: string };
+
+/** Sends units in one request (a unit sent in parts, in a request per part); answers the outcome of each. */
+async function send(remote: Remote, units: readonly Unit[]): Promise<Outcome[]> {
+  const acts = units.map(actsOf);
+  let answers: ActOutcome[] = [];
+  try {
+    if (acts.length === 1 && acts[0].length > 1) {
+      for (const part of acts[0]) answers.push(...(await remote.pushActs([part])));
+    } else {
+      answers = await remote.pushActs(acts.flat());
+    }
+  } catch (e) {
+    const failed = messageOf(e);
+    return units.map(() => ({ ok: false, failed }));
+  }
+  let i = 0;
+  return acts.map((list) => {
+    const mine = answers.slice(i, (i += list.length));
+    const refused = mine.find((a): a is Refused => !a.ok);
+    return refused ? { ok: false, refusal: refused } : { ok: true };
+  });
 }
 
 /**
@@ -148,15 +237,15 @@ async function mendReceiptTokens(db: ShopDatabase, ids: string[]): Promise<SyncR
 }
 
 /**
- * The backend's copies of records it refused for good, by table; a table whose copies could
- * not be read is left out, so that its records stay queued and are tried again.
+ * The backend's copies of the records of acts it refused for good, by table; a table whose
+ * copies could not be read is left out, so that its acts stay queued and are tried again.
  */
-async function backendCopies(remote: Remote, db: ShopDatabase, refused: Map<SyncTable, Set<string>>): Promise<Map<SyncTable, RemoteRow[]>> {
+async function backendCopies(remote: Remote, db: ShopDatabase, keys: Map<SyncTable, Set<string>>): Promise<Map<SyncTable, RemoteRow[]>> {
   const copies = new Map<SyncTable, RemoteRow[]>();
-  if (!remote.fetchRows || refused.size === 0) return copies;
+  if (!remote.fetchRows || keys.size === 0) return copies;
   const businessId = await getMeta("business_id", db);
   if (typeof businessId !== "string" || !businessId) return copies;
-  for (const [table, ids] of refused) {
+  for (const [table, ids] of keys) {
     try {
       copies.set(table, await remote.fetchRows(table, businessId, [...ids]));
     } catch {
@@ -166,219 +255,226 @@ async function backendCopies(remote: Remote, db: ShopDatabase, refused: Map<Sync
   return copies;
 }
 
+interface FinalUnit {
+  unit: Unit;
+  table: SyncTable;
+  id: string;
+  message: string;
+}
+
 /**
- * Sends the current row of every record the outbox names, table by table in `pushOrder`, and
- * clears the outbox rows it read, except those of tables that failed and of records the
- * backend refused and does not hold. A failure of `businesses` stops the push and keeps the
- * whole outbox: the backend would refuse the shop's other rows until it knows the business.
+ * Sends the current row of every record the outbox names, act by act, and clears the outbox
+ * rows it read, except those of acts that did not land and are not undone. An act is the
+ * records one write transaction changed (`OutboxRow.act`); acts that share a record travel
+ * as one, since the record's current row holds both. Each lands whole or not at all: a helper's
+ * credit sale refused leaves no payment or stock movement of it on the backend. Within an act
+ * the records go in `pushOrder`; acts go in the order of their first record, then of their
+ * changes, so that changes queued before acts were kept (each alone) go as the tables did.
  *
- * A refusal that belongs to some rows (an unknown column, a failed check) holds back only
- * those rows: the others of their batch still land, so one bad record does not stall its
- * table. Any other failure fails the table as a whole.
+ * Records of the business row go first, in requests of their own: when one of them fails, the
+ * push stops and keeps the whole outbox, since the backend would refuse the shop's other rows
+ * until it knows the business.
  *
- * A record the backend's rules refuse (a helper's missing right, the owner's own work) would
- * be refused again as it stands. When the backend holds the record, the device takes the
- * backend's copy in place of its own, so that it ends with what the backend kept, and the
- * record leaves the outbox. When the backend holds nothing of it, it stays on the device and
- * in the outbox: it is never backed up until it lands, and so it is sent again at every push,
- * after the table's other rows. Either way the device notes it for the backup screen. A sale
- * refused for a receipt token another sale holds is given its own token and sent again at
- * once. A sale whose payments did not land waits with them: judged without them it could be
- * refused as owed. Returns, layaways and money out wait likewise, and money out also waits for
- * the returns and layaways sent before it, as a changed gift card waits for the returns.
+ * An act the backend refuses waits alone: the other acts of its request still land. One the
+ * backend's rules refuse (a helper's missing right, the owner's own work) would be refused
+ * again as it stands. When the backend holds the record it refused at, the act is undone on
+ * the device: each of its records is taken back as the backend holds it, those it never held
+ * leave the device, and the act leaves the outbox, so that the device ends with what the
+ * backend kept. When the backend holds nothing of that record, the act stays on the device and
+ * in the outbox whole: nothing of it is backed up until it lands, and so it is sent again at
+ * every push. Either way the device notes it for the backup screen. A sale refused for a
+ * receipt token another sale holds is given its own token and its act sent again at once.
  */
 export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb()): Promise<PushResult> {
   const outbox: OutboxRow[] = await db.outbox.orderBy("seq").toArray();
   if (outbox.length === 0) return { pushed: 0, failed: [] };
 
-  const idsByTable = new Map<SyncTable, Set<string>>();
+  const units = outboxUnits(outbox);
+  // Rows as they stand now: several changes of a record since the last push travel as one.
+  const idsByTable = new Map<SyncTable, string[]>();
   for (const row of outbox) {
     let ids = idsByTable.get(row.table);
-    if (!ids) idsByTable.set(row.table, (ids = new Set()));
-    ids.add(row.record_id);
+    if (!ids) idsByTable.set(row.table, (ids = []));
+    ids.push(row.record_id);
   }
-  // Records refused before and still not backed up: sent after the others of their table, so
-  // that narrowing their refusal down costs the others nothing.
-  const refusedBefore = new Set((await refusals(db)).filter((r) => !r.undone).map(refusalKey));
-
-  const result: PushResult = { pushed: 0, failed: [] };
-  const failedTables = new Set<SyncTable>();
-  const keptIds = new Map<SyncTable, Set<string>>();
-  const finalIds = new Map<SyncTable, Set<string>>();
-  const messages = new Map<string, string>();
+  const current = new Map<string, SyncRecord>();
+  for (const [table, ids] of idsByTable) {
+    if (pulledOnlyTables.has(table)) continue;
+    const found = await db.syncTable(table).bulkGet([...new Set(ids)]);
+    for (const r of found) if (r) current.set(refusalKey({ table, id: r.id }), r);
+  }
   // Records that landed, and records named by the outbox that no longer exist on the device.
   const settled = new Set<string>();
-  const addTo = (map: Map<SyncTable, Set<string>>, table: SyncTable, ids: Iterable<string>) => {
-    let set = map.get(table);
-    if (!set) map.set(table, (set = new Set()));
-    for (const id of ids) set.add(id);
+  const order = new Map<string, number>();
+  for (const unit of units) {
+    for (const key of unit.keys) {
+      const row = current.get(key);
+      const table = key.slice(0, key.indexOf(":")) as SyncTable;
+      if (!row) {
+        if (!pulledOnlyTables.has(table)) settled.add(key);
+        continue;
+      }
+      order.set(key, order.size);
+      unit.parts.push({ table, row });
+    }
+    unit.parts.sort((a, b) => stepOf(a.table, a.row) - stepOf(b.table, b.row) || order.get(refusalKey({ table: a.table, id: a.row.id }))! - order.get(refusalKey({ table: b.table, id: b.row.id }))!);
+    unit.first = unit.parts.length ? stepOf(unit.parts[0].table, unit.parts[0].row) : Infinity;
+    unit.business = unit.parts.some((p) => p.table === "businesses");
+  }
+  const sending = units.filter((u) => u.parts.length > 0).sort((a, b) => a.first - b.first || a.minSeq - b.minSeq);
+
+  const result: PushResult = { pushed: 0, failed: [] };
+  const kept = new Set<Unit>();
+  const finals: FinalUnit[] = [];
+  // One failure per table, message and kind, naming the records it concerns.
+  const failures = new Map<string, PushFailure>();
+  const fail = (table: SyncTable, message: string, record?: string, final = false) => {
+    const key = `${table}\u0000${record === undefined ? "all" : final ? "final" : "kept"}\u0000${message}`;
+    let f = failures.get(key);
+    if (!f) {
+      f = { table, message, ...(record === undefined ? {} : { records: [] }), ...(final ? { final: true as const } : {}) };
+      failures.set(key, f);
+      result.failed.push(f);
+    }
+    if (record !== undefined && !f.records!.includes(record)) f.records!.push(record);
   };
-  // Sales whose payments are still queued after the payments were sent.
-  const waitingSales = new Set<string>();
-  // Payments that may yet land: the returns and layaways judged by what was paid, and the
-  // refunds judged by those, wait for them.
-  let paymentsWaiting = false;
-  let moneyOut: SyncRecord[] = [];
-  const steps = pushOrder.flatMap((table) => (table === REFUNDS_AFTER ? [table, "money out" as const] : [table]));
-  const unsettled = (t: SyncTable) => failedTables.has(t) || (keptIds.get(t)?.size ?? 0) > 0 || (finalIds.get(t)?.size ?? 0) > 0;
-  for (const step of steps) {
-    const table: SyncTable = step === "money out" ? "payments" : step;
-    const ids = idsByTable.get(table);
-    if (!ids) continue;
-    let rows: SyncRecord[];
-    if (step === "money out") {
-      rows = moneyOut;
-      const before = [REFUNDS_AFTER, "returns"] as const;
-      if (paymentsWaiting || before.some(unsettled)) {
-        addTo(keptIds, table, rows.map((r) => r.id));
-        continue;
+
+  for (const batch of requests(sending)) {
+    let outcomes = await send(remote, batch);
+    // Sales refused for a receipt token another sale holds: mended, their acts sent again.
+    for (let round = 0; round < TOKEN_MENDS; round++) {
+      const taken = batch.filter((u, i) => {
+        const o = outcomes[i];
+        return !o.ok && "refusal" in o && o.refusal.failure.message === RECEIPT_TOKEN_TAKEN && o.refusal.table === "sales" && o.refusal.id;
+      });
+      if (!taken.length) break;
+      for (const unit of taken) {
+        const id = (outcomes[batch.indexOf(unit)] as { refusal: Refused }).refusal.id!;
+        const [mended] = await mendReceiptTokens(db, [id]);
+        if (mended) unit.parts = unit.parts.map((p) => (p.table === "sales" && p.row.id === id ? { table: p.table, row: mended } : p));
       }
-    } else {
-      // Rows as they stand now: several changes of a record since the last push travel as one.
-      const found = await db.syncTable(table).bulkGet([...ids]);
-      rows = found.filter((r) => r !== undefined);
-      if (rows.length < ids.size) {
-        const present = new Set(rows.map((r) => r.id));
-        for (const id of ids) if (!present.has(id)) settled.add(refusalKey({ table, id }));
-      }
-      if (table === "payments") {
-        moneyOut = rows.filter(isMoneyOut);
-        rows = rows.filter((r) => !isMoneyOut(r));
-      }
-      if ((table === "returns" || table === REFUNDS_AFTER) && paymentsWaiting) {
-        addTo(keptIds, table, rows.map((r) => r.id));
-        continue;
-      }
-      // A stored card changed by a return (a card that had expired given a new end) is judged by
-      // that return and the card's refund: it waits for them, or it would be refused and undone.
-      if (table === "gift_cards" && (paymentsWaiting || unsettled("returns"))) {
-        const held = rows.filter((r) => r.created_at !== r.updated_at).map((r) => r.id);
-        addTo(keptIds, table, held);
-        rows = rows.filter((r) => r.created_at === r.updated_at);
-      }
+      const again = await send(remote, taken);
+      outcomes = outcomes.map((o, i) => (taken.includes(batch[i]) ? again[taken.indexOf(batch[i])] : o));
     }
-    if (table === "sales" && waitingSales.size) {
-      const held = rows.filter((r) => waitingSales.has(r.id)).map((r) => r.id);
-      addTo(keptIds, table, held);
-      rows = rows.filter((r) => !waitingSales.has(r.id));
-    }
-    const budget = { left: SPLIT_BUDGET };
-    const sent: Sent = { landed: [], refused: [] };
-    const again = (r: SyncRecord) => refusedBefore.has(refusalKey({ table, id: r.id }));
-    try {
-      await sendInBatches(remote, table, rows.filter((r) => !again(r)), budget, sent);
-      await sendInBatches(remote, table, rows.filter(again), budget, sent);
-      if (table === "sales") {
-        const taken = sent.refused.filter((r) => r.final && r.message === RECEIPT_TOKEN_TAKEN);
-        if (taken.length) {
-          sent.refused = sent.refused.filter((r) => !taken.includes(r));
-          const mended = await mendReceiptTokens(db, taken.flatMap((r) => r.ids));
-          await sendInBatches(remote, table, mended, budget, sent);
-        }
+
+    let stop = false;
+    batch.forEach((unit, i) => {
+      const o = outcomes[i];
+      if (o.ok) {
+        result.pushed += unit.parts.length;
+        for (const p of unit.parts) settled.add(refusalKey({ table: p.table, id: p.row.id }));
+        return;
       }
-    } catch (e) {
-      result.failed.push({ table, message: messageOf(e) });
-      failedTables.add(table);
-      if (table === "businesses") return result;
-      if (step === "payments") {
-        paymentsWaiting = true;
-        for (const r of rows) if (typeof r.sale_id === "string") waitingSales.add(r.sale_id);
+      kept.add(unit);
+      const firstTable = unit.parts[0].table;
+      if ("failed" in o) {
+        // The request failed as a whole: one failure for it, named by its first record.
+        fail(batch[0].parts[0].table, o.failed);
+        stop ||= unit.business;
+        return;
       }
-      continue;
-    }
-    result.pushed += sent.landed.length;
-    for (const id of sent.landed) settled.add(refusalKey({ table, id }));
-    if (sent.refused.length) {
-      // One failure per message and kind, naming the records it concerns.
-      const byMessage = new Map<string, Refused>();
-      for (const r of sent.refused) {
-        const key = `${r.final ? "final" : "kept"}:${r.message}`;
-        const entry = byMessage.get(key);
-        if (entry) entry.ids.push(...r.ids);
-        else byMessage.set(key, { ...r, ids: [...r.ids] });
+      const { failure } = o.refusal;
+      const table = isSyncTableName(o.refusal.table) ? o.refusal.table : firstTable;
+      const id = o.refusal.id ?? undefined;
+      if (!failure.belongsToRows || id === undefined) {
+        fail(table, failure.message);
+        stop ||= unit.business;
+      } else if (failure.byRule) {
+        fail(table, failure.message, id, true);
+        finals.push({ unit, table, id, message: failure.message });
+      } else {
+        fail(table, failure.message, id);
+        // The shop's other rows wait for a business row the backend may yet take; one it
+        // refused by its rules is taken back from the backend below, and the rest go on.
+        stop ||= unit.business;
       }
-      for (const r of byMessage.values()) {
-        result.failed.push({ table, message: r.message, records: r.ids, ...(r.final ? { final: true as const } : {}) });
-        addTo(r.final ? finalIds : keptIds, table, r.ids);
-        if (r.final) for (const id of r.ids) messages.set(refusalKey({ table, id }), r.message);
-      }
-      if (step === "payments") {
-        const kept = keptIds.get("payments");
-        paymentsWaiting ||= rows.some((r) => kept?.has(r.id));
-        for (const r of rows) if (kept?.has(r.id) && typeof r.sale_id === "string") waitingSales.add(r.sale_id);
-      }
-      // The shop's other rows wait for a business row the backend may yet take; one it refused
-      // by its rules is taken back from the backend below, and the rest go on.
-      if (table === "businesses" && sent.refused.some((r) => !r.final)) return result;
-    }
+    });
+    if (stop) return result;
   }
 
-  // Records refused for good whose backend copies could not be read stay queued, to be sent
-  // and refused again, and their copies read then. Of the others, those the backend holds are
-  // taken back from it; those it never stored stay queued.
-  const copies = await backendCopies(remote, db, finalIds);
-  const undone = new Map<SyncTable, Set<string>>();
-  for (const [table, ids] of finalIds) {
-    const held = copies.get(table);
-    if (!held) {
-      addTo(keptIds, table, ids);
-      finalIds.delete(table);
-      continue;
+  // Acts refused for good whose backend copies could not be read stay queued, to be sent and
+  // refused again, and their copies read then. Of the others, those whose refused record the
+  // backend holds are undone; the rest wait whole.
+  const wanted = new Map<SyncTable, Set<string>>();
+  for (const f of finals) {
+    for (const p of f.unit.parts) {
+      let ids = wanted.get(p.table);
+      if (!ids) wanted.set(p.table, (ids = new Set()));
+      ids.add(p.row.id);
     }
-    const stored = new Set(held.map((r) => r.id));
-    for (const id of ids) addTo(stored.has(id) ? undone : keptIds, table, [id]);
   }
-  for (const f of result.failed) if (f.final && !copies.has(f.table)) delete f.final;
+  const copies = await backendCopies(remote, db, wanted);
+  const held = new Map<string, RemoteRow>();
+  for (const [table, rows] of copies) for (const r of rows) held.set(refusalKey({ table, id: r.id }), r);
+  const readable = (f: FinalUnit) => f.unit.parts.every((p) => copies.has(p.table));
+  const undone = finals.filter((f) => readable(f) && held.has(refusalKey(f)));
+  const unread = new Set(finals.filter((f) => !readable(f)).map((f) => refusalKey(f)));
+  for (const f of result.failed) {
+    if (f.final && f.records!.some((id) => unread.has(refusalKey({ table: f.table, id })))) delete f.final;
+  }
+  for (const f of undone) kept.delete(f.unit);
+  const noted = finals.filter((f) => readable(f));
 
-  // Rows queued while the push ran were not read above and stay for the next push. A failed
-  // table keeps all its rows, also those of batches that were accepted: sending them again is
-  // harmless.
-  const done = outbox.filter((r) => !failedTables.has(r.table) && !keptIds.get(r.table)?.has(r.record_id)).map((r) => r.seq!);
+  // Rows queued while the push ran were not read above and stay for the next push.
+  const keptSeqs = new Set([...kept].flatMap((u) => u.seqs));
+  const done = outbox.filter((r) => !keptSeqs.has(r.seq!)).map((r) => r.seq!);
   const now = Date.now();
-  const tables = [...copies.keys()];
-  await db.transaction("rw", [db.outbox, db.meta, ...tables.map((t) => db.syncTable(t))], async () => {
+  const undoneTables = [...new Set(undone.flatMap((f) => f.unit.parts.map((p) => p.table)))];
+  await db.transaction("rw", [db.outbox, db.meta, ...undoneTables.map((t) => db.syncTable(t))], async () => {
     if (done.length) await db.outbox.bulkDelete(done);
     // A change made on the device while the push ran is newer than the refusal: it stays.
     const waiting = new Set<string>();
-    if (tables.length) {
+    if (undone.length) {
       await db.outbox.each((row) => {
-        if (copies.has(row.table)) waiting.add(refusalKey({ table: row.table, id: row.record_id }));
+        waiting.add(refusalKey({ table: row.table, id: row.record_id }));
       });
     }
-    for (const [table, rows] of copies) {
-      const ids = undone.get(table);
-      const back = rows.filter((r) => ids?.has(r.id) && !waiting.has(refusalKey({ table, id: r.id }))).map((r) => stripServerColumns(r) as SyncRecord);
+    for (const table of undoneTables) {
+      const back: SyncRecord[] = [];
+      const gone: string[] = [];
+      for (const f of undone) {
+        for (const p of f.unit.parts) {
+          if (p.table !== table) continue;
+          const key = refusalKey({ table, id: p.row.id });
+          if (waiting.has(key)) continue;
+          const copy = held.get(key);
+          if (copy) back.push(stripServerColumns(copy) as SyncRecord);
+          else gone.push(p.row.id);
+        }
+      }
       noteSeen(db, greatestStamp(back));
       if (back.length) await db.syncTable(table).bulkPut(back);
+      if (gone.length) await db.syncTable(table).bulkDelete(gone);
     }
     const before = readRefusals((await db.meta.get(REFUSALS_KEY))?.value);
-    const after = notedRefusals(before, settled, finalIds, undone, messages, now);
+    const after = notedRefusals(before, settled, noted, new Set(undone), now);
     if (after) await storeRefusals(db, after);
   });
   return result;
 }
 
+function isSyncTableName(name: string | null): name is SyncTable {
+  return name !== null && STEP.has(name as SyncTable);
+}
+
 /**
- * The device's notes of refused records brought up to date, or null when they stay as they
- * are: a record that landed or is gone is backed up (a note that its change was undone stays
- * until the user has seen it); a record refused for good now is noted with its reason, undone
- * or not backed up.
+ * The device's notes of refused acts brought up to date, or null when they stay as they are:
+ * a record that landed or is gone is backed up (a note that its act was undone stays until the
+ * user has seen it); an act refused for good now is noted by the record refused, with its
+ * reason, undone or waiting with the others of its act.
  */
-function notedRefusals(
-  before: Refusal[],
-  settled: Set<string>,
-  finalIds: Map<SyncTable, Set<string>>,
-  undone: Map<SyncTable, Set<string>>,
-  messages: Map<string, string>,
-  now: number,
-): Refusal[] | null {
+function notedRefusals(before: Refusal[], settled: Set<string>, finals: readonly FinalUnit[], undone: Set<FinalUnit>, now: number): Refusal[] | null {
   const fresh = new Map<string, Refusal>();
-  for (const [table, ids] of finalIds) {
-    for (const id of ids) {
-      const key = refusalKey({ table, id });
-      const message = messages.get(key) ?? "";
-      fresh.set(key, { table, id, message, at: now, ...(undone.get(table)?.has(id) ? { undone: true as const } : {}) });
-    }
+  for (const f of finals) {
+    const key = refusalKey(f);
+    const along: RecordKey[] = f.unit.parts.filter((p) => p.table !== f.table || p.row.id !== f.id).map((p) => ({ table: p.table, id: p.row.id }));
+    fresh.set(key, {
+      table: f.table,
+      id: f.id,
+      message: f.message,
+      at: now,
+      ...(undone.has(f) ? { undone: true as const } : along.length ? { along } : {}),
+    });
   }
   if (fresh.size === 0 && !before.some((r) => !r.undone && settled.has(refusalKey(r)))) return null;
   const kept = before.filter((r) => {

@@ -15,6 +15,7 @@ import { isInstalledApp } from "../../native/host";
 import { AccountForm } from "../account";
 import { Button, PageSkeleton, StatusPill, toast, type Tone } from "../kit";
 import { PageHeader } from "../page-header";
+import { MemberRefusals } from "./MemberRefusals";
 import { RefusedRecords, UndoneChanges } from "./RefusedRecords";
 import "./backup.css";
 
@@ -59,6 +60,7 @@ function NoAccount() {
   return (
     <>
       <Refusals />
+      <MemberRefusals />
       {owner && setUpBy?.role === "helper" && !signedOut && (
         <p className="notice" role="note">
           {t("setUpByHelperNote", { helper: setUpBy.name, owner: business?.settings?.owner?.name || t("roleOwner") })}
@@ -130,6 +132,7 @@ function SignedIn({ email }: { email: string }) {
         </Button>
       </div>
       {backup && backup.undone.length > 0 && <UndoneChanges undone={backup.undone} />}
+      <MemberRefusals />
       <div className="backup-leave">
         <Button kind="secondary" disabled={leaving} onClick={() => void signOut()}>
           {t("signOut")}

@@ -7,7 +7,8 @@ import { syncRefusalKey } from "../../data/scheduler/status";
 import { useT } from "../../lib/i18n/useT";
 import { Button, toast } from "../kit";
 
-const WHAT: Record<SyncTable, string> = {
+/** The words for a number of records of each table ("1 sale", "3 payments"), with `count`. */
+export const WHAT: Record<SyncTable, string> = {
   businesses: "backupWhatBusinesses",
   customers: "backupWhatCustomers",
   suppliers: "backupWhatSuppliers",

@@ -1,7 +1,7 @@
 // The Helpers screen: the owner invites helpers, names them, chooses their rights and removes
 // them; a helper sees what they may do.
 import { useCallback, useEffect, useState } from "react";
-import { useNavigate } from "react-router";
+import { useNavigate, useSearchParams } from "react-router";
 import {
   acceptInvite,
   createInvite,
@@ -24,14 +24,9 @@ import { whatsappLink } from "../../lib/region/messaging";
 import { AppLink } from "../app-link";
 import { Button, ConfirmSheet, Field, Sheet, StatusPill, SwitchRow, toast } from "../kit";
 import { PageHeader } from "../page-header";
+import { RIGHT_LABEL } from "./right-labels";
 import "./team.css";
 
-const RIGHT_LABEL: Record<Right, [string, string]> = {
-  credit: ["rightCredit", "rightCreditHint"],
-  prices: ["rightPrices", "rightPricesHint"],
-  expenses: ["rightExpenses", "rightExpensesHint"],
-  products: ["rightProducts", "rightProductsHint"],
-};
 
 const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 
@@ -115,6 +110,18 @@ function OwnerTeam() {
   const [listError, setListError] = useState("");
   const [managed, setManaged] = useState<Member | null>(null);
   const businessId = business?.id;
+  // A link to one helper's rights (from what the backup refused of theirs) opens their sheet.
+  const [params, setParams] = useSearchParams();
+  const asked = params.get("helper");
+  useEffect(() => {
+    const member = asked ? members?.find((m) => m.user_id === asked && m.role !== "owner") : undefined;
+    if (!member) return;
+    setManaged(member);
+    setParams((p) => {
+      p.delete("helper");
+      return p;
+    }, { replace: true });
+  }, [asked, members, setParams]);
 
   const fetchMembers = useCallback(() => {
     if (!businessId || !account || !online) return;

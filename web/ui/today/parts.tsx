@@ -1,11 +1,14 @@
 // Pieces both Today layouts share: the counting sales figure, the comparison with yesterday
 // and the list of things to do.
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import { Banknote, CalendarClock, CloudUpload, Gift, MessageCircleWarning, PackageX, ReceiptText, ScanBarcode, Truck, Undo2, Wallet } from "lucide-react";
+import { Banknote, CalendarClock, CloudAlert, CloudUpload, Gift, MessageCircleWarning, PackageX, ReceiptText, ScanBarcode, Truck, Undo2, Wallet } from "lucide-react";
 import { formatTimeWith } from "../../lib/i18n/format";
 import { useT } from "../../lib/i18n/useT";
 import { AppLink as Link } from "../app-link";
 import { useReducedMotion } from "../kit";
+import { memberRefusalGroups } from "../../data/member-refusals";
+import { refusedFromName } from "../sync/MemberRefusals";
+import { WHAT } from "../sync/RefusedRecords";
 import { dateFormat } from "./remembered";
 import type { TodayFigures } from "./use-today-figures";
 
@@ -94,6 +97,16 @@ export function actionCards(f: TodayFigures, t: ReturnType<typeof useT>): Card[]
         ? { key: "serials-twice", to: `/stock/serials?q=${encodeURIComponent(serials[0])}`, text: t("todaySerialTwice", { serial: serials[0] }), tone: "bad", icon: ScanBarcode }
         : { key: "serials-twice", to: `/sales/${encodeURIComponent(one.id)}`, text: t("todaySerialsTwice", { count: serials.length }), tone: "bad", icon: ScanBarcode },
     );
+  }
+  if (f.owner && f.memberRefused.length > 0) {
+    // One helper's one kind of record is named; more are counted. Either opens the backup screen,
+    // where each has its way to be settled.
+    const groups = memberRefusalGroups(f.memberRefused);
+    const text =
+      groups.length === 1
+        ? t("todayMemberRefusedFrom", { name: refusedFromName(t, f.business, groups[0]), what: t(WHAT[groups[0].table], { count: groups[0].count }) })
+        : t("todayMemberRefused", { count: f.memberRefused.length });
+    cards.push({ key: "member-refused", to: "/more/account", text, tone: "bad", icon: CloudAlert });
   }
   if (f.owner && f.features.reminders && f.reminders > 0) cards.push({ key: "reminders", to: "/more/reminders", text: t("todayReminders", { count: f.reminders }), tone: "bad", icon: MessageCircleWarning });
   if (f.expiring > 0) cards.push({ key: "expiring", to: "/stock/expiry", text: t("todayExpiring", { count: f.expiring }), tone: "warn", icon: PackageX });

@@ -30,6 +30,7 @@ import { moduleOn } from "../../lib/industries";
 import { expiringSoon, salesSeries, type DayPoint, DAY_MS } from "../../lib/insights";
 import { formatMoney, isLowStock, isRealSale, roundMoney, startOfDay, type SaleLike } from "../../lib/money";
 import { overspentCards, type GiftCard } from "../../lib/selling";
+import { useMemberRefusals, type MemberRefusal } from "../../data/member-refusals";
 import { useDueReminders } from "../reminders/use-due-reminders";
 import { useExpiryBatches } from "./use-expiry";
 import { useNow } from "./use-now";
@@ -119,6 +120,8 @@ export interface TodayFigures {
   overReturned: SyncRecord[];
   /** Sales holding a serial number another sale also sold across devices, as the backend marked them. */
   serialsTwice: SyncRecord[];
+  /** What the backup refused from the helpers, as the owner's device last read it. */
+  memberRefused: MemberRefusal[];
   showCashUp: boolean;
   owner: boolean;
   customerCount: number;
@@ -153,6 +156,7 @@ export function useTodayFigures(days = 7): TodayFigures {
   const overReturnedSales = useOverReturnedSales();
   const serialsTwiceSales = useSerialsTwiceSales();
   const serialsOn = useToolOn("serials");
+  const memberRefused = useMemberRefusals();
   const features = {
     reminders: useFeature("auto_reminders"),
     summary: useFeature("owner_summary"),
@@ -198,6 +202,7 @@ export function useTodayFigures(days = 7): TodayFigures {
     overspent,
     overReturned: features.returns ? (overReturnedSales ?? []) : [],
     serialsTwice: serialsOn ? (serialsTwiceSales ?? []) : [],
+    memberRefused: role === "owner" ? (memberRefused ?? []) : [],
     showCashUp: features.cashUp && cashUps !== undefined && !cashedUp && new Date(now).getHours() >= 17,
     owner: role === "owner",
     customerCount: customers?.length ?? 0,
