@@ -51,9 +51,9 @@ INSERT INTO app_private.write_rules AS r (table_name, insert_by, change_by, dele
   ('suppliers', 'owner', 'owner', 'owner', '{}', NULL, NULL, '', 'Suppliers are the owner''s.'),
   ('products', 'right:products', 'right:products', 'owner', NULL, NULL, NULL, 'keep_replaced_prices (0008)',
    'Adding and editing products needs the products right; removing one is the owner''s.'),
-  ('sales', 'member', 'member', 'owner', '{status,converted_sale_id}', 'created_by', 'rule_sales',
+  ('sales', 'member', 'member', 'owner', '{status,converted_sale_id,customer_id,customer_name,items,subtotal,vat_rate,vat_amount,total,notes,discount,discount_reason}', 'created_by', 'rule_sales',
    'sale_rights (0032: credit, prices, owner-only voids), receipt_token (0055), sale_returned_over (0049), sale_serials_twice (0064)',
-   'A helper writes sales and quotes (opening balances are the owner''s), for a customer of the shop; a sale made from a layaway is its completion: the layaway''s own lines and customer, paid in full, the only sale standing for it. A stored sale changes only as an open quote sold.'),
+   'A helper writes sales and quotes (opening balances are the owner''s), for a customer of the shop; a sale made from a layaway is its completion: the layaway''s own lines and customer, paid in full, the only sale standing for it. Of a stored sale, a helper changes only an open quote: its lines and customer (by the prices right), or selling it.'),
   ('payments', 'member', 'member', 'owner', '{sale_id}', 'created_by', 'rule_payments',
    'payment_rules (0032: credit, owner-only changes), refund_rules (0058: money out), card_money_back (0050), payment_marks_card (0042)',
    'A customer of the shop; a gift-card payment names a live card of the shop that is not void (a card spent past its value on two tills is kept and marked); money into a layaway goes to an open one of the shop; suppliers are paid by the owner. A stored payment changes only as a layaway''s deposit joining the sale that layaway became, once it is paid in full.'),
@@ -224,10 +224,16 @@ BEGIN
     END IF;
     RETURN NULL;
   END IF;
-  IF p_op = 'change' AND NOT (
-       v_old.kind = 'quote' AND v_old.status = 'open' AND v_sale.status = 'converted'
-       AND EXISTS (SELECT 1 FROM public.sales c WHERE c.business_id = v_sale.business_id AND c.id = v_sale.converted_sale_id AND c.kind = 'sale')) THEN
-    RETURN 'owner_only: A helper changes a stored sale only by selling an open quote.';
+  IF p_op = 'change' THEN
+    IF v_old.kind IS DISTINCT FROM 'quote' OR v_old.status IS DISTINCT FROM 'open'
+       OR NOT (v_sale.status = 'open' AND v_sale.converted_sale_id IS NULL
+               OR v_sale.status = 'converted' AND EXISTS (
+                 SELECT 1 FROM public.sales c WHERE c.business_id = v_sale.business_id AND c.id = v_sale.converted_sale_id AND c.kind = 'sale')) THEN
+      RETURN 'owner_only: Of a stored sale, a helper changes only an open quote, or sells it.';
+    END IF;
+    IF v_sale.customer_id IS DISTINCT FROM v_old.customer_id AND NOT app_private.customer_here(v_sale.business_id, v_sale.customer_id) THEN
+      RETURN 'not_allowed: The customer is not one of the shop''s.';
+    END IF;
   END IF;
   RETURN NULL;
 END

@@ -7,6 +7,9 @@ import { stripServerColumns } from "./pull";
 
 export const PUSH_BATCH = 200;
 
+/** Money out goes after the layaways, whose cancelling's refund it may be, and the returns before them. */
+const REFUNDS_AFTER: SyncTable = "layaways";
+
 /**
  * Tables only the backend writes; the device pulls them and never sends them. Outbox rows that
  * name them (left by an older re-homing) are cleared with the push's others, unsent.
@@ -16,16 +19,22 @@ export const pulledOnlyTables: ReadonlySet<SyncTable> = new Set<SyncTable>(["mpe
 /**
  * The tables in the order they are sent: the synchronised order, except that a sale's payments
  * go before the sale, so that the backend sees what was paid when it judges whether a helper
- * who may not sell on credit left the sale owed; and that stocktakes go before the stock
- * movements, so that the backend knows which approval of a count stays before it is sent the
- * corrections of another. Money out (`isMoneyOut`) goes later still.
+ * who may not sell on credit left the sale owed; that stock movements go after the sales,
+ * returns, layaways and production runs they follow, so that the backend finds the record
+ * behind each movement when it judges a helper's; and that stocktakes go just before them, so
+ * that the backend knows which approval of a count stays before it is sent the corrections of
+ * another. Money out (`isMoneyOut`) goes after the layaways, before the movements.
  */
 export const pushOrder: readonly SyncTable[] = (() => {
-  const order: SyncTable[] = syncTables.filter((t) => t !== "payments" && t !== "stocktakes" && !pulledOnlyTables.has(t));
+  const moved = new Set<SyncTable>(["payments", "stocktakes", "stock_movements"]);
+  const order: SyncTable[] = syncTables.filter((t) => !moved.has(t) && !pulledOnlyTables.has(t));
   order.splice(order.indexOf("sales"), 0, "payments");
-  order.splice(order.indexOf("stock_movements"), 0, "stocktakes");
+  order.splice(order.indexOf(REFUNDS_AFTER) + 1, 0, "stocktakes", "stock_movements");
   return order;
 })();
+
+/** The tables whose records a stock movement names as its cause, sent before the movements. */
+const MOVEMENT_CAUSES: readonly SyncTable[] = ["sales", "returns", "layaways", "production_runs", "stocktakes"];
 
 /**
  * Money going out that is no gift card's: a return's refund or a cancelled layaway's, and the
@@ -36,8 +45,6 @@ export const pushOrder: readonly SyncTable[] = (() => {
 export function isMoneyOut(row: Record<string, unknown>): boolean {
   return row.direction === "out" && !row.gift_card_id;
 }
-
-const REFUNDS_AFTER: SyncTable = "layaways";
 
 /**
  * Requests a table may spend, beyond its batches, on narrowing refused batches down to the
@@ -185,7 +192,8 @@ async function backendCopies(remote: Remote, db: ShopDatabase, refused: Map<Sync
  * refused for a receipt token another sale holds is given its own token and sent again at
  * once. A sale whose payments did not land waits with them: judged without them it could be
  * refused as owed. Returns, layaways and money out wait likewise, and money out also waits for
- * the returns and layaways sent before it.
+ * the returns and layaways sent before it; a stock movement waits for the sale, return, layaway,
+ * production run or stocktake behind it.
  */
 export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb()): Promise<PushResult> {
   const outbox: OutboxRow[] = await db.outbox.orderBy("seq").toArray();
@@ -254,6 +262,17 @@ export async function pushOutbox(remote: Remote, db: ShopDatabase = currentDb())
       const held = rows.filter((r) => waitingSales.has(r.id)).map((r) => r.id);
       addTo(keptIds, table, held);
       rows = rows.filter((r) => !waitingSales.has(r.id));
+    }
+    if (table === "stock_movements") {
+      // A movement waits with the record behind it when that record is still to be sent: the
+      // backend judges a helper's movement by that record.
+      const waiting = new Set<string>();
+      for (const t of MOVEMENT_CAUSES) for (const id of (failedTables.has(t) ? idsByTable.get(t) : keptIds.get(t)) ?? []) waiting.add(id);
+      const held = rows.filter((r) => typeof r.ref_id === "string" && waiting.has(r.ref_id));
+      if (held.length) {
+        addTo(keptIds, table, held.map((r) => r.id));
+        rows = rows.filter((r) => !held.includes(r));
+      }
     }
     const budget = { left: SPLIT_BUDGET };
     const sent: Sent = { landed: [], refused: [] };
