@@ -8,6 +8,10 @@ type Env = Record<string, string>;
 
 const CODE = /^[A-Z0-9]{10}$/;
 const MAX_TEXT = 200;
+// What the backend stores of a row (app_private.value_bounds()): a delivery beyond it would be
+// refused at every retry, so it is answered as a bad request instead.
+const MAX_AMOUNT = 1e12;
+const AHEAD_MS = 366 * 86_400_000;
 
 function answer(status: number, body: unknown): Response {
   return Response.json(body, { status });
@@ -49,9 +53,9 @@ function readDelivery(body: unknown): Delivery | null {
   const phone = b.phone ?? "";
   const paidAt = b.paid_at ?? Date.now();
   if (typeof b.business_id !== "string" || !b.business_id || b.business_id.length > MAX_TEXT || !CODE.test(receipt)) return null;
-  if (typeof b.amount !== "number" || !Number.isFinite(b.amount) || b.amount <= 0) return null;
+  if (typeof b.amount !== "number" || !Number.isFinite(b.amount) || b.amount <= 0 || b.amount > MAX_AMOUNT) return null;
   if (typeof name !== "string" || name.length > MAX_TEXT || typeof phone !== "string" || phone.length > 20) return null;
-  if (typeof paidAt !== "number" || !Number.isFinite(paidAt) || paidAt < 0) return null;
+  if (typeof paidAt !== "number" || !Number.isFinite(paidAt) || paidAt < 0 || paidAt > Date.now() + AHEAD_MS) return null;
   return { business_id: b.business_id, receipt, amount: Math.round(b.amount * 100) / 100, name: name.trim(), phone: phone.trim(), paid_at: paidAt };
 }
 

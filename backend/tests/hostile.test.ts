@@ -116,9 +116,14 @@ describe("hostile requests", () => {
       const receipt = await post("rpc/get_receipt", JSON.stringify({ p_token: h }));
       expect(await receipt.json()).toBeNull();
     }
-    const big = record(business, { name: "big", notes: "é'\";--".repeat(200_000) });
+    // A text as long as the backend keeps is stored as it is; a longer one is refused whole.
+    const long = "é'\";--".repeat(1_667).slice(0, 10_000);
+    const big = record(business, { name: "big", notes: long });
     expect((await client.from("customers").upsert([big])).error).toBeNull();
-    expect((await client.from("customers").select("notes").eq("id", big.id as string).single()).data!.notes.length).toBe(1_200_000);
+    expect((await client.from("customers").select("notes").eq("id", big.id as string).single()).data!.notes).toBe(long);
+    const huge = record(business, { name: "huge", notes: "é'\";--".repeat(200_000) });
+    expect((await client.from("customers").upsert([huge])).error?.message).toBe("out_of_bounds");
+    expect((await client.from("customers").select("id").eq("id", huge.id as string)).data).toEqual([]);
   });
 
   it("refuses NUL characters in values and malformed bodies, filters and ranges", async () => {

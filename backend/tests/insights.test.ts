@@ -58,10 +58,15 @@ describe("overview figures", () => {
 
       const now = Date.now();
       const [a, b, c, test, gone] = [randomUUID(), randomUUID(), randomUUID(), randomUUID(), randomUUID()];
-      const business = (id: string, created: number, extra: { deleted?: number; settings?: object } = {}) =>
-        db.query("INSERT INTO public.businesses (id, name, created_at, updated_at, deleted_at, settings) VALUES ($1, $1, $2, $2, $3, $4)", [
+      // Seeded as the shops' history stands, without a session: a signed-in caller's new
+      // business joins at the backend's own time.
+      const business = async (id: string, created: number, extra: { deleted?: number; settings?: object } = {}) => {
+        await db.query("SELECT set_config('request.jwt.claims', '', true)");
+        await db.query("INSERT INTO public.businesses (id, name, created_at, updated_at, deleted_at, settings) VALUES ($1, $1, $2, $2, $3, $4)", [
           id, created, extra.deleted ?? null, JSON.stringify(extra.settings ?? {}),
         ]);
+        await db.query("SELECT set_config('request.jwt.claims', $1, true)", [JSON.stringify({ sub: support.userId, role: "authenticated" })]);
+      };
       await business(a, now - 2 * DAY);
       await business(b, now - 20 * DAY);
       // A phone whose clock runs a minute ahead makes the newest business.

@@ -73,6 +73,8 @@ describe("mpesa-feed", () => {
     ["an amount of 0", { amount: 0 }, 400],
     ["an amount as text", { amount: "100" }, 400],
     ["a name of 201 characters", { name: "x".repeat(201) }, 400],
+    ["an amount past what the backend stores", { amount: 1e13 }, 400],
+    ["a time of 1e20", { paid_at: 1e20 }, 400],
   ])("refuses a delivery with %s", async (_what, extra, status) => {
     expect((await deliver(backend.url, FEED_KEY, payment({ receipt: "YY88YY88YY", ...extra }))).status).toBe(status);
   });

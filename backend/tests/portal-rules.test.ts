@@ -1,7 +1,8 @@
 // Who the sales team's counting credits and what a partner may change, tried by the callers who
 // would gain: a rep backing up a shop of their own, a shop's owner making an old shop look new,
-// a paused rep, a rep who has left, an untrained rep's code and a rejected partner. None is
-// credited or changes anything; an active, trained rep and an active partner are served as before.
+// a rival inserting a shop with a year-old time, a paused rep, a rep who has left, an untrained
+// rep's code and a rejected partner. None gains or changes anything; an active, trained rep and
+// an active partner are served as before.
 import { randomUUID } from "node:crypto";
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
@@ -83,6 +84,24 @@ describe("a rep credited by phone", () => {
     // A shop that says it began in the future began when the backend first saw it.
     const ahead = await shopWith(owner, phone(), Date.now() + 30 * 86_400_000);
     expect(Number((await sql<{ at: string }>("SELECT created_at::text AS at FROM public.businesses WHERE id = $1", [ahead]))[0].at)).toBeLessThanOrEqual(Date.now());
+  });
+
+  it("keeps the sign-up when a rival or an anonymous session inserts a shop with the number and a year-old time: a shop joins when the backend stores it", async () => {
+    const rep = await newRep("Achieng");
+    const yearAgo = Date.now() - 365 * 86_400_000;
+    const guest = anonClient();
+    expect((await guest.auth.signInAnonymously()).error).toBeNull();
+    for (const rival of [(await signedIn("credit-rival")).client, guest]) {
+      const number = phone();
+      await saveLead(rep, number);
+      const before = Date.now();
+      const shop = await shopWith(rival, number, yearAgo);
+      expect(Number((await sql<{ at: string }>("SELECT created_at::text AS at FROM public.businesses WHERE id = $1", [shop]))[0].at)).toBeGreaterThanOrEqual(before);
+      // The number is no shop's that joined before the rep saved it: the lead is counted, not marked.
+      expect(await creditOf(shop)).toEqual({ rep_id: rep.id, how: "phone" });
+    }
+    const home = (await rep.client.rpc("rep_home")).data;
+    expect(home.leads.map((l: { already_shop: boolean; verified: boolean }) => [l.already_shop, l.verified])).toEqual([[false, true], [false, true]]);
   });
 
   it("is not credited while paused; a rep who has left holds no number against the active rep who saved it later", async () => {

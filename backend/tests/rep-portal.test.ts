@@ -1,6 +1,6 @@
 // The sales team's functions as the portal and hostile callers use them: another rep, a paused
-// rep, a shop owner who is no rep, an anonymous session. Training is marked here, so crafted
-// answer sets are refused.
+// rep, a shop owner who is no rep, an anonymous session. Training is drawn and marked here, so
+// a hand-in of any other questions than those drawn for the try is refused.
 import { randomUUID } from "node:crypto";
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
@@ -31,10 +31,22 @@ async function newRep(name: string, code: string): Promise<{ client: SupabaseCli
   return { client, id: made.data.id };
 }
 
-async function answers(module: string, right: boolean): Promise<Record<string, string>> {
-  const rows = await sql<{ id: string; correct: string }>("SELECT id, correct FROM app_private.rep_training_questions WHERE module = $1 ORDER BY id LIMIT 5", [module]);
+/** The answers to these questions, all right or all wrong. */
+async function answersTo(ids: string[], right: boolean): Promise<Record<string, string>> {
+  const rows = await sql<{ id: string; correct: string }>("SELECT id, correct FROM app_private.rep_training_questions WHERE id = ANY($1)", [ids]);
   return Object.fromEntries(rows.map((r) => [r.id, right ? r.correct : r.correct === "a" ? "b" : "a"]));
 }
+
+/** The questions of the rep's open try of a part or of the final, as the backend drew them. */
+async function draw(who: SupabaseClient, module: string): Promise<string[]> {
+  const { data, error } = await who.rpc("rep_training_draw", { p_module: module });
+  expect(error).toBeNull();
+  expect(data.module).toBe(module);
+  return data.questions as string[];
+}
+
+/** The answers to the rep's open try, all right or all wrong. */
+const answers = async (who: SupabaseClient, module: string, right: boolean) => answersTo(await draw(who, module), right);
 
 beforeAll(async () => {
   const a = await signedIn("rep-admin");
@@ -67,7 +79,8 @@ describe("rep portal backend", () => {
       expect((await who.rpc("rep_home")).data).toBeNull();
       expect((await who.rpc("rep_training_home")).data).toBeNull();
       expect(await errorText(save(who, lead()))).toBe("not_rep");
-      expect(await errorText(who.rpc("rep_training_submit", { p_module: "welcome", p_answers: await answers("welcome", true) }))).toBe("not_rep");
+      expect(await errorText(who.rpc("rep_training_draw", { p_module: "welcome" }))).toBe("not_rep");
+      expect(await errorText(who.rpc("rep_training_submit", { p_module: "welcome", p_answers: await answersTo(["welcome.q1"], true) }))).toBe("not_rep");
     }
     expect((await anonClient().rpc("rep_home")).error).not.toBeNull();
   });
@@ -121,41 +134,55 @@ describe("rep portal backend", () => {
     await admin.rpc("admin_save_rep", { p_id: repBId, p: { name: "Baraka Kip", status: "active" } });
   });
 
-  it("refuses a crafted answer set and marks a real one", async () => {
-    const submit = (module: string, a: Record<string, unknown>) => repA.rpc("rep_training_submit", { p_module: module, p_answers: a });
-    const full = await answers("welcome", true);
-    const [firstId] = Object.keys(full);
-    const other = await answers("selling", true);
+  it("marks a try against the questions drawn for it, not any set of the part, and draws anew after a hand-in", async () => {
+    const submit = (who: SupabaseClient, module: string, a: Record<string, unknown>) => who.rpc("rep_training_submit", { p_module: module, p_answers: a });
     const whole = await sql<{ id: string; correct: string }>("SELECT id, correct FROM app_private.rep_training_questions WHERE module = 'welcome'");
     expect(whole.length).toBeGreaterThan(5);
+    // Nothing drawn yet: nothing to hand in.
+    expect(await errorText(submit(repA, "welcome", await answersTo(whole.slice(0, 5).map((q) => q.id), true)))).toBe("bad_answers");
+    const drawn = await draw(repA, "welcome");
+    expect([drawn.length, new Set(drawn).size, drawn.every((id) => whole.some((q) => q.id === id))]).toEqual([5, 5, true]);
+    // Opened again before it is handed in, it is the same try.
+    expect(await draw(repA, "welcome")).toEqual(drawn);
+    const full = await answersTo(drawn, true);
+    const notDrawn = whole.find((q) => !drawn.includes(q.id))!;
     const crafted: [string, Record<string, unknown>][] = [
       ["welcome", Object.fromEntries(whole.map((q) => [q.id, q.correct]))],
-      ["welcome", { [firstId]: full[firstId] }],
-      ["welcome", { ...Object.fromEntries(Object.entries(full).slice(1)), [Object.keys(other)[0]]: "a" }],
-      ["welcome", { ...full, [firstId]: "z" }],
+      ["welcome", { [drawn[0]]: full[drawn[0]] }],
+      // Another set of the part, as the rep would pick one: four drawn and one it knows.
+      ["welcome", { ...Object.fromEntries(drawn.slice(1).map((id) => [id, full[id]])), [notDrawn.id]: notDrawn.correct }],
+      ["welcome", { ...full, [drawn[0]]: "z" }],
       ["nosuch", full],
     ];
-    for (const [module, a] of crafted) expect(await errorText(submit(module, a))).toBe("bad_answers");
-    expect(await errorText(submit("final", full))).toBe("modules_first");
+    for (const [module, a] of crafted) expect(await errorText(submit(repA, module, a))).toBe("bad_answers");
+    expect(await errorText(submit(repA, "final", full))).toBe("modules_first");
+    expect(await errorText(repA.rpc("rep_training_draw", { p_module: "final" }))).toBe("modules_first");
+    // Another rep cannot hand in this rep's try, nor learn it by answering it.
+    expect(await errorText(submit(repB, "welcome", full))).toBe("bad_answers");
 
-    const failed = await submit("welcome", await answers("welcome", false));
+    const failed = await submit(repA, "welcome", await answersTo(drawn, false));
     expect(failed.data).toMatchObject({ passed: false, score: 0, total: 5 });
-    const passed = await submit("welcome", full);
+    // The try is closed: the same answers again are out of date, and the next try is drawn anew.
+    expect(await errorText(submit(repA, "welcome", full))).toBe("bad_answers");
+    const passed = await submit(repA, "welcome", await answers(repA, "welcome", true));
     expect(passed.data).toMatchObject({ passed: true, score: 5, total: 5 });
     expect(passed.data.results[0]).toMatchObject({ right: true });
     expect(passed.data.state.modules.welcome).toEqual({ attempts: 2, best: 100, passed: true });
   });
 
-  it("opens the final only after every part, and refuses a final drawn from too few parts", async () => {
+  it("opens the final only after every part, draws it from every part, and marks it against that draw", async () => {
     const modules = (await sql<{ module: string }>("SELECT DISTINCT module FROM app_private.rep_training_questions")).map((r) => r.module);
-    for (const m of modules) await repB.rpc("rep_training_submit", { p_module: m, p_answers: await answers(m, true) });
+    for (const m of modules) expect((await repB.rpc("rep_training_submit", { p_module: m, p_answers: await answers(repB, m, true) })).data.passed).toBe(true);
     const all = await sql<{ id: string; module: string; correct: string }>("SELECT id, module, correct FROM app_private.rep_training_questions ORDER BY module, id");
-    const lopsided = Object.fromEntries(all.filter((q) => q.module !== modules[0]).slice(0, 20).map((q) => [q.id, q.correct]));
-    expect(await errorText(repB.rpc("rep_training_submit", { p_module: "final", p_answers: lopsided }))).toBe("bad_answers");
-    const perModule = modules.flatMap((m) => all.filter((q) => q.module === m).slice(0, 2));
-    const rest = all.filter((q) => !perModule.includes(q)).slice(0, 20 - perModule.length);
-    const exam = Object.fromEntries([...perModule, ...rest].map((q) => [q.id, q.correct]));
-    const marked = await repB.rpc("rep_training_submit", { p_module: "final", p_answers: exam });
+    const exam = await draw(repB, "final");
+    expect(exam).toHaveLength(20);
+    expect(new Set(exam).size).toBe(20);
+    for (const m of modules) expect(exam.filter((id) => all.find((q) => q.id === id)!.module === m).length).toBeGreaterThanOrEqual(2);
+    // A set drawn from every part that is not this try's is refused.
+    const perModule = modules.flatMap((m) => all.filter((q) => q.module === m && !exam.includes(q.id)).slice(0, 2));
+    const other = Object.fromEntries([...perModule, ...all.filter((q) => !perModule.includes(q))].slice(0, 20).map((q) => [q.id, q.correct]));
+    expect(await errorText(repB.rpc("rep_training_submit", { p_module: "final", p_answers: other }))).toBe("bad_answers");
+    const marked = await repB.rpc("rep_training_submit", { p_module: "final", p_answers: await answersTo(exam, true) });
     expect(marked.data).toMatchObject({ passed: true, total: 20, state: { trained: true, final: { passed: true } } });
   });
 

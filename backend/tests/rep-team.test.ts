@@ -156,11 +156,14 @@ describe("counting a rep's shops", () => {
     const phone = `07${String(Date.now()).slice(-8)}`;
     const saved = lead(randomUUID(), { shop_name: `Chebet shop ${tag}`, phone });
     expect((await rep.client.rpc("rep_save_lead", { p: saved })).error).toBeNull();
-    // The rep saved the number ten weeks ago; the shop joined six weeks ago and backs up now.
+    // The rep saved the number ten weeks ago; the shop joined six weeks ago (the backend's time
+    // when it first stored it) and backs up now.
     await sql("UPDATE app_private.rep_leads SET created_at = now() - interval '70 days' WHERE id = $1", [saved.id]);
     const joined = Date.now() - 42 * 86_400_000;
     const shop = randomUUID();
-    expect((await owner.from("businesses").upsert([{ id: shop, name: `Chebet shop ${tag}`, created_at: joined, updated_at: Date.now(), deleted_at: null, settings: { owner: { whatsapp: phone } } }])).error).toBeNull();
+    expect((await owner.from("businesses").upsert([{ id: shop, name: `Chebet shop ${tag}`, created_at: joined, updated_at: Date.now(), deleted_at: null, settings: {} }])).error).toBeNull();
+    await sql("UPDATE public.businesses SET created_at = $2 WHERE id = $1", [shop, joined]);
+    expect((await owner.from("businesses").upsert([{ id: shop, name: `Chebet shop ${tag}`, created_at: Date.now(), updated_at: Date.now() + 1, deleted_at: null, settings: { owner: { whatsapp: phone } } }])).error).toBeNull();
 
     const one = (await support.rpc("admin_get_rep", { p_rep: rep.id, p_period: "" })).data;
     expect(one.shops).toEqual([expect.objectContaining({ business_id: shop, how: "phone", sales: 0 })]);

@@ -56,16 +56,25 @@ export class RemoteFailure extends Error {
   }
 }
 
-/** The backend's refusals of what a member may write: a right not given, the owner's work, a receipt link of another sale. */
-const RULE_REFUSALS = new Set(["not_allowed", "owner_only", "receipt_token_taken"]);
+/**
+ * The backend's refusals of what a member may write, with the status and code each comes
+ * with: a right not given, the owner's work, a receipt link of another sale, and a value
+ * beyond what a row may hold (a non-finite amount, a time far out, a text or row too long).
+ */
+const RULE_REFUSALS: ReadonlyMap<string, readonly [number, string]> = new Map([
+  ["not_allowed", [403, "42501"]],
+  ["owner_only", [403, "42501"]],
+  ["receipt_token_taken", [409, "23505"]],
+  ["out_of_bounds", [400, "22023"]],
+]);
 
 /**
  * Whether the backend's own rules refused the rows: they will be refused however often they
  * are sent, unlike rows the backend could not read (a column it does not know yet).
  */
 export function refusedByRule(status: number, code: string, message: string): boolean {
-  if (!RULE_REFUSALS.has(message)) return false;
-  return (status === 403 && code === "42501") || (status === 409 && code === "23505");
+  const rule = RULE_REFUSALS.get(message);
+  return rule !== undefined && rule[0] === status && rule[1] === code;
 }
 
 /** Ids per request when rows are read by id: well inside the length of an address. */

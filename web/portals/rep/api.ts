@@ -1,7 +1,7 @@
 // The rep portal's data client: RPC functions on the rep session. An RPC error becomes the
 // error's text; its HTTP status is kept so that an unanswered call is told from a refusal.
 import { repSession } from "./session";
-import type { MarkAnswer, RepHome, RepLeadInput, SaveAnswer, TrainingState } from "./types";
+import type { MarkAnswer, RepHome, RepLeadInput, SaveAnswer, TrainingDraw, TrainingState } from "./types";
 
 export class RepCallError extends Error {
   constructor(
@@ -29,6 +29,7 @@ export const repApi = {
   claimInvite: (token: string) => call<string>("rep_claim_invite", { p_token: token }),
   saveLead: (lead: RepLeadInput) => call<SaveAnswer>("rep_save_lead", { p: lead }),
   training: () => call<TrainingState | null>("rep_training_home"),
+  drawQuiz: (module: string) => call<TrainingDraw>("rep_training_draw", { p_module: module }),
   submitQuiz: (module: string, answers: Record<string, string>) => call<MarkAnswer>("rep_training_submit", { p_module: module, p_answers: answers }),
 };
 

@@ -3,7 +3,6 @@
 import { describe, expect, it } from "vitest";
 import { entryBySlug } from "../../lib/help/tutorials";
 import { repTrainingModules } from "./course";
-import { drawFinal, drawModuleQuiz } from "./quiz";
 import { markedQuestions } from "./testing/marked-questions";
 
 const size: Record<string, [lessons: number, questions: number]> = {
@@ -39,12 +38,5 @@ describe("rep training course", () => {
         expect(ids.every((id) => /^[a-d]$/.test(id)), q.id).toBe(true);
         expect(ids.filter((id) => id === marked.get(q.id)?.correct), q.id).toHaveLength(1);
       }
-  });
-
-  it("draws a 5-question quiz from every part and a final of 20 with at least 2 from each part", () => {
-    for (const m of repTrainingModules) expect(new Set(drawModuleQuiz(m).map((q) => q.id)).size, m.id).toBe(5);
-    const exam = drawFinal(repTrainingModules);
-    expect(new Set(exam.map((q) => q.id)).size).toBe(20);
-    for (const m of repTrainingModules) expect(exam.filter((q) => q.id.startsWith(`${m.id}.`)).length, m.id).toBeGreaterThanOrEqual(2);
   });
 });

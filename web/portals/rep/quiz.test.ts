@@ -1,10 +1,10 @@
-// Quizzes drawn on the phone have the shapes the backend accepts, and the course on the phone
+// A try the backend drew is shown with the course's questions, and the course on the phone
 // names the same questions and options as the answers the backend marks against.
 import { describe, expect, it } from "vitest";
 import { repTrainingModules } from "./course";
 import { daysLate, daysLeftInMonth, nairobiToday } from "./dates";
 import { markedQuestions } from "./testing/marked-questions";
-import { drawFinal, drawModuleQuiz, shuffle } from "./quiz";
+import { quizFromDraw, shuffle } from "./quiz";
 import type { TrainingModule } from "./types";
 
 const fake = (id: string, n: number): TrainingModule => ({
@@ -13,22 +13,19 @@ const fake = (id: string, n: number): TrainingModule => ({
 });
 
 describe("rep training quizzes", () => {
-  it("draws 5 of a module's questions with options moved but kept with their texts", () => {
-    const quiz = drawModuleQuiz(fake("m", 6));
-    expect(quiz).toHaveLength(5);
-    expect(new Set(quiz.map((q) => q.id)).size).toBe(5);
+  it("shows the questions drawn in their order, with options moved but kept with their texts", () => {
+    const course = [fake("m", 6), fake("n", 3)];
+    const ids = ["m.q4", "n.q1", "m.q2"];
+    const quiz = quizFromDraw(course, ids)!;
+    expect(quiz.map((q) => q.id)).toEqual(ids);
     for (const q of quiz) for (const o of q.options) expect(o.text.en).toBe(o.id);
-    const draws = new Set(Array.from({ length: 20 }, () => JSON.stringify(drawModuleQuiz(fake("m", 6)))));
-    expect(draws.size).toBeGreaterThan(1);
+    const orders = new Set(Array.from({ length: 20 }, () => JSON.stringify(quizFromDraw(course, ids)!.map((q) => q.options.map((o) => o.id)))));
+    expect(orders.size).toBeGreaterThan(1);
   });
 
-  it("takes 2 from each of 8 modules for the final and 4 more from the rest", () => {
-    const modules = Array.from({ length: 8 }, (_, i) => fake(`m${i}`, 6 + (i % 3)));
-    const exam = drawFinal(modules);
-    expect(exam).toHaveLength(20);
-    expect(new Set(exam.map((q) => q.id)).size).toBe(20);
-    for (const m of modules) expect(exam.filter((q) => q.id.startsWith(`${m.id}.`)).length).toBeGreaterThanOrEqual(2);
-    expect(drawFinal([fake("a", 3), fake("b", 2)])).toHaveLength(5);
+  it("has no quiz for a draw naming a question this phone's course does not hold", () => {
+    expect(quizFromDraw([fake("m", 6)], ["m.q1", "m.q7"])).toBeNull();
+    expect(quizFromDraw([fake("m", 6)], [])).toBeNull();
   });
 
   it("shuffles by swapping each position from the last down with an earlier or equal one", () => {

@@ -1,6 +1,6 @@
-// Drawing quizzes. The backend accepts only sets of these shapes, so the counts here and there
-// must agree: a part's quiz holds up to 5 of its questions, the final up to 20 with an equal
-// share from every part.
+// A quiz as the phone shows it. The backend draws each try (a part's quiz holds up to 5 of its
+// questions, the final up to 20 with an equal share from every part) and marks it against that
+// draw; the phone shows the drawn questions with their options moved about.
 import type { TrainingModule, TrainingQuestion } from "./types";
 
 export const QUIZ_SIZE = 5;
@@ -20,27 +20,18 @@ export function shuffle<T>(list: readonly T[], random: Random = Math.random): T[
 
 const withShuffledOptions = (q: TrainingQuestion, random: Random): TrainingQuestion => ({ ...q, options: shuffle(q.options, random) });
 
-export function drawModuleQuiz(module: TrainingModule, random: Random = Math.random): TrainingQuestion[] {
-  return shuffle(module.questions, random)
-    .slice(0, QUIZ_SIZE)
-    .map((q) => withShuffledOptions(q, random));
-}
-
 export function finalSize(modules: readonly TrainingModule[]): number {
   return Math.min(FINAL_SIZE, modules.reduce((n, m) => n + m.questions.length, 0));
 }
 
-export function drawFinal(modules: readonly TrainingModule[], random: Random = Math.random): TrainingQuestion[] {
-  const n = finalSize(modules);
-  if (!modules.length) return [];
-  const share = Math.floor(n / modules.length);
-  const picked: TrainingQuestion[] = [];
-  const pool: TrainingQuestion[] = [];
-  for (const m of modules) {
-    const mixed = shuffle(m.questions, random);
-    picked.push(...mixed.slice(0, share));
-    pool.push(...mixed.slice(share));
-  }
-  picked.push(...shuffle(pool, random).slice(0, n - picked.length));
-  return shuffle(picked, random).map((q) => withShuffledOptions(q, random));
+/**
+ * The questions of a try as the backend drew them (rep_training_draw), in its order, each with
+ * its options moved about; null when one of them is not in this phone's course, which is then
+ * older or newer than the backend's.
+ */
+export function quizFromDraw(modules: readonly TrainingModule[], ids: readonly string[], random: Random = Math.random): TrainingQuestion[] | null {
+  const byId = new Map(modules.flatMap((m) => m.questions.map((q) => [q.id, q] as const)));
+  const questions = ids.map((id) => byId.get(id));
+  if (!questions.length || questions.some((q) => !q)) return null;
+  return (questions as TrainingQuestion[]).map((q) => withShuffledOptions(q, random));
 }

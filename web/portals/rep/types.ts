@@ -111,3 +111,9 @@ export interface MarkAnswer {
   state: TrainingState;
   results: { id: string; right: boolean; chosen: string; correct: string; explain_en: string; explain_sw: string }[];
 }
+
+/** A try of a part's quiz or of the final exam, as the backend drew it: its questions' ids in order. */
+export interface TrainingDraw {
+  module: string;
+  questions: string[];
+}

@@ -1,16 +1,18 @@
 // Training: the course list, one part's lessons, and its quiz or the final exam.
 import { useState } from "react";
 import { Check, Lock } from "lucide-react";
-import { Button, StatusPill } from "../kit";
+import { Button, StatusPill, toast } from "../kit";
 import { entryBySlug } from "../../lib/help/tutorials";
 import { repTrainingModules } from "../../portals/rep/course";
 import { formatDate } from "../../portals/rep/dates";
-import { drawFinal, drawModuleQuiz, finalSize, QUIZ_SIZE } from "../../portals/rep/quiz";
+import { repApi } from "../../portals/rep/api";
+import { finalSize, quizFromDraw, QUIZ_SIZE } from "../../portals/rep/quiz";
 import type { Bilingual, RepHome, TrainingModule, TrainingQuestion, TrainingState } from "../../portals/rep/types";
-import type { RepLanguage, RepT } from "./copy";
+import { repErrorText, type RepLanguage, type RepT } from "./copy";
 import { QuizView } from "./QuizView";
 
-type View = { kind: "list" } | { kind: "module"; id: string } | { kind: "quiz"; module: string; questions: TrainingQuestion[] };
+// `tryNo` tells one try from the next, which may happen to hold the same questions.
+type View = { kind: "list" } | { kind: "module"; id: string } | { kind: "quiz"; module: string; questions: TrainingQuestion[]; tryNo: number };
 
 export const pick = (text: Bilingual | undefined, lang: RepLanguage) => (text ? (lang === "sw" && text.sw ? text.sw : text.en) : "");
 
@@ -24,14 +26,28 @@ interface Props {
 
 export function TrainingTab({ t, lang, state, rules, onState }: Props) {
   const [view, setView] = useState<View>({ kind: "list" });
+  const [starting, setStarting] = useState(false);
   const modules = repTrainingModules;
   const passedCount = modules.filter((m) => state?.modules[m.id]?.passed).length;
-  const start = (module: string) => setView({ kind: "quiz", module, questions: module === "final" ? drawFinal(modules) : drawModuleQuiz(modules.find((m) => m.id === module)!) });
+  // The backend draws each try and marks the hand-in against it.
+  const start = async (module: string) => {
+    if (starting) return;
+    setStarting(true);
+    try {
+      const questions = quizFromDraw(modules, (await repApi.drawQuiz(module)).questions);
+      if (questions) setView((v) => ({ kind: "quiz", module, questions, tryNo: v.kind === "quiz" ? v.tryNo + 1 : 0 }));
+      else toast.error(t("eBadAnswers"));
+    } catch (e) {
+      toast.error(repErrorText(t, e));
+    } finally {
+      setStarting(false);
+    }
+  };
 
   if (view.kind === "quiz")
     return (
       <QuizView
-        key={view.questions.map((q) => q.id).join()}
+        key={view.tryNo}
         t={t}
         lang={lang}
         module={view.module}
@@ -39,7 +55,7 @@ export function TrainingTab({ t, lang, state, rules, onState }: Props) {
         questions={view.questions}
         trainedBefore={!!state?.trained}
         onState={onState}
-        onAgain={() => start(view.module)}
+        onAgain={() => void start(view.module)}
         onLessons={() => setView({ kind: "module", id: view.module })}
         onDone={() => setView(view.module === "final" ? { kind: "list" } : { kind: "module", id: view.module })}
         onList={() => setView({ kind: "list" })}
@@ -48,7 +64,7 @@ export function TrainingTab({ t, lang, state, rules, onState }: Props) {
 
   if (view.kind === "module") {
     const m = modules.find((x) => x.id === view.id)!;
-    return <ModuleScreen t={t} lang={lang} module={m} score={state?.modules[m.id]} rules={rules} onBack={() => setView({ kind: "list" })} onQuiz={() => start(m.id)} />;
+    return <ModuleScreen t={t} lang={lang} module={m} score={state?.modules[m.id]} rules={rules} starting={starting} onBack={() => setView({ kind: "list" })} onQuiz={() => void start(m.id)} />;
   }
 
   const done = passedCount === modules.length;
@@ -103,7 +119,9 @@ export function TrainingTab({ t, lang, state, rules, onState }: Props) {
           </p>
         ) : null}
         {done ? (
-          <Button onClick={() => start("final")}>{t("startFinal")}</Button>
+          <Button onClick={() => void start("final")} disabled={starting}>
+            {t("startFinal")}
+          </Button>
         ) : (
           <Button disabled>
             <Lock aria-hidden="true" /> {t("finalLocked", { done: passedCount, total: modules.length })}
@@ -118,7 +136,7 @@ function fill(text: string, rules: RepHome["rules"]): string {
   return text.replace(/\{activeSales\}/g, String(rules.active_sales)).replace(/\{activeDays\}/g, String(rules.active_days));
 }
 
-function ModuleScreen({ t, lang, module, score, rules, onBack, onQuiz }: { t: RepT; lang: RepLanguage; module: TrainingModule; score?: { best: number; passed: boolean }; rules: RepHome["rules"]; onBack: () => void; onQuiz: () => void }) {
+function ModuleScreen({ t, lang, module, score, rules, starting, onBack, onQuiz }: { t: RepT; lang: RepLanguage; module: TrainingModule; score?: { best: number; passed: boolean }; rules: RepHome["rules"]; starting: boolean; onBack: () => void; onQuiz: () => void }) {
   return (
     <div className="rep-stack">
       <button type="button" className="rep-link" onClick={onBack}>
@@ -152,7 +170,9 @@ function ModuleScreen({ t, lang, module, score, rules, onBack, onQuiz }: { t: Re
           ) : null}
         </section>
       ))}
-      <Button onClick={onQuiz}>{score?.passed ? t("tryAgain") : t("takeQuiz", { n: Math.min(QUIZ_SIZE, module.questions.length) })}</Button>
+      <Button onClick={onQuiz} disabled={starting}>
+        {score?.passed ? t("tryAgain") : t("takeQuiz", { n: Math.min(QUIZ_SIZE, module.questions.length) })}
+      </Button>
     </div>
   );
 }

@@ -37,6 +37,7 @@ function whyKey(message: string): string | null {
   if (message === "not_allowed") return "refusedWhyRights";
   if (message === "owner_only" || message === "not_owner") return "refusedWhyOwnerOnly";
   if (message === "receipt_token_taken") return "refusedWhyReceipt";
+  if (message === "out_of_bounds") return "refusedWhyBounds";
   return syncRefusalKey(message);
 }
 
