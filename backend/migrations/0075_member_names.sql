@@ -60,13 +60,16 @@ REVOKE ALL ON FUNCTION public.accept_invite(text, text) FROM PUBLIC, anon;
 GRANT EXECUTE ON FUNCTION public.accept_invite(text, text) TO authenticated, service_role;
 
 -- Helpers who joined before under the name of the owner or of someone who joined earlier: the
--- later one goes by the name with a number after it, the first free one from 2.
-DO $$
+-- later one goes by the name with a number after it, the first free one from 2. Answers how
+-- many were renamed.
+CREATE OR REPLACE FUNCTION app_private.part_clashing_names() RETURNS integer
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   m record;
   v_taken text[];
   v_name text;
   n integer;
+  v_renamed integer := 0;
 BEGIN
   FOR m IN SELECT x.business_id, x.user_id, x.display_name, x.created_at FROM public.members x
            WHERE x.role = 'helper' AND btrim(x.display_name) <> '' ORDER BY x.business_id, x.created_at, x.user_id LOOP
@@ -87,5 +90,12 @@ BEGIN
       n := n + 1;
     END LOOP;
     UPDATE public.members SET display_name = v_name WHERE business_id = m.business_id AND user_id = m.user_id;
+    v_renamed := v_renamed + 1;
   END LOOP;
-END $$;
+  RETURN v_renamed;
+END
+$$;
+
+REVOKE ALL ON FUNCTION app_private.part_clashing_names() FROM PUBLIC;
+
+SELECT app_private.part_clashing_names();
