@@ -56,7 +56,7 @@ INSERT INTO app_private.write_rules AS r (table_name, insert_by, change_by, dele
    'A helper writes sales and quotes (opening balances are the owner''s), for a customer of the shop; a sale made from a layaway is its completion: the layaway''s own lines and customer, paid in full, the only sale standing for it. Of a stored sale, a helper changes only an open quote: its lines and customer (by the prices right), or selling it.'),
   ('payments', 'member', 'member', 'owner', '{sale_id}', 'created_by', 'rule_payments',
    'payment_rules (0032: credit, owner-only changes), refund_rules (0058: money out), card_money_back (0050), payment_marks_card (0042)',
-   'A customer of the shop; a gift-card payment names a live card of the shop that is not void (a card spent past its value on two tills is kept and marked); money into a layaway goes to an open one of the shop; suppliers are paid by the owner. A stored payment changes only as a layaway''s deposit joining the sale that layaway became, once it is paid in full.'),
+   'A customer of the shop; a gift-card payment names a live card of the shop that is not void (a card spent past its value on two tills is kept and marked); a layaway''s payment belongs to no sale but the one it became; suppliers are paid by the owner. A stored payment changes only as a layaway''s deposit joining the sale that layaway became, once it is paid in full.'),
   ('stock_movements', 'member', 'owner', 'owner', '{}', 'created_by', 'rule_stock_movements', 'stocktake_correction (0040)',
    'Out with a live sale of the helper''s own, in with a live return of the helper''s own, out with a layaway the helper made and back with a cancelled one: each a product on the record''s lines, no more than its lines; opening stock only with a product the helper added, with the products right, once. Counts, losses, purchases, production, transfers, stocktakes and cancellings are the owner''s.'),
   ('purchases', 'owner', 'owner', 'owner', '{}', 'created_by', NULL, '', 'Purchases are the owner''s.'),
@@ -94,6 +94,15 @@ CREATE OR REPLACE FUNCTION app_private.kept_columns() RETURNS text[]
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
   SELECT ARRAY['updated_at', 'server_updated_at', 'owner_id', 'overspent', 'returned_over', 'serials_twice',
                'receipt_token', 'created_by']
+$$;
+
+-- What a helper wrote of a row, as the rules compare it: without what the backend keeps, and an
+-- empty text the same as none (a device fills an absent text in as empty when it writes the row
+-- again).
+CREATE OR REPLACE FUNCTION app_private.written_form(p_row jsonb) RETURNS jsonb
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT coalesce(jsonb_object_agg(e.key, CASE WHEN e.value = '""'::jsonb THEN 'null'::jsonb ELSE e.value END), '{}'::jsonb)
+  FROM jsonb_each(p_row - app_private.kept_columns()) e
 $$;
 
 -- ---------------------------------------------------------------------------------------------
@@ -262,18 +271,12 @@ BEGIN
            AND g.deleted_at IS NULL AND g.status IS DISTINCT FROM 'void') THEN
       RETURN 'not_allowed: A gift-card payment names a live card of the shop.';
     END IF;
-    IF v_pay.layaway_id IS NOT NULL THEN
-      SELECT * INTO v_layaway FROM public.layaways l WHERE l.business_id = v_pay.business_id AND l.id = v_pay.layaway_id;
-      -- A layaway made with its deposit reaches the backend after it, one table at a time.
-      IF v_layaway.id IS NOT NULL AND v_pay.direction = 'in'
-         AND (v_layaway.deleted_at IS NOT NULL OR v_layaway.status IS DISTINCT FROM 'open') THEN
-        RETURN 'not_allowed: Money goes into an open layaway.';
-      END IF;
-      IF v_pay.sale_id IS NOT NULL AND EXISTS (
-           SELECT 1 FROM public.sales s
-           WHERE s.business_id = v_pay.business_id AND s.id = v_pay.sale_id AND s.layaway_id IS DISTINCT FROM v_pay.layaway_id) THEN
-        RETURN 'not_allowed: A layaway''s payment belongs to no other sale than the one it became.';
-      END IF;
+    -- Money a till took towards a layaway another till had closed meanwhile came in all the
+    -- same: it is kept, and the cash-up expects it. It belongs to no sale but the layaway's own.
+    IF v_pay.layaway_id IS NOT NULL AND v_pay.sale_id IS NOT NULL AND EXISTS (
+         SELECT 1 FROM public.sales s
+         WHERE s.business_id = v_pay.business_id AND s.id = v_pay.sale_id AND s.layaway_id IS DISTINCT FROM v_pay.layaway_id) THEN
+      RETURN 'not_allowed: A layaway''s payment belongs to no other sale than the one it became.';
     END IF;
     RETURN NULL;
   END IF;
@@ -529,7 +532,7 @@ BEGIN
     v_old := to_jsonb(OLD);
     -- A copy sent again, one the sync rule kept out as older, or the backend's own mark:
     -- nothing the helper wrote changed.
-    IF v_new - app_private.kept_columns() = v_old - app_private.kept_columns() THEN
+    IF app_private.written_form(v_new) = app_private.written_form(v_old) THEN
       RETURN NULL;
     END IF;
     v_op := CASE WHEN (v_old -> 'deleted_at' = 'null'::jsonb) = (v_new -> 'deleted_at' = 'null'::jsonb) THEN 'change'
@@ -551,8 +554,8 @@ BEGIN
   END IF;
   IF v_op = 'change' AND v_rule.helper_columns IS NOT NULL THEN
     SELECT coalesce(array_agg(e.key ORDER BY e.key), '{}') INTO v_changed
-    FROM jsonb_each(v_new) e
-    WHERE e.value IS DISTINCT FROM v_old -> e.key AND e.key <> 'deleted_at' AND e.key <> ALL (app_private.kept_columns());
+    FROM jsonb_each(app_private.written_form(v_new)) e
+    WHERE e.value IS DISTINCT FROM coalesce(app_private.written_form(v_old) -> e.key, 'null'::jsonb) AND e.key <> 'deleted_at';
     IF NOT v_changed <@ v_rule.helper_columns THEN
       RAISE EXCEPTION 'owner_only' USING ERRCODE = '42501',
         DETAIL = format('A helper may not change %s of %s.', array_to_string(v_changed, ', '), TG_TABLE_NAME);
@@ -569,7 +572,7 @@ BEGIN
 END
 $$;
 
-REVOKE ALL ON FUNCTION app_private.kept_columns(), app_private.name_form(text), app_private.writer_name(text),
+REVOKE ALL ON FUNCTION app_private.kept_columns(), app_private.written_form(jsonb), app_private.name_form(text), app_private.writer_name(text),
   app_private.author_name_row(), app_private.customer_here(text, text), app_private.rule_customers(text, jsonb, jsonb),
   app_private.rule_customer_refs(text, jsonb, jsonb), app_private.layaway_sale_other(text, text, text),
   app_private.rule_sales(text, jsonb, jsonb), app_private.rule_payments(text, jsonb, jsonb),

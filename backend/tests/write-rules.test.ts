@@ -22,10 +22,13 @@ import { refusals } from "../../web/data/refusals";
 import { syncRefusalKey } from "../../web/data/scheduler/status";
 import { pullAll, pushOutbox } from "../../web/data/sync";
 import { resetDataForTests } from "../../web/data/testing/reset";
+import { saveCustomer } from "../../web/lib/customers";
 import { closeCashUp } from "../../web/lib/expenses/cash-up";
 import { saveExpense } from "../../web/lib/expenses/records";
 import { cancelLayaway, createLayaway, makeSale, payLayaway, recordReturn, sellGiftCard } from "../../web/lib/selling";
+import { saveProduct } from "../../web/lib/products/records";
 import { recordCount } from "../../web/lib/stocktake/write";
+import { createVariants } from "../../web/lib/variants";
 import { anonClient, caughtUp, env, joinAsHelper, newBusiness, record, serviceClient, signedIn, sql } from "./helpers";
 
 type Row = Record<string, unknown>;
@@ -581,7 +584,10 @@ describe("a helper's ordinary day", () => {
   const soda = (qty: number) => line(mine.product, qty, 60);
 
   it("lands, offline and pushed one table at a time: sales, returns, layaways made, paid off and cancelled, a card sold and spent, an expense, counts", async () => {
+    // A customer stored without the texts a device now writes as empty, edited by the helper.
+    const older = await must(owner, "customers", record(shop, { name: "Baraka", phone: "0722000999" }));
     const sync = await phoneOf(some);
+    await saveCustomer({ name: "Baraka Otieno", phone: "0722000999", notes: "" }, older.id as string);
     const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [soda(2)], paid: 120, method: "cash" });
     const back = await recordReturn({ sale_id: sale.id, items: [soda(1)], refund: 60, refund_method: "cash" });
     const { layaway: kept } = await createLayaway({ customer_id: mine.customer.id as string, items: [soda(1)], deposit: 20, method: "cash" });
@@ -589,6 +595,7 @@ describe("a helper's ordinary day", () => {
     const { sale: atOnce } = await createLayaway({ customer_id: mine.customer.id as string, items: [soda(1)], deposit: 60, method: "cash" });
     const { layaway: later1 } = await createLayaway({ customer_id: mine.customer.id as string, items: [soda(1)], deposit: 10, method: "mpesa", reference: "QWE" });
     await sync();
+    expect((await stored("customers", shop, older.id))?.name).toBe("Baraka Otieno");
     expect([await movements(sale.id), await movements(back.id), await movements(kept.id)]).toEqual([[["sale", -2]], [["return", 1]], [["layaway", -1], ["layaway", 1]]]);
     expect((await stored("layaways", shop, atOnce!.layaway_id))?.status).toBe("completed");
 
@@ -604,6 +611,23 @@ describe("a helper's ordinary day", () => {
     const byCard = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [soda(3)], paid: 0, method: "cash", gift_card: { id: card.id, amount: 180 } });
     await sync();
     expect(await movements(byCard.id)).toEqual([["sale", -3]]);
+  });
+
+  it("with the products right, brings in opening stock with the products the helper adds, once, and none for another's", async () => {
+    await setSettings({ ...(mine.business.settings as Row), helpers: { ...((mine.business.settings as Row).helpers as Row), [some.userId]: { name: "Akinyi", can: { products: true } } } });
+    try {
+      const sync = await phoneOf(some);
+      const maandazi = await saveProduct({ name: "Maandazi", base_unit: "pc", sell_price: 20, cost_price: 10, track_stock: true, units: [], level_prices: {} }, null, 40);
+      const [small] = await createVariants({ name: "Kanga", base_unit: "pc", sell_price: 500, cost_price: 300, track_stock: true, units: [], level_prices: {} }, [{ label: "Blue", stock: 6 }]);
+      await sync();
+      const opening = async (product: string) =>
+        (await sql<{ qty: string }>("SELECT qty::text FROM public.stock_movements WHERE business_id = $1 AND product_id = $2 AND reason = 'opening'", [shop, product])).map((m) => Number(m.qty));
+      expect([await opening(maandazi), await opening(small)]).toEqual([[40], [6]]);
+      expect(await write(some.client, "stock_movements", moveRow(shop, maandazi, 500, "opening", null))).toBe("not_allowed");
+      expect(await write(some.client, "stock_movements", moveRow(shop, mine.product.id, 500, "opening", null))).toBe("not_allowed");
+    } finally {
+      await setSettings({ ...(mine.business.settings as Row), helpers: { ...((mine.business.settings as Row).helpers as Row), [some.userId]: { name: "Akinyi" } } });
+    }
   });
 
   it("keeps a sale's stock movement waiting while the sale's payment could not be sent, and sends both later", async () => {
