@@ -24,12 +24,15 @@
 -- sessions are kept out of a shop's rows by row-level security before any of it.
 --
 -- Records of one act may reach the backend in one transaction in any order, or one table at a
--- time in the devices' push order (web/data/sync/push.ts), in which a sale, return, layaway
--- and card sale come before the stock movements, cards and payments that name them. The checks
--- that look at other records therefore run when the transaction commits (a deferred constraint
--- trigger), when every record the transaction brought is there. A caller that lands several
--- acts in one transaction and wants each judged on its own sets `SET CONSTRAINTS ALL IMMEDIATE`
--- at the end of each act's savepoint.
+-- time in the devices' push order (web/data/sync/push.ts): customers and products first, a
+-- sale's payments before the sale (the credit rule reads them), the sales, returns, layaways
+-- and production runs before the stock movements that follow them, a card's sale before the
+-- card. The checks that look at other records therefore run when the transaction commits (a
+-- deferred constraint trigger), when every record the transaction brought is there. A caller
+-- that lands several acts in one transaction and wants each judged on its own sets
+-- `SET CONSTRAINTS ALL IMMEDIATE` at the end of each act's savepoint. One table at a time, a
+-- card sold and spent on a till before it synced reaches the backend spent before it is sold:
+-- the spending is refused that once and lands with the next push, the card being there then.
 
 CREATE TABLE IF NOT EXISTS app_private.write_rules (
   table_name text PRIMARY KEY,
