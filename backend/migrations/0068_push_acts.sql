@@ -149,6 +149,8 @@ DECLARE
   v_code text;
   v_message text;
   v_detail text;
+  v_hint text;
+  v_at_table text;
   v_rows integer;
   v_i integer;
 BEGIN
@@ -218,6 +220,10 @@ BEGIN
       EXECUTE v_sql ->> v_table INTO v_stamp USING v_run;
       v_max := greatest(v_max, coalesce(v_stamp, ''));
     END LOOP;
+    -- The rules that look at other records wait for the end of the transaction (0074): they
+    -- are judged here, while a refusal can still be told apart by act.
+    SET CONSTRAINTS public.write_rules IMMEDIATE;
+    SET CONSTRAINTS public.write_rules DEFERRED;
     v_done := true;
   EXCEPTION WHEN OTHERS THEN
     v_done := false;
@@ -263,12 +269,23 @@ BEGIN
           v_all := v_all || (v_business || ':' || v_table || ':' || v_id);
         END IF;
       END LOOP;
+      -- Each act judged whole on its own, the rows it names among its own records.
+      v_table := NULL;
+      v_id := NULL;
+      SET CONSTRAINTS public.write_rules IMMEDIATE;
+      SET CONSTRAINTS public.write_rules DEFERRED;
       IF v_kept AND cardinality(v_all) > 0 THEN
         PERFORM app_private.forget_member_refusals(v_all);
       END IF;
       v_out := v_out || jsonb_build_array(jsonb_build_object('ok', true));
     EXCEPTION WHEN OTHERS THEN
-      GET STACKED DIAGNOSTICS v_code = RETURNED_SQLSTATE, v_message = MESSAGE_TEXT, v_detail = PG_EXCEPTION_DETAIL;
+      GET STACKED DIAGNOSTICS v_code = RETURNED_SQLSTATE, v_message = MESSAGE_TEXT, v_detail = PG_EXCEPTION_DETAIL,
+        v_hint = PG_EXCEPTION_HINT, v_at_table = TABLE_NAME;
+      IF v_table IS NULL AND v_at_table IN (SELECT jsonb_object_keys(v_tables)) THEN
+        -- A rule judged as the act ended names the record it refused (0074).
+        v_table := v_at_table;
+        v_id := substring(v_hint FROM '^Record (.+) of [a-z_]+\.$');
+      END IF;
       v_out := v_out || jsonb_build_array(jsonb_build_object(
         'ok', false, 'table', v_table, 'id', v_id, 'code', v_code, 'message', v_message));
       PERFORM app_private.keep_member_refusal(v_business, v_table, v_id, v_message, v_detail, v_rows);

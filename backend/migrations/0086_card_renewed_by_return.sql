@@ -1,7 +1,7 @@
 -- Value a return puts back on a gift card that has expired since could never be spent: the
 -- till gives such a card the end a card made at that moment gets (web/lib/selling/returns.ts),
 -- and a helper's till must be able to store it. So a helper may change a stored card in this
--- one way and no other (0033 refuses a helper every other change to a stored card):
+-- one way and no other (the table of 0074 refuses a helper every other change to a stored card):
 --   * nothing of the card but its end changes (the overspent mark is the backend's, 0042/0043,
 --     and worked out again whatever the device sends);
 --   * the card is live and active and had an end, and the new end is later (or none, where the
@@ -10,8 +10,8 @@
 --     by this helper (sent before the card: payments and returns go first);
 --   * the new end lies no further than the shop's validity from that moment, by the settings
 --     the helper's device may still hold (0031), with a day for the device's own time zone.
--- Money given back in cash instead stays the owner's (0050). Re-runnable; replaces
--- `owner_work_row` of 0033, whose other tables are judged as before.
+-- Money given back in cash instead stays the owner's (0050). The table of what a member writes
+-- (0074) asks this of a helper's change of a stored card. Re-runnable.
 
 CREATE OR REPLACE FUNCTION app_private.card_renewal_refusal(p_business text, p_old jsonb, p_new jsonb) RETURNS text
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
@@ -60,70 +60,3 @@ $$;
 
 REVOKE ALL ON FUNCTION app_private.card_renewal_refusal(text, jsonb, jsonb) FROM PUBLIC;
 
-CREATE OR REPLACE FUNCTION app_private.owner_work_row() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-DECLARE
-  v_new jsonb := to_jsonb(NEW);
-  v_old jsonb;
-  v_stored boolean;
-  v_refused boolean := false;
-BEGIN
-  IF NOT app_private.is_helper_here(NEW.business_id) THEN
-    RETURN NEW;
-  END IF;
-  IF TG_OP = 'INSERT' THEN
-    -- An upsert of a stored row is judged as the update it becomes.
-    EXECUTE format('SELECT EXISTS (SELECT 1 FROM public.%I t WHERE t.business_id = $1 AND t.id = $2)', TG_TABLE_NAME)
-      INTO v_stored USING NEW.business_id, NEW.id;
-    IF v_stored THEN
-      RETURN NEW;
-    END IF;
-  ELSE
-    IF app_private.kept_out(NEW.updated_at, OLD.updated_at) THEN
-      RETURN NEW;
-    END IF;
-    v_old := to_jsonb(OLD);
-    IF app_private.row_content(v_new) = app_private.row_content(v_old) THEN
-      RETURN NEW;
-    END IF;
-  END IF;
-  PERFORM app_private.note_contact(NEW.business_id);
-
-  CASE TG_TABLE_NAME
-    WHEN 'stock_movements' THEN
-      -- Movements are never changed; a helper's till writes those of selling, returns and
-      -- layaways, never a correction of the stock.
-      v_refused := v_old IS NOT NULL OR v_new ->> 'reason' IN ('adjust', 'loss', 'stocktake', 'purchase', 'void');
-    WHEN 'purchases' THEN
-      v_refused := true;
-    WHEN 'stocktakes' THEN
-      -- A helper counts; starting over, cancelling and approving are the owner's.
-      v_refused := v_old IS NOT NULL OR v_new ->> 'status' IS DISTINCT FROM 'counting'
-                   OR jsonb_typeof(v_new -> 'result') IS DISTINCT FROM 'null'
-                   OR jsonb_typeof(v_new -> 'approved_at') IS DISTINCT FROM 'null';
-    WHEN 'expenses', 'cash_ups' THEN
-      -- Each person's own: whoever first wrote the row.
-      v_refused := v_old IS NOT NULL AND (v_old ->> 'owner_id') IS DISTINCT FROM auth.uid()::text;
-    WHEN 'gift_cards' THEN
-      -- A helper sells a card with its sale (sent before the card); giving one away is the owner's.
-      -- A stored card a helper changes only by renewing it with a return's refund (card_renewal_refusal).
-      v_refused := CASE WHEN v_old IS NOT NULL THEN app_private.card_renewal_refusal(NEW.business_id, v_old, v_new) IS NOT NULL ELSE
-        NOT coalesce(app_private.json_number(v_new -> 'value') > 0, false)
-        OR NOT EXISTS (SELECT 1 FROM public.sales s
-                       WHERE s.business_id = NEW.business_id AND s.id = v_new ->> 'sale_id' AND s.kind = 'sale'
-                         AND s.status = 'open' AND s.deleted_at IS NULL
-                         AND s.total >= app_private.json_number(v_new -> 'value') - 0.005)
-        OR EXISTS (SELECT 1 FROM public.gift_cards g
-                   WHERE g.business_id = NEW.business_id AND g.sale_id = v_new ->> 'sale_id' AND g.id <> NEW.id) END;
-    ELSE
-      v_refused := false;
-  END CASE;
-  IF v_refused THEN
-    RAISE EXCEPTION 'owner_only' USING ERRCODE = '42501',
-      DETAIL = format('Only the owner does this to %s.', TG_TABLE_NAME);
-  END IF;
-  RETURN NEW;
-END
-$$;
-
-REVOKE ALL ON FUNCTION app_private.owner_work_row() FROM PUBLIC;

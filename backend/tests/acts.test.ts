@@ -241,6 +241,16 @@ describe("push_acts as hostile callers", { timeout: 120_000 }, () => {
     expect([await onBackend("sales", "id = $2", [allowed.sale.id]), await onBackend("payments", "sale_id = $2", [allowed.sale.id])]).toEqual([1, 1]);
   });
 
+  it("names the record a rule judged as the act ended, and keeps it for the owner: a movement with no sale behind it", async () => {
+    const sale = record(shop.business, { kind: "sale", status: "open", number: "INV-H20098", items: [sugar(1)], total: 100 });
+    const loose = record(shop.business, { product_id: SUGAR, qty: -10, reason: "sale", ref_id: randomUUID(), moved_at: Date.now() });
+    const whole = act(["payments", record(shop.business, { direction: "in", sale_id: sale.id, amount: 100, method: "cash" })], ["sales", sale]);
+    const { data } = await push(helper.client, whole, act(["stock_movements", loose]));
+    expect(data.acts).toEqual([{ ok: true }, { ok: false, table: "stock_movements", id: loose.id, code: "42501", message: "not_allowed" }]);
+    expect([await onBackend("sales", "id = $2", [sale.id]), await onBackend("stock_movements", "id = $2", [loose.id])]).toEqual([1, 0]);
+    expect(((await ownerLog()).data as { record_id: string }[]).map((r) => r.record_id)).toContain(loose.id);
+  });
+
   it("refuses tables it does not write and columns a table does not have, and writes nothing of them", async () => {
     const members = async () => (await sql("SELECT user_id FROM public.members WHERE business_id = $1", [shop.business])).length;
     const count = await members();

@@ -105,7 +105,13 @@ async function run(seed: number, offsets: number[]): Promise<Device[]> {
     const fields: Partial<Record<SyncTable, () => Record<string, unknown>>> = {
       customers: () => ({ name: `Mteja ${++n}`, phone: `07${String(n).padStart(8, "0")}` }),
       products: () => ({ name: `Bidhaa ${++n}`, sell_price: Math.round(next() * 50000) / 100 }),
-      sales: () => ({ number: `INV-${++n}`, total: Math.round(next() * 100000) / 100, items: [{ name: "Unga", qty: 1 + Math.floor(next() * 5) }] }),
+      // Quotes of items typed by hand, which any member writes at any price that adds up.
+      sales: () => {
+        const qty = 1 + Math.floor(next() * 5);
+        const price = Math.round(next() * 20000) / 100;
+        const total = Math.round(qty * price * 100) / 100;
+        return { kind: "quote", status: "open", number: `QUO-${++n}`, total, items: [{ product_id: null, name: "Unga", unit: "pc", factor: 1, qty, price, line_total: total }] };
+      },
       activity_log: () => ({ action: "sale", summary: `entry ${++n}`, at }),
     };
     const row = { id: randomUUID(), business_id: business, created_at: at, updated_at: at, deleted_at: null, ...fields[table]!() } as SyncRecord;
@@ -114,7 +120,10 @@ async function run(seed: number, offsets: number[]): Promise<Device[]> {
   };
 
   const change = async (d: Device, kind: "edit" | "delete") => {
-    const table = pick(EDITED);
+    // Deleting customers, products and sales and changing a sale are the owner's: a helper's
+    // screens only add and edit customers and products.
+    if (!d.owner && kind === "delete") return;
+    const table = pick(d.owner ? EDITED : EDITED.filter((t) => t !== "sales"));
     const rows = await d.db.syncTable(table).toArray();
     if (rows.length === 0) return create(d, table);
     const row = pick(rows);

@@ -119,8 +119,8 @@ beforeAll(async () => {
   }
 });
 
-/** What a hostile helper sends, each as the row it writes into the shop. */
-const attempts: [string, string, () => Record<string, unknown>][] = [
+/** What a hostile helper sends, each as the row it writes into the shop; `me` is the name the helper joined with. */
+const attempts: [string, string, (me: string) => Record<string, unknown>][] = [
   ["2,000 out in cash, tied to nothing", "payments", () => money(2000, { direction: "out" })],
   ["100,000 out in cash, tied to nothing", "payments", () => money(100000, { direction: "out" })],
   ["a refund of 90,000 against a paid sale of 1,000, without a return", "payments", () => money(90000, { direction: "out", sale_id: stored.paid.id })],
@@ -142,7 +142,8 @@ const attempts: [string, string, () => Record<string, unknown>][] = [
   ["the owner's expense deleted", "expenses", () => later(stored.expense, { deleted_at: Date.now() })],
   ["a second count of the day under the owner's name", "cash_ups", () => ({ ...stored.cashUp, id: randomUUID(), counted_cash: 9999, updated_at: Date.now() })],
   ["a count under the owner's name by another spelling", "cash_ups", () => record(shop, { day: today() - DAY, person: " mama wanjiru", opening_float: 0, counted_cash: 9999, counted_mpesa: null, note: "", closed_at: Date.now(), created_by: " mama wanjiru" })],
-  ["a count of one person saved as another's", "cash_ups", () => record(shop, { day: today() - 2 * DAY, person: "Akinyi", opening_float: 0, counted_cash: 1, counted_mpesa: null, note: "", closed_at: Date.now(), created_by: "Juma" })],
+  // The writer's name is the caller's own whatever the row says; the person counted is another helper.
+  ["a count of one person saved as another's", "cash_ups", (me) => record(shop, { day: today() - 2 * DAY, person: me === "Juma" ? "Akinyi" : "Juma", opening_float: 0, counted_cash: 1, counted_mpesa: null, note: "", closed_at: Date.now(), created_by: me })],
   ["the owner's delivery removed", "deliveries", () => later(stored.delivery, { deleted_at: Date.now() })],
   ["the owner's booking deleted", "appointments", () => later(stored.booking, { deleted_at: Date.now() })],
 ];
@@ -150,9 +151,9 @@ const attempts: [string, string, () => Record<string, unknown>][] = [
 describe("hostile helpers", () => {
   it("are refused money out from nothing, inflated returns, changed expenses, counts in another's name and removals, and change nothing", async () => {
     const before = await snapshot();
-    for (const [who, caller] of [["helper without rights", none], ["helper with the default rights", some]] as const) {
+    for (const [who, caller, me] of [["helper without rights", none, "Juma"], ["helper with the default rights", some, "Akinyi"]] as const) {
       for (const [what, table, row] of attempts) {
-        const message = await write(caller.client, table, row());
+        const message = await write(caller.client, table, row(me));
         expect({ who, what, code: message }).toEqual({ who, what, code: expect.stringMatching(/^(not_allowed|owner_only)$/) });
         expect({ who, what, translated: syncRefusalKey(message!) !== null }).toEqual({ who, what, translated: true });
       }
@@ -175,7 +176,7 @@ describe("hostile helpers", () => {
   it("leave the owner free to do the same", async () => {
     for (const [what, table, row] of attempts) {
       if (what === "money in and out at once") continue;
-      expect(await write(owner.client, table, row()), what).toBeNull();
+      expect(await write(owner.client, table, row("Mama Wanjiru")), what).toBeNull();
     }
   });
 });

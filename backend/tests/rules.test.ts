@@ -117,7 +117,7 @@ describe("RPC functions", () => {
     const again = await (await signedIn("late")).client.rpc("accept_invite", { p_code: code, p_name: "Late" });
     expect(again.error?.message).toContain("invalid_code");
     // The helper now works in the business but has no owner rights.
-    expect((await helper.client.from("sales").upsert([record(biz, { number: "INV-AB0001", total: 100 })])).error).toBeNull();
+    expect((await helper.client.from("customers").upsert([record(biz, { name: "Amina" })])).error).toBeNull();
     expect((await helper.client.rpc("create_invite", { p_business: biz })).error).toMatchObject({ code: "42501" });
     const { data: members } = await owner.client.from("members").select("user_id, role, display_name").eq("business_id", biz).order("role");
     expect(members).toEqual([

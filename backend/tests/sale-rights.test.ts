@@ -81,18 +81,21 @@ describe("the prices right on the backend", () => {
     expect(await write(owner.client, "sales", sale([line(41)]))).toBeNull();
   });
 
-  it("keeps an owner's price: a quote's lines, and the lines of a stored sale the helper re-sends", async () => {
+  it("keeps an owner's price: a quote's lines, sold by the helper with the quote's lines unchanged, and no line added", async () => {
     await setRights(undefined);
     const quote = sale([line(45)], { kind: "quote", number: "QUO-HS0001" });
     expect(await write(owner.client, "sales", quote)).toBeNull();
     expect(await write(helper.client, "sales", sale([line(45)]))).toBeNull();
 
-    const owners = sale([line(42)]);
+    // A helper changes a stored sale only by selling an open quote, whose lines stay the owner's.
+    const owners = sale([line(42)], { kind: "quote", number: "QUO-HS0002" });
     expect(await write(owner.client, "sales", owners)).toBeNull();
+    const sold = sale([line(42)]);
+    expect(await write(helper.client, "sales", sold)).toBeNull();
     const later = Date.now() + 1000;
-    expect(await write(helper.client, "sales", { ...owners, notes: "wrapped", updated_at: later })).toBeNull();
-    expect(await write(helper.client, "sales", { ...owners, items: [line(42), line(41)], updated_at: later + 1 })).toMatch(/not_allowed/);
-    expect((await storedSale(owners.id))?.notes).toBe("wrapped");
+    expect(await write(helper.client, "sales", { ...owners, status: "converted", converted_sale_id: sold.id, updated_at: later })).toBeNull();
+    expect(await write(helper.client, "sales", { ...owners, status: "converted", converted_sale_id: sold.id, items: [line(42), line(41)], updated_at: later + 1 })).toMatch(/not_allowed/);
+    expect((await storedSale(owners.id))?.status).toBe("converted");
   });
 
   it("stores a sale at the price the helper's phone had not yet heard was replaced, and not once it has, whatever its times", async () => {

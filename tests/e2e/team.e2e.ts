@@ -35,6 +35,24 @@ describe("helpers and their rights", () => {
     expect((await client.from("products").upsert([product])).error).toBeNull();
 
     const { page: helper } = await site.profile();
+    // Joining under the owner's name is refused in the app's own words: cash-ups follow names.
+    await owner.goto(`${site.url}/more/team`);
+    await owner.getByRole("button", { name: "Alika msaidizi" }).click();
+    const first = (await owner.getByTestId("invite-code").textContent({ timeout: within(30_000) }))!.trim();
+    for (const [width, height] of [[390, 844], [1366, 768]]) {
+      await helper.setViewportSize({ width, height });
+      await helper.goto(`${site.url}/app`);
+      await helper.getByRole("button", { name: "Anzisha duka" }).click();
+      await helper.getByRole("button", { name: /Ninafanya kazi dukani/ }).click();
+      await helper.getByRole("button", { name: /Jiunge kwa msimbo wa mwaliko/ }).click();
+      await helper.getByLabel("Msimbo wa mwaliko").fill(first);
+      await helper.getByLabel("Jina lako").fill(" mama AMINA ");
+      await helper.getByRole("button", { name: "Jiunge na duka" }).click();
+      await helper.getByText("Mtu mwingine dukani tayari anatumia jina hilo.", { exact: false }).waitFor({ timeout: within(30_000) });
+      await wholePageShot(helper, `team-join-name-taken-${width}.png`);
+    }
+    await helper.goto(`${site.url}/app`);
+    await helper.getByRole("button", { name: "Anzisha duka" }).click();
     const code = await helperJoins(site, owner, helper, "Juma");
     expect(code).toMatch(/^\S{6,}$/);
     expect(await owner.getByRole("link", { name: "Tuma kwa WhatsApp" }).getAttribute("href")).toContain(encodeURIComponent(code));

@@ -129,6 +129,15 @@ interface MemberRow {
   business_id: string;
   role: string;
   created_at?: string;
+  display_name?: string;
+}
+
+/**
+ * The name a helper's records are written under: the one the backend keeps for the member (the
+ * name they joined with, at most 60 characters), which the backend holds a helper's rows to.
+ */
+export function memberName(name: unknown): string {
+  return Array.from(typeof name === "string" ? name.trim() : "").slice(0, 60).join("").trim();
 }
 
 /** The membership the device links to: its own business, else the one the account owns, else the oldest. */
@@ -147,7 +156,7 @@ export async function linkMembership(): Promise<LinkResult> {
   const { data: auth } = await client.auth.getSession();
   const userId = auth.session?.user?.id;
   if (!userId) throw new Error(NOT_SIGNED_IN);
-  const { data, error } = await client.from("members").select("business_id, role, created_at").eq("user_id", userId);
+  const { data, error } = await client.from("members").select("business_id, role, created_at, display_name").eq("user_id", userId);
   if (error) throw new Error(error.message);
   const rows = (data ?? []) as MemberRow[];
   const stored = await getMeta("business_id");
@@ -159,6 +168,9 @@ export async function linkMembership(): Promise<LinkResult> {
     await setMeta("role", role);
     await keepDeviceUser(userId);
   } else await rehomeLocalData(chosen.business_id, role, userId);
+  // A helper writes under their own name, whoever used this device before.
+  const name = memberName(chosen.display_name);
+  if (role === "helper" && name) await setMeta("user_name", name);
   return { kind: "linked", role };
 }
 
@@ -192,7 +204,7 @@ export async function acceptInvite(code: string, name: string): Promise<void> {
   const { data, error } = await client.rpc("accept_invite", { p_code: code, p_name: name });
   if (error) throw new Error(error.message);
   await rehomeLocalData(String(data), "helper");
-  await setMeta("user_name", name.trim());
+  await setMeta("user_name", memberName(name));
 }
 
 export async function listMembers(businessId: string): Promise<Member[]> {

@@ -2,6 +2,7 @@
 // even empty, replaces it: that is how a form clears an e-mail, and how a helper's save (which
 // never sends the price level or credit limit) leaves them as the owner set them.
 import { currentDb } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
 import { logActivity, translateForLog } from "../activity";
 import { roundMoney } from "../money";
@@ -26,6 +27,8 @@ function cleanCustom(map: Record<string, string>): Record<string, string> {
 
 /** Saves a new customer, or changes the one with `id` (live or deleted); answers the id. */
 export async function saveCustomer(input: CustomerInput, id?: string | null): Promise<string> {
+  // A customer's price level and credit limit are the owner's to give (the form sends them only then).
+  if (input.price_level !== undefined || input.credit_limit !== undefined) await requireOwner();
   const ctx = await writeContext();
   return writeTransaction(async () => {
     const stored = id ? ((await currentDb().customers.get(id)) as Customer | undefined) : undefined;
@@ -45,8 +48,9 @@ export async function saveCustomer(input: CustomerInput, id?: string | null): Pr
   });
 }
 
-/** Marks a live customer deleted; their sales and payments stay as they are. */
+/** Marks a live customer deleted; their sales and payments stay as they are. Deleting is the owner's. */
 export async function deleteCustomer(id: string): Promise<void> {
+  await requireOwner();
   const ctx = await writeContext();
   await writeTransaction(async () => {
     const customer = (await currentDb().customers.get(id)) as Customer | undefined;

@@ -2,7 +2,7 @@
 // leaves none of it written. Within it the rows go in steps, so the screen can show how far it got.
 import { currentBusiness } from "../../data/business";
 import { currentDb } from "../../data/db";
-import { requireRight } from "../../data/right-check";
+import { requireOwner, requireRight } from "../../data/right-check";
 import { baseFields, putRecord, queuedWritesDone, writeContext, writeTransaction, type WriteContext } from "../../data/writer";
 import { logActivity, translateForLog } from "../activity";
 import { formatMoney, roundMoney } from "../money";
@@ -73,6 +73,9 @@ async function updateProduct(ctx: WriteContext, product: Product, price: number,
     const counted = product.track_stock;
     const change = counted ? roundMoney(qty - (await stockOnHand(product.id))) : qty;
     if (change !== 0) {
+      // Counting or adding the stock of a product already on the list is the owner's: a helper's
+      // opening stock comes only with a product the helper adds.
+      await requireOwner();
       await addMovement(ctx, { product_id: product.id, qty: change, reason: counted ? "adjust" : "opening", ref_id: null, note: "" });
     }
   }

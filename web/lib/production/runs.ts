@@ -30,6 +30,7 @@ export interface ProductionRun {
 
 /** Records `batches` batches of a live product's recipe; a deleted product is not made any more. */
 export async function saveProductionRun(productId: string, batches: number, note: string): Promise<ProductionRun> {
+  await requireOwner();
   const ctx = await writeContext();
   return writeTransaction(async () => {
     const db = currentDb();

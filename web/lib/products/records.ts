@@ -1,7 +1,7 @@
 // Writing products. Every price that reaches the database is rounded to the cent here, whoever
 // calls: a price list or a bulk unit worked out as price × factor would otherwise store
 // fractions of a cent that no till can give back.
-import { requireRight } from "../../data/right-check";
+import { requireOwner, requireRight } from "../../data/right-check";
 import { currentBusiness } from "../../data/business";
 import { currentDb } from "../../data/db";
 import { baseFields, putRecord, putRecords, queuedWritesDone, softDelete, writeContext, writeTransaction } from "../../data/writer";
@@ -105,9 +105,9 @@ export async function saveProduct(fields: ProductFields, id?: string | null, ope
   });
 }
 
-/** Marks a live product deleted; its movements, sales and purchases stay as they are. */
+/** Marks a live product deleted; its movements, sales and purchases stay as they are. Removing one is the owner's. */
 export async function deleteProduct(id: string): Promise<void> {
-  await requireRight("products");
+  await requireOwner();
   const ctx = await writeContext();
   await writeTransaction(async () => {
     const product = (await currentDb().products.get(id)) as Product | undefined;

@@ -1,4 +1,5 @@
 import { currentDb } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, softDelete, writeContext, writeTransaction } from "../../data/writer";
 import type { Payment } from "../selling/types";
 import type { Purchase, Supplier, SupplierFields } from "./types";
@@ -7,6 +8,7 @@ const trimmed = (v: unknown) => String(v ?? "").trim();
 
 /** Saves a new supplier, or the one with `id` (a deleted one too, as the sync may bring it back). */
 export async function saveSupplier(fields: SupplierFields, id?: string): Promise<string> {
+  await requireOwner();
   const ctx = await writeContext();
   return writeTransaction(async () => {
     const existing = id ? ((await currentDb().suppliers.get(id)) as Supplier | undefined) : undefined;
@@ -24,6 +26,7 @@ export async function saveSupplier(fields: SupplierFields, id?: string): Promise
 
 /** Hides the supplier; its purchases and payments stay as they were. */
 export async function deleteSupplier(id: string): Promise<void> {
+  await requireOwner();
   const ctx = await writeContext();
   await softDelete("suppliers", id, ctx.now);
 }

@@ -1,4 +1,5 @@
 import { currentDb, documentNumber } from "../../data/db";
+import { requireOwner } from "../../data/right-check";
 import { baseFields, putRecord, writeContext, writeTransaction } from "../../data/writer";
 import { roundMoney } from "../money";
 import type { Sale } from "./types";
@@ -14,6 +15,7 @@ export interface OpeningRow {
 
 /** Debts carried over from a paper book; each becomes an opening balance owed since its date. */
 export async function importOpeningBalances(rows: OpeningRow[]): Promise<number> {
+  await requireOwner();
   const ctx = await writeContext();
   return writeTransaction(async () => {
     const db = currentDb();

@@ -9,10 +9,12 @@ import { NOT_ALLOWED, OWNER_ONLY } from "../../data/right-check";
 import { deleteAppointment } from "../bookings/records";
 import { deleteDelivery } from "../deliveries/records";
 import { AMOUNT_REQUIRED, deleteExpense, saveExpense } from "../expenses/records";
-import { voidProductionRun } from "../production";
-import { savePurchase, voidPurchase } from "../purchasing";
+import { deleteCustomer, saveCustomer } from "../customers";
+import { saveProductionRun, voidProductionRun } from "../production";
+import { deleteProduct } from "../products/records";
+import { deleteSupplier, saveSupplier, savePurchase, voidPurchase } from "../purchasing";
 import {
-  cancelPayment, createLayaway, editPayment, editQuote, issueGiftCard, makeSale, recordReturn, recordSupplierPayment,
+  cancelPayment, createLayaway, editPayment, editQuote, importOpeningBalances, issueGiftCard, makeSale, recordReturn, recordSupplierPayment,
   sellGiftCard, undoReturn, voidGiftCard, voidSale, type SaleLine,
 } from "./index";
 import { customer, dump, openShop, seed } from "./testing/fixture";
@@ -67,11 +69,20 @@ describe("the owner's own work", () => {
       ["delete someone else's expense", () => deleteExpense("exp-1")],
       ["remove a delivery", () => deleteDelivery("del-1")],
       ["delete a booking", () => deleteAppointment("book-1")],
+      ["give a customer a credit limit", () => saveCustomer({ name: "Achieng", phone: "", notes: "", credit_limit: 5000 }, customer.id)],
+      ["add a supplier", () => saveSupplier({ name: "Kapa" })],
+      ["remove a supplier", () => deleteSupplier("sup-1")],
+      ["load debts from a paper book", () => importOpeningBalances([{ name: "Baraka", phone: "", amount: 500, note: "", owed_since: null }])],
+      ["remove a product", () => deleteProduct("p-sugar")],
+      ["delete a customer", () => deleteCustomer(customer.id)],
     ];
     await as("helper");
     const before = await dump();
     for (const [what, act] of work) await expect(act(), what).rejects.toThrow(OWNER_ONLY);
+    await expect(saveProductionRun("p-tray", 1, ""), "record production").rejects.toThrow(OWNER_ONLY);
     expect(await dump()).toEqual(before);
+    // A helper keeps a customer's name and phone up to date.
+    await saveCustomer({ name: "Achieng Otieno", phone: "0712000111", notes: "" }, customer.id);
     // Once saved, a helper's own expense is the owner's to change or delete too.
     const own = await saveExpense({ category: "transport", amount: 300, method: "cash" });
     const saved = await dump();

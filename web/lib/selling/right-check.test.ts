@@ -9,7 +9,7 @@ import { addProducts, deleteProduct, saveProduct } from "../products/records";
 import { deleteExpense, saveExpense } from "../expenses/records";
 import { editQuote, makeSale, type SaleLine } from "./index";
 import { customer, openShop } from "./testing/fixture";
-import { NOT_ALLOWED } from "../../data/right-check";
+import { NOT_ALLOWED, OWNER_ONLY } from "../../data/right-check";
 
 const tray = { product_id: "p-tray", name: "Tray", unit: "pc", factor: 1, qty: 1, price: 200, line_total: 200 };
 const sale = (paid: number) => makeSale({ kind: "sale", customer_id: customer.id, customer_name: "Achieng", items: [tray], paid, method: "cash" });
@@ -30,10 +30,12 @@ describe("rights where records are written", () => {
     await asHelper(undefined);
     await expect(saveProduct({ name: "Soap" })).rejects.toThrow(NOT_ALLOWED);
     await expect(addProducts([{ name: "Soap" }])).rejects.toThrow(NOT_ALLOWED);
-    await expect(deleteProduct("p-tray")).rejects.toThrow(NOT_ALLOWED);
+    await expect(deleteProduct("p-tray")).rejects.toThrow(OWNER_ONLY);
     expect(await currentDb().products.where("name").equals("Soap").count()).toBe(0);
     await asHelper({ products: true });
     expect(await saveProduct({ name: "Soap" })).toBeTruthy();
+    // Removing a product is the owner's, with the right or without.
+    await expect(deleteProduct("p-tray")).rejects.toThrow(OWNER_ONLY);
     await setMeta("role", "owner");
     await asHelper({ products: false });
     await setMeta("role", "owner");

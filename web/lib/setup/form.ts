@@ -82,8 +82,9 @@ export function backFromNew(signedIn: boolean, byHelper: boolean): "join" | "hel
  * The message key of a failed join, or null when the backend's own text is to be shown
  * (only on an account's join step; the helper's path always answers with its own words).
  */
-export function joinFailureKey(message: string, helperPath: boolean): "inviteInvalid" | "helperJoinAlready" | "helperJoinFailed" | null {
+export function joinFailureKey(message: string, helperPath: boolean): "inviteInvalid" | "inviteNameTaken" | "helperJoinAlready" | "helperJoinFailed" | null {
   if (message.includes("invalid_code")) return "inviteInvalid";
+  if (message.includes("name_taken")) return "inviteNameTaken";
   if (helperPath) return message.includes("already_member") ? "helperJoinAlready" : "helperJoinFailed";
   return null;
 }

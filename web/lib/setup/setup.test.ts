@@ -145,5 +145,7 @@ describe("business form", () => {
     expect(joinFailureKey("Failed to fetch", true)).toBe("helperJoinFailed");
     expect(joinFailureKey("invalid_code", false)).toBe("inviteInvalid");
     expect(joinFailureKey("already_member", false)).toBeNull();
+    expect(joinFailureKey("name_taken", true)).toBe("inviteNameTaken");
+    expect(joinFailureKey("name_taken", false)).toBe("inviteNameTaken");
   });
 });

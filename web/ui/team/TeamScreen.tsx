@@ -304,7 +304,7 @@ function JoinAnotherShop({ helper }: { helper: boolean }) {
       navigate("/app", { replace: true });
     } catch (e) {
       const text = errorText(e);
-      setError(text.includes("invalid_code") ? t("inviteInvalid") : text);
+      setError(text.includes("invalid_code") ? t("inviteInvalid") : text.includes("name_taken") ? t("inviteNameTaken") : text);
     } finally {
       setBusy(false);
     }
