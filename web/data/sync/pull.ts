@@ -152,12 +152,18 @@ async function pullInBurst(remote: Remote, businessId: string, table: SyncTable,
 }
 
 /**
- * Pulls every table, six at a time. A failing table does not stop the others; afterwards the
- * first failure recorded is raised. With `notes`, the records the pulled rows name are noted
- * for the work after the pull (notes.ts).
+ * Pulls every table but those in `leave`, six at a time. A failing table does not stop the
+ * others; afterwards the first failure recorded is raised. With `notes`, the records the pulled
+ * rows name are noted for the work after the pull (notes.ts).
  */
-export async function pullAll(remote: Remote, businessId: string, db: ShopDatabase = currentDb(), notes: readonly PullNotes[] = []): Promise<number> {
-  const queue: SyncTable[] = [...syncTables];
+export async function pullAll(
+  remote: Remote,
+  businessId: string,
+  db: ShopDatabase = currentDb(),
+  notes: readonly PullNotes[] = [],
+  leave: ReadonlySet<SyncTable> = new Set(),
+): Promise<number> {
+  const queue: SyncTable[] = syncTables.filter((t) => !leave.has(t));
   const failures: unknown[] = [];
   let total = 0;
   // One change mark for the whole pull, however many pages of history it brings.
