@@ -1,5 +1,5 @@
--- A copy of a record that a device sends again keeps the place in time the backend gave it the
--- first time. Re-runnable.
+-- A time brought down keeps its place in time: after the copy it replaces, and, for a copy that
+-- a device sends again, where the backend put it the first time. Re-runnable.
 --
 -- A time further ahead of the backend's clock than the allowance is brought down to the
 -- backend's time of arrival (0006). A device whose clock is that far ahead and that has not yet
@@ -40,6 +40,12 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$ SELECT 90 * 8
 -- The time the backend believes for a copy of (p_table, p_business, p_id) sent with `p_sent`:
 -- the time given to the same copy before; else, for a time beyond the allowance, the backend's
 -- time now, noted for the next arrival of this copy; else the time as sent.
+--
+-- A time brought down still comes after the stored copy. That copy may carry a time ahead of
+-- the backend's clock, within the allowance (a till a few minutes fast), and the device, whose
+-- time is beyond it, wrote after every copy it had seen: brought down to now, its void of a sale
+-- that till made would lose to the sale. (Its time says it is the later one, as a time beyond
+-- the allowance says of every stored copy: the device is taken to act now, after them all.)
 CREATE OR REPLACE FUNCTION app_private.arrival_ms(p_table text, p_business text, p_id text, p_sent numeric, p_row jsonb)
 RETURNS numeric
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
@@ -47,6 +53,7 @@ DECLARE
   v_now numeric := app_private.now_ms();
   v_content text := md5(app_private.row_content(p_row)::text);
   v_kept numeric;
+  v_stored numeric;
 BEGIN
   SELECT t.kept_ms INTO v_kept FROM app_private.times_brought_down t
   WHERE t.table_name = p_table AND t.business_id = p_business AND t.id = p_id AND t.sent_ms = p_sent AND t.content = v_content;
@@ -56,11 +63,21 @@ BEGIN
   IF p_sent <= v_now + app_private.clock_allowance_ms() THEN
     RETURN p_sent;
   END IF;
+  IF p_table = 'businesses' THEN
+    SELECT b.updated_at INTO v_stored FROM public.businesses b WHERE b.id = p_id;
+  ELSE
+    EXECUTE format('SELECT r.updated_at FROM public.%I r WHERE r.business_id = $1 AND r.id = $2', p_table)
+      INTO v_stored USING p_business, p_id;
+  END IF;
+  v_kept := greatest(v_now, least(coalesce(v_stored, 0) + 1, v_now + app_private.clock_allowance_ms()));
   DELETE FROM app_private.times_brought_down t
   WHERE t.business_id = p_business AND t.kept_ms < v_now - app_private.brought_down_kept_ms();
-  INSERT INTO app_private.times_brought_down (table_name, business_id, id, sent_ms, content, kept_ms)
-  VALUES (p_table, p_business, p_id, p_sent, v_content, v_now);
-  RETURN v_now;
+  -- Two pushes of one copy at once (two tabs) give it one time.
+  INSERT INTO app_private.times_brought_down AS t (table_name, business_id, id, sent_ms, content, kept_ms)
+  VALUES (p_table, p_business, p_id, p_sent, v_content, v_kept)
+  ON CONFLICT (table_name, business_id, id, sent_ms, content) DO UPDATE SET kept_ms = t.kept_ms
+  RETURNING t.kept_ms INTO v_kept;
+  RETURN v_kept;
 END
 $$;
 
