@@ -57,7 +57,9 @@ const CLOCKS: [string, number][] = [
   ["2 h slow", -120 * MINUTE],
 ];
 
-describe("a till beside one whose clock is right", { timeout: 300_000 }, () => {
+// Never tried again: a fault of stamps may show on one run in a few, and a second try that
+// passes would hide it.
+describe("a till beside one whose clock is right", { timeout: 300_000, retry: 0 }, () => {
   it.each(CLOCKS)("%s: what it sent unanswered before it knew its clock never undoes a later act; once it knows, its own acts after a pull are whole", async (_, offset) => {
     const shop = await shopWithTills([0, { offset, measured: false }], owner);
     await shop.on(RIGHT);
