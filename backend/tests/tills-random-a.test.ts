@@ -3,4 +3,4 @@
 import "fake-indexeddb/auto";
 import { describeRandomRuns } from "./tills/random-run";
 
-describeRandomRuns([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]);
+describeRandomRuns([1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);

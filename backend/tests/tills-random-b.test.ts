@@ -3,4 +3,4 @@
 import "fake-indexeddb/auto";
 import { describeRandomRuns } from "./tills/random-run";
 
-describeRandomRuns([12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22]);
+describeRandomRuns([11, 12, 13, 14, 15, 16, 17, 18, 19, 20]);

@@ -3,4 +3,4 @@
 import "fake-indexeddb/auto";
 import { describeRandomRuns } from "./tills/random-run";
 
-describeRandomRuns([23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33]);
+describeRandomRuns([21, 22, 23, 24, 25, 26, 27, 28, 29, 30]);

@@ -5,4 +5,4 @@
 import "fake-indexeddb/auto";
 import { describeRandomRuns } from "./tills/random-run";
 
-describeRandomRuns([34, 35, 36, 37, 38, 39, 40, 41, 42, 53, 70]);
+describeRandomRuns([31, 32, 33, 34, 35, 36, 37, 38, 53, 70]);

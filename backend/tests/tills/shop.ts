@@ -192,12 +192,6 @@ function byId(a: { id: string }, b: { id: string }): number {
   return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
 }
 
-/** The rows of `table` that till `i` holds, by id. */
-export async function tillRows(shop: Shop, i: number, table: SyncTable): Promise<SyncRecord[]> {
-  await shop.on(i);
-  return (await currentDb().syncTable(table).toArray()).sort(byId);
-}
-
 /** The rows of `table` the backend holds for the shop, as a device stores them, by id. */
 export async function backendRows(business: string, table: SyncTable): Promise<SyncRecord[]> {
   const rows = await sql<{ r: Record<string, unknown> }>(
@@ -209,12 +203,13 @@ export async function backendRows(business: string, table: SyncTable): Promise<S
 
 /** Every till holds what the backend holds, record for record, with nothing left to send. */
 export async function expectEveryTillAsBackend(shop: Shop, label = ""): Promise<void> {
-  for (const table of syncTables) {
-    const kept = await backendRows(shop.business, table);
-    for (const [i] of shop.tills.entries()) expect(await tillRows(shop, i, table), `${table} on till ${i + 1} ${label}`).toEqual(kept);
-  }
+  const kept = new Map<SyncTable, SyncRecord[]>();
+  for (const table of syncTables) kept.set(table, await backendRows(shop.business, table));
   for (const [i] of shop.tills.entries()) {
     await shop.on(i);
+    for (const table of syncTables) {
+      expect((await currentDb().syncTable(table).toArray()).sort(byId), `${table} on till ${i + 1} ${label}`).toEqual(kept.get(table));
+    }
     expect(await currentDb().outbox.count(), `outbox of till ${i + 1} ${label}`).toBe(0);
   }
 }
