@@ -17,7 +17,7 @@ import { baseFields, putRecords, writeContext, writeTransaction } from "../../we
 import { makeSale, voidSale } from "../../web/lib/selling";
 import { saveHelper } from "../../web/lib/team/helpers";
 import { anonClient, caughtUp, joinAsHelper, newBusiness, record, signedIn, sql } from "./helpers";
-import { backendRows, CUSTOMER, expectEveryTillAsBackend, shopWithTills, SUGAR, sugar, tillRows, type Shop } from "./tills/shop";
+import { backendRows, CUSTOMER, expectEveryTillAsBackend, shopWithTills, SUGAR, sugar, tillOf, tillRows, type Shop } from "./tills/shop";
 
 type Who = Awaited<ReturnType<typeof signedIn>>;
 
@@ -31,7 +31,7 @@ let helper: Who;
 /** The helper's till: a phone of its own, signed in to the helper's account, with the shop pulled. */
 async function addHelperTill(): Promise<void> {
   const name = `tellimoro-shop-helper-${shop.business.slice(0, 8)}`;
-  shop.tills.push({ name, offset: 0, remote: createRemote(helper.client, () => vi.getRealSystemTime()) });
+  shop.tills.push(tillOf(name, 0, helper.client));
   await shop.on(HELPER);
   for (const table of syncTables) await currentDb().syncTable(table).clear();
   await currentDb().outbox.clear();

@@ -1,7 +1,8 @@
-// Three tills of one shop whose clocks are right, 20 s fast and 20 s slow: each act that two
-// tills may do to one record (one after the other, or both before either syncs), through the
-// project's writers and sync engine against the backend. Once all have synced, every act is
-// whole and every till holds what the backend holds, whichever clock acted last.
+// Three tills of one shop whose clocks are right, 20 s fast and 20 s slow (the fast one has
+// measured its clock at a push, the slow one has not): each act that two tills may do to one
+// record (one after the other, or both before either syncs), through the project's writers and
+// sync engine against the backend, each in a page opened afresh. Once all have synced, every act
+// is whole and every till holds what the backend holds, whichever clock acted last.
 import "fake-indexeddb/auto";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { currentDb } from "../../web/data/db";
@@ -32,7 +33,7 @@ let shop: Shop;
 
 beforeAll(async () => {
   vi.useFakeTimers({ toFake: ["Date"] });
-  shop = await shopWithTills([0, 20_000, -20_000]);
+  shop = await shopWithTills([0, { offset: 20_000, measured: true }, -20_000]);
 });
 afterAll(() => vi.useRealTimers());
 
@@ -62,16 +63,26 @@ async function sellCash(qty: number): Promise<Sale> {
   return makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [sugar(qty)], paid: qty * 100, method: "cash" });
 }
 
-describe("acts of tills whose clocks disagree", { timeout: 300_000 }, () => {
-  it("a sale voided by a till whose clock is behind is voided, its stock back, on every till", async () => {
+// Never tried again: the tills share one shop, so a second try starts from what the first left.
+describe("acts of tills whose clocks disagree", { timeout: 300_000, retry: 0 }, () => {
+  it.each([
+    ["behind", SLOW],
+    ["ahead", FAST],
+  ])("a sale voided by a till whose clock is %s is voided, its stock back and its payment gone, on every till", async (_, till) => {
     const before = await onEveryTill(sugarOnHand);
     await shop.on(RIGHT);
     const sale = await sellCash(2);
     await shop.syncAll();
-    await shop.on(SLOW);
+    await shop.on(till);
     await voidSale(sale.id);
-    await settled("void on the slow till");
-    expect(await onEveryTill(async () => [(await rows("sales")).find((s) => s.id === sale.id)!.status, await sugarOnHand()])).toEqual(["void", before]);
+    await settled("void");
+    expect(
+      await onEveryTill(async () => [
+        (await rows("sales")).find((s) => s.id === sale.id)!.status,
+        await sugarOnHand(),
+        (await rows("payments")).filter((p) => p.sale_id === sale.id && p.deleted_at == null).length,
+      ]),
+    ).toEqual(["void", before, 0]);
   });
 
   it("a layaway paid off on the slow till after the fast one took a part is completed, its sale standing", async () => {

@@ -1,5 +1,5 @@
-// Seeded runs of three tills with clocks up to ten minutes off (tills/random-run.ts); the seeds
-// are shared between two files, which run side by side.
+// Seeded runs of three tills whose clocks are off, measured or not (tills/random-run.ts); the
+// seeds are shared between four files, which run side by side.
 import "fake-indexeddb/auto";
 import { describeRandomRuns } from "./tills/random-run";
 

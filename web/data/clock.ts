@@ -10,17 +10,19 @@ import type { ShopDatabase } from "./db";
 // otherwise one millisecond past the greatest stamp this database has seen, its own stamps and
 // every row it pulled. Where the greatest ran ahead of the device's clock it is kept in meta
 // (`CLOCK_KEY`) by the transactions that write records and by the pull, so that a restart never
-// runs behind it; a page reads it once. (A change of a copy is stamped after the stored copy
-// too, read in its own transaction, so another tab's stamps never put an act behind its copy.)
+// runs behind it; a page reads it once. (Every write is stamped strictly after the stored copy
+// it replaces too, read in its own transaction, so that neither another tab's stamps nor a copy
+// pulled in the same millisecond leave an act at or behind its copy: of two equal stamps the
+// backend keeps whichever arrives last.)
 //
 // The wall time is the backend's, as far as the device knows it: once a sync has measured how
 // far the backend's clock is from this device's (`OFFSET_KEY`), the device's clock is read
-// with that correction. The backend believes a stamp up to `CLOCK_ALLOWANCE_MS` ahead of its
-// own clock and brings a later one down to its clock when it stores it; such a stamp orders
-// nothing (the same old copy sent again a minute later, its first answer lost, would be
-// brought down to a later time and overtake what others changed meanwhile). A stamp this
-// device made beyond that before it knew its clock was wrong counts only as the backend's
-// time now: that is as far as the backend took it.
+// with that correction, once, by the writer. The backend believes a stamp up to
+// `CLOCK_ALLOWANCE_MS` ahead of its own clock and brings a later one down to its clock when it
+// stores it; such a stamp orders nothing against other devices' (the backend gives the same
+// copy sent again the time it gave it first, so that it never passes what others changed
+// meanwhile). A stamp this device made beyond that before it knew its clock was wrong counts
+// only as the backend's time now: that is as far as the backend took it.
 
 export const CLOCK_KEY = "clock";
 export const OFFSET_KEY = "clock_offset";
@@ -101,13 +103,13 @@ export function stampAt(wall: unknown, s: Stamping): number {
 }
 
 /**
- * The stamp for a change of `copy` made with `stamp`: later than the copy's own, as the backend
- * holds it. A copy that carries the stamp itself was written earlier in the same act, which the
- * change belongs to.
+ * The stamp for a change of `copy` made with `stamp`: strictly later than the copy's own, as the
+ * backend holds it. A copy of the same millisecond (written by another page, or pulled) would
+ * otherwise share its stamp, and of two equal stamps the backend keeps whichever arrives last.
  */
 export function stampAfter(copy: object | undefined, stamp: number, s: Stamping): number {
   const had = believed(finite((copy as { updated_at?: unknown } | undefined)?.updated_at), s);
-  return had > stamp ? had + 1 : stamp;
+  return had >= stamp ? had + 1 : stamp;
 }
 
 /** What this page holds of the clock kept in a database's meta. */
@@ -141,15 +143,15 @@ export async function loadClock(db: ShopDatabase): Promise<KeptClock> {
  * Raises the clock kept in the meta of `db` to `stamp`; call it inside a transaction over `meta`,
  * after `loadClock`. Answers the meta write, or null when there is nothing to keep: the kept
  * value is as far, or the clock stamps are read from (`now`: this device's, corrected as
- * `stamping` corrects it) is past the stamp, and so will be at any later start. A device whose
- * clock is right writes nothing more with its records. Another tab may have kept more meanwhile:
- * what is kept never goes down.
+ * `stamping` corrects it, by default with the offset held) is past the stamp, and so will be at
+ * any later start. A device whose clock is right writes nothing more with its records. Another
+ * tab may have kept more meanwhile: what is kept never goes down.
  */
-export function keepClock(db: ShopDatabase, stamp: number, now: number = Date.now()): Promise<unknown> | null {
+export function keepClock(db: ShopDatabase, stamp: number, now?: number): Promise<unknown> | null {
   noteSeen(db, stamp);
   const greatest = greatestSeen(db);
   const held = kept.get(db);
-  if (!held || greatest <= held.stored || greatest <= now) return null;
+  if (!held || greatest <= held.stored || greatest <= (now ?? Date.now() + (held.offset ?? 0))) return null;
   held.stored = greatest;
   return db.meta.get(CLOCK_KEY).then((entry) => (finite(entry?.value) >= greatest ? undefined : db.meta.put({ key: CLOCK_KEY, value: greatest })));
 }

@@ -3,9 +3,10 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 const scheduled = vi.hoisted(() => ({ calls: [] as number[] }));
 vi.mock("./sync-hook", () => ({ scheduleSync: (ms = 3000) => scheduled.calls.push(ms) }));
 
-import { currentDb, getMeta, nextCounter, resetDbsForTests, setMeta } from "./db";
+import { OFFSET_KEY } from "./clock";
+import { currentDb, getMeta, nextCounter, resetDbsForTests, setMeta, type SyncRecord } from "./db";
 import { resetDataForTests } from "./testing/reset";
-import { baseFields, putRecord, softDelete, writeContext, writeTransaction } from "./writer";
+import { baseFields, putRecord, putRecords, softDelete, writeContext, writeTransaction } from "./writer";
 
 beforeEach(async () => {
   await resetDataForTests();
@@ -219,7 +220,7 @@ describe("values beyond what a record holds", () => {
 
   it("let a record pulled with such a value be changed and deleted, but not changed to another", async () => {
     await withBusiness();
-    const old = { ...expense({ spent_at: 1e20 }), updated_at: 5, created_at: 1 };
+    const old = { ...expense({ spent_at: 1e20 }), id: "pulled-expense", updated_at: 5, created_at: 1 };
     await currentDb().expenses.put(old);
     await putRecord("expenses", { ...old, note: "checked", updated_at: 6 });
     await softDelete("expenses", old.id, Date.now());
@@ -227,3 +228,77 @@ describe("values beyond what a record holds", () => {
     await expect(putRecord("expenses", { ...old, spent_at: 2e20, updated_at: 7 })).rejects.toThrow("beyond what a record can hold");
   });
 });
+
+describe("the stamp of every write path", () => {
+  const T = 1_800_000_000_000;
+  const FAST = 20_000;
+  // A copy pulled into a page that has since closed: the page that changes it knows only the
+  // database, not what the page before it saw.
+  const pulled = async (stamp: number) => {
+    await currentDb().sales.put({ id: "s1", business_id: "b1", created_at: stamp - 1_000, updated_at: stamp, deleted_at: null, status: "open" });
+    await resetDbsForTests();
+  };
+  const change = (at: number) => async () => ({ ...((await currentDb().sales.get("s1")) as SyncRecord), status: "void", updated_at: at });
+  const paths: [string, (at: number) => Promise<void>][] = [
+    ["putRecord in a transaction", async (at) => writeTransaction(async () => void (await putRecord("sales", await change(at)())))],
+    ["putRecord alone", async (at) => void (await putRecord("sales", await change(at)()))],
+    ["putRecords", async (at) => writeTransaction(async () => void (await putRecords("sales", [await change(at)()])))],
+    ["softDelete in a transaction", (at) => writeTransaction(() => softDelete("sales", "s1", at))],
+    ["softDelete alone", (at) => softDelete("sales", "s1", at)],
+    [
+      "putRecord in a transaction of another module's over the table, the outbox and meta",
+      async (at) => {
+        const db = currentDb();
+        const row = await change(at)();
+        await db.transaction("rw", [db.sales, db.outbox, db.meta], async () => {
+          await putRecord("sales", row);
+        });
+      },
+    ],
+  ];
+
+  it.each(paths)("%s: reads the clock once with the offset a sync measured, and is later than the copy of the same millisecond", async (_, write) => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    try {
+      await withBusiness();
+      // A till 20 s fast whose sync measured it: its act at T is at T - 20 s on the backend's
+      // clock, after the copy it changes.
+      await setMeta(OFFSET_KEY, -FAST);
+      vi.setSystemTime(T);
+      await pulled(T - FAST - 500);
+      await write(T);
+      expect((await currentDb().sales.get("s1"))!.updated_at).toBe(T - FAST);
+
+      // A till that never measured its clock changes, in the very millisecond of its stamp, a
+      // copy that another page wrote or pulled.
+      await resetDataForTests();
+      await withBusiness();
+      await pulled(T);
+      await write(T);
+      expect((await currentDb().sales.get("s1"))!.updated_at).toBe(T + 1);
+      expect(await currentDb().outbox.count()).toBe(1);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it("of a record written twice in one transaction keeps the later content, after the stored copy, which reads in between see", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    try {
+      await withBusiness();
+      vi.setSystemTime(T);
+      await pulled(T + 60_000);
+      const seen = await writeTransaction(async () => {
+        await putRecord("sales", await change(T)());
+        const between = (await currentDb().sales.get("s1"))!.status;
+        await putRecord("sales", { ...(await change(T)()), status: "converted" });
+        return between;
+      });
+      expect(seen).toBe("void");
+      expect(await currentDb().sales.get("s1")).toMatchObject({ status: "converted", updated_at: T + 60_001 });
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+

@@ -1,6 +1,6 @@
 import Dexie, { type Table, type Transaction } from "dexie";
-import { keepClock, keptClock, loadClock, noteSeen, stampAfter, stampAt, stamping, type Stamping } from "./clock";
 import { OUT_OF_BOUNDS, recordOutOfBounds } from "./basics/bounds";
+import { keepClock, keptClock, loadClock, noteSeen, stampAfter, stampAt, stamping, type Stamping } from "./clock";
 import { committed } from "./commit-notice";
 import { currentDb, getMeta, isSyncTable, newId, type BaseFields, type ShopDatabase, type SyncRecord, type SyncTable } from "./db";
 import { scheduleSync } from "./sync-hook";
@@ -22,8 +22,20 @@ export async function writeContext(): Promise<WriteContext> {
   return { business_id: businessId, now: Date.now(), created_by: typeof userName === "string" ? userName : "" };
 }
 
+/**
+ * Ids this page drew for new records and has not written yet: no stored copy of them can exist,
+ * so their first write reads none. Bounded, since a record built from `baseFields` may take
+ * another id (one derived from what it acts on) and never be written under this one; a
+ * forgotten id only costs its record a read.
+ */
+const freshIds = new Set<string>();
+const FRESH_IDS_KEPT = 4096;
+
 export function baseFields(ctx: WriteContext): BaseFields {
-  return { id: newId(), business_id: ctx.business_id, created_at: ctx.now, updated_at: ctx.now, deleted_at: null };
+  const id = newId();
+  if (freshIds.size >= FRESH_IDS_KEPT) freshIds.clear();
+  freshIds.add(id);
+  return { id, business_id: ctx.business_id, created_at: ctx.now, updated_at: ctx.now, deleted_at: null };
 }
 
 /**
@@ -38,9 +50,16 @@ interface WriteState {
   issued: number;
   /** The act its outbox rows are tagged with (`OutboxRow.act`). */
   act: string;
+  /** The last record given for each table and id in the transaction. */
+  last: Map<string, object>;
+  /** The stamp the transaction settled for each table and id, once its stored copy was read. */
+  settled: Map<string, number>;
 }
 
-const writeStates = new WeakMap<object, WriteState>();
+function newState(stamp: Stamping, act: string = currentAct()): WriteState {
+  return { queued: [], stamp, issued: 0, act, last: new Map(), settled: new Map() };
+}
+
 const acts = new WeakMap<object, string>();
 
 /**
@@ -55,6 +74,8 @@ function currentAct(): string {
   if (!act) acts.set(tx, (act = newId()));
   return act;
 }
+
+const writeStates = new WeakMap<object, WriteState>();
 
 /** The write state of `writeTransaction` that the current transaction belongs to, also from a transaction nested in it. */
 function currentState(db: ShopDatabase): WriteState | undefined {
@@ -76,7 +97,7 @@ function isThenable<T>(v: T | PromiseLike<T>): v is PromiseLike<T> {
  */
 function beginStamp(db: ShopDatabase): WriteState | Promise<WriteState> {
   const act = currentAct();
-  const state = (clock: { offset: number | undefined }): WriteState => ({ queued: [], stamp: stamping(db, undefined, clock.offset), issued: 0, act });
+  const state = (clock: { offset: number | undefined }): WriteState => newState(stamping(db, undefined, clock.offset), act);
   const held = keptClock(db);
   return held ? state(held) : loadClock(db).then(state);
 }
@@ -103,35 +124,100 @@ function checkBounds(table: SyncTable, record: object, stored?: object | null): 
 }
 
 /**
- * Stamps a record for writing and answers the write. A record's `updated_at` is the writer's:
- * never less than the transaction's stamp, and always later than the stored copy it replaces,
- * so that the act wins over the copy it saw on every device and on the backend, whatever this
- * device's clock says. Only a changed copy (its `updated_at` not its `created_at`) is read for
- * its stored stamp: a new record has none.
+ * The stamp a write of `key` made with `stamp` ends with, once the stored copy it replaces is
+ * known: after that copy, or, when the transaction wrote the record before, no earlier than
+ * that write (the copy read is then its own).
  */
-function stampedWrite<T extends { id: string }>(db: ShopDatabase, table: SyncTable, record: T, state: WriteState, readCopy = true, known?: object): () => Promise<unknown> {
-  const r = record as T & { created_at?: unknown; updated_at?: unknown };
-  const copy = readCopy && r.created_at !== r.updated_at;
-  if (!copy) checkBounds(table, record, known);
-  r.updated_at = stampAt(r.updated_at, state.stamp);
+function settleStamp(state: WriteState, key: string, stamp: number, copy: object | undefined): number {
+  const before = state.settled.get(key);
+  const final = before === undefined ? stampAfter(copy, stamp, state.stamp) : Math.max(stamp, before);
+  state.settled.set(key, final);
+  state.issued = Math.max(state.issued, final);
+  return final;
+}
+
+/**
+ * Stamps a record and writes it with its outbox row; answers the writes. A record's
+ * `updated_at` is the writer's: the time it carries, read on the backend's clock (the offset is
+ * applied here and nowhere else), never less than the transaction's floor, and strictly later
+ * than the stored copy it replaces, so that the act wins over the copy it saw on every device
+ * and on the backend, whatever this device's clock says and whichever arrives last.
+ *
+ * The record is put at once, so that later reads in the transaction see it; the stored copy is
+ * read in the same breath (a request made before the put is answered before it), and in the
+ * rare case that the copy is as late as the stamp, the record is put again stamped after it.
+ * A record written again in the same transaction is stamped no earlier than its first write.
+ * `known` is the stored copy when the caller has just read it; a record whose id this page drew
+ * has none.
+ */
+function stampedWrite<T extends { id: string }>(db: ShopDatabase, table: SyncTable, record: T, state: WriteState, known?: { copy: object | undefined }): Promise<unknown> {
+  const r = record as T & { updated_at?: unknown };
+  const key = `${table}:${record.id}`;
+  const stamp = stampAt(r.updated_at, state.stamp);
+  const settle = (copy: object | undefined) => settleStamp(state, key, stamp, copy);
   const store = db.table(table);
-  const put = () => {
-    state.issued = Math.max(state.issued, r.updated_at as number);
-    return store.put(record);
-  };
-  // The outbox row is asked for at once, also while a copy's stored stamp is read: the outbox
-  // keeps the order of the calls.
-  const queue = () => db.outbox.add({ table, record_id: record.id, at: Date.now(), act: state.act });
-  if (!copy) return () => Promise.all([put(), queue()]);
-  return () =>
-    Promise.all([
-      store.get(record.id).then((stored) => {
-        checkBounds(table, record, stored);
-        r.updated_at = stampAfter(stored, r.updated_at as number, state.stamp);
-        return put();
-      }),
-      queue(),
-    ]);
+  let read: Promise<object | undefined> | null = null;
+  if (known || freshIds.delete(record.id)) {
+    checkBounds(table, record, known?.copy);
+    r.updated_at = settle(known?.copy);
+  } else {
+    read = store.get(record.id);
+    r.updated_at = stamp;
+  }
+  state.last.set(key, record);
+  const put = store.put(record);
+  const queue = db.outbox.add({ table, record_id: record.id, at: Date.now(), act: state.act });
+  if (!read) return Promise.all([put, queue]);
+  const again = read.then((copy) => {
+    // A record beyond what the backend stores fails the whole transaction with this error.
+    checkBounds(table, record, copy);
+    const final = settle(copy);
+    if (final === stamp) return;
+    r.updated_at = final;
+    // A later write of the record in this transaction was put after this one, and settles after it.
+    if (state.last.get(key) === record) return store.put(record);
+  });
+  return Promise.all([read, put, queue, again]);
+}
+
+/**
+ * `stampedWrite` for many records of one table, in bulk requests: the records are put at once
+ * with their outbox rows, the stored copies read in the same breath, and the few records whose
+ * copy is as late as their stamp put again stamped after it.
+ */
+function stampedBulkWrite<T extends { id: string }>(db: ShopDatabase, table: SyncTable, records: T[], state: WriteState): Promise<unknown> {
+  const store = db.table(table);
+  const rows = records as (T & { updated_at?: unknown })[];
+  const stamps = rows.map((r) => stampAt(r.updated_at, state.stamp));
+  const toRead: number[] = [];
+  const fresh = rows.map((r) => freshIds.delete(r.id));
+  rows.forEach((r, i) => {
+    if (fresh[i]) checkBounds(table, r);
+  });
+  rows.forEach((r, i) => {
+    r.updated_at = stamps[i];
+    state.last.set(`${table}:${r.id}`, r);
+    if (!fresh[i]) toRead.push(i);
+    else settleStamp(state, `${table}:${r.id}`, stamps[i], undefined);
+  });
+  const read = toRead.length ? store.bulkGet(toRead.map((i) => rows[i].id)) : null;
+  const at = Date.now();
+  const put = Promise.all([store.bulkPut(records), db.outbox.bulkAdd(records.map((r) => ({ table, record_id: r.id, at, act: state.act })))]);
+  if (!read) return put;
+  const again = read.then((copies) => {
+    copies.forEach((copy, n) => checkBounds(table, rows[toRead[n]], copy));
+    const later: T[] = [];
+    copies.forEach((copy, n) => {
+      const r = rows[toRead[n]];
+      const key = `${table}:${r.id}`;
+      const final = settleStamp(state, key, stamps[toRead[n]], copy);
+      if (final === stamps[toRead[n]]) return;
+      r.updated_at = final;
+      if (state.last.get(key) === r) later.push(r);
+    });
+    if (later.length) return store.bulkPut(later);
+  });
+  return Promise.all([put, again]);
 }
 
 /**
@@ -169,7 +255,7 @@ async function inStampedTransaction(db: ShopDatabase, stores: Table[], fn: (stat
   const tx = Dexie.currentTransaction;
   if (tx && tx.db === db && tx.mode === "readwrite") {
     const withMeta = tx.storeNames.includes("meta");
-    const begun = withMeta ? beginStamp(db) : { queued: [], stamp: stamping(db, undefined, keptClock(db)?.offset), issued: 0, act: currentAct() };
+    const begun = withMeta ? beginStamp(db) : newState(stamping(db, undefined, keptClock(db)?.offset));
     const own = isThenable(begun) ? await begun : begun;
     await fn(own);
     return endStamp(db, own, withMeta);
@@ -192,20 +278,29 @@ async function inStampedTransaction(db: ShopDatabase, stores: Table[], fn: (stat
  * commit as one transaction of their own.
  */
 export function putRecord<T extends { id: string }>(table: SyncTable, record: T): Promise<T> {
+  return putRecordInto(currentDb(), table, record);
+}
+
+/**
+ * `putRecord` into a shop database of this device that may not be the current one (a move of
+ * stock writes into two shops), stamped by that database's clock: inside that database's
+ * `writeTransaction`, inside a read-write transaction of the caller's over its table, `outbox`
+ * and `meta`, or in a transaction of its own.
+ */
+export function putRecordInto<T extends { id: string }>(db: ShopDatabase, table: SyncTable, record: T): Promise<T> {
   if (!isSyncTable(table)) return Promise.reject(new Error(`Unknown table: ${String(table)}`));
   if (!record || typeof record.id !== "string" || !record.id) return Promise.reject(new Error(`A record of ${table} needs an id`));
-  const db = currentDb();
   const state = currentState(db);
   if (state) {
     let w: Promise<unknown>;
     try {
-      w = stampedWrite(db, table, record, state)();
+      w = stampedWrite(db, table, record, state);
     } catch (e) {
       return Promise.reject(e);
     }
     w.catch(() => {});
     state.queued.push(w);
-    changed(table);
+    changed(db, table);
     // A Dexie promise, not a native one: Dexie keeps the transaction's zone across awaits of its
     // own promises, while a long run of awaits on native ones (a sale of many lines) loses it
     // and the transaction commits too early.
@@ -213,9 +308,9 @@ export function putRecord<T extends { id: string }>(table: SyncTable, record: T)
   }
   return (async () => {
     await inStampedTransaction(db, [db.table(table)], async (own) => {
-      await stampedWrite(db, table, record, own)();
+      await stampedWrite(db, table, record, own);
     });
-    changed(table);
+    changed(db, table);
     return record;
   })();
 }
@@ -232,30 +327,15 @@ export function putRecords<T extends { id: string }>(table: SyncTable, records: 
   const state = currentState(db);
   if (!state) return Promise.reject(new Error("putRecords runs inside writeTransaction"));
   if (records.length > 0) {
-    const store = db.table(table);
-    const rows = records as (T & { created_at?: unknown; updated_at?: unknown })[];
-    const copies = rows.filter((r) => r.created_at !== r.updated_at);
+    let w: Promise<unknown>;
     try {
-      for (const r of rows) if (r.created_at === r.updated_at) checkBounds(table, r);
+      w = stampedBulkWrite(db, table, records, state);
     } catch (e) {
       return Promise.reject(e);
     }
-    for (const r of rows) r.updated_at = stampAt(r.updated_at, state.stamp);
-    const put = () => {
-      for (const r of rows) state.issued = Math.max(state.issued, r.updated_at as number);
-      const at = Date.now();
-      return Promise.all([store.bulkPut(records), db.outbox.bulkAdd(records.map((r) => ({ table, record_id: r.id, at, act: state.act })))]);
-    };
-    const w = copies.length
-      ? store.bulkGet(copies.map((r) => r.id)).then((stored) => {
-          stored.forEach((s, i) => checkBounds(table, copies[i], s));
-          stored.forEach((s, i) => (copies[i].updated_at = stampAfter(s, copies[i].updated_at as number, state.stamp)));
-          return put();
-        })
-      : put();
     w.catch(() => {});
     state.queued.push(w);
-    changed(table);
+    changed(db, table);
   }
   return Dexie.Promise.resolve(records) as unknown as Promise<T[]>;
 }
@@ -269,9 +349,11 @@ export function queuedWritesDone(): Promise<void> {
   return (queued ? Dexie.Promise.all(queued).then(() => undefined) : Dexie.Promise.resolve()) as unknown as Promise<void>;
 }
 
-// The outbox hook: every queued change asks for a synchronisation. Called here rather than
-// from a table hook on `outbox`, which makes every write of a sale several times slower.
-function changed(table: SyncTable): void {
+// The outbox hook: every queued change of the current shop asks for a synchronisation. Called
+// here rather than from a table hook on `outbox`, which makes every write of a sale several
+// times slower.
+function changed(db: ShopDatabase, table: SyncTable): void {
+  if (db !== currentDb()) return;
   scheduleSync();
   countUsageAction(`save:${table}`);
 }
@@ -281,15 +363,18 @@ function changed(table: SyncTable): void {
  * `updated_at` is the writer's stamp, later than the copy it replaces.
  */
 export async function softDelete(table: SyncTable, id: string, time: number): Promise<void> {
-  const db = currentDb();
+  if (await softDeleteIn(currentDb(), table, id, time)) changed(currentDb(), table);
+}
+
+/** `softDelete` in a shop database of this device, as `putRecordInto` writes; answers whether it wrote. */
+export async function softDeleteIn(db: ShopDatabase, table: SyncTable, id: string, time: number): Promise<boolean> {
   let wrote = false;
   await inStampedTransaction(db, [db.table(table)], async (state) => {
     const row = (await db.table(table).get(id)) as SyncRecord | undefined;
     if (!row || row.deleted_at != null) return;
-    // The stored copy was read just now: stamped after it here, it is written without a second read.
-    const stamp = stampAfter(row, stampAt(time, state.stamp), state.stamp);
-    await stampedWrite(db, table, { ...row, deleted_at: time, updated_at: stamp }, state, false, row)();
+    // The stored copy was read just now: the write is stamped after it without a second read.
+    await stampedWrite(db, table, { ...row, deleted_at: time, updated_at: time }, state, { copy: row });
     wrote = true;
   });
-  if (wrote) changed(table);
+  return wrote;
 }

@@ -5,7 +5,7 @@ import { expect, vi } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { currentDb, setMeta, syncTables, type SyncRecord, type SyncTable } from "../../../web/data/db";
 import { installMemoryStorage } from "../../../web/data/testing/memory-storage";
-import { createRemote, type Remote } from "../../../web/data/remote/adapter";
+import { createRemote, type PushAct, type Remote } from "../../../web/data/remote/adapter";
 import { pulledActNotes, stripServerColumns, syncDatabase } from "../../../web/data/sync";
 import { settlePulledActs } from "../../../web/lib/after-sync";
 import { putRecord, writeTransaction } from "../../../web/data/writer";
@@ -17,13 +17,30 @@ export interface Till {
   /** How far this till's clock is off, in ms. */
   offset: number;
   remote: Remote;
+  /** A remote whose `nth` request fails: before it is sent, or (`lost`) after the backend committed it. */
+  failing(nth: number, lost: boolean): Remote;
+  /** A remote that hears no answer for acts holding rows of `tables`: they are committed, and fail. */
+  losing(tables: readonly SyncTable[]): Remote;
+}
+
+/**
+ * A till's clock: how far it is off, and whether the till has pushed once already at the start,
+ * so that it knows how far its clock is from the backend's (a till that never pushed does not).
+ */
+export interface TillClock {
+  offset: number;
+  measured?: boolean;
 }
 
 export interface Shop {
   business: string;
   tills: Till[];
-  /** From now on the writers write on till `i`, by its clock. */
-  on(i: number): Promise<void>;
+  /**
+   * From now on the writers write on till `i`, by its clock, in a page opened afresh over its
+   * database (a second tab, the app reopened): nothing the page before it held in memory is
+   * left. With `samePage`, a till already chosen goes on in the page it is in.
+   */
+  on(i: number, opts?: { samePage?: boolean }): Promise<void>;
   /** One synchronisation of till `i` as the scheduler runs it: push, pull, then the settling after a good run. */
   sync(i: number, remote?: Remote): Promise<void>;
   /** The same, through a remote that may fail: what fails is left to be sent again, as on a till. */
@@ -43,11 +60,48 @@ function clockOf(offset: number): () => number {
 }
 
 /**
- * A shop with one till per clock offset, signed in to the owner's account; the first till sets
- * the shop up (sugar with 500 in stock, one customer) and every till has synced it. Call with
- * fake timers for Date.
+ * A remote that sends through `send` and loses answers as a network does: the requests of acts
+ * that `fails` picks fail before they are sent, or (`lost`) after the backend committed them. A
+ * lost answer tells the till nothing, not even the backend's clock: the committed call goes
+ * through `aside`, whose measure is thrown away.
  */
-export async function shopWithTills(offsets: readonly number[], account?: Owner): Promise<Shop> {
+function failingRemote(send: Remote, aside: Remote, fails: (acts: readonly PushAct[]) => boolean, lost: boolean): Remote {
+  return {
+    ...send,
+    async pushActs(acts) {
+      if (!fails(acts)) return send.pushActs(acts);
+      if (!lost) throw new Error("connection reset before sending");
+      await aside.pushActs(acts);
+      throw new Error("connection reset before the answer");
+    },
+  };
+}
+
+/** A till named `name` whose clock is `offset` off, syncing as the session of `client`. */
+export function tillOf(name: string, offset: number, client: SupabaseClient): Till {
+  const remote = createRemote(client, clockOf(offset));
+  const aside = () => createRemote(client, clockOf(offset));
+  return {
+    name,
+    offset,
+    remote,
+    failing: (nth, lost) => {
+      let calls = 0;
+      return failingRemote(remote, aside(), () => ++calls === nth, lost);
+    },
+    losing: (tables) => failingRemote(remote, aside(), (acts) => acts.some((a) => a.rows.some((r) => tables.includes(r.table as SyncTable))), true),
+  };
+}
+
+/**
+ * A shop with one till per clock, signed in to the owner's account; the first till sets the
+ * shop up (sugar with 500 in stock, one customer) and every till has synced it. A till whose
+ * clock is `measured` has pushed once since (a customer of its own), the first one always.
+ * Call with fake timers for Date.
+ */
+export async function shopWithTills(clocks: readonly (number | TillClock)[], account?: Owner): Promise<Shop> {
+  const specs = clocks.map((c) => (typeof c === "number" ? { offset: c, measured: false } : { measured: false, ...c }));
+  const offsets = specs.map((c) => c.offset);
   installMemoryStorage();
   const owner = account ?? (await signedIn("tills-owner"));
   const business = await newBusiness(owner.client, "Duka la Saa");
@@ -57,14 +111,12 @@ export async function shopWithTills(offsets: readonly number[], account?: Owner)
     expect((await client.auth.signInWithPassword({ email: owner.email, password: "pass-word-123" })).error).toBeNull();
     clients.push(client);
   }
-  const tills: Till[] = offsets.map((offset, i) => ({
-    name: i === 0 ? DEVICE_A : `tellimoro-shop-till-${i + 1}-${business.slice(0, 8)}`,
-    offset,
-    remote: createRemote(clients[i], clockOf(offset)),
-  }));
+  const tills: Till[] = offsets.map((offset, i) => tillOf(i === 0 ? DEVICE_A : `tellimoro-shop-till-${i + 1}-${business.slice(0, 8)}`, offset, clients[i]));
 
-  const on = async (i: number) => {
-    await onDevice(tills[i].name);
+  let current = -1;
+  const on = async (i: number, opts: { samePage?: boolean } = {}) => {
+    if (!(opts.samePage && current === i)) await onDevice(tills[i].name);
+    current = i;
     vi.setSystemTime(clockOf(tills[i].offset)());
   };
   // Answers whether the till had anything to send or settled anything.
@@ -126,6 +178,14 @@ export async function shopWithTills(offsets: readonly number[], account?: Owner)
   });
   const shop: Shop = { business, tills, on, sync, trySync, syncAll };
   await syncAll();
+  const measured = specs.flatMap((c, i) => (c.measured && i > 0 ? [i] : []));
+  for (const i of measured) {
+    await on(i);
+    const at = Date.now();
+    await putRecord("customers", { ...base(`c-till-${i + 1}`), created_at: at, updated_at: at, name: `Till ${i + 1}`, phone: "", email: "", notes: "", custom: {}, price_level: "", credit_limit: null });
+    await sync(i);
+  }
+  if (measured.length) await syncAll();
   return shop;
 }
 
@@ -152,12 +212,13 @@ export async function backendRows(business: string, table: SyncTable): Promise<S
 
 /** Every till holds what the backend holds, record for record, with nothing left to send. */
 export async function expectEveryTillAsBackend(shop: Shop, label = ""): Promise<void> {
-  for (const table of syncTables) {
-    const kept = await backendRows(shop.business, table);
-    for (const [i] of shop.tills.entries()) expect(await tillRows(shop, i, table), `${table} on till ${i + 1} ${label}`).toEqual(kept);
-  }
+  const kept = new Map<SyncTable, SyncRecord[]>();
+  for (const table of syncTables) kept.set(table, await backendRows(shop.business, table));
   for (const [i] of shop.tills.entries()) {
     await shop.on(i);
+    for (const table of syncTables) {
+      expect((await currentDb().syncTable(table).toArray()).sort(byId), `${table} on till ${i + 1} ${label}`).toEqual(kept.get(table));
+    }
     expect(await currentDb().outbox.count(), `outbox of till ${i + 1} ${label}`).toBe(0);
   }
 }

@@ -1,8 +1,8 @@
 // The record of a move that the sending shop keeps until its own side is written, and the two
 // writes that settle it: the sending side's movements, or the receiving side undone.
-import { keepClock, loadClock, stampAfter, stampAt, stamping } from "../../data/clock";
-import { newId, type OutboxRow, type ShopDatabase, type SyncRecord } from "../../data/db";
+import { newId, type ShopDatabase, type SyncRecord } from "../../data/db";
 import { derivedId } from "../../data/derived-id";
+import { putRecordInto, softDeleteIn } from "../../data/writer";
 
 export const PENDING_PREFIX = "pending_transfer:";
 
@@ -55,13 +55,10 @@ export function transferMovement(p: { id?: string; business_id: string; at: numb
 export async function writeSendingSide(db: ShopDatabase, pending: PendingTransfer, businessId: string, receivingName: string, whilePending = false): Promise<boolean> {
   return db.transaction("rw", [db.stock_movements, db.outbox, db.meta], async () => {
     if (whilePending && !(await db.meta.get(PENDING_PREFIX + pending.id))) return false;
-    const outbox: OutboxRow[] = [];
     for (const [i, line] of pending.lines.entries()) {
       const m = transferMovement({ id: derivedId("transfer-out", pending.id, i), business_id: businessId, at: pending.at, product_id: line.product_id, qty: -line.qty, ref_id: pending.id, note: noteText("→", receivingName, pending.note), user: pending.user });
-      await db.stock_movements.put(m);
-      outbox.push({ table: "stock_movements", record_id: m.id, at: pending.at });
+      await putRecordInto(db, "stock_movements", m);
     }
-    await db.outbox.bulkAdd(outbox);
     await db.meta.delete(PENDING_PREFIX + pending.id);
     return true;
   });
@@ -70,18 +67,10 @@ export async function writeSendingSide(db: ShopDatabase, pending: PendingTransfe
 /** Marks a move's incoming movements deleted, each with its outbox row. */
 export async function undoReceivingSide(db: ShopDatabase, transferId: string, now = Date.now()): Promise<void> {
   await db.transaction("rw", [db.stock_movements, db.outbox, db.meta], async () => {
-    const s = stamping(db, undefined, (await loadClock(db)).offset);
-    let issued = 0;
     const incoming = (await db.stock_movements.where("ref_id").equals(transferId).toArray()) as SyncRecord[];
     for (const m of incoming) {
-      if (m.deleted_at != null || m.reason !== "transfer") continue;
-      const stamp = stampAfter(m, stampAt(now, s), s);
-      issued = Math.max(issued, stamp);
-      await db.stock_movements.put({ ...m, deleted_at: now, updated_at: stamp });
-      await db.outbox.add({ table: "stock_movements", record_id: m.id, at: now });
+      if (m.deleted_at == null && m.reason === "transfer") await softDeleteIn(db, "stock_movements", m.id, now);
     }
-    const kept = issued ? keepClock(db, issued, s.now) : null;
-    if (kept) await kept;
   });
 }
 

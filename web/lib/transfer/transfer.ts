@@ -2,9 +2,10 @@
 // own, so a move is two transactions; a pending record in the sending shop, written first and
 // cleared with the sending side's movements, lets the next start finish a move that a closed
 // page or a crash left half done (see settlePendingTransfers).
-import { currentDb, getMeta, listShopDbs, newId, shopDb, type OutboxRow, type ShopDatabase, type SyncRecord } from "../../data/db";
+import { currentDb, getMeta, listShopDbs, newId, shopDb, type ShopDatabase, type SyncRecord } from "../../data/db";
 import { copyProducts } from "../../data/scheduler/shops";
 import { scheduleSync } from "../../data/sync-hook";
+import { putRecordInto } from "../../data/writer";
 import { roundMoney } from "../money";
 import { matchTransferProduct } from "./match";
 import { noteText, PENDING_PREFIX, transferMovement, undoReceivingSide, writeSendingSide, type PendingTransfer } from "./pending";
@@ -64,24 +65,20 @@ export async function transferStock(receivingDb: string, lines: TransferLine[], 
   await sending.meta.put({ key: PENDING_PREFIX + pending.id, value: pending });
   let added = 0;
   try {
-    await receiving.transaction("rw", [receiving.products, receiving.stock_movements, receiving.outbox], async () => {
+    // Stamped by the receiving shop's own clock, as its writes always are.
+    await receiving.transaction("rw", [receiving.products, receiving.stock_movements, receiving.outbox, receiving.meta], async () => {
       const theirs = (await receiving.products.toArray()) as SyncRecord[];
-      const outbox: OutboxRow[] = [];
       for (const line of moving) {
         let match = matchTransferProduct(theirs, line.product);
         if (!match) {
           const [copy] = copyProducts([line.product], to.business_id, pending.at);
-          match = { ...copy, recipe: null, track_stock: true };
-          await receiving.products.put(match);
-          outbox.push({ table: "products", record_id: match.id, at: pending.at });
+          match = await putRecordInto(receiving, "products", { ...copy, recipe: null, track_stock: true });
           theirs.push(match);
           added += 1;
         }
         const m = transferMovement({ business_id: to.business_id, at: pending.at, product_id: match.id, qty: line.qty, ref_id: pending.id, note: noteText("←", fromName, trimmedNote), user: pending.user });
-        await receiving.stock_movements.put(m);
-        outbox.push({ table: "stock_movements", record_id: m.id, at: pending.at });
+        await putRecordInto(receiving, "stock_movements", m);
       }
-      await receiving.outbox.bulkAdd(outbox);
     });
   } catch (error) {
     // Nothing was written in either shop.
