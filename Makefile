@@ -122,6 +122,12 @@ bench-help: setup
 bench-sync: setup
 	@npx tsx scripts/bench-sync.ts
 
+# The pull's pages of a 40,000-row table with stale statistics and once analysed: each page
+# beside the first, and the pull beside the same requests sent raw (SIZES=, ROUNDS=).
+.PHONY: bench-pull
+bench-pull: setup
+	@npx tsx scripts/bench-pull.ts
+
 # The stock list's product search over 20,000 products in Chromium, beside the raw indexed lookup.
 .PHONY: bench-products
 bench-products: web
