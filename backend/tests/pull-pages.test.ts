@@ -100,7 +100,7 @@ describe("pull pages", () => {
   it("reads a page by the pull index from the previous row on and sorts nothing, with the statistics older than the rows", async () => {
     // The plans of the function's own statements, handed back as notices.
     const plans: string[] = [];
-    const onNotice = (n: pg.NoticeMessage) => plans.push(n.message ?? "");
+    const onNotice = (n: { message?: string }) => plans.push(n.message ?? "");
     db.on("notice", onNotice);
     try {
       const { rows } = await db.query<{ id: string; s: string }>(
