@@ -30,11 +30,11 @@ beforeEach(async () => {
   ({ local, session } = installMemoryStorage());
 });
 
-describe("schema at version 6", () => {
+describe("schema at version 7", () => {
   it("has the 24 stores with their keys and indexes", async () => {
     const db = currentDb();
     await db.open();
-    expect(db.verno).toBe(6);
+    expect(db.verno).toBe(7);
     const idb = db.backendDB();
     const layout: Record<string, string> = {};
     const names = [...idb.objectStoreNames];
@@ -50,12 +50,12 @@ describe("schema at version 6", () => {
       suppliers: "id name",
       products: "id barcode name",
       sales: "id customer_id sold_at",
-      payments: "id customer_id purchase_id sale_id supplier_id",
-      stock_movements: "id product_id ref_id",
+      payments: "id customer_id paid_at purchase_id sale_id supplier_id",
+      stock_movements: "id moved_at product_id ref_id",
       purchases: "id purchased_at supplier_id",
       expenses: "id spent_at",
       cash_ups: "id day",
-      returns: "id customer_id sale_id",
+      returns: "id customer_id returned_at sale_id",
       reminder_log: "id customer_id",
       deliveries: "id customer_id sale_id status",
       appointments: "id customer_id starts_at",

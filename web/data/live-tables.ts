@@ -1,5 +1,5 @@
 import { currentDb, type ShopDatabase, type SyncRecord, type SyncTable } from "./db";
-import { onCommitted, onOtherTabCommitted, type CommittedChange } from "./live-changes";
+import { onCommitted, onOtherTabCommitted, type CommittedChange, type TableChange } from "./live-changes";
 
 // The shared live data of the shop's tables: each table is read once per page and then kept up
 // to date from what committed transactions changed (web/data/live-changes.ts). Views over a
@@ -263,6 +263,166 @@ export function lowerBound<T>(list: T[], item: T, order: (a: T, b: T) => number)
   return lo;
 }
 
+/**
+ * Some of a table's live rows, read by an index rather than with the whole table and then kept
+ * up to date from the changes committed: what a screen shows before (or without) the whole
+ * table. Unsorted. Dropped once nobody reads it; read again when someone does.
+ */
+export abstract class PartRows extends LiveValue<SyncRecord[]> {
+  readonly tables: SyncTable[] = [];
+  rows = new Map<string, SyncRecord>();
+  ready = false;
+  loading = false;
+  /** Changes heard while loading (or since the last flush): id → row, or null when gone. */
+  pending = new Map<string, SyncRecord | null>();
+  /** Changes heard that name no rows: read again. */
+  whole = false;
+  private reads = 0;
+
+  constructor(
+    store: LiveStore,
+    readonly table: SyncTable,
+  ) {
+    super(store);
+  }
+
+  /** Whether a row belongs (a live one). */
+  abstract holds(row: SyncRecord): boolean;
+  /** Reads the rows that may belong. */
+  protected abstract query(): Promise<(SyncRecord | undefined)[]>;
+
+  refresh(diffs: Diffs | null): boolean {
+    void diffs;
+    if (!this.ready) {
+      this.load();
+      return false;
+    }
+    return false;
+  }
+
+  protected build(): SyncRecord[] {
+    return [...this.rows.values()];
+  }
+
+  protected update(list: SyncRecord[]): SyncRecord[] {
+    return list;
+  }
+
+  load(): void {
+    if (this.loading || this.store.closed) return;
+    this.loading = true;
+    this.whole = false;
+    const read = ++this.reads;
+    this.query().then(
+      (found) => {
+        if (this.store.closed || read !== this.reads) return;
+        this.loading = false;
+        this.rows = new Map();
+        for (const r of found) if (r && this.holds(r)) this.rows.set(r.id, r);
+        // What committed while the read was out is applied over it: a row read before or after
+        // a change comes out the same.
+        this.ready = true;
+        this.applyPending();
+        this.current = { value: this.build(), failed: false, error: undefined };
+        this.tell();
+      },
+      (error) => {
+        if (this.store.closed || read !== this.reads) return;
+        this.loading = false;
+        this.current = { value: this.current.value, failed: true, error };
+        this.tell();
+      },
+    );
+  }
+
+  /** A committed change of its table. */
+  heard(part: TableChange): void {
+    if (part.whole) this.whole = true;
+    for (const r of part.put) this.pending.set(r.id, r);
+    for (const id of part.removed) this.pending.set(id, null);
+  }
+
+  /** Applies what was heard; answers whether the rows changed. */
+  applyPending(): boolean {
+    let changed = false;
+    for (const [id, row] of this.pending) {
+      if (row && this.holds(row)) {
+        this.rows.set(id, row);
+        changed = true;
+      } else if (this.rows.delete(id)) changed = true;
+    }
+    this.pending.clear();
+    return changed;
+  }
+
+  /** For the store's flush: brings the rows up to date; true when readers must be told. */
+  flushed(): boolean {
+    if (!this.ready) return false;
+    if (this.whole) {
+      this.ready = false;
+      this.pending.clear();
+      this.load();
+      return false;
+    }
+    if (!this.applyPending()) return false;
+    this.current = { value: this.build(), failed: false, error: undefined };
+    return true;
+  }
+
+  /** Forgets the rows (nobody reads them): a later reader reads them again. */
+  drop(): void {
+    this.reads++;
+    this.ready = false;
+    this.loading = false;
+    this.rows = new Map();
+    this.pending.clear();
+    this.whole = false;
+    this.current = { value: undefined, failed: false, error: undefined };
+  }
+}
+
+/** The live rows of a table whose `field` (a date with an index) is in [from, to), read by that index. */
+export class RangeRows extends PartRows {
+  constructor(
+    store: LiveStore,
+    table: SyncTable,
+    readonly field: string,
+    readonly from: number,
+    readonly to: number,
+  ) {
+    super(store, table);
+  }
+
+  holds(row: SyncRecord): boolean {
+    const t = row[this.field];
+    return row.deleted_at == null && typeof t === "number" && t >= this.from && t < this.to;
+  }
+
+  protected query(): Promise<SyncRecord[]> {
+    const index = this.store.db.syncTable(this.table).where(this.field);
+    return (this.to === Infinity ? index.aboveOrEqual(this.from) : index.between(this.from, this.to, true, false)).toArray();
+  }
+}
+
+/** The live rows of a table with these ids, read by their keys. */
+export class KeyRows extends PartRows {
+  constructor(
+    store: LiveStore,
+    table: SyncTable,
+    readonly ids: ReadonlySet<string>,
+  ) {
+    super(store, table);
+  }
+
+  holds(row: SyncRecord): boolean {
+    return row.deleted_at == null && this.ids.has(row.id);
+  }
+
+  protected query(): Promise<(SyncRecord | undefined)[]> {
+    return this.store.db.syncTable(this.table).bulkGet([...this.ids]);
+  }
+}
+
 /** One table's rows, read once and then kept up to date. */
 export class TableCache {
   rows = new Map<string, SyncRecord>();
@@ -364,6 +524,8 @@ export class LiveStore {
   closed = false;
   private readonly tables = new Map<SyncTable, TableCache>();
   private readonly values = new Set<LiveValue<unknown>>();
+  /** The parts of tables read by an index, per table, that follow its changes. */
+  private readonly ranges = new Map<SyncTable, Set<PartRows>>();
   private pending = new Map<SyncTable, Pending>();
   private timer: ReturnType<typeof setTimeout> | null = null;
   private queued = false;
@@ -435,6 +597,16 @@ export class LiveStore {
 
   /** A value with readers: its tables are read (once) and it is kept up to date from then on. */
   need(value: LiveValue<unknown>): void {
+    if (value instanceof PartRows) {
+      let set = this.ranges.get(value.table);
+      if (!set) {
+        set = new Set();
+        this.ranges.set(value.table, set);
+      }
+      set.add(value);
+      if (!value.ready) value.load();
+      return;
+    }
     // Inputs first: values are refreshed in the order they were first needed.
     for (const input of value.inputs) this.need(input);
     if (!this.values.has(value)) {
@@ -499,6 +671,10 @@ export class LiveStore {
   private heard(change: CommittedChange, inBurst: boolean): void {
     let any = false;
     for (const [name, part] of change) {
+      for (const range of this.ranges.get(name) ?? []) {
+        range.heard(part);
+        any = true;
+      }
       const t = this.tables.get(name);
       if (!t) continue;
       if (t.failed) {
@@ -532,10 +708,14 @@ export class LiveStore {
   /** Another tab changed these rows: read just them (the whole table when it names none). */
   private async readChanged(keys: Map<SyncTable, string[] | null>, mark: string | undefined, open: string | undefined): Promise<void> {
     const wanted: [SyncTable, string[]][] = [];
+    const rangesOf = (name: SyncTable) => this.ranges.get(name) ?? [];
     for (const [name, ids] of keys) {
-      if (!this.tables.has(name)) continue;
-      if (ids === null) this.pendingOf(name).whole = true;
-      else wanted.push([name, ids]);
+      const ranged = this.ranges.has(name);
+      if (!this.tables.has(name) && !ranged) continue;
+      if (ids === null) {
+        if (this.tables.has(name)) this.pendingOf(name).whole = true;
+        for (const range of rangesOf(name)) range.heard({ put: [], removed: [], whole: true });
+      } else wanted.push([name, ids]);
     }
     if (wanted.length) {
       // All of them in one read, side by side: a sale touches four or five tables, and a round
@@ -545,11 +725,19 @@ export class LiveStore {
           Promise.all(wanted.map(([name, ids]) => this.db.syncTable(name).bulkGet(ids))),
         );
         wanted.forEach(([name, ids], k) => {
-          const p = this.pendingOf(name);
-          ids.forEach((id, i) => p.rows.set(id, rows[k][i] ?? null));
+          if (this.tables.has(name)) {
+            const p = this.pendingOf(name);
+            ids.forEach((id, i) => p.rows.set(id, rows[k][i] ?? null));
+          }
+          const part: TableChange = { put: [], removed: [], whole: false };
+          ids.forEach((id, i) => (rows[k][i] ? part.put.push(rows[k][i]!) : part.removed.push(id)));
+          for (const range of rangesOf(name)) range.heard(part);
         });
       } catch {
-        for (const [name] of wanted) this.pendingOf(name).whole = true;
+        for (const [name] of wanted) {
+          if (this.tables.has(name)) this.pendingOf(name).whole = true;
+          for (const range of rangesOf(name)) range.heard({ put: [], removed: [], whole: true });
+        }
       }
       this.waiting(open !== undefined);
     }
@@ -662,6 +850,14 @@ export class LiveStore {
     }
     const told: LiveValue<unknown>[] = [];
     if (diffs.size) for (const v of this.values) if (v.refresh(diffs)) told.push(v);
+    for (const set of this.ranges.values()) {
+      for (const range of set) {
+        if (range.listeners.size === 0) {
+          range.drop();
+          set.delete(range);
+        } else if (range.flushed()) told.push(range);
+      }
+    }
     for (const v of told) v.tell();
     if (told.length) this.onFlushed?.();
     for (const t of reread) {
@@ -675,6 +871,7 @@ export class LiveStore {
   settled(): boolean {
     if (this.pending.size || this.timer || this.queued) return false;
     for (const t of this.tables.values()) if (t.loading) return false;
+    for (const set of this.ranges.values()) for (const range of set) if (range.loading || range.pending.size) return false;
     return true;
   }
 

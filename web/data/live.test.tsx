@@ -4,7 +4,8 @@ import { Component, createElement, type ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setAccountUserId } from "./account-hook";
 import { currentDb, setMeta } from "./db";
-import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useGiftCardPayments, useMayDo, useMovements, useRole, useSales, useStockLevels } from "./live";
+import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useGiftCardPayments, useMayDo, useMovements, usePeriodRows, useRole, useRowsById, useSales, useStockLevels } from "./live";
+import { liveStore } from "./live-tables";
 import { resetDataForTests } from "./testing/reset";
 import { baseFields, putRecord, softDelete, writeContext } from "./writer";
 
@@ -139,6 +140,55 @@ describe("shared live queries", () => {
     expect(list.result.current?.map((m) => m.id)).toEqual([m2.id]);
     await save("stock_movements", { id: "m3", product_id: "p2", qty: 1 });
     await waitFor(() => expect(list.result.current?.map((m) => m.id)).toEqual(["m2", "m3"]));
+  });
+});
+
+describe("a period's rows", () => {
+  const ids = (rows: { id: string }[] | undefined) => rows?.map((r) => r.id).sort();
+
+  it("are read by their date, not with the table, and follow saves into, out of and within the period", async () => {
+    const row = (id: string, paid_at: number) => ({ id, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, paid_at, amount: 1 });
+    await currentDb().payments.bulkPut([row("p100", 100), row("p200", 200), row("p300", 300)] as never);
+    const open = renderHook(() => usePeriodRows("payments", 150, Infinity));
+    const bounded = renderHook(() => usePeriodRows("payments", 150, 350));
+    // A write while the reads may still be out comes out the same as one after them.
+    await save("payments", { id: "p400", paid_at: 400 });
+    await waitFor(() => expect(ids(open.result.current)).toEqual(["p200", "p300", "p400"]));
+    await waitFor(() => expect(ids(bounded.result.current)).toEqual(["p200", "p300"]));
+    expect(liveStore().table("payments").ready || liveStore().table("payments").loading).toBe(false);
+    await save("payments", { id: "p50", paid_at: 50 });
+    await save("payments", { id: "p200", paid_at: 100 });
+    await save("payments", { id: "p100", paid_at: 160 });
+    await act(async () => {
+      await softDelete("payments", "p300", Date.now());
+    });
+    await waitFor(() => expect(ids(open.result.current)).toEqual(["p100", "p400"]));
+    await waitFor(() => expect(ids(bounded.result.current)).toEqual(["p100"]));
+    expect(bounded.result.current![0].paid_at).toBe(160);
+  });
+
+  it("are forgotten once no screen reads them, and read as they stand when one does again", async () => {
+    await save("sales", { id: "s1", sold_at: 10 });
+    const first = renderHook(() => usePeriodRows("sales", 0, Infinity));
+    await waitFor(() => expect(ids(first.result.current)).toEqual(["s1"]));
+    first.unmount();
+    await save("sales", { id: "s2", sold_at: 20 });
+    const off = renderHook(() => usePeriodRows("sales", 0, Infinity, false));
+    expect(off.result.current).toBeUndefined();
+    const again = renderHook(() => usePeriodRows("sales", 0, Infinity));
+    await waitFor(() => expect(ids(again.result.current)).toEqual(["s1", "s2"]));
+  });
+
+  it("read rows by their ids and follow their changes", async () => {
+    await save("sales", { id: "a", sold_at: 1, due_date: 5 });
+    await save("sales", { id: "b", sold_at: 2 });
+    const wanted = new Set(["a", "c", "gone"]);
+    const view = renderHook(() => useRowsById("sales", wanted));
+    await waitFor(() => expect(ids(view.result.current)).toEqual(["a"]));
+    await save("sales", { id: "c", sold_at: 3 });
+    await save("sales", { id: "a", sold_at: 1, due_date: 9 });
+    await save("sales", { id: "b", sold_at: 4 });
+    await waitFor(() => expect(view.result.current?.map((r) => [r.id, r.due_date ?? null]).sort()).toEqual([["a", 9], ["c", null]]));
   });
 });
 

@@ -6,7 +6,7 @@ import { currentDb, DEVICE_USER_KEY, getMeta, type SyncRecord, type SyncTable } 
 import { CustomerRecordsValue, NO_RECORDS, type CustomerRecords } from "./live-customer";
 import { StockLevelsValue, type StockLevels } from "./live-derived";
 import { FigureKeeper, type FigureName } from "./live-persist";
-import { LiveValue, View, liveStore, resetLiveStoreForTests, type LiveStore, type Order } from "./live-tables";
+import { KeyRows, LiveValue, RangeRows, View, liveStore, resetLiveStoreForTests, type LiveStore, type Order } from "./live-tables";
 import { mayDo, type Right, type Role } from "./rights";
 
 export { useLiveQuery } from "dexie-react-hooks";
@@ -204,6 +204,55 @@ export const useMpesaInbox = () => useView("useMpesaInbox");
 export const useActivityLog = () => useView("useActivityLog");
 export const useGiftCards = () => useView("useGiftCards");
 export const useLayaways = () => useView("useLayaways");
+
+/** The date each history table's period is read by (each has an index on it). */
+const periodFields = { sales: "sold_at", payments: "paid_at", returns: "returned_at", stock_movements: "moved_at", expenses: "spent_at" } as const;
+
+export type PeriodTable = keyof typeof periodFields;
+
+/** The shared live rows of a table dated in [from, to) (`to` may be Infinity), read by the date's index. */
+export function livePeriodRows(table: PeriodTable, from: number, to: number): RangeRows {
+  return liveStore().value(`period:${table}:${from}:${to}`, (store) => new RangeRows(store, table, periodFields[table], from, to));
+}
+
+const NOT_READ = () => () => {};
+const NOTHING = () => undefined;
+
+/**
+ * A table's live records dated in [from, to), unsorted; undefined while loading, and while `on`
+ * is false (nothing is read then).
+ */
+export function usePeriodRows(table: PeriodTable, from: number, to: number, on = true): SyncRecord[] | undefined {
+  const value = livePeriodRows(table, from, to);
+  const subscribe = useCallback((listener: () => void) => value.subscribe(listener), [value]);
+  const getState = useCallback(() => value.state, [value]);
+  const state = useSyncExternalStore(on ? subscribe : NOT_READ, on ? getState : NOTHING, on ? getState : NOTHING);
+  if (state?.failed) throw state.error;
+  return state?.value;
+}
+
+const byIds = new WeakMap<ReadonlySet<string>, KeyRows>();
+
+/**
+ * A table's live records of these ids (a new set is read anew), unsorted; undefined while
+ * loading, and while `on` is false or there are no ids to read.
+ */
+export function useRowsById(table: SyncTable, ids: ReadonlySet<string> | undefined, on = true): SyncRecord[] | undefined {
+  let value: KeyRows | undefined;
+  if (ids) {
+    value = byIds.get(ids);
+    if (!value) {
+      value = new KeyRows(liveStore(), table, ids);
+      byIds.set(ids, value);
+    }
+  }
+  const read = on && value !== undefined;
+  const subscribe = useCallback((listener: () => void) => value!.subscribe(listener), [value]);
+  const getState = useCallback(() => value!.state, [value]);
+  const state = useSyncExternalStore(read ? subscribe : NOT_READ, read ? getState : NOTHING, read ? getState : NOTHING);
+  if (state?.failed) throw state.error;
+  return state?.value;
+}
 
 /** Sale id → the live tax invoice of that sale (the later one by id when a sale has two). */
 class EtimsBySale extends LiveValue<Map<string, SyncRecord>> {
