@@ -49,7 +49,7 @@ describe("schema at version 7", () => {
       customers: "id name",
       suppliers: "id name",
       products: "id barcode name",
-      sales: "id customer_id sold_at",
+      sales: "id customer_id due_date sold_at",
       payments: "id customer_id paid_at purchase_id sale_id supplier_id",
       stock_movements: "id moved_at product_id ref_id",
       purchases: "id purchased_at supplier_id",

@@ -264,11 +264,13 @@ export function lowerBound<T>(list: T[], item: T, order: (a: T, b: T) => number)
 }
 
 /**
- * Some of a table's live rows, read by an index rather than with the whole table and then kept
- * up to date from the changes committed: what a screen shows before (or without) the whole
- * table. Unsorted. Dropped once nobody reads it; read again when someone does.
+ * The live rows of a table whose `field` is in [from, to), read by that field's index rather
+ * than with the whole table, and then kept up to date from the changes committed: a period's
+ * figures need the period's records (today's few hundred, not a year's). A row without a value
+ * in the field is in no index, so the range (-Infinity, Infinity) reads the rows that have one.
+ * Unsorted. Dropped once nobody reads it; read again when someone does.
  */
-export abstract class PartRows extends LiveValue<SyncRecord[]> {
+export class RangeRows extends LiveValue<SyncRecord[]> {
   readonly tables: SyncTable[] = [];
   rows = new Map<string, SyncRecord>();
   ready = false;
@@ -282,14 +284,23 @@ export abstract class PartRows extends LiveValue<SyncRecord[]> {
   constructor(
     store: LiveStore,
     readonly table: SyncTable,
+    readonly field: string,
+    readonly from: number,
+    readonly to: number,
   ) {
     super(store);
   }
 
-  /** Whether a row belongs (a live one). */
-  abstract holds(row: SyncRecord): boolean;
-  /** Reads the rows that may belong. */
-  protected abstract query(): Promise<(SyncRecord | undefined)[]>;
+  /** Whether a row belongs: live, and its value in the range. */
+  holds(row: SyncRecord): boolean {
+    const t = row[this.field];
+    return row.deleted_at == null && typeof t === "number" && t >= this.from && t < this.to;
+  }
+
+  private query(): Promise<SyncRecord[]> {
+    const index = this.store.db.syncTable(this.table).where(this.field);
+    return (this.to === Infinity ? index.aboveOrEqual(this.from) : index.between(this.from, this.to, true, false)).toArray();
+  }
 
   refresh(diffs: Diffs | null): boolean {
     void diffs;
@@ -318,7 +329,7 @@ export abstract class PartRows extends LiveValue<SyncRecord[]> {
         if (this.store.closed || read !== this.reads) return;
         this.loading = false;
         this.rows = new Map();
-        for (const r of found) if (r && this.holds(r)) this.rows.set(r.id, r);
+        for (const r of found) if (this.holds(r)) this.rows.set(r.id, r);
         // What committed while the read was out is applied over it: a row read before or after
         // a change comes out the same.
         this.ready = true;
@@ -378,48 +389,6 @@ export abstract class PartRows extends LiveValue<SyncRecord[]> {
     this.pending.clear();
     this.whole = false;
     this.current = { value: undefined, failed: false, error: undefined };
-  }
-}
-
-/** The live rows of a table whose `field` (a date with an index) is in [from, to), read by that index. */
-export class RangeRows extends PartRows {
-  constructor(
-    store: LiveStore,
-    table: SyncTable,
-    readonly field: string,
-    readonly from: number,
-    readonly to: number,
-  ) {
-    super(store, table);
-  }
-
-  holds(row: SyncRecord): boolean {
-    const t = row[this.field];
-    return row.deleted_at == null && typeof t === "number" && t >= this.from && t < this.to;
-  }
-
-  protected query(): Promise<SyncRecord[]> {
-    const index = this.store.db.syncTable(this.table).where(this.field);
-    return (this.to === Infinity ? index.aboveOrEqual(this.from) : index.between(this.from, this.to, true, false)).toArray();
-  }
-}
-
-/** The live rows of a table with these ids, read by their keys. */
-export class KeyRows extends PartRows {
-  constructor(
-    store: LiveStore,
-    table: SyncTable,
-    readonly ids: ReadonlySet<string>,
-  ) {
-    super(store, table);
-  }
-
-  holds(row: SyncRecord): boolean {
-    return row.deleted_at == null && this.ids.has(row.id);
-  }
-
-  protected query(): Promise<(SyncRecord | undefined)[]> {
-    return this.store.db.syncTable(this.table).bulkGet([...this.ids]);
   }
 }
 
@@ -525,7 +494,7 @@ export class LiveStore {
   private readonly tables = new Map<SyncTable, TableCache>();
   private readonly values = new Set<LiveValue<unknown>>();
   /** The parts of tables read by an index, per table, that follow its changes. */
-  private readonly ranges = new Map<SyncTable, Set<PartRows>>();
+  private readonly ranges = new Map<SyncTable, Set<RangeRows>>();
   private pending = new Map<SyncTable, Pending>();
   private timer: ReturnType<typeof setTimeout> | null = null;
   private queued = false;
@@ -597,7 +566,7 @@ export class LiveStore {
 
   /** A value with readers: its tables are read (once) and it is kept up to date from then on. */
   need(value: LiveValue<unknown>): void {
-    if (value instanceof PartRows) {
+    if (value instanceof RangeRows) {
       let set = this.ranges.get(value.table);
       if (!set) {
         set = new Set();

@@ -4,7 +4,7 @@ import { Component, createElement, type ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setAccountUserId } from "./account-hook";
 import { currentDb, setMeta } from "./db";
-import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useGiftCardPayments, useMayDo, useMovements, usePeriodRows, useRole, useRowsById, useSales, useStockLevels } from "./live";
+import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useGiftCardPayments, useMayDo, useMovements, usePeriodRows, useRole, useSales, useSalesWithDueDate, useStockLevels } from "./live";
 import { liveStore } from "./live-tables";
 import { resetDataForTests } from "./testing/reset";
 import { baseFields, putRecord, softDelete, writeContext } from "./writer";
@@ -179,16 +179,16 @@ describe("a period's rows", () => {
     await waitFor(() => expect(ids(again.result.current)).toEqual(["s1", "s2"]));
   });
 
-  it("read rows by their ids and follow their changes", async () => {
+  it("read the sales that have a due date by it, and follow a date set or taken off", async () => {
     await save("sales", { id: "a", sold_at: 1, due_date: 5 });
-    await save("sales", { id: "b", sold_at: 2 });
-    const wanted = new Set(["a", "c", "gone"]);
-    const view = renderHook(() => useRowsById("sales", wanted));
-    await waitFor(() => expect(ids(view.result.current)).toEqual(["a"]));
+    await save("sales", { id: "b", sold_at: 2, due_date: null });
     await save("sales", { id: "c", sold_at: 3 });
-    await save("sales", { id: "a", sold_at: 1, due_date: 9 });
-    await save("sales", { id: "b", sold_at: 4 });
-    await waitFor(() => expect(view.result.current?.map((r) => [r.id, r.due_date ?? null]).sort()).toEqual([["a", 9], ["c", null]]));
+    const view = renderHook(() => useSalesWithDueDate());
+    await waitFor(() => expect(ids(view.result.current)).toEqual(["a"]));
+    await save("sales", { id: "c", sold_at: 3, due_date: 0 });
+    await save("sales", { id: "a", sold_at: 1, due_date: null });
+    await save("sales", { id: "d", sold_at: 4, due_date: 7 });
+    await waitFor(() => expect(ids(view.result.current)).toEqual(["c", "d"]));
   });
 });
 

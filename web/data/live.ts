@@ -6,7 +6,7 @@ import { currentDb, DEVICE_USER_KEY, getMeta, type SyncRecord, type SyncTable } 
 import { CustomerRecordsValue, NO_RECORDS, type CustomerRecords } from "./live-customer";
 import { StockLevelsValue, type StockLevels } from "./live-derived";
 import { FigureKeeper, type FigureName } from "./live-persist";
-import { KeyRows, LiveValue, RangeRows, View, liveStore, resetLiveStoreForTests, type LiveStore, type Order } from "./live-tables";
+import { LiveValue, RangeRows, View, liveStore, resetLiveStoreForTests, type LiveStore, type Order } from "./live-tables";
 import { mayDo, type Right, type Role } from "./rights";
 
 export { useLiveQuery } from "dexie-react-hooks";
@@ -218,12 +218,7 @@ export function livePeriodRows(table: PeriodTable, from: number, to: number): Ra
 const NOT_READ = () => () => {};
 const NOTHING = () => undefined;
 
-/**
- * A table's live records dated in [from, to), unsorted; undefined while loading, and while `on`
- * is false (nothing is read then).
- */
-export function usePeriodRows(table: PeriodTable, from: number, to: number, on = true): SyncRecord[] | undefined {
-  const value = livePeriodRows(table, from, to);
+function useRange(value: RangeRows, on: boolean): SyncRecord[] | undefined {
   const subscribe = useCallback((listener: () => void) => value.subscribe(listener), [value]);
   const getState = useCallback(() => value.state, [value]);
   const state = useSyncExternalStore(on ? subscribe : NOT_READ, on ? getState : NOTHING, on ? getState : NOTHING);
@@ -231,27 +226,17 @@ export function usePeriodRows(table: PeriodTable, from: number, to: number, on =
   return state?.value;
 }
 
-const byIds = new WeakMap<ReadonlySet<string>, KeyRows>();
-
 /**
- * A table's live records of these ids (a new set is read anew), unsorted; undefined while
- * loading, and while `on` is false or there are no ids to read.
+ * A table's live records dated in [from, to), unsorted; undefined while loading, and while `on`
+ * is false (nothing is read then).
  */
-export function useRowsById(table: SyncTable, ids: ReadonlySet<string> | undefined, on = true): SyncRecord[] | undefined {
-  let value: KeyRows | undefined;
-  if (ids) {
-    value = byIds.get(ids);
-    if (!value) {
-      value = new KeyRows(liveStore(), table, ids);
-      byIds.set(ids, value);
-    }
-  }
-  const read = on && value !== undefined;
-  const subscribe = useCallback((listener: () => void) => value!.subscribe(listener), [value]);
-  const getState = useCallback(() => value!.state, [value]);
-  const state = useSyncExternalStore(read ? subscribe : NOT_READ, read ? getState : NOTHING, read ? getState : NOTHING);
-  if (state?.failed) throw state.error;
-  return state?.value;
+export function usePeriodRows(table: PeriodTable, from: number, to: number, on = true): SyncRecord[] | undefined {
+  return useRange(livePeriodRows(table, from, to), on);
+}
+
+/** The live sales that have a due date (read by it: most sales have none), unsorted; as `usePeriodRows`. */
+export function useSalesWithDueDate(on = true): SyncRecord[] | undefined {
+  return useRange(liveStore().value("salesWithDueDate", (store) => new RangeRows(store, "sales", "due_date", -Infinity, Infinity)), on);
 }
 
 /** Sale id → the live tax invoice of that sale (the later one by id when a sale has two). */

@@ -1,7 +1,7 @@
 // Today's figures as the message the owner sends on WhatsApp, shown as it will read.
 import { useMemo } from "react";
 import { MessageCircle } from "lucide-react";
-import { useRole, useRowsById } from "../../data/live";
+import { useRole, useSalesWithDueDate } from "../../data/live";
 import { useFeature } from "../../data/remote-config";
 import { moduleOn } from "../../lib/industries";
 import { useLanguage } from "../../lib/i18n/store";
@@ -35,11 +35,9 @@ export function DailySummary() {
   const { sales, payments, returns } = usePeriodHistory(today, Infinity);
   const expenses = useFigureExpenses();
   const balances = useBalances();
-  // What is overdue needs the due dates of the sales still owed: read by their ids until every
-  // sale is in (the balances themselves are kept on the device between starts).
+  // What is overdue: the sales still owed that have a due date, read by it until every sale is in.
   const allSales = useFigureSales();
-  const owedIds = useMemo(() => (balances ? new Set([...balances.outstanding].filter(([, owed]) => owed > 0).map(([id]) => id)) : undefined), [balances]);
-  const owedSales = (useRowsById("sales", owedIds, allSales === undefined) as typeof allSales) ?? allSales;
+  const dueSales = (useSalesWithDueDate(allSales === undefined) as typeof allSales) ?? allSales;
   const products = useFigureProducts();
   const levels = useStockLevels();
   const cashUps = useFigureCashUps();
@@ -47,18 +45,18 @@ export function DailySummary() {
   const batches = useExpiryBatches(expiryOn);
 
   const text = useMemo(() => {
-    if (!business || !sales || !payments || !expenses || !returns || !balances || !owedSales || !products || !levels || !cashUps) return undefined;
+    if (!business || !sales || !payments || !expenses || !returns || !balances || !dueSales || !products || !levels || !cashUps) return undefined;
     if (expiryOn && !batches) return undefined;
     const figures = daySummary(today, now + 1, sales, payments, expenses, returns);
     const extras = {
       owed: balances.totalOwed,
-      overdue: dueBuckets(owedSales, balances.outstanding, now).overdue,
+      overdue: dueBuckets(dueSales, balances.outstanding, now).overdue,
       lowStock: products.filter((p) => isLowStock(p, levels.get(p.id) ?? 0)).length,
       expiring: batches ? expiringSoon(batches, now, 14).length : 0,
       shortages: todayShortages(cashUps, payments, expenses, today),
     };
     return daySummaryText(business, today, figures, extras, t, language);
-  }, [business, sales, payments, expenses, returns, balances, owedSales, products, levels, cashUps, batches, expiryOn, today, now, t, language]);
+  }, [business, sales, payments, expenses, returns, balances, dueSales, products, levels, cashUps, batches, expiryOn, today, now, t, language]);
 
   const phone = String(business?.settings?.summary_phone ?? "").trim() || business?.phone || "";
   return (
