@@ -30,11 +30,11 @@ beforeEach(async () => {
   ({ local, session } = installMemoryStorage());
 });
 
-describe("schema at version 7", () => {
+describe("schema at version 6", () => {
   it("has the 24 stores with their keys and indexes", async () => {
     const db = currentDb();
     await db.open();
-    expect(db.verno).toBe(7);
+    expect(db.verno).toBe(6);
     const idb = db.backendDB();
     const layout: Record<string, string> = {};
     const names = [...idb.objectStoreNames];
@@ -49,13 +49,13 @@ describe("schema at version 7", () => {
       customers: "id name",
       suppliers: "id name",
       products: "id barcode name",
-      sales: "id customer_id due_date sold_at",
-      payments: "id customer_id paid_at purchase_id sale_id supplier_id",
-      stock_movements: "id moved_at product_id ref_id",
+      sales: "id customer_id sold_at",
+      payments: "id customer_id purchase_id sale_id supplier_id",
+      stock_movements: "id product_id ref_id",
       purchases: "id purchased_at supplier_id",
       expenses: "id spent_at",
       cash_ups: "id day",
-      returns: "id customer_id returned_at sale_id",
+      returns: "id customer_id sale_id",
       reminder_log: "id customer_id",
       deliveries: "id customer_id sale_id status",
       appointments: "id customer_id starts_at",

@@ -191,15 +191,6 @@ export class ShopDatabase extends Dexie {
       stocktake_counts: "id, stocktake_id, product_id",
       activity_log: "id, at, action",
     });
-    // The history's dates, so that a period's records are read by their date rather than by
-    // reading every year's (sales and expenses had theirs from the start); and the sales' due
-    // dates, which only sales on credit with a date carry (a row without one is in no index).
-    this.version(7).stores({
-      sales: "id, customer_id, sold_at, due_date",
-      payments: "id, customer_id, supplier_id, sale_id, purchase_id, paid_at",
-      stock_movements: "id, product_id, ref_id, moved_at",
-      returns: "id, sale_id, customer_id, returned_at",
-    });
   }
 
   /** The table of a synchronised store by name. */

@@ -263,18 +263,33 @@ export function lowerBound<T>(list: T[], item: T, order: (a: T, b: T) => number)
   return lo;
 }
 
+/** A range's rows as the device keeps them between starts (web/data/live-persist.ts). */
+export interface KeptRange {
+  from: number;
+  to: number;
+  rows: SyncRecord[];
+}
+
 /**
- * The live rows of a table whose `field` is in [from, to), read by that field's index rather
- * than with the whole table, and then kept up to date from the changes committed: a period's
- * figures need the period's records (today's few hundred, not a year's). A row without a value
- * in the field is in no index, so the range (-Infinity, Infinity) reads the rows that have one.
- * Unsorted. Dropped once nobody reads it; read again when someone does.
+ * The live rows of a table whose `field` is in [from, to), kept up to date from the changes
+ * committed: a period's figures need the period's records (today's few hundred, not a year's).
+ * Read by the field's index where the table has one; else taken from what the device kept of
+ * them between starts (today's payments, say, kept with the figures), and otherwise from the
+ * whole table once it is in. Unsorted. Dropped once nobody reads it (unless it is kept between
+ * starts), and read again when someone does.
  */
 export class RangeRows extends LiveValue<SyncRecord[]> {
   readonly tables: SyncTable[] = [];
   rows = new Map<string, SyncRecord>();
   ready = false;
   loading = false;
+  /** Waiting for the whole table, which has no index of the field. */
+  waitsForTable = false;
+  /**
+   * Kept on the device between starts: followed even while nobody reads it, and filled when its
+   * table is read for another reader; it asks for no read of its own.
+   */
+  held = false;
   /** Changes heard while loading (or since the last flush): id → row, or null when gone. */
   pending = new Map<string, SyncRecord | null>();
   /** Changes heard that name no rows: read again. */
@@ -297,17 +312,13 @@ export class RangeRows extends LiveValue<SyncRecord[]> {
     return row.deleted_at == null && typeof t === "number" && t >= this.from && t < this.to;
   }
 
-  private query(): Promise<SyncRecord[]> {
-    const index = this.store.db.syncTable(this.table).where(this.field);
-    return (this.to === Infinity ? index.aboveOrEqual(this.from) : index.between(this.from, this.to, true, false)).toArray();
+  private indexed(): boolean {
+    return this.store.db.syncTable(this.table).schema.indexes.some((i) => i.name === this.field);
   }
 
   refresh(diffs: Diffs | null): boolean {
     void diffs;
-    if (!this.ready) {
-      this.load();
-      return false;
-    }
+    if (!this.ready) this.load();
     return false;
   }
 
@@ -319,31 +330,80 @@ export class RangeRows extends LiveValue<SyncRecord[]> {
     return list;
   }
 
+  keptForm(): KeptRange | undefined {
+    return this.ready ? { from: this.from, to: this.to, rows: [...this.rows.values()] } : undefined;
+  }
+
+  /** The rows the device kept of this range, current as of the start: taken unless read already. */
+  start(kept: SyncRecord[] | KeptRange): void {
+    if (this.ready || Array.isArray(kept) || kept.from !== this.from || kept.to !== this.to) return;
+    this.reads++;
+    this.loading = false;
+    this.waitsForTable = false;
+    this.fill(kept.rows);
+  }
+
+  private fill(rows: Iterable<SyncRecord>): void {
+    this.rows = new Map();
+    for (const r of rows) if (this.holds(r)) this.rows.set(r.id, r);
+    // What committed while the rows were being read is applied over them: a row read before or
+    // after a change comes out the same.
+    this.ready = true;
+    this.applyPending();
+    this.current = { value: this.build(), failed: false, error: undefined };
+    this.tell();
+  }
+
   load(): void {
-    if (this.loading || this.store.closed) return;
+    if (this.loading || this.ready || this.store.closed) return;
     this.loading = true;
     this.whole = false;
+    if (!this.indexed()) {
+      this.waitsForTable = true;
+      this.tableLoaded();
+      return;
+    }
     const read = ++this.reads;
-    this.query().then(
+    const index = this.store.db.syncTable(this.table).where(this.field);
+    (this.to === Infinity ? index.aboveOrEqual(this.from) : index.between(this.from, this.to, true, false)).toArray().then(
       (found) => {
         if (this.store.closed || read !== this.reads) return;
         this.loading = false;
-        this.rows = new Map();
-        for (const r of found) if (this.holds(r)) this.rows.set(r.id, r);
-        // What committed while the read was out is applied over it: a row read before or after
-        // a change comes out the same.
-        this.ready = true;
-        this.applyPending();
-        this.current = { value: this.build(), failed: false, error: undefined };
-        this.tell();
+        this.fill(found);
       },
       (error) => {
         if (this.store.closed || read !== this.reads) return;
-        this.loading = false;
-        this.current = { value: this.current.value, failed: true, error };
-        this.tell();
+        this.failed(error);
       },
     );
+  }
+
+  private failed(error: unknown): void {
+    this.loading = false;
+    this.current = { value: this.current.value, failed: true, error };
+    this.tell();
+  }
+
+  /**
+   * For the store: its table has loaded (or failed). A range waiting for it takes its rows, and
+   * so does one kept between starts that has none yet (its table read for another reader).
+   */
+  tableLoaded(): void {
+    if (this.ready || (!this.waitsForTable && !this.held)) return;
+    const t = this.store.table(this.table);
+    if (!this.waitsForTable && !t.ready) return;
+    if (t.failed) {
+      this.waitsForTable = false;
+      this.failed(t.error);
+      return;
+    }
+    if (!t.ready) {
+      t.load();
+      return;
+    }
+    this.waitsForTable = false;
+    this.loading = false;
+    this.fill(this.store.rowsNow(this.table));
   }
 
   /** A committed change of its table. */
@@ -385,6 +445,7 @@ export class RangeRows extends LiveValue<SyncRecord[]> {
     this.reads++;
     this.ready = false;
     this.loading = false;
+    this.waitsForTable = false;
     this.rows = new Map();
     this.pending.clear();
     this.whole = false;
@@ -567,12 +628,7 @@ export class LiveStore {
   /** A value with readers: its tables are read (once) and it is kept up to date from then on. */
   need(value: LiveValue<unknown>): void {
     if (value instanceof RangeRows) {
-      let set = this.ranges.get(value.table);
-      if (!set) {
-        set = new Set();
-        this.ranges.set(value.table, set);
-      }
-      set.add(value);
+      this.follow(value);
       if (!value.ready) value.load();
       return;
     }
@@ -583,6 +639,17 @@ export class LiveStore {
       if (value.refresh(null)) value.tell();
     }
     for (const name of value.tables) this.table(name).load();
+  }
+
+  /** A range of rows follows its table's changes from now on (read when it is needed). */
+  follow(range: RangeRows): void {
+    let set = this.ranges.get(range.table);
+    if (!set) {
+      set = new Set();
+      this.ranges.set(range.table, set);
+    }
+    set.add(range);
+    if (!range.ready && this.tables.get(range.table)?.ready) range.tableLoaded();
   }
 
   /** Between two pieces of a table's read: the tables screens wait for go first. */
@@ -633,6 +700,7 @@ export class LiveStore {
 
   /** A table finished loading (or failed): values built on it are made and told. */
   loaded(table: TableCache): void {
+    for (const range of this.ranges.get(table.name) ?? []) range.tableLoaded();
     for (const v of this.values) if (v.tables.includes(table.name) && v.refresh(null)) v.tell();
     if (this.pending.has(table.name)) this.schedule();
   }
@@ -713,6 +781,19 @@ export class LiveStore {
     this.heardMarks(mark, open);
     // Nothing was typed here, so there is no frame of this page's own to let through first.
     this.schedule(false);
+  }
+
+  /** A loaded table's rows with the changes heard but not yet applied to it. */
+  rowsNow(name: SyncTable): Iterable<SyncRecord> {
+    const t = this.table(name);
+    const p = this.pending.get(name);
+    if (!p?.rows.size) return t.rows.values();
+    const rows = new Map(t.rows);
+    for (const [id, row] of p.rows) {
+      if (row) rows.set(id, row);
+      else rows.delete(id);
+    }
+    return rows.values();
   }
 
   private pendingOf(name: SyncTable): Pending {
@@ -821,7 +902,7 @@ export class LiveStore {
     if (diffs.size) for (const v of this.values) if (v.refresh(diffs)) told.push(v);
     for (const set of this.ranges.values()) {
       for (const range of set) {
-        if (range.listeners.size === 0) {
+        if (range.listeners.size === 0 && !range.held) {
           range.drop();
           set.delete(range);
         } else if (range.flushed()) told.push(range);

@@ -146,25 +146,27 @@ describe("shared live queries", () => {
 describe("a period's rows", () => {
   const ids = (rows: { id: string }[] | undefined) => rows?.map((r) => r.id).sort();
 
-  it("are read by their date, not with the table, and follow saves into, out of and within the period", async () => {
-    const row = (id: string, paid_at: number) => ({ id, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, paid_at, amount: 1 });
-    await currentDb().payments.bulkPut([row("p100", 100), row("p200", 200), row("p300", 300)] as never);
-    const open = renderHook(() => usePeriodRows("payments", 150, Infinity));
-    const bounded = renderHook(() => usePeriodRows("payments", 150, 350));
+  it.each([
+    ["sales", "sold_at", "by their date's index, not with the table"],
+    ["payments", "paid_at", "from the whole table, which has no index of the date"],
+  ] as const)("of %s are read %s, and follow saves into, out of and within the period", async (table, field, _how) => {
+    const row = (id: string, at: number) => ({ id, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, [field]: at, amount: 1 });
+    await currentDb().syncTable(table).bulkPut([row("r100", 100), row("r200", 200), row("r300", 300)] as never);
+    const open = renderHook(() => usePeriodRows(table, 150, Infinity));
+    const bounded = renderHook(() => usePeriodRows(table, 150, 350));
     // A write while the reads may still be out comes out the same as one after them.
-    await save("payments", { id: "p400", paid_at: 400 });
-    await waitFor(() => expect(ids(open.result.current)).toEqual(["p200", "p300", "p400"]));
-    await waitFor(() => expect(ids(bounded.result.current)).toEqual(["p200", "p300"]));
-    expect(liveStore().table("payments").ready || liveStore().table("payments").loading).toBe(false);
-    await save("payments", { id: "p50", paid_at: 50 });
-    await save("payments", { id: "p200", paid_at: 100 });
-    await save("payments", { id: "p100", paid_at: 160 });
+    await save(table, { id: "r400", [field]: 400 });
+    await waitFor(() => expect(ids(open.result.current)).toEqual(["r200", "r300", "r400"]));
+    await waitFor(() => expect(ids(bounded.result.current)).toEqual(["r200", "r300"]));
+    if (table === "sales") expect(liveStore().table("sales").ready || liveStore().table("sales").loading).toBe(false);
+    await save(table, { id: "r50", [field]: 50 });
+    await save(table, { id: "r200", [field]: 100 });
+    await save(table, { id: "r100", [field]: 160 });
     await act(async () => {
-      await softDelete("payments", "p300", Date.now());
+      await softDelete(table, "r300", Date.now());
     });
-    await waitFor(() => expect(ids(open.result.current)).toEqual(["p100", "p400"]));
-    await waitFor(() => expect(ids(bounded.result.current)).toEqual(["p100"]));
-    expect(bounded.result.current![0].paid_at).toBe(160);
+    await waitFor(() => expect(ids(open.result.current)).toEqual(["r100", "r400"]));
+    await waitFor(() => expect(ids(bounded.result.current)).toEqual(["r100"]));
   });
 
   it("are forgotten once no screen reads them, and read as they stand when one does again", async () => {

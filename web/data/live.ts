@@ -205,14 +205,58 @@ export const useActivityLog = () => useView("useActivityLog");
 export const useGiftCards = () => useView("useGiftCards");
 export const useLayaways = () => useView("useLayaways");
 
-/** The date each history table's period is read by (each has an index on it). */
+/** The date each history table's period is read by. */
 const periodFields = { sales: "sold_at", payments: "paid_at", returns: "returned_at", stock_movements: "moved_at", expenses: "spent_at" } as const;
 
 export type PeriodTable = keyof typeof periodFields;
 
-/** The shared live rows of a table dated in [from, to) (`to` may be Infinity), read by the date's index. */
+/** The day's rows of the tables with no index by date, kept on the device between starts. */
+const keptToday: Partial<Record<PeriodTable, FigureName>> = { payments: "todayPayments", returns: "todayReturns", stock_movements: "todayMovements" };
+const heldToday = new WeakMap<LiveStore, Map<PeriodTable, RangeRows>>();
+
+function midnight(time: number): number {
+  const d = new Date(time);
+  d.setHours(0, 0, 0, 0);
+  return d.getTime();
+}
+
+/** The shared live rows of a table dated in [from, to) (`to` may be Infinity). */
 export function livePeriodRows(table: PeriodTable, from: number, to: number): RangeRows {
-  return liveStore().value(`period:${table}:${from}:${to}`, (store) => new RangeRows(store, table, periodFields[table], from, to));
+  return liveStore().value(`period:${table}:${from}:${to}`, (store) => {
+    const range = new RangeRows(store, table, periodFields[table], from, to);
+    const name = keptToday[table];
+    if (name && to === Infinity && from === midnight(Date.now())) {
+      // The day's rows of a table a day's figures cannot read by date: followed from the start
+      // (taken from the whole table when another reader has it read) and kept with the
+      // figures, so that the next start has them without reading the table.
+      let held = heldToday.get(store);
+      if (!held) heldToday.set(store, (held = new Map()));
+      const before = held.get(table);
+      if (before) before.held = false;
+      held.set(table, range);
+      range.held = true;
+      keptFigure(store, name, range);
+      store.follow(range);
+    }
+    return range;
+  });
+}
+
+/** Starts following (and keeping between starts) the rows today's figures need from tables without an index by date. */
+export function followToday(): void {
+  const today = midnight(Date.now());
+  for (const table of Object.keys(keptToday) as PeriodTable[]) livePeriodRows(table, today, Infinity);
+  liveSalesWithDueDate();
+}
+
+function liveSalesWithDueDate(): RangeRows {
+  return liveStore().value("salesWithDueDate", (store) => {
+    const range = new RangeRows(store, "sales", "due_date", -Infinity, Infinity);
+    range.held = true;
+    keptFigure(store, "dueSales", range);
+    store.follow(range);
+    return range;
+  });
 }
 
 const NOT_READ = () => () => {};
@@ -234,9 +278,9 @@ export function usePeriodRows(table: PeriodTable, from: number, to: number, on =
   return useRange(livePeriodRows(table, from, to), on);
 }
 
-/** The live sales that have a due date (read by it: most sales have none), unsorted; as `usePeriodRows`. */
+/** The live sales that have a due date, unsorted; as `usePeriodRows`. */
 export function useSalesWithDueDate(on = true): SyncRecord[] | undefined {
-  return useRange(liveStore().value("salesWithDueDate", (store) => new RangeRows(store, "sales", "due_date", -Infinity, Infinity)), on);
+  return useRange(liveSalesWithDueDate(), on);
 }
 
 /** Sale id → the live tax invoice of that sale (the later one by id when a sale has two). */
