@@ -103,6 +103,30 @@ try {
         console.log(`  fresh load ${i + 1}: profit figures ${times.profit.toFixed(0)} ms, daily summary ${times.summary.toFixed(0)} ms`);
       }
 
+      // Once without the kept figures (a first start after an update, which keeps them anew).
+      await page.evaluate(
+        () =>
+          new Promise<void>((resolve, reject) => {
+            const open = indexedDB.open("pembrix");
+            open.onsuccess = () => {
+              const tx = open.result.transaction("meta", "readwrite");
+              tx.objectStore("meta").delete("derived:figures");
+              tx.oncomplete = () => {
+                open.result.close();
+                resolve();
+              };
+              tx.onerror = () => reject(tx.error);
+            };
+          }),
+      );
+      await page.goto(`${server.url}/more/reports`);
+      const unkept = await page
+        .waitForFunction(() => {
+          const t = (window as unknown as { __reportTimes: Record<string, number> }).__reportTimes;
+          return t.profit !== undefined && t.summary !== undefined && t;
+        })
+        .then((h) => h.jsonValue() as Promise<{ profit: number; summary: number }>);
+
       // Every table read, then each period in turn.
       await page.waitForFunction((names) => names.every((n) => performance.getEntriesByName(`live:table:${n}`).length > 0), HISTORY, { timeout: 600_000 });
       await page.waitForTimeout(1000);
@@ -140,6 +164,7 @@ try {
       const verdict = (x: number) => `${(x / floor).toFixed(2)}x the bare read (target at most ${LOAD_TARGET}x)${x / floor <= LOAD_TARGET ? "" : "  ABOVE TARGET"}`;
       console.log(`  fresh load to today's profit        median ${profit.toFixed(0)} ms  ${verdict(profit)}  (${loadLoad})`);
       console.log(`  fresh load to the daily summary     median ${summary.toFixed(0)} ms  ${verdict(summary)}`);
+      console.log(`  without kept figures (once)         profit ${unkept.profit.toFixed(0)} ms, summary ${unkept.summary.toFixed(0)} ms  (${(unkept.profit / floor).toFixed(2)}x, ${(unkept.summary / floor).toFixed(2)}x the bare read)`);
       const change = median(changes);
       console.log(
         `  change of period to its figures     median ${change.toFixed(0)} ms, slowest ${Math.max(...changes).toFixed(0)} ms over ${changes.length} changes (target at most ${PERIOD_TARGET_MS} ms; ${periodLoad})${change <= PERIOD_TARGET_MS ? "" : "  ABOVE TARGET"}`,

@@ -1,6 +1,7 @@
 import Dexie, { liveQuery, type Subscription } from "dexie";
 import { useCallback, useSyncExternalStore } from "react";
 import { useAccountUserId } from "./account-hook";
+import { startOfDay } from "./basics/days";
 import { currentBusiness, type Business } from "./business";
 import { currentDb, DEVICE_USER_KEY, getMeta, type SyncRecord, type SyncTable } from "./db";
 import { CustomerRecordsValue, NO_RECORDS, type CustomerRecords } from "./live-customer";
@@ -214,18 +215,12 @@ export type PeriodTable = keyof typeof periodFields;
 const keptToday: Partial<Record<PeriodTable, FigureName>> = { payments: "todayPayments", returns: "todayReturns", stock_movements: "todayMovements" };
 const heldToday = new WeakMap<LiveStore, Map<PeriodTable, RangeRows>>();
 
-function midnight(time: number): number {
-  const d = new Date(time);
-  d.setHours(0, 0, 0, 0);
-  return d.getTime();
-}
-
 /** The shared live rows of a table dated in [from, to) (`to` may be Infinity). */
 export function livePeriodRows(table: PeriodTable, from: number, to: number): RangeRows {
   return liveStore().value(`period:${table}:${from}:${to}`, (store) => {
     const range = new RangeRows(store, table, periodFields[table], from, to);
     const name = keptToday[table];
-    if (name && to === Infinity && from === midnight(Date.now())) {
+    if (name && to === Infinity && from === startOfDay(Date.now())) {
       // The day's rows of a table a day's figures cannot read by date: followed from the start
       // (taken from the whole table when another reader has it read) and kept with the
       // figures, so that the next start has them without reading the table.
@@ -244,7 +239,7 @@ export function livePeriodRows(table: PeriodTable, from: number, to: number): Ra
 
 /** Starts following (and keeping between starts) the rows today's figures need from tables without an index by date. */
 export function followToday(): void {
-  const today = midnight(Date.now());
+  const today = startOfDay(Date.now());
   for (const table of Object.keys(keptToday) as PeriodTable[]) livePeriodRows(table, today, Infinity);
   liveSalesWithDueDate();
 }
