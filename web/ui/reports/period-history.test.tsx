@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
-// The profit of each period from the records the Reports page reads for it (the period's own,
-// read by their dates, before the whole tables are in; the whole lists after) equals the profit
-// worked out over every record of the shop.
+// The profit of each period from the records the Reports page reads for it (the period's own
+// before the whole tables are in, the whole lists after) equals the profit worked out over every
+// record of the shop.
 import { renderHook, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { currentDb, setMeta } from "../../data/db";

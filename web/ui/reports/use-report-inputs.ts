@@ -33,8 +33,9 @@ export { useBalances, useBusiness, useCustomers, useStockLevels };
 
 /**
  * The history a period's figures are worked out from: each table's whole live list once it has
- * been read (a change of period then costs no read), and until then the period's own records,
- * read by their date. A fresh start shows today's figures without waiting for a year's records.
+ * been read (a change of period then costs no read), and until then the period's own records:
+ * the sales read by their date, today's payments, returns and movements as the device kept them
+ * (web/data/live.ts). A fresh start shows today's figures without waiting for a year's records.
  * `until` is the end of what is read: Infinity for a period that runs to the present.
  */
 export function usePeriodHistory(from: number, until: number) {
