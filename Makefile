@@ -122,7 +122,14 @@ bench-help: setup
 bench-sync: setup
 	@npx tsx scripts/bench-sync.ts
 
-# The stock list's product search over 20,000 products in Chromium, beside the raw indexed lookup.
+# The pull's pages of a 40,000-row table with stale statistics and once analysed: each page
+# beside the first, and the pull beside the same requests sent raw (SIZES=, ROUNDS=).
+.PHONY: bench-pull
+bench-pull: setup
+	@npx tsx scripts/bench-pull.ts
+
+# The stock list's product search over 20,000 products in Chromium, beside the raw indexed lookup,
+# and the first keystroke after a fresh load of the list (PRODUCTS=50000 for a large catalogue).
 .PHONY: bench-products
 bench-products: web
 	@npx tsx scripts/bench-products.ts
@@ -173,6 +180,13 @@ bench-first-page: web
 .PHONY: bench-landing
 bench-landing: web
 	@npx tsx scripts/bench-landing.ts
+
+# The Reports page on a busy year's shop in Chromium, at a quarter of the history and at the
+# whole: a fresh load to today's figures beside a bare read of the sales, and a change of period
+# (SCALES=, ROUNDS=).
+.PHONY: bench-reports
+bench-reports: web
+	@npx tsx scripts/bench-reports.ts
 
 # The Today screen on a busy year's shop in Chromium: navigation to its figures drawn, and a new
 # sale to the figures updated (medians beside their targets).

@@ -1,6 +1,7 @@
 // The product search of the stock list with 20,000 products, in Debian's Chromium: the time
 // from a typed letter to the updated list on the page (median over every keystroke of several
-// typed queries), beside the raw indexed lookup of the same query in IndexedDB.
+// typed queries), beside the raw indexed lookup of the same query in IndexedDB; and the first
+// keystroke after a fresh load of the list (PRODUCTS=50000 for the large catalogue).
 // On the built interface (WWW= names another build than native-www); the shop is seeded and the
 // raw lookups are timed by web/ui/testing/stock-seed.ts, served beside it on the same origin.
 import { execSync } from "node:child_process";
@@ -15,6 +16,9 @@ const ROUNDS = Number(process.env.ROUNDS ?? 5);
 const TARGET_MS = 20;
 const RATIO_TARGET = 2;
 const QUERIES = ["sugar", "maize flour", "soap 800", "616100001234", "zz"];
+const FIRST_ROUNDS = Number(process.env.FIRST_ROUNDS ?? 7);
+const FIRST_AFTER_MS = 500;
+const FIRST_TARGET_MS = 50;
 
 const load = () => execSync("uptime").toString().trim().replace(/^.*load average: /, "load ");
 const root = await interfaceWithSeed("stock-seed", process.env.WWW);
@@ -78,9 +82,38 @@ try {
   );
   const rawMs = floor.median;
 
+  // The first keystroke after the page has opened: the list has arrived and been drawn, and
+  // the person has had the moment it takes to reach the search box. Each round a fresh load.
+  const firsts: number[] = [];
+  for (let round = 0; round < FIRST_ROUNDS; round++) {
+    await page.reload();
+    await page.getByRole("searchbox").waitFor();
+    await page.locator(".row-link").first().waitFor();
+    await page.waitForTimeout(FIRST_AFTER_MS);
+    firsts.push(
+      await page.evaluate(async (letter) => {
+        const input = document.querySelector<HTMLInputElement>('input[type="search"]')!;
+        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
+        const t0 = performance.now();
+        setValue.call(input, letter);
+        input.dispatchEvent(new Event("input", { bubbles: true }));
+        await Promise.resolve();
+        const ms = performance.now() - t0;
+        const first = document.querySelector(".row-title")?.textContent ?? "";
+        if (!first.toLowerCase().includes(letter)) throw new Error(`the list did not follow "${letter}": ${first}`);
+        return ms;
+      }, QUERIES[round % 2][0]),
+    );
+  }
+  const firstLoad = load();
+
   console.log(`product search (built interface), ${PRODUCTS} products, ${result.keystrokes} keystrokes (${QUERIES.map((q) => JSON.stringify(q)).join(", ")} × ${ROUNDS})`);
   console.log(`  stock list search, keystroke to updated list  median ${result.pageMs.toFixed(2)} ms  (max ${result.pageMax.toFixed(2)} ms, target under ${TARGET_MS} ms; ${searchLoad})${result.pageMs < TARGET_MS ? "" : "  ABOVE TARGET"}`);
   console.log(`  raw indexed lookup (name prefix + barcode)   median ${rawMs.toFixed(2)} ms  (${floorLoad})`);
+  const firstMedian = [...firsts].sort((a, b) => a - b)[Math.floor(firsts.length / 2)];
+  console.log(
+    `  first keystroke after opening the list      median ${firstMedian.toFixed(2)} ms  (${firsts.map((x) => x.toFixed(1)).join(", ")} ms over ${FIRST_ROUNDS} fresh loads, ${FIRST_AFTER_MS} ms after the rows were drawn; target under ${FIRST_TARGET_MS} ms; ${firstLoad})${firstMedian < FIRST_TARGET_MS ? "" : "  ABOVE TARGET"}`,
+  );
   const ratio = result.pageMs / rawMs;
   console.log(`  ratio                                        ${ratio.toFixed(2)}x (target at most ${RATIO_TARGET}x)${ratio <= RATIO_TARGET ? "" : "  ABOVE TARGET"}`);
 } finally {

@@ -4,7 +4,9 @@ import type { LiveStore, LiveValue } from "./live-tables";
 
 // The figures that need all of history (balances, stock levels) kept on the device between
 // starts, in `meta`, which the sync never sends: a start shows them without reading every sale,
-// payment and movement, and reads the tables behind them at leisure.
+// payment and movement, and reads the tables behind them at leisure. Beside them, the few rows
+// the day's figures need from tables without an index by date (today's payments, returns and
+// stock movements) and the sales with a due date, for the same reason.
 //
 // Kept figures are current only while no change of their tables has happened since they were
 // kept. Every transaction writing those tables leaves a mark in `meta` (web/data/live-changes.ts),
@@ -26,9 +28,13 @@ export interface KeptFigures {
   balances?: unknown;
   stock?: Map<string, number>;
   suppliers?: unknown;
+  todayPayments?: unknown;
+  todayReturns?: unknown;
+  todayMovements?: unknown;
+  dueSales?: unknown;
 }
 
-export type FigureName = "balances" | "stock" | "suppliers";
+export type FigureName = "balances" | "stock" | "suppliers" | "todayPayments" | "todayReturns" | "todayMovements" | "dueSales";
 
 function figuresTag(): string {
   // Figures worked out by another build may follow other rules.

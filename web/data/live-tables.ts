@@ -1,5 +1,5 @@
 import { currentDb, type ShopDatabase, type SyncRecord, type SyncTable } from "./db";
-import { onCommitted, onOtherTabCommitted, type CommittedChange } from "./live-changes";
+import { onCommitted, onOtherTabCommitted, type CommittedChange, type TableChange } from "./live-changes";
 
 // The shared live data of the shop's tables: each table is read once per page and then kept up
 // to date from what committed transactions changed (web/data/live-changes.ts). Views over a
@@ -263,6 +263,196 @@ export function lowerBound<T>(list: T[], item: T, order: (a: T, b: T) => number)
   return lo;
 }
 
+/** A range's rows as the device keeps them between starts (web/data/live-persist.ts). */
+export interface KeptRange {
+  from: number;
+  to: number;
+  rows: SyncRecord[];
+}
+
+/**
+ * The live rows of a table whose `field` is in [from, to), kept up to date from the changes
+ * committed: a period's figures need the period's records (today's few hundred, not a year's).
+ * Read by the field's index where the table has one; else taken from what the device kept of
+ * them between starts (today's payments, say, kept with the figures), and otherwise from the
+ * whole table once it is in. Unsorted. Dropped once nobody reads it (unless it is kept between
+ * starts), and read again when someone does.
+ */
+export class RangeRows extends LiveValue<SyncRecord[]> {
+  readonly tables: SyncTable[] = [];
+  rows = new Map<string, SyncRecord>();
+  ready = false;
+  loading = false;
+  /** Waiting for the whole table, which has no index of the field. */
+  waitsForTable = false;
+  /**
+   * Kept on the device between starts: followed even while nobody reads it, and filled when its
+   * table is read for another reader; it asks for no read of its own.
+   */
+  held = false;
+  /** Changes heard while loading (or since the last flush): id → row, or null when gone. */
+  pending = new Map<string, SyncRecord | null>();
+  /** Changes heard that name no rows: read again. */
+  whole = false;
+  private reads = 0;
+
+  constructor(
+    store: LiveStore,
+    readonly table: SyncTable,
+    readonly field: string,
+    readonly from: number,
+    readonly to: number,
+  ) {
+    super(store);
+  }
+
+  /** Whether a row belongs: live, and its value in the range. */
+  holds(row: SyncRecord): boolean {
+    const t = row[this.field];
+    return row.deleted_at == null && typeof t === "number" && t >= this.from && t < this.to;
+  }
+
+  private indexed(): boolean {
+    return this.store.db.syncTable(this.table).schema.indexes.some((i) => i.name === this.field);
+  }
+
+  refresh(diffs: Diffs | null): boolean {
+    void diffs;
+    if (!this.ready) this.load();
+    return false;
+  }
+
+  protected build(): SyncRecord[] {
+    return [...this.rows.values()];
+  }
+
+  protected update(list: SyncRecord[]): SyncRecord[] {
+    return list;
+  }
+
+  keptForm(): KeptRange | undefined {
+    return this.ready ? { from: this.from, to: this.to, rows: [...this.rows.values()] } : undefined;
+  }
+
+  /** The rows the device kept of this range, current as of the start: taken unless read already. */
+  start(kept: SyncRecord[] | KeptRange): void {
+    if (this.ready || Array.isArray(kept) || kept.from !== this.from || kept.to !== this.to) return;
+    this.reads++;
+    this.loading = false;
+    this.waitsForTable = false;
+    this.fill(kept.rows);
+  }
+
+  private fill(rows: Iterable<SyncRecord>): void {
+    this.rows = new Map();
+    for (const r of rows) if (this.holds(r)) this.rows.set(r.id, r);
+    // What committed while the rows were being read is applied over them: a row read before or
+    // after a change comes out the same.
+    this.ready = true;
+    this.applyPending();
+    this.current = { value: this.build(), failed: false, error: undefined };
+    this.tell();
+  }
+
+  load(): void {
+    if (this.loading || this.ready || this.store.closed) return;
+    this.loading = true;
+    this.whole = false;
+    if (!this.indexed()) {
+      this.waitsForTable = true;
+      this.tableLoaded();
+      return;
+    }
+    const read = ++this.reads;
+    const index = this.store.db.syncTable(this.table).where(this.field);
+    (this.to === Infinity ? index.aboveOrEqual(this.from) : index.between(this.from, this.to, true, false)).toArray().then(
+      (found) => {
+        if (this.store.closed || read !== this.reads) return;
+        this.loading = false;
+        this.fill(found);
+      },
+      (error) => {
+        if (this.store.closed || read !== this.reads) return;
+        this.failed(error);
+      },
+    );
+  }
+
+  private failed(error: unknown): void {
+    this.loading = false;
+    this.current = { value: this.current.value, failed: true, error };
+    this.tell();
+  }
+
+  /**
+   * For the store: its table has loaded (or failed). A range waiting for it takes its rows, and
+   * so does one kept between starts that has none yet (its table read for another reader).
+   */
+  tableLoaded(): void {
+    if (this.ready || (!this.waitsForTable && !this.held)) return;
+    const t = this.store.table(this.table);
+    if (!this.waitsForTable && !t.ready) return;
+    if (t.failed) {
+      this.waitsForTable = false;
+      this.failed(t.error);
+      return;
+    }
+    if (!t.ready) {
+      t.load();
+      return;
+    }
+    this.waitsForTable = false;
+    this.loading = false;
+    this.fill(this.store.rowsNow(this.table));
+  }
+
+  /** A committed change of its table. */
+  heard(part: TableChange): void {
+    if (part.whole) this.whole = true;
+    for (const r of part.put) this.pending.set(r.id, r);
+    for (const id of part.removed) this.pending.set(id, null);
+  }
+
+  /** Applies what was heard; answers whether the rows changed. */
+  applyPending(): boolean {
+    let changed = false;
+    for (const [id, row] of this.pending) {
+      if (row && this.holds(row)) {
+        this.rows.set(id, row);
+        changed = true;
+      } else if (this.rows.delete(id)) changed = true;
+    }
+    this.pending.clear();
+    return changed;
+  }
+
+  /** For the store's flush: brings the rows up to date; true when readers must be told. */
+  flushed(): boolean {
+    if (!this.ready) return false;
+    if (this.whole) {
+      this.ready = false;
+      this.pending.clear();
+      this.load();
+      return false;
+    }
+    if (!this.applyPending()) return false;
+    this.current = { value: this.build(), failed: false, error: undefined };
+    return true;
+  }
+
+  /** Forgets the rows (nobody reads them): a later reader reads them again. */
+  drop(): void {
+    this.reads++;
+    this.ready = false;
+    this.loading = false;
+    this.waitsForTable = false;
+    this.rows = new Map();
+    this.pending.clear();
+    this.whole = false;
+    this.current = { value: undefined, failed: false, error: undefined };
+  }
+}
+
 /** One table's rows, read once and then kept up to date. */
 export class TableCache {
   rows = new Map<string, SyncRecord>();
@@ -364,6 +554,8 @@ export class LiveStore {
   closed = false;
   private readonly tables = new Map<SyncTable, TableCache>();
   private readonly values = new Set<LiveValue<unknown>>();
+  /** The parts of tables read by an index, per table, that follow its changes. */
+  private readonly ranges = new Map<SyncTable, Set<RangeRows>>();
   private pending = new Map<SyncTable, Pending>();
   private timer: ReturnType<typeof setTimeout> | null = null;
   private queued = false;
@@ -435,6 +627,11 @@ export class LiveStore {
 
   /** A value with readers: its tables are read (once) and it is kept up to date from then on. */
   need(value: LiveValue<unknown>): void {
+    if (value instanceof RangeRows) {
+      this.follow(value);
+      if (!value.ready) value.load();
+      return;
+    }
     // Inputs first: values are refreshed in the order they were first needed.
     for (const input of value.inputs) this.need(input);
     if (!this.values.has(value)) {
@@ -442,6 +639,17 @@ export class LiveStore {
       if (value.refresh(null)) value.tell();
     }
     for (const name of value.tables) this.table(name).load();
+  }
+
+  /** A range of rows follows its table's changes from now on (read when it is needed). */
+  follow(range: RangeRows): void {
+    let set = this.ranges.get(range.table);
+    if (!set) {
+      set = new Set();
+      this.ranges.set(range.table, set);
+    }
+    set.add(range);
+    if (!range.ready && this.tables.get(range.table)?.ready) range.tableLoaded();
   }
 
   /** Between two pieces of a table's read: the tables screens wait for go first. */
@@ -492,6 +700,7 @@ export class LiveStore {
 
   /** A table finished loading (or failed): values built on it are made and told. */
   loaded(table: TableCache): void {
+    for (const range of this.ranges.get(table.name) ?? []) range.tableLoaded();
     for (const v of this.values) if (v.tables.includes(table.name) && v.refresh(null)) v.tell();
     if (this.pending.has(table.name)) this.schedule();
   }
@@ -499,6 +708,10 @@ export class LiveStore {
   private heard(change: CommittedChange, inBurst: boolean): void {
     let any = false;
     for (const [name, part] of change) {
+      for (const range of this.ranges.get(name) ?? []) {
+        range.heard(part);
+        any = true;
+      }
       const t = this.tables.get(name);
       if (!t) continue;
       if (t.failed) {
@@ -532,10 +745,14 @@ export class LiveStore {
   /** Another tab changed these rows: read just them (the whole table when it names none). */
   private async readChanged(keys: Map<SyncTable, string[] | null>, mark: string | undefined, open: string | undefined): Promise<void> {
     const wanted: [SyncTable, string[]][] = [];
+    const rangesOf = (name: SyncTable) => this.ranges.get(name) ?? [];
     for (const [name, ids] of keys) {
-      if (!this.tables.has(name)) continue;
-      if (ids === null) this.pendingOf(name).whole = true;
-      else wanted.push([name, ids]);
+      const ranged = this.ranges.has(name);
+      if (!this.tables.has(name) && !ranged) continue;
+      if (ids === null) {
+        if (this.tables.has(name)) this.pendingOf(name).whole = true;
+        for (const range of rangesOf(name)) range.heard({ put: [], removed: [], whole: true });
+      } else wanted.push([name, ids]);
     }
     if (wanted.length) {
       // All of them in one read, side by side: a sale touches four or five tables, and a round
@@ -545,17 +762,38 @@ export class LiveStore {
           Promise.all(wanted.map(([name, ids]) => this.db.syncTable(name).bulkGet(ids))),
         );
         wanted.forEach(([name, ids], k) => {
-          const p = this.pendingOf(name);
-          ids.forEach((id, i) => p.rows.set(id, rows[k][i] ?? null));
+          if (this.tables.has(name)) {
+            const p = this.pendingOf(name);
+            ids.forEach((id, i) => p.rows.set(id, rows[k][i] ?? null));
+          }
+          const part: TableChange = { put: [], removed: [], whole: false };
+          ids.forEach((id, i) => (rows[k][i] ? part.put.push(rows[k][i]!) : part.removed.push(id)));
+          for (const range of rangesOf(name)) range.heard(part);
         });
       } catch {
-        for (const [name] of wanted) this.pendingOf(name).whole = true;
+        for (const [name] of wanted) {
+          if (this.tables.has(name)) this.pendingOf(name).whole = true;
+          for (const range of rangesOf(name)) range.heard({ put: [], removed: [], whole: true });
+        }
       }
       this.waiting(open !== undefined);
     }
     this.heardMarks(mark, open);
     // Nothing was typed here, so there is no frame of this page's own to let through first.
     this.schedule(false);
+  }
+
+  /** A loaded table's rows with the changes heard but not yet applied to it. */
+  rowsNow(name: SyncTable): Iterable<SyncRecord> {
+    const t = this.table(name);
+    const p = this.pending.get(name);
+    if (!p?.rows.size) return t.rows.values();
+    const rows = new Map(t.rows);
+    for (const [id, row] of p.rows) {
+      if (row) rows.set(id, row);
+      else rows.delete(id);
+    }
+    return rows.values();
   }
 
   private pendingOf(name: SyncTable): Pending {
@@ -662,6 +900,14 @@ export class LiveStore {
     }
     const told: LiveValue<unknown>[] = [];
     if (diffs.size) for (const v of this.values) if (v.refresh(diffs)) told.push(v);
+    for (const set of this.ranges.values()) {
+      for (const range of set) {
+        if (range.listeners.size === 0 && !range.held) {
+          range.drop();
+          set.delete(range);
+        } else if (range.flushed()) told.push(range);
+      }
+    }
     for (const v of told) v.tell();
     if (told.length) this.onFlushed?.();
     for (const t of reread) {
@@ -675,6 +921,7 @@ export class LiveStore {
   settled(): boolean {
     if (this.pending.size || this.timer || this.queued) return false;
     for (const t of this.tables.values()) if (t.loading) return false;
+    for (const set of this.ranges.values()) for (const range of set) if (range.loading || range.pending.size) return false;
     return true;
   }
 

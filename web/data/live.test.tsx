@@ -4,7 +4,8 @@ import { Component, createElement, type ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setAccountUserId } from "./account-hook";
 import { currentDb, setMeta } from "./db";
-import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useGiftCardPayments, useMayDo, useMovements, useRole, useSales, useStockLevels } from "./live";
+import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useGiftCardPayments, useMayDo, useMovements, usePeriodRows, useRole, useSales, useSalesWithDueDate, useStockLevels } from "./live";
+import { liveStore } from "./live-tables";
 import { resetDataForTests } from "./testing/reset";
 import { baseFields, putRecord, softDelete, writeContext } from "./writer";
 
@@ -139,6 +140,57 @@ describe("shared live queries", () => {
     expect(list.result.current?.map((m) => m.id)).toEqual([m2.id]);
     await save("stock_movements", { id: "m3", product_id: "p2", qty: 1 });
     await waitFor(() => expect(list.result.current?.map((m) => m.id)).toEqual(["m2", "m3"]));
+  });
+});
+
+describe("a period's rows", () => {
+  const ids = (rows: { id: string }[] | undefined) => rows?.map((r) => r.id).sort();
+
+  it.each([
+    ["sales", "sold_at", "by their date's index, not with the table"],
+    ["payments", "paid_at", "from the whole table, which has no index of the date"],
+  ] as const)("of %s are read %s, and follow saves into, out of and within the period", async (table, field, _how) => {
+    const row = (id: string, at: number) => ({ id, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, [field]: at, amount: 1 });
+    await currentDb().syncTable(table).bulkPut([row("r100", 100), row("r200", 200), row("r300", 300)] as never);
+    const open = renderHook(() => usePeriodRows(table, 150, Infinity));
+    const bounded = renderHook(() => usePeriodRows(table, 150, 350));
+    // A write while the reads may still be out comes out the same as one after them.
+    await save(table, { id: "r400", [field]: 400 });
+    await waitFor(() => expect(ids(open.result.current)).toEqual(["r200", "r300", "r400"]));
+    await waitFor(() => expect(ids(bounded.result.current)).toEqual(["r200", "r300"]));
+    if (table === "sales") expect(liveStore().table("sales").ready || liveStore().table("sales").loading).toBe(false);
+    await save(table, { id: "r50", [field]: 50 });
+    await save(table, { id: "r200", [field]: 100 });
+    await save(table, { id: "r100", [field]: 160 });
+    await act(async () => {
+      await softDelete(table, "r300", Date.now());
+    });
+    await waitFor(() => expect(ids(open.result.current)).toEqual(["r100", "r400"]));
+    await waitFor(() => expect(ids(bounded.result.current)).toEqual(["r100"]));
+  });
+
+  it("are forgotten once no screen reads them, and read as they stand when one does again", async () => {
+    await save("sales", { id: "s1", sold_at: 10 });
+    const first = renderHook(() => usePeriodRows("sales", 0, Infinity));
+    await waitFor(() => expect(ids(first.result.current)).toEqual(["s1"]));
+    first.unmount();
+    await save("sales", { id: "s2", sold_at: 20 });
+    const off = renderHook(() => usePeriodRows("sales", 0, Infinity, false));
+    expect(off.result.current).toBeUndefined();
+    const again = renderHook(() => usePeriodRows("sales", 0, Infinity));
+    await waitFor(() => expect(ids(again.result.current)).toEqual(["s1", "s2"]));
+  });
+
+  it("read the sales that have a due date by it, and follow a date set or taken off", async () => {
+    await save("sales", { id: "a", sold_at: 1, due_date: 5 });
+    await save("sales", { id: "b", sold_at: 2, due_date: null });
+    await save("sales", { id: "c", sold_at: 3 });
+    const view = renderHook(() => useSalesWithDueDate());
+    await waitFor(() => expect(ids(view.result.current)).toEqual(["a"]));
+    await save("sales", { id: "c", sold_at: 3, due_date: 0 });
+    await save("sales", { id: "a", sold_at: 1, due_date: null });
+    await save("sales", { id: "d", sold_at: 4, due_date: 7 });
+    await waitFor(() => expect(ids(view.result.current)).toEqual(["c", "d"]));
   });
 });
 

@@ -1,12 +1,13 @@
 import Dexie, { liveQuery, type Subscription } from "dexie";
 import { useCallback, useSyncExternalStore } from "react";
 import { useAccountUserId } from "./account-hook";
+import { startOfDay } from "./basics/days";
 import { currentBusiness, type Business } from "./business";
 import { currentDb, DEVICE_USER_KEY, getMeta, type SyncRecord, type SyncTable } from "./db";
 import { CustomerRecordsValue, NO_RECORDS, type CustomerRecords } from "./live-customer";
 import { StockLevelsValue, type StockLevels } from "./live-derived";
 import { FigureKeeper, type FigureName } from "./live-persist";
-import { LiveValue, View, liveStore, resetLiveStoreForTests, type LiveStore, type Order } from "./live-tables";
+import { LiveValue, RangeRows, View, liveStore, resetLiveStoreForTests, type LiveStore, type Order } from "./live-tables";
 import { mayDo, type Right, type Role } from "./rights";
 
 export { useLiveQuery } from "dexie-react-hooks";
@@ -204,6 +205,78 @@ export const useMpesaInbox = () => useView("useMpesaInbox");
 export const useActivityLog = () => useView("useActivityLog");
 export const useGiftCards = () => useView("useGiftCards");
 export const useLayaways = () => useView("useLayaways");
+
+/** The date each history table's period is read by. */
+const periodFields = { sales: "sold_at", payments: "paid_at", returns: "returned_at", stock_movements: "moved_at", expenses: "spent_at" } as const;
+
+export type PeriodTable = keyof typeof periodFields;
+
+/** The day's rows of the tables with no index by date, kept on the device between starts. */
+const keptToday: Partial<Record<PeriodTable, FigureName>> = { payments: "todayPayments", returns: "todayReturns", stock_movements: "todayMovements" };
+const heldToday = new WeakMap<LiveStore, Map<PeriodTable, RangeRows>>();
+
+/** The shared live rows of a table dated in [from, to) (`to` may be Infinity). */
+export function livePeriodRows(table: PeriodTable, from: number, to: number): RangeRows {
+  return liveStore().value(`period:${table}:${from}:${to}`, (store) => {
+    const range = new RangeRows(store, table, periodFields[table], from, to);
+    const name = keptToday[table];
+    if (name && to === Infinity && from === startOfDay(Date.now())) {
+      // The day's rows of a table a day's figures cannot read by date: followed from the start
+      // (taken from the whole table when another reader has it read) and kept with the
+      // figures, so that the next start has them without reading the table.
+      let held = heldToday.get(store);
+      if (!held) heldToday.set(store, (held = new Map()));
+      const before = held.get(table);
+      if (before) before.held = false;
+      held.set(table, range);
+      range.held = true;
+      keptFigure(store, name, range);
+      store.follow(range);
+    }
+    return range;
+  });
+}
+
+/** Starts following (and keeping between starts) the rows today's figures need from tables without an index by date. */
+export function followToday(): void {
+  const today = startOfDay(Date.now());
+  for (const table of Object.keys(keptToday) as PeriodTable[]) livePeriodRows(table, today, Infinity);
+  liveSalesWithDueDate();
+}
+
+function liveSalesWithDueDate(): RangeRows {
+  return liveStore().value("salesWithDueDate", (store) => {
+    const range = new RangeRows(store, "sales", "due_date", -Infinity, Infinity);
+    range.held = true;
+    keptFigure(store, "dueSales", range);
+    store.follow(range);
+    return range;
+  });
+}
+
+const NOT_READ = () => () => {};
+const NOTHING = () => undefined;
+
+function useRange(value: RangeRows, on: boolean): SyncRecord[] | undefined {
+  const subscribe = useCallback((listener: () => void) => value.subscribe(listener), [value]);
+  const getState = useCallback(() => value.state, [value]);
+  const state = useSyncExternalStore(on ? subscribe : NOT_READ, on ? getState : NOTHING, on ? getState : NOTHING);
+  if (state?.failed) throw state.error;
+  return state?.value;
+}
+
+/**
+ * A table's live records dated in [from, to), unsorted; undefined while loading, and while `on`
+ * is false (nothing is read then).
+ */
+export function usePeriodRows(table: PeriodTable, from: number, to: number, on = true): SyncRecord[] | undefined {
+  return useRange(livePeriodRows(table, from, to), on);
+}
+
+/** The live sales that have a due date, unsorted; as `usePeriodRows`. */
+export function useSalesWithDueDate(on = true): SyncRecord[] | undefined {
+  return useRange(liveSalesWithDueDate(), on);
+}
 
 /** Sale id → the live tax invoice of that sale (the later one by id when a sale has two). */
 class EtimsBySale extends LiveValue<Map<string, SyncRecord>> {

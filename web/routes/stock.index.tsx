@@ -1,5 +1,5 @@
 // The stock list: every live product with its price and, for counted ones, its stock on hand.
-import { memo, useContext, useMemo, useState } from "react";
+import { memo, useContext, useEffect, useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { useNavigate, useSearchParams } from "react-router";
 import { listShopDbs } from "../data/db";
@@ -8,7 +8,7 @@ import { useFeature, useToolOn } from "../data/remote-config";
 import { moduleOn } from "../lib/industries";
 import { useT } from "../lib/i18n/useT";
 import { findByBarcode, formatAmount, formatMoney, isLowStock, quantityText } from "../lib/money";
-import { hasStarterList, type Product } from "../lib/products";
+import { hasStarterList, prepareCatalogue, type Product } from "../lib/products";
 import { groupStock, groupVariantRows, stockListRows, type ListRow } from "../lib/stock";
 import { ButtonLink, ChipRow, EmptyState, LinkChip, ListSkeleton, RowLink, RowList, SearchBox, ShowMore, StatusPill, ToggleChip, toast, useWindowedRows } from "../ui/kit";
 import { FloatingAction, HeaderFrameContext, PageHeader } from "../ui/page-header";
@@ -115,6 +115,10 @@ function StockList() {
   const production = useToolOn("production");
   const variants = useToolOn("variants");
 
+  // The search's index is made as the list arrives, not on the first letter typed.
+  useEffect(() => {
+    if (products) prepareCatalogue(products);
+  }, [products]);
   const rows = useMemo(() => (products && levels ? stockListRows(products, levels, { search, low }) : undefined), [products, levels, search, low]);
   const grouped = variants && !search.trim() && !low;
   const listRows = useMemo<ListRow[] | undefined>(

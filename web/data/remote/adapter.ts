@@ -127,11 +127,6 @@ function stampMs(stamp: unknown): number {
   return typeof stamp === "string" ? Date.parse(stamp) : NaN;
 }
 
-/** A value inside a PostgREST logic tree, quoted so that commas, dots or brackets stay data. */
-function quoted(value: string): string {
-  return `"${value.replace(/\\/g, "\\\\").replace(/"/g, '\\"')}"`;
-}
-
 function failure(error: { message?: string } | null | undefined, fallback: string): Error {
   return new Error(error?.message || fallback);
 }
@@ -184,20 +179,16 @@ export function createRemote(client: SupabaseClient, clock: () => number = Date.
 
     async fetchPage(table, businessId, cursor, after, limit) {
       if (table === "businesses") return businessRow(businessId, after ? after.server_updated_at : cursor);
-      let q = client
-        .from(table)
-        .select("*")
-        .eq("business_id", businessId);
       // Keyset paging: a row changed while the pages are read moves to the end of the order
       // and is read again there, instead of shifting the pages under an offset and being
-      // skipped.
-      q = after
-        ? q.or(
-            `server_updated_at.gt.${quoted(after.server_updated_at)},` +
-              `and(server_updated_at.eq.${quoted(after.server_updated_at)},id.gt.${quoted(after.id)})`,
-          )
-        : q.gt("server_updated_at", cursor);
-      const { data, error } = await q.order("server_updated_at", { ascending: true }).order("id", { ascending: true }).range(0, limit - 1);
+      // skipped. The backend's function reads each page by the table's pull index from the
+      // previous row on, whatever its statistics say of the table.
+      const { data, error } = await client.rpc(
+        "pull_page",
+        // Left out (not null) without a previous row: a read's arguments travel in its address.
+        { p_table: table, p_business: businessId, p_cursor: cursor, p_after_stamp: after?.server_updated_at, p_after_id: after?.id, p_limit: limit },
+        { get: true },
+      );
       if (error) throw failure(error, `Could not read ${table}`);
       return (data ?? []) as RemoteRow[];
     },

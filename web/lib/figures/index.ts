@@ -1,7 +1,7 @@
 // The figures that need all of history, shared by every screen: the customers' and suppliers'
 // balances (web/lib/figures/balances.ts) beside the stock levels of the live data, each brought
 // up to date for the records that changed and kept on the device between starts.
-import { keptFigure, liveStockLevels, liveView, readBusinessAtPageStart, useLive } from "../../data/live";
+import { followToday, keptFigure, liveStockLevels, liveView, readBusinessAtPageStart, useLive } from "../../data/live";
 import { liveStore } from "../../data/live-tables";
 import type { customerBalances, supplierBalances } from "../money";
 import { BalancesValue, SupplierBalancesValue } from "./balances";
@@ -27,6 +27,7 @@ export function liveSupplierBalances(): SupplierBalancesValue {
 export function readKeptFiguresEarly(): void {
   liveBalances();
   liveStockLevels();
+  followToday();
 }
 
 /**

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { currentDb, setMeta, type SyncRecord } from "../../data/db";
 import { CHANGE_MARK_PREFIX } from "../../data/live-changes";
-import { keepFiguresNow, liveStockLevels, resetLiveQueriesForTests } from "../../data/live";
+import { keepFiguresNow, livePeriodRows, liveStockLevels, resetLiveQueriesForTests } from "../../data/live";
 import { liveStore, type LiveValue } from "../../data/live-tables";
 import { resetDataForTests } from "../../data/testing/reset";
 import { baseFields, putRecord, writeContext } from "../../data/writer";
@@ -140,6 +140,41 @@ describe("figures kept between starts", () => {
     expect((await first(liveBalances())).kept).toBe(true);
     await settled();
     expect(shown()).toEqual(await full());
+  });
+
+  it("keep today's payments, returns and movements beside them, which the next start has before their tables are read", async () => {
+    const ctx = await writeContext();
+    const day = 86_400_000;
+    await sell("c1", 500, 200);
+    await putRecord("payments", { ...baseFields(ctx), direction: "in", customer_id: "c1", amount: 50, paid_at: ctx.now - 2 * day });
+    await putRecord("returns", { ...baseFields(ctx), sale_id: "s", total: 10, items: [], returned_at: ctx.now });
+    const midnight = new Date(ctx.now).setHours(0, 0, 0, 0);
+    const today = (t: "payments" | "returns" | "stock_movements") => livePeriodRows(t, midnight, Infinity);
+    const ids = (rows: SyncRecord[] | undefined) => rows?.map((r) => r.id).sort();
+    const fromTable = async (t: "payments" | "returns" | "stock_movements", field: string) =>
+      (await currentDb().syncTable(t).toArray()).filter((r) => r.deleted_at == null && (r[field] as number) >= midnight).map((r) => r.id).sort();
+    const expected = async () => ({ p: await fromTable("payments", "paid_at"), r: await fromTable("returns", "returned_at"), m: await fromTable("stock_movements", "moved_at") });
+    const shownToday = () => ({ p: ids(today("payments").state.value), r: ids(today("returns").state.value), m: ids(today("stock_movements").state.value) });
+
+    // A start reads the tables for another reader (the balances); the day's rows come with them.
+    readKeptFiguresEarly();
+    await first(liveBalances());
+    await first(liveStockLevels());
+    await settled();
+    expect(shownToday()).toEqual(await expected());
+    expect(await keepFiguresNow()).toBe(true);
+
+    resetLiveQueriesForTests();
+    const held = holdTables(["sales", "payments", "returns", "stock_movements"], 400);
+    readKeptFiguresEarly();
+    for (const end = Date.now() + 20_000; !today("payments").hasValue() && Date.now() < end; ) await new Promise((r) => setTimeout(r, 2));
+    expect(shownToday()).toEqual(await expected());
+    expect(["payments", "returns", "stock_movements"].filter((t) => liveStore().table(t as never).ready)).toEqual([]);
+    await held;
+    // A payment of today, heard while the tables are still unread.
+    await putRecord("payments", { ...baseFields(await writeContext()), direction: "in", customer_id: null, amount: 5, paid_at: Date.now() });
+    await settled();
+    expect(shownToday()).toEqual(await expected());
   });
 
   it("are not used once a change happened after they were kept, nor kept past a change not taken in", async () => {

@@ -2,6 +2,6 @@
 export { productUnits, levelPrice, findByBarcode, hasBarcode, quantityText } from "../money";
 export * from "./types";
 export { saveProduct, deleteProduct, addProducts, cleanLevelPrices } from "./records";
-export { searchProducts, matchesProduct, searchKey } from "./search";
+export { searchProducts, matchesProduct, searchKey, prepareCatalogue } from "./search";
 export * from "./form";
 export * from "./starter";

@@ -1,7 +1,7 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { findByBarcode, hasBarcode } from "../money";
 import { lookUpBarcode } from "../sale-screen/cart";
-import { productByCode, searchProducts } from "./search";
+import { prepareCatalogue, productByCode, searchProducts } from "./search";
 
 const words = ["Sugar", "Maize flour", "Rice", "Soap 800", "Salt", "Sugar cane juice"];
 const products = Array.from({ length: 60 }, (_, i) => ({
@@ -36,6 +36,33 @@ describe("product search from the catalogue's index", () => {
     expect(productByCode(products, "71618")?.id).toBe("p8");
     expect(productByCode(products, "6161" + 5)).toBeUndefined();
     expect(productByCode([{ ...products[7], deleted_at: 1 }, products[9]], "41")?.id).toBe("p9");
+  });
+});
+
+describe("the index made as a list arrives", () => {
+  // A list long enough to be made in several steps; a search may come before, between or after them.
+  const many = Array.from({ length: 9000 }, (_, i) => ({ ...products[i % products.length], id: `m${i}`, name: `${words[i % words.length]} ${i}`, barcode: `8${i}` }));
+  const walk = (list: typeof many, q: string) => list.filter((p) => p.name.toLowerCase().includes(q) || hasBarcode(p, q)).map((p) => p.id);
+
+  it("answers as a walk over the list does whenever the search comes, also when a newer list takes its place", () => {
+    vi.useFakeTimers();
+    try {
+      prepareCatalogue(many);
+      vi.advanceTimersToNextTimer();
+      // Midway: the search finishes the index from where it had got to.
+      expect(searchProducts(many, "sugar 8").map((p) => p.id)).toEqual(walk(many, "sugar 8"));
+      expect(productByCode(many, "88999")?.id).toBe("m8999");
+      const newer = [...many.slice(0, 4500), { ...many[4500], name: "Soap changed" }, ...many.slice(4501)];
+      prepareCatalogue(many.slice(0, 100));
+      prepareCatalogue(newer);
+      vi.advanceTimersToNextTimer();
+      vi.runAllTimers();
+      expect(searchProducts(newer, "changed").map((p) => p.id)).toEqual(["m4500"]);
+      expect(searchProducts(newer, "soap").map((p) => p.id)).toEqual(walk(newer, "soap"));
+      expect(searchProducts(many.slice(0, 100), "salt").map((p) => p.id)).toEqual(walk(many.slice(0, 100), "salt"));
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
 

@@ -1,17 +1,27 @@
 import { barcodeForms, hasBarcode } from "../money";
 import type { Product } from "./types";
 
-// Lower-cased names, kept per record object: the live data hands out the same objects until
-// a product changes, so a typed letter does not lower-case the whole catalogue again.
-const lowered = new WeakMap<object, string>();
+// What a search compares of a record (its name and category lower-cased, its barcodes), kept
+// per record object: the live data hands out the same objects until a product changes, so a
+// new list after one save, or a typed letter, does not work the whole catalogue out again.
+interface Keys {
+  name: string;
+  category: string;
+  codes: string[];
+}
 
-function lowerName(product: Pick<Product, "name">): string {
-  let name = lowered.get(product);
-  if (name === undefined) {
-    name = String(product.name ?? "").toLowerCase();
-    lowered.set(product, name);
+const keysOf = new WeakMap<object, Keys>();
+
+function keys(product: Searchable): Keys {
+  let k = keysOf.get(product);
+  if (k === undefined) {
+    const codes: string[] = [];
+    if (product.barcode) codes.push(product.barcode);
+    for (const unit of product.units ?? []) if (unit.barcode && !codes.includes(unit.barcode)) codes.push(unit.barcode);
+    k = { name: String(product.name ?? "").toLowerCase(), category: String(product.category ?? "").toLowerCase(), codes };
+    keysOf.set(product, k);
   }
-  return name;
+  return k;
 }
 
 /** The search text as compared: trimmed and lower-cased. */
@@ -23,7 +33,7 @@ export function searchKey(query: string): string {
 export function matchesProduct(product: Pick<Product, "name" | "barcode" | "units" | "base_unit" | "sell_price" | "id">, query: string): boolean {
   const key = searchKey(query);
   if (!key) return true;
-  return lowerName(product).includes(key) || hasBarcode(product, query);
+  return keys(product).name.includes(key) || hasBarcode(product, query);
 }
 
 type Searchable = Pick<Product, "name" | "barcode" | "units" | "base_unit" | "sell_price" | "id"> & { category?: string };
@@ -48,54 +58,75 @@ export interface CatalogueIndex {
   last?: Hits;
 }
 
-const codesOf = new WeakMap<object, string[]>();
-
-function productCodes(product: Searchable): string[] {
-  let codes = codesOf.get(product);
-  if (!codes) {
-    const found: string[] = [];
-    if (product.barcode) found.push(product.barcode);
-    for (const unit of product.units ?? []) if (unit.barcode && !found.includes(unit.barcode)) found.push(unit.barcode);
-    codes = found;
-    codesOf.set(product, codes);
-  }
-  return codes;
-}
-
-const lowerCategory = new WeakMap<object, string>();
-
-function categoryOf(product: Searchable): string {
-  let c = lowerCategory.get(product);
-  if (c === undefined) {
-    c = String(product.category ?? "").toLowerCase();
-    lowerCategory.set(product, c);
-  }
-  return c;
+interface Building {
+  index: CatalogueIndex;
+  /** Positions up to here are in. */
+  next: number;
 }
 
 const indexes = new WeakMap<object, CatalogueIndex>();
+const building = new WeakMap<object, Building>();
+
+function startBuilding(products: Searchable[]): Building {
+  const b: Building = { index: { names: [], categories: [], codes: new Map() }, next: 0 };
+  building.set(products, b);
+  return b;
+}
+
+function grow(products: Searchable[], b: Building, until: number): void {
+  const { names, categories, codes } = b.index;
+  for (let i = b.next; i < until; i++) {
+    const k = keys(products[i]);
+    names.push(k.name);
+    categories.push(k.category);
+    for (const code of k.codes) {
+      const at = codes.get(code);
+      if (at) at.push(i);
+      else codes.set(code, [i]);
+    }
+  }
+  b.next = until;
+}
+
+function finish(products: Searchable[], b: Building): CatalogueIndex {
+  grow(products, b, products.length);
+  building.delete(products);
+  indexes.set(products, b.index);
+  return b.index;
+}
 
 export function catalogueIndex(products: Searchable[]): CatalogueIndex {
-  let index = indexes.get(products);
-  if (!index) {
-    const n = products.length;
-    const names = new Array<string>(n);
-    const categories = new Array<string>(n);
-    const codes = new Map<string, number[]>();
-    for (let i = 0; i < n; i++) {
-      const p = products[i];
-      names[i] = lowerName(p);
-      categories[i] = categoryOf(p);
-      for (const code of productCodes(p)) {
-        const at = codes.get(code);
-        if (at) at.push(i);
-        else codes.set(code, [i]);
-      }
+  // A build begun when the list arrived is finished here, from where it had got to.
+  return indexes.get(products) ?? finish(products, building.get(products) ?? startBuilding(products));
+}
+
+/** Products indexed per step of a build off the keystroke's path: a few milliseconds' work. */
+const PIECE = 4000;
+
+let preparing: Searchable[] | null = null;
+
+/**
+ * Builds the catalogue's index of a list as it arrives, a piece at a time between other work,
+ * so that the first letter typed finds it made: over 50,000 products the build cost the first
+ * keystroke well over 100 ms. A later list takes the place of one still being built.
+ */
+export function prepareCatalogue(products: Searchable[]): void {
+  if (indexes.has(products) || building.has(products)) return;
+  preparing = products;
+  const b = startBuilding(products);
+  const step = () => {
+    // Finished by a search meanwhile, or replaced by a newer list.
+    if (preparing !== products || building.get(products) !== b) return;
+    const until = Math.min(products.length, b.next + PIECE);
+    if (until === products.length) {
+      finish(products, b);
+      preparing = null;
+      return;
     }
-    index = { names, categories, codes };
-    indexes.set(products, index);
-  }
-  return index;
+    grow(products, b, until);
+    setTimeout(step, 0);
+  };
+  setTimeout(step, 0);
 }
 
 /** Positions whose name (or category) contains the key; a longer key looks only at the last hits. */

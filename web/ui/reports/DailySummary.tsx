@@ -1,7 +1,7 @@
 // Today's figures as the message the owner sends on WhatsApp, shown as it will read.
 import { useMemo } from "react";
 import { MessageCircle } from "lucide-react";
-import { useRole } from "../../data/live";
+import { useRole, useSalesWithDueDate } from "../../data/live";
 import { useFeature } from "../../data/remote-config";
 import { moduleOn } from "../../lib/industries";
 import { useLanguage } from "../../lib/i18n/store";
@@ -13,7 +13,7 @@ import { whatsappLink } from "../../lib/region";
 import { ListSkeleton } from "../kit";
 import { useExpiryBatches } from "../today/use-expiry";
 import { useNow } from "../today/use-now";
-import { useBalances, useBusiness, useFigureCashUps, useFigureExpenses, useFigurePayments, useFigureProducts, useFigureReturns, useFigureSales, useStockLevels } from "./use-report-inputs";
+import { useBalances, useBusiness, useFigureCashUps, useFigureExpenses, useFigureProducts, useFigureSales, usePeriodHistory, useStockLevels } from "./use-report-inputs";
 
 /** A line with its parts between two asterisks in bold, as WhatsApp shows them. */
 export function SummaryLine({ text }: { text: string }) {
@@ -31,11 +31,13 @@ export function DailySummary() {
   const now = useNow();
   void useRole();
   const business = useBusiness();
-  const sales = useFigureSales();
-  const payments = useFigurePayments();
+  const today = startOfDay(now);
+  const { sales, payments, returns } = usePeriodHistory(today, Infinity);
   const expenses = useFigureExpenses();
-  const returns = useFigureReturns();
   const balances = useBalances();
+  // What is overdue: the sales still owed that have a due date, read by it until every sale is in.
+  const allSales = useFigureSales();
+  const dueSales = (useSalesWithDueDate(allSales === undefined) as typeof allSales) ?? allSales;
   const products = useFigureProducts();
   const levels = useStockLevels();
   const cashUps = useFigureCashUps();
@@ -43,19 +45,18 @@ export function DailySummary() {
   const batches = useExpiryBatches(expiryOn);
 
   const text = useMemo(() => {
-    if (!business || !sales || !payments || !expenses || !returns || !balances || !products || !levels || !cashUps) return undefined;
+    if (!business || !sales || !payments || !expenses || !returns || !balances || !dueSales || !products || !levels || !cashUps) return undefined;
     if (expiryOn && !batches) return undefined;
-    const today = startOfDay(now);
     const figures = daySummary(today, now + 1, sales, payments, expenses, returns);
     const extras = {
       owed: balances.totalOwed,
-      overdue: dueBuckets(sales, balances.outstanding, now).overdue,
+      overdue: dueBuckets(dueSales, balances.outstanding, now).overdue,
       lowStock: products.filter((p) => isLowStock(p, levels.get(p.id) ?? 0)).length,
       expiring: batches ? expiringSoon(batches, now, 14).length : 0,
       shortages: todayShortages(cashUps, payments, expenses, today),
     };
     return daySummaryText(business, today, figures, extras, t, language);
-  }, [business, sales, payments, expenses, returns, balances, products, levels, cashUps, batches, expiryOn, now, t, language]);
+  }, [business, sales, payments, expenses, returns, balances, dueSales, products, levels, cashUps, batches, expiryOn, today, now, t, language]);
 
   const phone = String(business?.settings?.summary_phone ?? "").trim() || business?.phone || "";
   return (

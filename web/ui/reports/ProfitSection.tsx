@@ -8,16 +8,7 @@ import { ChoiceGroup, ListSkeleton, StatTile } from "../kit";
 import { useNow } from "../today/use-now";
 import { HeldMoneyPanel } from "./HeldMoneyPanel";
 import { FigureRow } from "./parts";
-import {
-  useFigureExpenses,
-  useFigureGiftCards,
-  useFigureLayaways,
-  useFigureMovements,
-  useFigurePayments,
-  useFigureProducts,
-  useFigureReturns,
-  useFigureSales,
-} from "./use-report-inputs";
+import { useFigureExpenses, useFigureGiftCards, useFigureLayaways, useFigureProducts, usePeriodHistory } from "./use-report-inputs";
 
 const PERIODS: { value: ReportPeriod; key: string }[] = [
   { value: "today", key: "periodToday" },
@@ -30,15 +21,13 @@ export function ProfitSection({ money }: { money: (x: number) => string }) {
   const t = useT();
   const now = useNow();
   const [period, setPeriod] = useState<ReportPeriod>("today");
-  const sales = useFigureSales();
-  const returns = useFigureReturns();
+  const range = useMemo(() => reportPeriod(period, now), [period, now]);
+  // The periods that run to the present are read to the end: the minute moving on reads nothing again.
+  const { sales, returns, movements, payments } = usePeriodHistory(range.from, period === "last" ? range.to : Infinity);
   const products = useFigureProducts();
   const expenses = useFigureExpenses();
-  const movements = useFigureMovements();
   const layaways = useFigureLayaways();
-  const payments = useFigurePayments();
   const giftCards = useFigureGiftCards();
-  const range = useMemo(() => reportPeriod(period, now), [period, now]);
   const report = useMemo(() => {
     if (!sales || !returns || !products || !expenses || !movements || !layaways || !payments || !giftCards) return undefined;
     return profitReport(range.from, range.to, sales, returns, products, expenses, movements, layaways, { payments, giftCards });
@@ -59,7 +48,7 @@ export function ProfitSection({ money }: { money: (x: number) => string }) {
             <StatTile label={t("profitNetSales")} value={money(report.netSales)} />
             <StatTile label={t("profitNet")} value={money(report.netProfit)} tone={report.netProfit < 0 ? "bad" : "good"} />
           </div>
-          <div className="card report-list" data-profit>
+          <div className="card report-list" data-profit data-period={period}>
             <FigureRow label={report.discounts > 0 ? t("discSalesAfter") : t("profitSales")} value={money(report.sales)} figure="sales" />
             {report.discounts > 0 && <FigureRow label={t("discGiven")} value={money(report.discounts)} figure="discounts" />}
             {report.returns > 0 && <FigureRow label={t("profitReturns")} value={minus(report.returns)} figure="returns" />}

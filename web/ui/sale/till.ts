@@ -1,6 +1,6 @@
 // What the till reads: the shop's live records, the person's rights, the switches of the tools it
 // offers, and what follows from them (the kind of record being made, the money format, the staff).
-import { useCallback, useMemo } from "react";
+import { useCallback, useEffect, useMemo } from "react";
 import { useWideScreen } from "../kit";
 import { useT } from "../../lib/i18n/useT";
 import { useLanguage } from "../../lib/i18n/store";
@@ -21,6 +21,7 @@ import { useAccountUserId } from "../../data/account-hook";
 import { useAccount } from "../../data/account/session";
 import { useFeature, useToolOn } from "../../data/remote-config";
 import { formatMoney } from "../../lib/money";
+import { prepareCatalogue } from "../../lib/products/search";
 import type { Sale, SaleReturn } from "../../lib/selling";
 import { helperDiscountCap, saleMode, type CartProduct, type SavedDiscount, type SaleSearch } from "../../lib/sale-screen";
 import { activeStaff, staffMemberOf, type StaffMember } from "../../lib/staff/pay";
@@ -71,6 +72,11 @@ export function useTill(search: SaleSearch) {
   const { kind, editing } = saleMode(search, quotesOn, isOwner);
   const currency = business?.currency ?? "";
   const money = useCallback((x: number) => formatMoney(x, currency || undefined), [currency]);
+  // A scan and the product sheet's search answer from the catalogue's index: made as the list
+  // arrives rather than by the first of them.
+  useEffect(() => {
+    if (products) prepareCatalogue(products as never[]);
+  }, [products]);
   const productMap = useMemo(() => new Map((products ?? []).map((p) => [p.id, p])), [products]);
   const staffList = activeStaff((business?.settings?.staff ?? []) as StaffMember[]);
   const myStaff = staffMemberOf(staffList, userId, userName);
