@@ -1,5 +1,5 @@
 // The starter list: common items of the business kind, ticked, priced and added in one go.
-import { useMemo, useState } from "react";
+import { useMemo, useState, type KeyboardEvent } from "react";
 import { useNavigate } from "react-router";
 import { pageGate } from "../data/rights";
 import { useBusiness, useProducts, useRole } from "../data/live";
@@ -48,13 +48,25 @@ export default function StarterPage() {
   const owned = ownedNames(products);
   const count = Object.keys(ticked).length;
 
-  const toggle = (key: string) =>
+  const toggle = (key: string) => {
+    const on = !(key in ticked);
     setTicked((cur) => {
       const next = { ...cur };
       if (key in next) delete next[key];
       else next[key] = "";
       return next;
     });
+    // The new price field takes the focus as it comes (autoFocus); in the desktop window a click
+    // on the item's label then gives it back to the box, after the tick. It is taken again once
+    // the click is over.
+    if (on) setTimeout(() => priceField(key)?.focus());
+  };
+  // A price typed while the box still has the focus goes into its field: the key moves the focus
+  // before its character is put in, so that nothing typed right after a tick is lost.
+  const typeIntoPrice = (key: string, e: KeyboardEvent<HTMLInputElement>) => {
+    if (!(key in ticked) || e.key.length !== 1 || e.key === " " || e.ctrlKey || e.metaKey || e.altKey) return;
+    priceField(key)?.focus();
+  };
 
   const add = async () => {
     const missing = new Set(Object.entries(ticked).filter(([, text]) => !(parseAmount(text) > 0)).map(([key]) => key));
@@ -99,7 +111,7 @@ export default function StarterPage() {
             return (
               <div key={key} className={`starter-item${have ? " faded" : ""}`}>
                 <label>
-                  <input type="checkbox" checked={on} disabled={have} onChange={() => toggle(key)} />
+                  <input type="checkbox" checked={on} disabled={have} onChange={() => toggle(key)} onKeyDown={(e) => typeIntoPrice(key, e)} />
                   <span className="starter-text">
                     <span className="starter-name">{starterName(item, sw)}</span>
                     <span className="hint">{sub}</span>
@@ -107,6 +119,7 @@ export default function StarterPage() {
                 </label>
                 {on && (
                   <Field
+                    id={priceFieldId(key)}
                     label={t("starterPrice", { unit })}
                     value={ticked[key]}
                     onChange={(v) => setTicked((cur) => ({ ...cur, [key]: v }))}
@@ -128,3 +141,6 @@ export default function StarterPage() {
     </section>
   );
 }
+
+const priceFieldId = (key: string) => `starter-price-${key}`;
+const priceField = (key: string) => document.getElementById(priceFieldId(key));

@@ -1,5 +1,6 @@
 // The welcome tour: a few full-screen cards on how a business of this kind uses the app.
 import { useEffect, useMemo, useRef, useState } from "react";
+import { createPortal } from "react-dom";
 import type { Role } from "../../data/rights";
 import { useT } from "../../lib/i18n/useT";
 import type { OnboardingBusiness } from "../../lib/onboarding/steps";
@@ -26,8 +27,11 @@ export function GuideTour({ business, role, guided, onClose }: GuideTourProps) {
   const Icon = slideIcon(slide.icon, business);
   useEffect(() => heading.current?.focus(), [at]);
 
-  return (
-    <div className="onboarding-screen" role="dialog" aria-modal="true" aria-label={t("tourDialog")} data-tour-card={at + 1}>
+  // Drawn on the window, not in the page that opened it (Help): inside the page it was placed and
+  // stacked with the page, under the frame's header, tabs and side menu, and took the page's
+  // narrower buttons. Marked open as dialogs are, so that the page's shortcuts stay quiet.
+  return createPortal(
+    <div className="onboarding-screen" role="dialog" aria-modal="true" data-state="open" aria-label={t("tourDialog")} data-tour-card={at + 1}>
       <div className="onboarding-inner tour-inner">
         <div className="tour-top">
           <span className="hint">{t("tourCount", { n: String(at + 1), total: String(slides.length) })}</span>
@@ -62,6 +66,7 @@ export function GuideTour({ business, role, guided, onClose }: GuideTourProps) {
           </Button>
         </div>
       </div>
-    </div>
+    </div>,
+    document.body,
   );
 }
