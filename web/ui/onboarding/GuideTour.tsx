@@ -26,6 +26,11 @@ export function GuideTour({ business, role, guided, onClose }: GuideTourProps) {
   const last = at >= slides.length - 1;
   const Icon = slideIcon(slide.icon, business);
   useEffect(() => heading.current?.focus(), [at]);
+  // The page under it holds still, its scroll bar gone, as under a sheet.
+  useEffect(() => {
+    document.documentElement.classList.add("tour-open");
+    return () => document.documentElement.classList.remove("tour-open");
+  }, []);
 
   // Drawn on the window, not in the page that opened it (Help): inside the page it was placed and
   // stacked with the page, under the frame's header, tabs and side menu, and took the page's
