@@ -50,6 +50,15 @@ const linesOf = (heading: Locator) =>
 
 const focused = (page: Page) => page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? document.activeElement?.textContent?.trim() ?? "");
 
+/** A line's quantity set in its sheet. */
+async function setQuantity(page: Page, name: string, qty: string): Promise<void> {
+  await page.locator(`[data-line="${name}"] .sale-line-main`).click();
+  const dialog = page.getByRole("dialog");
+  await dialog.getByLabel("Quantity").fill(qty);
+  await dialog.getByRole("button", { name: "Done" }).click();
+  await dialog.waitFor({ state: "detached" });
+}
+
 async function park(page: Page, label: string): Promise<void> {
   await page.getByRole("button", { name: "Park sale" }).click();
   const field = page.getByRole("dialog").getByLabel("Name for this sale (optional)");
@@ -91,12 +100,15 @@ describe("the till", () => {
     const page = await shop.open(width, height, "staff=1&bulk=3");
     await openTill(page);
     for (const name of ["Soda", "Bread", "Maize flour 2kg", "Item 01", "Item 02", "Item 03"]) await addProduct(page, name);
+    // One line with a stock warning under it, a line taller than the others.
+    await setQuantity(page, "Soda", "25");
+    await page.locator("[data-line=Soda] .warn").waitFor();
     const row = page.getByRole("group", { name: "Served by" });
     await row.scrollIntoViewIfNeeded();
     expect(await row.locator(".chip").allTextContents()).toEqual(["Mary", "Jane", "Wanjiru"]);
-    // Every part of the panel's scrolling block at its own height: none squeezed to a sliver.
+    // Every line and every part of the panel's scrolling block at its own height: none squeezed.
     const squeezed = await page.evaluate(() =>
-      [...document.querySelectorAll<HTMLElement>(".till-scroll > *, .sale-served .chip-row")].filter((el) => el.scrollHeight > el.clientHeight + 1).map((el) => `${el.className}: ${el.clientHeight} of ${el.scrollHeight} px`),
+      [...document.querySelectorAll<HTMLElement>(".sale-lines > .sale-line, .till-scroll > *, .sale-served .chip-row")].filter((el) => el.scrollHeight > el.clientHeight + 1).map((el) => `${el.className}: ${el.clientHeight} of ${el.scrollHeight} px`),
     );
     expect(squeezed).toEqual([]);
     const chip = (await row.locator(".chip").first().boundingBox())!;
@@ -142,16 +154,9 @@ describe("the till", () => {
     const page = await shop.open(width, height);
     await openTill(page);
     const warning = page.locator("[data-line=Soda] .warn");
-    const setQuantity = async (qty: string) => {
-      await page.locator("[data-line=Soda] .sale-line-main").click();
-      const dialog = page.getByRole("dialog");
-      await dialog.getByLabel("Quantity").fill(qty);
-      await dialog.getByRole("button", { name: "Done" }).click();
-      await dialog.waitFor({ state: "detached" });
-    };
     await addProduct(page, "Soda");
     expect(await warning.count()).toBe(0);
-    await setQuantity("23");
+    await setQuantity(page, "Soda", "23");
     await expect.poll(() => warning.textContent()).toBe("Only 20 pc in stock");
     // Sold anyway: the shop's books now hold three sodas fewer than none.
     await page.locator("button.sale-save").click();
