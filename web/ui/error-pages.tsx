@@ -42,7 +42,7 @@ export function RootErrorPage() {
   // (Told by its name: importing the route table here would close a loop of modules.)
   const address = error instanceof Error && error.name === "SearchParamError";
   return (
-    <section className="page status-page" data-page="error" data-fault={address ? "address" : undefined} role="alert">
+    <section className="page status-page" data-page="error" role="alert">
       <h1>{t("errorPageTitle")}</h1>
       <p className="hint">{t(address ? "errorAddressText" : "errorPageText")}</p>
       {address ? null : (

@@ -163,6 +163,6 @@ export function ParkingSheets(props: { till: Till; cart: Cart; chosen: TillCusto
 }
 
 /** Where a new cart starts: the shelf's search box on the desk, the Add item button on the phone. */
-export function tillStart(): HTMLElement | null {
+function tillStart(): HTMLElement | null {
   return document.querySelector<HTMLElement>(".sale-screen input[type=search], .sale-screen .sale-add-item .btn");
 }
