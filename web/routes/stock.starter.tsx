@@ -1,5 +1,5 @@
 // The starter list: common items of the business kind, ticked, priced and added in one go.
-import { useMemo, useState, type KeyboardEvent } from "react";
+import { useMemo, useState, type KeyboardEvent, type MouseEvent } from "react";
 import { useNavigate } from "react-router";
 import { pageGate } from "../data/rights";
 import { useBusiness, useProducts, useRole } from "../data/live";
@@ -48,18 +48,20 @@ export default function StarterPage() {
   const owned = ownedNames(products);
   const count = Object.keys(ticked).length;
 
-  const toggle = (key: string) => {
-    const on = !(key in ticked);
+  const toggle = (key: string) =>
     setTicked((cur) => {
       const next = { ...cur };
       if (key in next) delete next[key];
       else next[key] = "";
       return next;
     });
-    // The new price field takes the focus as it comes (autoFocus); in the desktop window a click
-    // on the item's label then gives it back to the box, after the tick. It is taken again once
-    // the click is over.
-    if (on) setTimeout(() => priceField(key)?.focus());
+  // A click on the item's name ticks it here rather than through the label: the desktop window's
+  // label gives the focus to the box after ticking it, away from the price field that has just
+  // taken it, and the price typed next went nowhere.
+  const tickFromName = (key: string, e: MouseEvent<HTMLLabelElement>) => {
+    if (e.target instanceof HTMLInputElement) return;
+    e.preventDefault();
+    toggle(key);
   };
   // A price typed while the box still has the focus goes into its field: the key moves the focus
   // before its character is put in, so that nothing typed right after a tick is lost.
@@ -110,7 +112,7 @@ export default function StarterPage() {
             const sub = have ? t("starterHave") : item.bulk ? t("starterUnits", { unit, bulk: starterBulkUnit(item.bulk, sw), factor: item.bulk.factor }) : unit;
             return (
               <div key={key} className={`starter-item${have ? " faded" : ""}`}>
-                <label>
+                <label onClick={have ? undefined : (e) => tickFromName(key, e)}>
                   <input type="checkbox" checked={on} disabled={have} onChange={() => toggle(key)} onKeyDown={(e) => typeIntoPrice(key, e)} />
                   <span className="starter-text">
                     <span className="starter-name">{starterName(item, sw)}</span>
