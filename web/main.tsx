@@ -2,13 +2,13 @@ import { StrictMode, useEffect } from "react";
 import { createRoot, hydrateRoot } from "react-dom/client";
 import { matchRoutes } from "react-router";
 import { RouterProvider } from "react-router/dom";
-import { Toaster } from "sonner";
 import { loadDictionary } from "./lib/i18n/dictionaries";
 import { languageReady } from "./lib/i18n/store";
 import { pathClass, prepareRoot, startRoot } from "./native/start";
 import { landingLanguage } from "./ui/paths";
 import { preloadDeskFrame } from "./ui/frame/desk-code";
 import { preloadAppGate } from "./ui/RootLayout";
+import { ToastArea } from "./ui/kit/toast-area";
 import { createAppRouter } from "./ui/router";
 import { routerPattern, routeTable } from "./ui/route-table";
 import { keepEarlyTyping } from "./site/prerender/early-typing";
@@ -42,7 +42,7 @@ function Root({ onHydrated }: { onHydrated?: () => void }) {
           slices between other tasks, and started again whenever the page being left took in
           more of its data: on a big shop's start that held the till 100-250 ms after F2. */}
       <RouterProvider router={router} useTransitions={false} />
-      <Toaster position="top-center" theme={dark ? "dark" : "light"} />
+      <ToastArea theme={dark ? "dark" : "light"} />
     </>
   );
 }

@@ -85,4 +85,36 @@ describe("expenses", () => {
     await expect.poll(() => rows.count()).toBe(1);
     expect(shop.pageErrors).toEqual([]);
   });
+
+  // Without page transitions each page plays an entry animation instead, which once held the
+  // floating button against the page, over the list, rather than against the window.
+  it.each([
+    [390, 844, "reduced motion"],
+    [390, 844, "no typed page transitions"],
+    [1366, 768, "reduced motion"],
+  ] as const)("at %i x %i with %s keeps Add expense in its place, clear of the list", async (width, height, setting) => {
+    const page = await shop.open(width, height);
+    if (setting === "reduced motion") await page.emulateMedia({ reducedMotion: "reduce" });
+    else
+      await page.addInitScript(() => {
+        delete (ViewTransition.prototype as { types?: unknown }).types;
+      });
+    await page.reload();
+    await page.locator(".desk-frame, .phone-frame").first().waitFor({ timeout: within(30_000) });
+    await openFromMenu(page, "/more/expenses");
+    const row = page.locator(".expense-row").first();
+    await row.waitFor({ timeout: within(20_000) });
+    const add = page.getByRole("button", { name: "Add expense" });
+    await add.waitFor();
+    await page.locator(".page-frame").evaluate((el) => Promise.all(el.getAnimations().map((a) => a.finished)));
+    const [button, amount] = [(await add.boundingBox())!, (await row.locator(".row-trailing").boundingBox())!];
+    const meet = button.x < amount.x + amount.width && amount.x < button.x + button.width && button.y < amount.y + amount.height && amount.y < button.y + button.height;
+    expect(meet).toBe(false);
+    if (width < 1024) {
+      // Against the window: 1 rem from its right edge, 5 rem above its bottom (above the tabs).
+      expect(Math.round(width - (button.x + button.width))).toBe(16);
+      expect(Math.round(height - (button.y + button.height))).toBe(80);
+    } else expect(await add.evaluate((el) => !!el.closest(".page-header"))).toBe(true);
+    await wholePageShot(page, `expenses-action-${width}-${setting.replace(/ /g, "-")}.png`);
+  });
 });

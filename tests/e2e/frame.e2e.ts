@@ -13,7 +13,7 @@ import { launchChromium } from "./lib/chromium";
 import { artifactPath, wwwDir } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
-import { axeFindings, cutPlaceholders, cutTexts, drawn, inBothSheetOrders, scanRows, sideways, splitNumbers } from "./lib/page-checks";
+import { axeFindings, brokenHyphens, cutPlaceholders, cutTexts, drawn, inBothSheetOrders, scanRows, sideways, splitNumbers } from "./lib/page-checks";
 import { wedgeScan } from "./sale-shop";
 import { routerPattern, routeTable } from "../../web/ui/route-table";
 import { within } from "../../scripts/lib/patience";
@@ -107,6 +107,7 @@ async function checkPage(page: Page, href: string, checks: Checks, faults: strin
   if (over > 0) faults.push(`${at}: scrolls ${over} px sideways`);
   for (const cut of await cutTexts(page)) faults.push(`${at}: cut text ${cut}`);
   for (const split of await splitNumbers(page)) faults.push(`${at}: split number ${split}`);
+  for (const broken of await brokenHyphens(page)) faults.push(`${at}: broken hyphen ${broken}`);
   if (checks.scan) {
     // Measured once the main pages' code is in, which once brought a second copy of the main sheet.
     await afterRoutePreload(page);
@@ -226,7 +227,7 @@ async function mendedScreens(page: Page, width: number): Promise<string[]> {
   expect(await page.getByText("Payment", { exact: true }).count()).toBe(1);
   await shot("purchase");
   await open("/customers?add=true");
-  await page.getByLabel("Credit limit (KES) (optional)").waitFor();
+  await page.getByLabel("Credit limit (KES, optional)").waitFor();
   await shot("customer-form");
   await open("/sales/new");
   await page.locator("[data-page=sale]").waitFor();

@@ -124,6 +124,31 @@ describe("landing page on a phone", () => {
   });
 });
 
+describe("the counter demonstration's phone", () => {
+  it.each([
+    [390, 844],
+    [1366, 768],
+  ] as const)("at %d x %d shows each tab's whole name for every kind of business, in every language", async (width, height) => {
+    const context = await browser.newContext({ viewport: { width, height } });
+    const page = await context.newPage();
+    const cut: string[] = [];
+    for (const pathname of ["/", "/sw", "/fr", "/pt"]) {
+      await page.goto(site.url + pathname);
+      await page.locator(".lp[data-running]").waitFor();
+      const chips = page.locator(".lp-counter .lp-chip");
+      for (let i = 0; i < (await chips.count()); i++) {
+        await chips.nth(i).click();
+        const tabs = await page.locator(".lp-phone-tab").evaluateAll((els) => els.filter((e) => e.scrollWidth > e.clientWidth + 1).map((e) => e.textContent));
+        for (const tab of tabs) cut.push(`${pathname} ${await chips.nth(i).textContent()}: ${tab}`);
+      }
+      await chips.first().click();
+      await page.locator(".lp-phone").first().screenshot({ path: artifactPath(`landing-${width}-counter-${pathname.slice(1) || "en"}.png`) });
+    }
+    expect(cut).toEqual([]);
+    await context.close();
+  });
+});
+
 describe("landing page on a phone and a desk", () => {
   it.each([
     [390, 844],

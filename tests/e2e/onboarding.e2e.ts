@@ -37,6 +37,25 @@ async function newRetailShop(page: Page): Promise<void> {
 
 const tourCount = (page: Page) => page.locator("[data-tour-card] .tour-top .hint").textContent();
 
+/**
+ * How the tour stands on the window: its box, whether it is what lies under the window's corners
+ * and middle (the frame's header, tabs and side menu included), and its main button's width
+ * beside its card's.
+ */
+const tourPlace = (page: Page) =>
+  page.evaluate(() => {
+    const tour = document.querySelector<HTMLElement>("[data-tour-card]")!;
+    const r = tour.getBoundingClientRect();
+    const [w, h] = [document.documentElement.clientWidth, document.documentElement.clientHeight];
+    const points = [[4, 4], [w - 4, 4], [4, h - 4], [w - 4, h - 4], [w / 2, h / 2], [w / 2, 20], [w / 2, h - 20]];
+    return {
+      box: [r.left, r.top, r.width, r.height].map(Math.round),
+      onTop: points.every(([x, y]) => tour.contains(document.elementFromPoint(x, y))),
+      button: Math.round(tour.querySelector(".onboarding-actions .btn-primary")!.getBoundingClientRect().width),
+      card: Math.round(tour.querySelector(".tour-card")!.getBoundingClientRect().width),
+    };
+  });
+
 describe.each([
   ["phone", 390, 844],
   ["desk", 1366, 768],
@@ -56,6 +75,8 @@ describe.each([
       await page.getByRole("heading", { name: "Welcome, Duka la Neema" }).waitFor();
       expect(await tour.getByText("Set up for: Shop or kiosk").count()).toBe(1);
       expect(await tourCount(page)).toBe("1 of 6");
+      const firstRun = await tourPlace(page);
+      expect(firstRun).toEqual({ box: [0, 0, width, height], onTop: true, button: firstRun.card, card: firstRun.card });
       await page.screenshot({ path: artifactPath(`onboarding-${size}-tour.png`) });
       expect(await tour.getByRole("button", { name: "Back" }).count()).toBe(0);
       await tour.getByRole("button", { name: "Next" }).click();
@@ -131,6 +152,12 @@ describe.each([
       await openFromMenu(page, "/more/help");
       await page.getByRole("button", { name: "See the short tour again" }).click();
       await tour.waitFor();
+      // Full-screen as on the first run: over the frame's header, tabs and menu, its buttons as wide as its card.
+      expect(await tourPlace(page)).toEqual(firstRun);
+      await page.screenshot({ path: artifactPath(`onboarding-${size}-tour-again.png`) });
+      // The page's keys stay quiet under it: "/" does not open the desk's search.
+      await page.keyboard.press("/");
+      expect(await page.evaluate(() => document.activeElement?.closest("[data-tour-card]") !== null || document.activeElement === document.body)).toBe(true);
       // The main button stays under the finger from card to card.
       const main = tour.locator(".onboarding-actions .btn-primary");
       const places: number[] = [];

@@ -3,6 +3,8 @@ import fs from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
 import { servedInterface, type ServedInterface } from "./lib/served-interface";
+import { seededShop } from "./lib/seeded-shop";
+import { wholePageShot } from "./lib/screenshot";
 
 // The product and stock pages in Debian's Chromium, over a shop seeded in the page. Two pages
 // of one profile share the shop's database, as two tabs of one phone do.
@@ -212,5 +214,33 @@ describe("products and stock in Chromium", () => {
     expect(result.sales).toBe(7);
     expect(result.onHand).toBe(result.stock);
     expect(await onHand(till, productId)).toBe(result.onHand);
+  });
+});
+
+describe("the product form", () => {
+  it.each([
+    [390, 844],
+    [1366, 768],
+  ])("at %i x %i sets Selling price and Sold by side by side, their inputs level whatever stands under them", async (width, height) => {
+    const shop = await seededShop("frame-seed", "frameSeeded");
+    try {
+      const page = await shop.open(width, height, "", "/stock");
+      await page.getByRole("link", { name: "Add product" }).first().click();
+      await page.waitForURL((u) => u.pathname === "/stock/new");
+      const [price, unit] = [page.getByLabel("Selling price"), page.getByLabel("Sold by")];
+      await unit.waitFor();
+      const top = async () => [Math.round((await price.boundingBox())!.y), Math.round((await unit.boundingBox())!.y)];
+      // "Sold by" has a hint under it, "Selling price" none; then an error under the price alone.
+      const [a, b] = await top();
+      expect(a).toBe(b);
+      await page.getByRole("button", { name: "Save" }).click();
+      await page.getByText("Enter the product name").waitFor();
+      const [c, d] = await top();
+      expect(c).toBe(d);
+      await wholePageShot(page, `product-form-${width}.png`);
+      expect(shop.pageErrors).toEqual([]);
+    } finally {
+      await shop.close();
+    }
   });
 });

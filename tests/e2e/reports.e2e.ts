@@ -95,6 +95,26 @@ describe("reports", () => {
     expect(shop.pageErrors).toEqual([]);
   });
 
+  it.each([
+    [390, 844],
+    [1366, 768],
+  ])("at %i x %i write a loss as every line taken off is written", async (width, height) => {
+    const page = await shop.open(width, height);
+    // The day's rent, paid out of today's KES 145 profit.
+    await openFromMenu(page, "/more/expenses");
+    await page.getByRole("button", { name: "Add expense" }).click();
+    await page.getByRole("radio", { name: "Rent" }).click();
+    await page.getByLabel(/^Amount/).fill("3165");
+    await page.getByRole("button", { name: "Save", exact: true }).click();
+    await page.getByRole("dialog").waitFor({ state: "detached" });
+    await openFromMenu(page, "/more/reports");
+    await expect.poll(() => figure(page, "net"), { timeout: within(30_000) }).toBe("− KES 3,020");
+    expect(await figures(page, ["gross", "expense-rent"])).toEqual({ gross: "KES 195", "expense-rent": "− KES 3,165" });
+    expect(await page.locator(".report-tiles .tile").filter({ hasText: /^Profit/ }).locator(".tile-value").textContent()).toBe("− KES 3,020");
+    await wholePageShot(page, `reports-loss-${width}.png`);
+    expect(shop.pageErrors).toEqual([]);
+  });
+
   it("shows a helper only the pages' titles", async () => {
     const page = await shop.open(390, 844);
     await page.evaluate(

@@ -1,5 +1,6 @@
 // The screens once cut or moved, in the desktop program's window: on a 1366 x 768 screen (the
-// window within its work area) and at a phone's 390 x 844. A driver in the window opens each one
+// window within its work area) and at a phone's 390 x 844. The till is seen with who served and
+// with a cart parked by real keys; the tour taken again from Help over the whole window. A driver in the window opens each one
 // through the app's own links and buttons where a person would, checks it as the browser walk
 // does (nothing sideways, no text cut short, every search placeholder whole) and waits for the
 // test's picture of the whole screen before it moves on.
@@ -17,7 +18,7 @@ afterAll(async () => {
   for (const c of cleanups.reverse()) await c();
 });
 
-const SCREENS = ["starter", "stocktake", "stock", "sale", "purchase", "customer-form", "till", "tour", "more", "sales-sw", "sale-sw"];
+const SCREENS = ["starter", "stocktake", "stock", "sale", "purchase", "customer-form", "till", "till-parked", "tour", "more", "sales-sw", "sale-sw"];
 
 const DRIVER = String.raw`
 (async () => {
@@ -71,7 +72,7 @@ const DRIVER = String.raw`
     await report(name, { faults: faults(), width: innerWidth, height: innerHeight, ...(extra || {}) });
   };
   try {
-    ${seededStart("screens-check-seeded", "/__seed/frame-seed.html", "/app")}
+    ${seededStart("screens-check-seeded", "/__seed/frame-seed.html?staff=1", "/app")}
     await waitFor(() => document.querySelector(".app-frame main h1"), "the app frame");
     // The test sizes the window before the screens are drawn.
     await report("ready", {});
@@ -107,7 +108,23 @@ const DRIVER = String.raw`
     });
     await waitFor(() => document.querySelector("[data-line=Soda]"), "the scanned line");
     const save = document.querySelector("button.sale-save").getBoundingClientRect();
-    await shot("till", { save: { top: save.top, bottom: save.bottom } });
+    // Who served, in full at the side of the cart: no part of the block it scrolls in squeezed.
+    const squeezed = () => [...document.querySelectorAll(".till-scroll > *, .sale-served .chip-row")].filter((el) => el.scrollHeight > el.clientHeight + 1).map((el) => el.className + " " + el.clientHeight + " of " + el.scrollHeight + " px");
+    const served = () => [...document.querySelectorAll('[role=group][aria-label="Served by"] .chip')].map((c) => c.textContent);
+    await shot("till", { save: { top: save.top, bottom: save.bottom }, squeezed: squeezed(), served: served() });
+    // The cart parked with real keys: the sheet's field takes them, Enter parks, and the
+    // focus is where the next customer's first item goes.
+    byText("button", "Park sale").click();
+    const label = await waitFor(() => document.activeElement?.closest("[role=dialog]") && document.activeElement.matches("input") && document.activeElement, "the park sheet's field with the focus");
+    await report("park", {});
+    await waitFor(() => byText("button", "Parked sales · 1 waiting"), "the parked sales button (the field read " + label.value + ")");
+    await waitFor(() => !document.querySelector("[role=dialog]"), "the park sheet closed");
+    const title = document.querySelector(".page-title");
+    await shot("till-parked", {
+      focused: document.activeElement?.getAttribute("aria-label") || document.activeElement?.textContent?.trim() || "",
+      titleLines: Math.round(title.getBoundingClientRect().height / parseFloat(getComputedStyle(title).lineHeight)),
+      lines: document.querySelectorAll(".sale-line").length,
+    });
     // The tour again from Help, to its second card.
     await go("/more/help", "main h1");
     (await waitFor(() => byText("button", "See the short tour again"), "the tour's button")).click();
@@ -115,7 +132,13 @@ const DRIVER = String.raw`
     const first = await waitFor(() => document.querySelector('[data-tour-card="1"]') && next(), "the tour");
     byText("button", "Next").click();
     await waitFor(() => document.querySelector('[data-tour-card="2"]'), "the tour's second card");
-    await shot("tour", { moved: Math.round(next() - first) });
+    // Over the whole window as on the first run: what lies under its corners and middle is the
+    // tour, not the frame's header, tabs or side menu; its buttons as wide as its card.
+    const tour = document.querySelector("[data-tour-card]");
+    const [w, h] = [document.documentElement.clientWidth, document.documentElement.clientHeight];
+    const points = [[4, 4], [w - 4, 4], [4, h - 4], [w - 4, h - 4], [w / 2, 20], [w / 2, h - 20]];
+    const cover = { onTop: points.every(([x, y]) => tour.contains(document.elementFromPoint(x, y))), button: Math.round(tour.querySelector(".onboarding-actions .btn-primary").getBoundingClientRect().width), card: Math.round(tour.querySelector(".tour-card").getBoundingClientRect().width) };
+    await shot("tour", { moved: Math.round(next() - first), cover });
     byText("button", "Skip").click();
     await go("/more", "main h1");
     await shot("more");
@@ -148,6 +171,11 @@ describe("the mended screens in the desktop program", () => {
         if (resize) xdotool(run, "search", "--name", "^Tellimoro$", "windowsize", "%@", String(resize[0]), String(resize[1]));
         return;
       }
+      if (report.name === "park") {
+        xdotool(run, "type", "--delay", "20", "Red cap");
+        xdotool(run, "key", "Return");
+        return;
+      }
       // The pointer moved over an empty corner makes the view draw to the screen.
       xdotool(run, "mousemove", "2", String(listener.seen.length % 2 ? 300 : 302));
       await new Promise((r) => setTimeout(r, 600));
@@ -163,14 +191,16 @@ describe("the mended screens in the desktop program", () => {
     await Promise.race([listener.finished, r.exited, new Promise((res) => setTimeout(res, within(240_000)))]);
     const seen = listener.seen;
 
-    expect(seen.map((s) => s.name), JSON.stringify(seen.at(-1)) + r.stderr()).toEqual(["ready", ...SCREENS, "done"]);
+    expect(seen.map((s) => s.name).filter((n) => n !== "park"), JSON.stringify(seen.at(-1)) + r.stderr()).toEqual(["ready", ...SCREENS, "done"]);
     const by = Object.fromEntries(seen.map((s) => [s.name, s.body]));
     expect(Object.fromEntries(SCREENS.map((n) => [n, by[n].faults]))).toEqual(Object.fromEntries(SCREENS.map((n) => [n, []])));
     const [width, height] = resize ?? [1280, 768];
     expect([by.till.width, by.till.height]).toEqual([width, height]);
     expect(by.starter.label).toBe("Add 2 products");
     expect(by.purchase.payments).toBe(1);
-    expect(by["customer-form"].limit).toEqual(["Credit limit (KES) (optional)"]);
+    expect(by["customer-form"].limit).toEqual(["Credit limit (KES, optional)"]);
+    expect({ squeezed: by.till.squeezed, served: by.till.served }).toEqual({ squeezed: [], served: ["Mary", "Jane", "Wanjiru"] });
+    expect(by["till-parked"]).toMatchObject({ focused: size === "desk" ? "Search or scan, then press Enter" : "Add item", titleLines: 1, lines: 0 });
     expect(by.till.save.top).toBeGreaterThanOrEqual(0);
     expect(by.till.save.bottom).toBeLessThanOrEqual(height);
     if (!resize) {
@@ -179,5 +209,6 @@ describe("the mended screens in the desktop program", () => {
       expect(w.y + w.height).toBeLessThanOrEqual(768);
     }
     expect(by.tour.moved).toBe(0);
+    expect(by.tour.cover).toEqual({ onTop: true, button: by.tour.cover.card, card: by.tour.cover.card });
   });
 });

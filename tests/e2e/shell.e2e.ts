@@ -4,6 +4,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
+import { artifactPath } from "./lib/paths";
 import { interfaceWithSeed } from "./lib/seeded-interface";
 import { serveBuiltInterface } from "./lib/static-server";
 import { routeTable, type RouteEntry } from "../../web/ui/route-table";
@@ -138,10 +139,20 @@ describe("route table", () => {
 
   it("shows the route's error page for a search parameter of the wrong type, and the page for a right one", async () => {
     const { page } = await openPage();
+    // The fault is the address's: said so, with no "Try again" that could only fail again.
+    const addressFault = async () => ({
+      title: await page.locator("[data-page=error] h1").textContent(),
+      text: await page.locator("[data-page=error] .hint").textContent(),
+      buttons: await page.locator("[data-page=error]").getByRole("button").count(),
+    });
+    const fault = { title: "This page didn't load", text: "This address has a part the app cannot read. Check the link you followed, or head back home.", buttons: 0 };
+    await page.setViewportSize({ width: 390, height: 844 });
     for (const bad of ["/stock?low=word", "/sales/new?paid=lots", "/sales?tab=invoices"]) {
       await page.goto(server.url + bad);
       await expect.poll(() => page.locator("[data-page=error] h1").textContent(), { timeout: within(10_000) }).toBe("This page didn't load");
+      expect(await addressFault()).toEqual(fault);
     }
+    await page.screenshot({ path: artifactPath("error-address-390.png") });
     await page.goto(`${server.url}/stock?low=true`);
     await expect.poll(() => page.locator("h1").textContent(), { timeout: within(10_000) }).toBe("Stock");
     expect(await page.locator("[data-page=error]").count()).toBe(0);
@@ -149,6 +160,8 @@ describe("route table", () => {
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.goto(`${server.url}/stock/?low=word`);
     await expect.poll(() => page.locator(".desk-frame [data-page=error] h1").textContent(), { timeout: within(10_000) }).toBe("This page didn't load");
+    expect(await addressFault()).toEqual(fault);
+    await page.screenshot({ path: artifactPath("error-address-1366.png") });
     expect(await page.locator(".desk-frame table").count()).toBe(0);
     await page.goto(`${server.url}/stock?low=true`);
     await expect.poll(() => page.locator(".desk-frame h1").textContent(), { timeout: within(10_000) }).toBe("Stock");

@@ -1,6 +1,6 @@
 // The starter list in the desktop program's window, ticked and priced with real clicks and keys
 // through GTK: the sticky button must show the count that pressing it adds, and a price typed
-// right after ticking must keep every key. What the view paints is read from the screen, since
+// right after ticking, on the box or on the item's name, must keep every key. What the view paints is read from the screen, since
 // the page's own text can be right while the window still shows an older picture.
 import { afterAll, describe, expect, it } from "vitest";
 import { spawnSync } from "node:child_process";
@@ -49,8 +49,11 @@ const DRIVER = String.raw`
         free.scrollIntoView({ block: "center" });
         await painted();
       }
-      // The test clicks the box and types the price at once, as a person at the counter does.
-      await report("tick", { at: box(free), price: String(100 + i * 20) });
+      // The test clicks the box, or every other time the item's name (its label, which hands the
+      // focus back to the box once the click is over), and types the price at once, as a person
+      // at the counter does.
+      const target = i % 2 ? free.closest(".starter-item").querySelector(".starter-name") : free;
+      await report("tick", { at: box(target), price: String(100 + i * 20) });
       const field = await waitFor(() => free.closest(".starter-item").querySelector("input:not([type=checkbox])"), "the price field");
       await waitFor(() => field.value === String(100 + i * 20), "the typed price " + (100 + i * 20) + " (it reads " + field.value + ")", 5000).catch(() => {});
       await painted();

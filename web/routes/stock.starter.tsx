@@ -1,5 +1,5 @@
 // The starter list: common items of the business kind, ticked, priced and added in one go.
-import { useMemo, useState } from "react";
+import { useMemo, useState, type KeyboardEvent, type MouseEvent } from "react";
 import { useNavigate } from "react-router";
 import { pageGate } from "../data/rights";
 import { useBusiness, useProducts, useRole } from "../data/live";
@@ -55,6 +55,20 @@ export default function StarterPage() {
       else next[key] = "";
       return next;
     });
+  // A click on the item's name ticks it here rather than through the label: the desktop window's
+  // label gives the focus to the box after ticking it, away from the price field that has just
+  // taken it, and the price typed next went nowhere.
+  const tickFromName = (key: string, e: MouseEvent<HTMLLabelElement>) => {
+    if (e.target instanceof HTMLInputElement) return;
+    e.preventDefault();
+    toggle(key);
+  };
+  // A price typed while the box still has the focus goes into its field: the key moves the focus
+  // before its character is put in, so that nothing typed right after a tick is lost.
+  const typeIntoPrice = (key: string, e: KeyboardEvent<HTMLInputElement>) => {
+    if (!(key in ticked) || e.key.length !== 1 || e.key === " " || e.ctrlKey || e.metaKey || e.altKey) return;
+    priceField(key)?.focus();
+  };
 
   const add = async () => {
     const missing = new Set(Object.entries(ticked).filter(([, text]) => !(parseAmount(text) > 0)).map(([key]) => key));
@@ -98,8 +112,8 @@ export default function StarterPage() {
             const sub = have ? t("starterHave") : item.bulk ? t("starterUnits", { unit, bulk: starterBulkUnit(item.bulk, sw), factor: item.bulk.factor }) : unit;
             return (
               <div key={key} className={`starter-item${have ? " faded" : ""}`}>
-                <label>
-                  <input type="checkbox" checked={on} disabled={have} onChange={() => toggle(key)} />
+                <label onClick={have ? undefined : (e) => tickFromName(key, e)}>
+                  <input type="checkbox" checked={on} disabled={have} onChange={() => toggle(key)} onKeyDown={(e) => typeIntoPrice(key, e)} />
                   <span className="starter-text">
                     <span className="starter-name">{starterName(item, sw)}</span>
                     <span className="hint">{sub}</span>
@@ -107,6 +121,7 @@ export default function StarterPage() {
                 </label>
                 {on && (
                   <Field
+                    id={priceFieldId(key)}
                     label={t("starterPrice", { unit })}
                     value={ticked[key]}
                     onChange={(v) => setTicked((cur) => ({ ...cur, [key]: v }))}
@@ -128,3 +143,6 @@ export default function StarterPage() {
     </section>
   );
 }
+
+const priceFieldId = (key: string) => `starter-price-${key}`;
+const priceField = (key: string) => document.getElementById(priceFieldId(key));

@@ -37,14 +37,20 @@ export function RootErrorPage() {
       // a broken reporter must not break the error page
     }
   }, [error]);
+  // An address whose search part the page cannot read (a word where a yes or no belongs) is the
+  // address's fault, not ours, and trying it again changes nothing.
+  // (Told by its name: importing the route table here would close a loop of modules.)
+  const address = error instanceof Error && error.name === "SearchParamError";
   return (
     <section className="page status-page" data-page="error" role="alert">
       <h1>{t("errorPageTitle")}</h1>
-      <p className="hint">{t("errorPageText")}</p>
-      <button type="button" className="btn btn-primary" onClick={() => void revalidator.revalidate()}>
-        {t("tryAgain")}
-      </button>
-      <Link to="/" className="btn btn-secondary">
+      <p className="hint">{t(address ? "errorAddressText" : "errorPageText")}</p>
+      {address ? null : (
+        <button type="button" className="btn btn-primary" onClick={() => void revalidator.revalidate()}>
+          {t("tryAgain")}
+        </button>
+      )}
+      <Link to="/" className={address ? "btn btn-primary" : "btn btn-secondary"}>
         {t("goHome")}
       </Link>
     </section>

@@ -153,6 +153,16 @@ describe("kit", () => {
     expect(screen.getByRole("button", { name: "Hide password" }).getAttribute("aria-pressed")).toBe("true");
   });
 
+  it("puts optional inside a label's own brackets rather than after them", () => {
+    render(
+      <>
+        <Field label="Credit limit (KES)" value="" onChange={() => {}} optional />
+        <Field label="Notes" value="" onChange={() => {}} optional />
+      </>,
+    );
+    expect([...document.querySelectorAll(".field label")].map((l) => l.textContent)).toEqual(["Credit limit (KES, optional)", "Notes (optional)"]);
+  });
+
   it("folds the main action after 4 s without scrolling, or at once past 40 px", () => {
     vi.useFakeTimers();
     const idle = renderHook(() => useFoldAfterScroll());

@@ -6,6 +6,7 @@ import { ArrowLeft, X, type LucideIcon } from "lucide-react";
 import { AppLink as Link } from "./app-link";
 import { useT } from "../lib/i18n/useT";
 import { HelpButton } from "./help-button";
+import { keepHyphenated } from "./kit/text";
 
 export interface HeaderFrame {
   desk: boolean;
@@ -36,7 +37,7 @@ export function PageHeader({ title, back, action }: PageHeaderProps) {
             <ArrowLeft aria-hidden="true" />
           </Link>
         )}
-        <h1 className="page-title">{title}</h1>
+        <h1 className="page-title">{keepHyphenated(title)}</h1>
         {action}
         <span className="action-slot" ref={frame.setActionSlot} />
         <HelpButton />
@@ -55,7 +56,7 @@ export function PageHeader({ title, back, action }: PageHeaderProps) {
           <ArrowLeft aria-hidden="true" />
         </Link>
       )}
-      <h1 className="page-title">{title}</h1>
+      <h1 className="page-title">{keepHyphenated(title)}</h1>
       {action}
       <HelpButton />
     </header>
@@ -123,18 +124,25 @@ export function FloatingAction(props: FloatingActionProps) {
         </ActionBody>,
         frame.actionSlot,
       );
-    return (
+    return onWindow(
       <ActionBody {...props} className="fab-pill">
         {inner}
-      </ActionBody>
+      </ActionBody>,
     );
   }
-  return (
+  return onWindow(
     <ActionBody {...props} className={`fab${folded ? " folded" : ""}`}>
       <Icon aria-hidden="true" />
       <span className="fab-label" aria-hidden={folded}>
         {label}
       </span>
-    </ActionBody>
+    </ActionBody>,
   );
+}
+
+// A button fixed to the window is drawn outside the page: the page's entry animation (when view
+// transitions are off, or motion is reduced) gives the page a transform, and a fixed element
+// inside it is then placed against the page instead of the window, over the list mid-screen.
+function onWindow(button: ReactNode): ReactNode {
+  return typeof document === "undefined" ? button : createPortal(button, document.body);
 }

@@ -1,6 +1,7 @@
 // What a walk over the shop's pages checks on each one: that it keeps to the screen's width, that
 // no text is cut short, that a scan button leaves its field the room, that search boxes show
-// their whole placeholder, and what axe-core finds.
+// their whole placeholder, that headings break neither a document number nor a hyphenated word,
+// and what axe-core finds.
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import type { Page } from "playwright-core";
@@ -69,6 +70,31 @@ export function splitNumbers(page: Page): Promise<string[]> {
       }
     }
     return split;
+  });
+}
+
+/** Hyphenated words in the page's headings that a line break splits at the hyphen ("cash-" / "up"). */
+export function brokenHyphens(page: Page): Promise<string[]> {
+  return page.evaluate(() => {
+    const broken: string[] = [];
+    const lineOf = (node: Node, at: number) => {
+      const range = document.createRange();
+      range.setStart(node, at);
+      range.setEnd(node, at + 1);
+      const rect = [...range.getClientRects()].find((r) => r.width > 0);
+      return rect ? Math.round(rect.top) : null;
+    };
+    for (const heading of document.querySelectorAll<HTMLElement>("main h1, main h2, [role=dialog] h1, [role=dialog] h2")) {
+      const walker = document.createTreeWalker(heading, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const text = node.textContent ?? "";
+        for (const m of text.matchAll(/[\p{L}\p{N}]-[\p{L}\p{N}]/gu)) {
+          const [hyphen, next] = [lineOf(node, m.index + 1), lineOf(node, m.index + 2)];
+          if (hyphen !== null && next !== null && next > hyphen) broken.push(`"${(heading.textContent ?? "").trim().slice(0, 60)}" breaks after "${text.slice(Math.max(0, m.index - 10), m.index + 2)}"`);
+        }
+      }
+    }
+    return broken;
   });
 }
 

@@ -5,11 +5,11 @@
 import { StrictMode } from "react";
 import { renderToString } from "react-dom/server";
 import { createStaticHandler, createStaticRouter, StaticRouterProvider } from "react-router";
-import { Toaster } from "sonner";
 import { tutorialIndex } from "../../lib/help/tutorials";
 import { loadDictionary } from "../../lib/i18n/dictionaries";
 import { pathLanguage } from "../../ui/paths";
 import { routeTable } from "../../ui/route-table";
+import { ToastArea } from "../../ui/kit/toast-area";
 import { buildRoutes, type RouteHandle } from "../../ui/router";
 import { comparisons, freeTools, guidePath, guides, industryPages } from "../content-index";
 import { prepareHelpPage } from "../help/HelpPages";
@@ -36,7 +36,7 @@ async function draw(handler: Handler, path: string): Promise<{ html: string; mod
   const html = renderToString(
     <StrictMode>
       <StaticRouterProvider router={router} context={context} hydrate={false} />
-      <Toaster position="top-center" />
+      <ToastArea />
     </StrictMode>,
   );
   const entry = (context.matches.at(-1)?.route.handle as RouteHandle | undefined)?.entry;

@@ -11,6 +11,19 @@ export interface FieldProps extends Omit<InputHTMLAttributes<HTMLInputElement>, 
   error?: ReactNode;
 }
 
+/**
+ * The label of an optional field: "Notes (optional)"; one that already ends in brackets takes the
+ * word inside them, "Credit limit (KES, optional)", rather than two brackets in a row.
+ */
+function withOptional(label: ReactNode, optional: string): ReactNode {
+  if (typeof label === "string" && /\)\s*$/.test(label)) return label.replace(/\)\s*$/, `, ${optional})`);
+  return (
+    <>
+      {label} ({optional})
+    </>
+  );
+}
+
 /** A labelled input with its hint or, when there is one, its error. */
 export function Field({ label, value, onChange, optional, hint, error, type = "text", autoComplete = "off", id, className, ...rest }: FieldProps) {
   const t = useT();
@@ -21,10 +34,7 @@ export function Field({ label, value, onChange, optional, hint, error, type = "t
   const password = type === "password";
   return (
     <div className={`field${className ? ` ${className}` : ""}`}>
-      <label htmlFor={inputId}>
-        {label}
-        {optional ? ` (${t("optional")})` : null}
-      </label>
+      <label htmlFor={inputId}>{optional ? withOptional(label, t("optional")) : label}</label>
       <div className={password ? "input-wrap with-button" : "input-wrap"}>
         <input
           id={inputId}

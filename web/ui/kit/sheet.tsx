@@ -27,16 +27,27 @@ export interface SheetProps {
   title: ReactNode;
   description?: ReactNode;
   children?: ReactNode;
+  /**
+   * Where the focus goes when the sheet closes, when not back to what opened it (which may be
+   * gone by then): null or nothing found leaves the sheet's own choice.
+   */
+  focusOnClose?: () => HTMLElement | null;
 }
 
-export function Sheet({ open, onOpenChange, title, description, children }: SheetProps) {
+export function Sheet({ open, onOpenChange, title, description, children, focusOnClose }: SheetProps) {
   const wide = useWideScreen();
   useCountOpen(open);
+  const closeFocus = (e: Event) => {
+    const to = focusOnClose?.();
+    if (!to) return;
+    e.preventDefault();
+    to.focus();
+  };
   return (
     <Drawer.Root open={open} onOpenChange={onOpenChange} handleOnly={wide} shouldScaleBackground={false} repositionInputs={false}>
       <Drawer.Portal>
         <Drawer.Overlay className="sheet-overlay" />
-        <Drawer.Content className={wide ? "sheet sheet-dialog" : "sheet sheet-drawer"}>
+        <Drawer.Content className={wide ? "sheet sheet-dialog" : "sheet sheet-drawer"} onCloseAutoFocus={focusOnClose ? closeFocus : undefined}>
           <Drawer.Handle className="sheet-handle" />
           <Drawer.Title className="sheet-title">{title}</Drawer.Title>
           {description ? (

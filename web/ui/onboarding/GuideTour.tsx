@@ -1,5 +1,6 @@
 // The welcome tour: a few full-screen cards on how a business of this kind uses the app.
 import { useEffect, useMemo, useRef, useState } from "react";
+import { createPortal } from "react-dom";
 import type { Role } from "../../data/rights";
 import { useT } from "../../lib/i18n/useT";
 import type { OnboardingBusiness } from "../../lib/onboarding/steps";
@@ -25,9 +26,17 @@ export function GuideTour({ business, role, guided, onClose }: GuideTourProps) {
   const last = at >= slides.length - 1;
   const Icon = slideIcon(slide.icon, business);
   useEffect(() => heading.current?.focus(), [at]);
+  // The page under it holds still, its scroll bar gone, as under a sheet.
+  useEffect(() => {
+    document.documentElement.classList.add("tour-open");
+    return () => document.documentElement.classList.remove("tour-open");
+  }, []);
 
-  return (
-    <div className="onboarding-screen" role="dialog" aria-modal="true" aria-label={t("tourDialog")} data-tour-card={at + 1}>
+  // Drawn on the window, not in the page that opened it (Help): inside the page it was placed and
+  // stacked with the page, under the frame's header, tabs and side menu, and took the page's
+  // narrower buttons. Marked open as dialogs are, so that the page's shortcuts stay quiet.
+  return createPortal(
+    <div className="onboarding-screen" role="dialog" aria-modal="true" data-state="open" aria-label={t("tourDialog")} data-tour-card={at + 1}>
       <div className="onboarding-inner tour-inner">
         <div className="tour-top">
           <span className="hint">{t("tourCount", { n: String(at + 1), total: String(slides.length) })}</span>
@@ -62,6 +71,7 @@ export function GuideTour({ business, role, guided, onClose }: GuideTourProps) {
           </Button>
         </div>
       </div>
-    </div>
+    </div>,
+    document.body,
   );
 }

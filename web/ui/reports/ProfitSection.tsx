@@ -33,6 +33,8 @@ export function ProfitSection({ money }: { money: (x: number) => string }) {
     return profitReport(range.from, range.to, sales, returns, products, expenses, movements, layaways, { payments, giftCards });
   }, [range, sales, returns, products, expenses, movements, layaways, payments, giftCards]);
   const minus = (x: number) => `− ${money(x)}`;
+  // A loss reads as every line taken off reads: "− KES 3,020", not "KES -3,020".
+  const signed = (x: number) => (x < 0 ? minus(-x) : money(x));
 
   return (
     <section className="report-section" aria-labelledby="profit-title">
@@ -45,21 +47,21 @@ export function ProfitSection({ money }: { money: (x: number) => string }) {
       ) : (
         <>
           <div className="tiles report-tiles">
-            <StatTile label={t("profitNetSales")} value={money(report.netSales)} />
-            <StatTile label={t("profitNet")} value={money(report.netProfit)} tone={report.netProfit < 0 ? "bad" : "good"} />
+            <StatTile label={t("profitNetSales")} value={signed(report.netSales)} />
+            <StatTile label={t("profitNet")} value={signed(report.netProfit)} tone={report.netProfit < 0 ? "bad" : "good"} />
           </div>
           <div className="card report-list" data-profit data-period={period}>
             <FigureRow label={report.discounts > 0 ? t("discSalesAfter") : t("profitSales")} value={money(report.sales)} figure="sales" />
             {report.discounts > 0 && <FigureRow label={t("discGiven")} value={money(report.discounts)} figure="discounts" />}
             {report.returns > 0 && <FigureRow label={t("profitReturns")} value={minus(report.returns)} figure="returns" />}
             <FigureRow label={t("profitCost")} value={minus(report.costOfGoods)} figure="cost" />
-            <FigureRow label={t("profitGross")} value={money(report.grossProfit)} strong figure="gross" />
+            <FigureRow label={t("profitGross")} value={signed(report.grossProfit)} strong figure="gross" />
             {report.layawayFees > 0 && <FigureRow label={t("lgLayawayFees")} value={`+ ${money(report.layawayFees)}`} figure="fees" />}
             {[...report.expensesByCategory].map(([category, amount]) => (
               <FigureRow key={category} label={t(expenseCategoryLabel(category))} value={minus(amount)} figure={`expense-${category}`} />
             ))}
             {report.stockLoss > 0 && <FigureRow label={t("profitStockLoss")} value={minus(report.stockLoss)} figure="loss" />}
-            <FigureRow label={t("profitNet")} value={money(report.netProfit)} strong tone={report.netProfit < 0 ? "bad" : undefined} figure="net" />
+            <FigureRow label={t("profitNet")} value={signed(report.netProfit)} strong tone={report.netProfit < 0 ? "bad" : undefined} figure="net" />
           </div>
           {report.missingCost > 0 && <p className="hint report-warn">{t("profitMissingCost", { count: report.missingCost })}</p>}
           <p className="hint">{t("profitHint")}</p>

@@ -40,6 +40,8 @@ function TaxArticle({ month }: { month: number }) {
   if (!business || !tax || (etimsOn && !invoices)) return <PageSkeleton />;
   const money = (x: number) => formatMoney(x, business.currency);
   const minus = (x: number) => `− ${money(x)}`;
+  // More returned than sold in the month reads "− KES 500", as the lines taken off do.
+  const signed = (x: number) => (x < 0 ? minus(-x) : money(x));
   const taxLabel = offersEtims(business.settings?.country) ? t("kraPin") : t("taxNumber");
   return (
     <article className="card report-print-article" aria-label={t("taxTitle")}>
@@ -57,7 +59,7 @@ function TaxArticle({ month }: { month: number }) {
             <h3 className="report-subheading">{t("taxSalesSection")}</h3>
             <FigureRow label={t("taxSalesTotal", { count: tax.salesCount })} value={money(tax.sales)} figure="sales" />
             {tax.returns > 0 && <FigureRow label={t("profitReturns")} value={minus(tax.returns)} figure="returns" />}
-            <FigureRow label={t("profitNetSales")} value={money(tax.netSales)} strong figure="net" />
+            <FigureRow label={t("profitNetSales")} value={signed(tax.netSales)} strong figure="net" />
             {tax.vat > 0 && <FigureRow label={t("taxVat")} value={money(tax.vat)} figure="vat" />}
             {tax.returnsVat > 0 && <FigureRow label={t("taxVatReturns")} value={minus(tax.returnsVat)} figure="vat-returns" />}
             {etimsOn && <FigureRow label={t("taxEtims")} value={t("taxEtimsValue", { sent: etimsSentCount(sales!, invoices!, month, to), total: tax.salesCount })} figure="etims" />}

@@ -1,5 +1,6 @@
 // The cart's lines as the till shows them: each opens its sheet, steps up and down, and warns
-// when the shop holds less than it sells.
+// when the shop holds less than it sells (none at all, or a count below nothing, is said as out
+// of stock rather than as "only 0" or "only -3").
 import { memo } from "react";
 import { Minus, Plus } from "lucide-react";
 import { stepDown, stepUp, stockShortfall, type CartLine } from "../../lib/sale-screen";
@@ -18,7 +19,7 @@ export function CartLines({ till, cart, onOpen }: { till: Till; cart: Cart; onOp
             key={line.product_id ? `${line.product_id}:${line.unit}` : `typed:${i}`}
             line={line}
             index={i}
-            shortfall={short != null && product ? t("notEnoughStock", { count: short, unit: product.base_unit }) : ""}
+            shortfall={short == null || !product ? "" : short > 0 ? t("notEnoughStock", { count: short, unit: product.base_unit }) : t("stockNoneLeft")}
             money={till.money}
             t={t}
             onOpen={onOpen}

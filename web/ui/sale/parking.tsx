@@ -1,6 +1,6 @@
 // Carts set aside: parked on this device to serve the next customer and taken up again later, or
 // goods set aside on layaway for a customer who pays over time.
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { Button, Field, Sheet, toast } from "../kit";
 import { businessSetting } from "../../data/business";
 import { helperDiscountCheck, parkLabel, parkSale, parkedSummary, readParked, unparkSale } from "../../lib/sale-screen";
@@ -69,26 +69,51 @@ export function ParkingSheets(props: { till: Till; cart: Cart; chosen: TillCusto
   const { t, money } = till;
   const { lines } = cart;
   const parked = readParked(till.parkedRaw);
+  // After a park the next customer comes: the focus goes where their first item is typed, and
+  // stays there when the sheet goes, rather than back to the Park button, which went with the cart.
+  const justParked = useRef(false);
+  const parkingNow = useRef(false);
+  const park = async () => {
+    // Enter pressed twice parks the cart once.
+    if (parkingNow.current || !lines.length) return;
+    parkingNow.current = true;
+    try {
+      await parkSale({ customer_id: chosen.customerId, label: parkLabel(parking.parkText, chosen.customer?.name, t("walkIn")), items: lines, notes: cart.notes, discount: cart.saleOff });
+    } catch (e) {
+      parkingNow.current = false;
+      throw e;
+    }
+    cart.setLines([]);
+    cart.setSaleOff(null);
+    chosen.setCustomerId(null);
+    cart.setNotes("");
+    payment.setPay((p) => ({ ...p, mode: "full", paidText: "", reference: "" }));
+    message.setError(null);
+    parking.setParkText("");
+    justParked.current = true;
+    parking.setParkOpen(false);
+    // At once, not once the sheet has slid away: what is typed meanwhile is the next item.
+    requestAnimationFrame(() => tillStart()?.focus());
+    toast.success(t("parkSaved"));
+  };
+  const nextCustomerFocus = () => {
+    parkingNow.current = false;
+    if (!justParked.current) return null;
+    justParked.current = false;
+    return tillStart();
+  };
   return (
     <>
-      <Sheet open={parking.parkOpen} onOpenChange={parking.setParkOpen} title={t("parkButton")}>
-        <Field label={t("parkLabel")} value={parking.parkText} onChange={parking.setParkText} hint={t("parkLabelHint")} optional />
-        <Button
-          onClick={async () => {
-            await parkSale({ customer_id: chosen.customerId, label: parkLabel(parking.parkText, chosen.customer?.name, t("walkIn")), items: lines, notes: cart.notes, discount: cart.saleOff });
-            cart.setLines([]);
-            cart.setSaleOff(null);
-            chosen.setCustomerId(null);
-            cart.setNotes("");
-            payment.setPay((p) => ({ ...p, mode: "full", paidText: "", reference: "" }));
-            message.setError(null);
-            parking.setParkText("");
-            parking.setParkOpen(false);
-            toast.success(t("parkSaved"));
+      <Sheet open={parking.parkOpen} onOpenChange={parking.setParkOpen} title={t("parkButton")} focusOnClose={nextCustomerFocus}>
+        <form
+          onSubmit={(e) => {
+            e.preventDefault();
+            void park();
           }}
         >
-          {t("parkButton")}
-        </Button>
+          <Field label={t("parkLabel")} value={parking.parkText} onChange={parking.setParkText} hint={t("parkLabelHint")} optional autoFocus />
+          <Button type="submit">{t("parkButton")}</Button>
+        </form>
       </Sheet>
       <Sheet open={parking.parkedOpen} onOpenChange={parking.setParkedOpen} title={t("parkedTitle")} description={lines.length ? t("parkReplaceWarn") : undefined}>
         <ul className="sale-pick-list">
@@ -135,4 +160,9 @@ export function ParkingSheets(props: { till: Till; cart: Cart; chosen: TillCusto
       ) : null}
     </>
   );
+}
+
+/** Where a new cart starts: the shelf's search box on the desk, the Add item button on the phone. */
+function tillStart(): HTMLElement | null {
+  return document.querySelector<HTMLElement>(".sale-screen input[type=search], .sale-screen .sale-add-item .btn");
 }

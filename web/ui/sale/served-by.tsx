@@ -23,13 +23,17 @@ export function ServedByPart({ till, served }: { till: Till; served: ServedBy })
       </p>
     );
   const { servedBy, setServedBy } = served;
+  // Named on screen too: a row of first names alone does not say what choosing one does.
   return (
-    <div className="chip-row" role="group" aria-label={t("servedBy")}>
-      {staffList.map((s) => (
-        <ToggleChip key={s.id} pressed={servedBy === s.name} onChange={() => setServedBy(servedBy === s.name ? "" : s.name)}>
-          {s.name}
-        </ToggleChip>
-      ))}
+    <div className="sale-served">
+      <h2 className="label">{t("servedBy")}</h2>
+      <div className="chip-row" role="group" aria-label={t("servedBy")}>
+        {staffList.map((s) => (
+          <ToggleChip key={s.id} pressed={servedBy === s.name} onChange={() => setServedBy(servedBy === s.name ? "" : s.name)}>
+            {s.name}
+          </ToggleChip>
+        ))}
+      </div>
     </div>
   );
 }

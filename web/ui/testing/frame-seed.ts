@@ -17,6 +17,11 @@ async function seed(): Promise<string> {
   const now = Date.now();
   const base = (id: string) => ({ id, business_id: b.id, created_at: now, updated_at: now, deleted_at: null });
   await d.businesses.update(b.id, { modules: Object.fromEntries(moduleIds.map((m) => [m, true])) });
+  // ?staff=1 puts three people on the staff list, so that the till asks who served.
+  if (new URLSearchParams(location.search).get("staff") === "1") {
+    const staff = ["Mary", "Jane", "Wanjiru"].map((name, i) => ({ id: `m-${name.toLowerCase()}`, name, commission: 5 + 5 * (i % 2), user_id: null, left_at: null }));
+    await d.businesses.update(b.id, { settings: { ...(b.settings ?? {}), staff } });
+  }
   const product = (id: string, name: string, price: number, barcode: string, category = "Drinks") => ({
     ...base(id), name, barcode, base_unit: "pc", sell_price: price, cost_price: price / 2, low_stock_level: 0,
     track_stock: true, units: [], level_prices: {}, track_expiry: false, tax_code: "", category,
