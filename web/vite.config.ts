@@ -32,8 +32,11 @@ function bundleJson(): Plugin {
 }
 
 /**
- * precache.json: every file of the built interface (public files included) with a hash of the
- * list, which the service worker keeps so the web app opens offline after its first visit.
+ * precache.json: every file of the built interface (public files included) with a hash of its
+ * content, and a version that changes with any of them. The service worker keeps the files so
+ * the web app opens offline after its first visit, and fetches for a new build only the files
+ * whose hash changed. Written once the files are on disk, so that the hashes are those of the
+ * bytes a host serves.
  */
 function precacheList(): Plugin {
   let publicDir = "";
@@ -45,7 +48,9 @@ function precacheList(): Plugin {
     configResolved(config) {
       publicDir = config.publicDir;
     },
-    generateBundle(_options, bundle) {
+    writeBundle(options, bundle) {
+      const out = options.dir;
+      if (!out) return;
       const fromPublic: string[] = [];
       const walk = (dir: string) => {
         if (!publicDir || !fs.existsSync(dir)) return;
@@ -56,17 +61,21 @@ function precacheList(): Plugin {
         }
       };
       walk(publicDir);
-      // The page itself is written by Vite's own last step, so it is named here.
       const files = [...new Set(["index.html", ...Object.keys(bundle), ...fromPublic])]
         // The public pages' own files serve visitors and crawlers; offline the web app draws them
         // from its code, and keeping hundreds of them would make its first visit a long download.
         // The host's rules and its not-found page are the host's; a blog post is never drawn offline.
-        .filter((f) => f !== "sw.js" && !f.startsWith("downloads/") && !f.endsWith(".map") && !sitePageFiles.has(f))
+        .filter((f) => f !== "sw.js" && f !== "precache.json" && !f.startsWith("downloads/") && !f.endsWith(".map") && !sitePageFiles.has(f))
         .filter((f) => f !== HOSTING_RULES && f !== NOT_FOUND_PAGE && f !== SITE_SHELL)
-        .sort()
-        .map((f) => `/${f}`);
-      const version = createHash("sha256").update(files.join("\n")).digest("hex").slice(0, 16);
-      this.emitFile({ type: "asset", fileName: "precache.json", source: JSON.stringify({ version, files }) });
+        .sort();
+      const hashes: Record<string, string> = {};
+      for (const f of files) hashes[`/${f}`] = createHash("sha256").update(fs.readFileSync(path.join(out, f))).digest("hex").slice(0, 16);
+      const listed = Object.keys(hashes);
+      const version = createHash("sha256")
+        .update(listed.map((f) => `${f} ${hashes[f]}`).join("\n"))
+        .digest("hex")
+        .slice(0, 16);
+      fs.writeFileSync(path.join(out, "precache.json"), JSON.stringify({ version, files: listed, hashes }));
     },
   };
 }
@@ -136,6 +145,12 @@ export default defineConfig({
     outDir: fileURLToPath(new URL("../native-www", import.meta.url)),
     emptyOutDir: true,
     target: "es2020",
+    // The entry keeps its name from build to build. Named for its content, it changed with
+    // every page (it holds the map of the pages' code), and so did every file that imports from
+    // it, nearly all of them: two pages changed gave three files in four new names, to fetch
+    // again. Outside /assets/ it is checked again at every use, as the pages are, by hosts and
+    // by the service worker.
+    rolldownOptions: { output: { entryFileNames: "[name].js" } },
   },
   server: { host: "127.0.0.1", port: 5173, strictPort: false },
 });

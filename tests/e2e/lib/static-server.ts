@@ -23,13 +23,16 @@ const TYPES: Record<string, string> = {
 /**
  * Serves the built interface on a free loopback port as a host would: a file, the drawn page of
  * a path (/sw is sw.html), else the neutral shell of a path without a file (shells.ts).
- * `rewrite` may answer a path with another one to serve in its place.
+ * `rewrite` may answer a path with another one to serve in its place; it sees every request.
  */
-export async function serveBuiltInterface(root = wwwDir, rewrite?: (pathname: string) => string | null): Promise<{ url: string; close: () => Promise<void> }> {
+export async function serveBuiltInterface(
+  root = wwwDir,
+  rewrite?: (pathname: string, request: http.IncomingMessage) => string | null,
+): Promise<{ url: string; close: () => Promise<void> }> {
   const hashed = path.join(root, "assets") + path.sep;
   const server = http.createServer((req, res) => {
     const asked = decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname);
-    const pathname = rewrite?.(asked) ?? asked;
+    const pathname = rewrite?.(asked, req) ?? asked;
     const isFile = (relative: string) => {
       try {
         return fs.statSync(path.join(root, relative)).isFile();
