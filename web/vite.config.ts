@@ -6,7 +6,7 @@ import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 import { bundleInfoFrom, type BundleInfo } from "./native/bundle-info";
 import { sitePageFiles, sitePages } from "./site/prerender/plugin";
-import { HOSTING_RULES, NOT_FOUND_PAGE, servedFile, SITE_SHELL } from "./site/prerender/shells";
+import { HOSTING_RULES, NOT_FOUND_PAGE, proxiedPage, servedFile, SITE_SHELL } from "./site/prerender/shells";
 
 const root = fileURLToPath(new URL(".", import.meta.url));
 
@@ -82,7 +82,8 @@ function precacheList(): Plugin {
 
 /**
  * `vite preview` answers the built folder as the static host and the desktop program do: a path
- * without a file of its own gets the neutral shell, not index.html (the English landing page).
+ * without a file of its own gets the neutral shell, not index.html (the English landing page),
+ * and a blog post the page that the hosting rules fetch for it, with the post's own head.
  */
 function servedPages(): Plugin {
   return {
@@ -96,19 +97,35 @@ function servedPages(): Plugin {
           return false;
         }
       };
-      server.middlewares.use((req, _res, next) => {
-        if (req.method === "GET" || req.method === "HEAD") {
-          const url = new URL(req.url ?? "/", "http://preview");
-          let pathname = url.pathname;
-          try {
-            pathname = decodeURIComponent(pathname);
-          } catch {
-            // left as it came: it names no file
-          }
-          const file = servedFile(pathname, isFile);
-          if (file !== pathname.replace(/^\/+/, "")) req.url = `/${file}${url.search}`;
+      const rules = () => {
+        try {
+          return fs.readFileSync(path.join(out, HOSTING_RULES), "utf8");
+        } catch {
+          return "";
         }
-        next();
+      };
+      server.middlewares.use((req, res, next) => {
+        const method = req.method;
+        if (method !== "GET" && method !== "HEAD") return next();
+        const url = new URL(req.url ?? "/", "http://preview");
+        let pathname = url.pathname;
+        try {
+          pathname = decodeURIComponent(pathname);
+        } catch {
+          // left as it came: it names no file
+        }
+        const file = servedFile(pathname, isFile);
+        const shell = () => {
+          if (file !== pathname.replace(/^\/+/, "")) req.url = `/${file}${url.search}`;
+          next();
+        };
+        // A blog post's page comes from where the hosting rules send it, as on the host.
+        if (file !== SITE_SHELL) return shell();
+        void proxiedPage(rules(), pathname, method).then((page) => {
+          if (!page) return shell();
+          res.writeHead(page.status, { "content-type": page.type, "cache-control": "no-cache" });
+          res.end(method === "HEAD" ? undefined : Buffer.from(page.body));
+        });
       });
     },
   };
