@@ -14,10 +14,11 @@ const RUNS = Number(process.env.RUNS ?? 7);
 const DAY = 86_400_000;
 
 // Every figure of the overview as the plain query a person would write for it, with the same
-// rules: live, non-test businesses; sales that are neither quotes, cancelled nor deleted.
+// rules: live, non-test businesses; open, live sales that are not quotes and sold no gift card.
 const COUNTED = `public.businesses b WHERE b.deleted_at IS NULL
   AND NOT EXISTS (SELECT 1 FROM app_private.business_admin a WHERE a.business_id = b.id AND a.is_test)`;
-const SALE = `s.deleted_at IS NULL AND coalesce(s.kind, 'sale') = 'sale' AND coalesce(s.status, '') NOT IN ('cancelled', 'void')`;
+const SALE = `s.deleted_at IS NULL AND s.kind = 'sale' AND s.status = 'open'
+  AND NOT (jsonb_typeof(s.items) = 'array' AND jsonb_array_length(s.items) = 1 AND s.items->0->>'product_id' IS NULL AND s.items->0->>'name' ~ '^Gift card [A-Z0-9]{8}$')`;
 const active = (days: number) => `SELECT count(*) FROM ${COUNTED} AND b.id IN (
   SELECT s.business_id FROM public.sales s WHERE s.created_at >= extract(epoch FROM now() - interval '${days} days') * 1000 AND ${SALE}
   UNION SELECT u.business_id FROM app_private.usage_reports u WHERE u.business_id IS NOT NULL AND u.received_at >= now() - interval '${days} days')`;
@@ -58,9 +59,12 @@ async function seed(db: pg.Client): Promise<void> {
     [BUSINESSES, now],
   );
   await db.query(
-    `INSERT INTO public.sales (id, business_id, kind, status, total, created_at, sold_at, updated_at)
+    `INSERT INTO public.sales (id, business_id, kind, status, total, created_at, sold_at, updated_at, items)
      SELECT 's' || i, 'b' || (1 + i % $1), CASE WHEN i % 25 = 0 THEN 'quote' ELSE 'sale' END, CASE WHEN i % 40 = 0 THEN 'cancelled' ELSE 'open' END,
-            50 + i % 900, $2::numeric - (i % 90) * $3::numeric, $2::numeric - (i % 90) * $3::numeric, $2::numeric
+            50 + i % 900, $2::numeric - (i % 90) * $3::numeric, $2::numeric - (i % 90) * $3::numeric, $2::numeric,
+            -- One sale in 30 sells a gift card; the others a product or two.
+            CASE WHEN i % 30 = 0 THEN jsonb_build_array(jsonb_build_object('product_id', NULL, 'name', 'Gift card ' || upper(substr(md5(i::text), 1, 8)), 'qty', 1))
+                 ELSE jsonb_build_array(jsonb_build_object('product_id', 'p' || i, 'name', 'Product', 'qty', 1)) END
      FROM generate_series(1, $4) i`,
     [BUSINESSES, now, DAY, SALES],
   );
@@ -102,6 +106,8 @@ async function main(): Promise<void> {
     const o = await fn();
     const check = (await db.query(PLAIN[0])).rows[0].count;
     if (Number(o.businesses) !== Number(check)) throw new Error(`overview says ${o.businesses} businesses, the plain count ${check}`);
+    const sold = (await db.query(PLAIN[7])).rows[0].count;
+    if (Number(o.sales) !== Number(sold)) throw new Error(`overview says ${o.sales} sales, the plain count ${sold}`);
     await plain();
 
     const fnTimes: number[] = [];

@@ -6,7 +6,7 @@ import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 import { bundleInfoFrom, type BundleInfo } from "./native/bundle-info";
 import { sitePageFiles, sitePages } from "./site/prerender/plugin";
-import { HOSTING_RULES, NOT_FOUND_PAGE, servedFile, SITE_SHELL } from "./site/prerender/shells";
+import { HOSTING_RULES, NOT_FOUND_PAGE, proxiedPage, servedFile, SITE_SHELL } from "./site/prerender/shells";
 
 const root = fileURLToPath(new URL(".", import.meta.url));
 
@@ -32,8 +32,11 @@ function bundleJson(): Plugin {
 }
 
 /**
- * precache.json: every file of the built interface (public files included) with a hash of the
- * list, which the service worker keeps so the web app opens offline after its first visit.
+ * precache.json: every file of the built interface (public files included) with a hash of its
+ * content, and a version that changes with any of them. The service worker keeps the files so
+ * the web app opens offline after its first visit, and fetches for a new build only the files
+ * whose hash changed. Written once the files are on disk, so that the hashes are those of the
+ * bytes a host serves.
  */
 function precacheList(): Plugin {
   let publicDir = "";
@@ -45,7 +48,9 @@ function precacheList(): Plugin {
     configResolved(config) {
       publicDir = config.publicDir;
     },
-    generateBundle(_options, bundle) {
+    writeBundle(options, bundle) {
+      const out = options.dir;
+      if (!out) return;
       const fromPublic: string[] = [];
       const walk = (dir: string) => {
         if (!publicDir || !fs.existsSync(dir)) return;
@@ -56,24 +61,29 @@ function precacheList(): Plugin {
         }
       };
       walk(publicDir);
-      // The page itself is written by Vite's own last step, so it is named here.
       const files = [...new Set(["index.html", ...Object.keys(bundle), ...fromPublic])]
         // The public pages' own files serve visitors and crawlers; offline the web app draws them
         // from its code, and keeping hundreds of them would make its first visit a long download.
         // The host's rules and its not-found page are the host's; a blog post is never drawn offline.
-        .filter((f) => f !== "sw.js" && !f.startsWith("downloads/") && !f.endsWith(".map") && !sitePageFiles.has(f))
+        .filter((f) => f !== "sw.js" && f !== "precache.json" && !f.startsWith("downloads/") && !f.endsWith(".map") && !sitePageFiles.has(f))
         .filter((f) => f !== HOSTING_RULES && f !== NOT_FOUND_PAGE && f !== SITE_SHELL)
-        .sort()
-        .map((f) => `/${f}`);
-      const version = createHash("sha256").update(files.join("\n")).digest("hex").slice(0, 16);
-      this.emitFile({ type: "asset", fileName: "precache.json", source: JSON.stringify({ version, files }) });
+        .sort();
+      const hashes: Record<string, string> = {};
+      for (const f of files) hashes[`/${f}`] = createHash("sha256").update(fs.readFileSync(path.join(out, f))).digest("hex").slice(0, 16);
+      const listed = Object.keys(hashes);
+      const version = createHash("sha256")
+        .update(listed.map((f) => `${f} ${hashes[f]}`).join("\n"))
+        .digest("hex")
+        .slice(0, 16);
+      fs.writeFileSync(path.join(out, "precache.json"), JSON.stringify({ version, files: listed, hashes }));
     },
   };
 }
 
 /**
  * `vite preview` answers the built folder as the static host and the desktop program do: a path
- * without a file of its own gets the neutral shell, not index.html (the English landing page).
+ * without a file of its own gets the neutral shell, not index.html (the English landing page),
+ * and a blog post the page that the hosting rules fetch for it, with the post's own head.
  */
 function servedPages(): Plugin {
   return {
@@ -87,19 +97,35 @@ function servedPages(): Plugin {
           return false;
         }
       };
-      server.middlewares.use((req, _res, next) => {
-        if (req.method === "GET" || req.method === "HEAD") {
-          const url = new URL(req.url ?? "/", "http://preview");
-          let pathname = url.pathname;
-          try {
-            pathname = decodeURIComponent(pathname);
-          } catch {
-            // left as it came: it names no file
-          }
-          const file = servedFile(pathname, isFile);
-          if (file !== pathname.replace(/^\/+/, "")) req.url = `/${file}${url.search}`;
+      const rules = () => {
+        try {
+          return fs.readFileSync(path.join(out, HOSTING_RULES), "utf8");
+        } catch {
+          return "";
         }
-        next();
+      };
+      server.middlewares.use((req, res, next) => {
+        const method = req.method;
+        if (method !== "GET" && method !== "HEAD") return next();
+        const url = new URL(req.url ?? "/", "http://preview");
+        let pathname = url.pathname;
+        try {
+          pathname = decodeURIComponent(pathname);
+        } catch {
+          // left as it came: it names no file
+        }
+        const file = servedFile(pathname, isFile);
+        const shell = () => {
+          if (file !== pathname.replace(/^\/+/, "")) req.url = `/${file}${url.search}`;
+          next();
+        };
+        // A blog post's page comes from where the hosting rules send it, as on the host.
+        if (file !== SITE_SHELL) return shell();
+        void proxiedPage(rules(), pathname, method).then((page) => {
+          if (!page) return shell();
+          res.writeHead(page.status, { "content-type": page.type, "cache-control": "no-cache" });
+          res.end(method === "HEAD" ? undefined : Buffer.from(page.body));
+        });
       });
     },
   };
@@ -136,6 +162,12 @@ export default defineConfig({
     outDir: fileURLToPath(new URL("../native-www", import.meta.url)),
     emptyOutDir: true,
     target: "es2020",
+    // The entry keeps its name from build to build. Named for its content, it changed with
+    // every page (it holds the map of the pages' code), and so did every file that imports from
+    // it, nearly all of them: two pages changed gave three files in four new names, to fetch
+    // again. Outside /assets/ it is checked again at every use, as the pages are, by hosts and
+    // by the service worker.
+    rolldownOptions: { output: { entryFileNames: "[name].js" } },
   },
   server: { host: "127.0.0.1", port: 5173, strictPort: false },
 });

@@ -14,7 +14,7 @@ const NAME = /^[a-z0-9][a-z0-9_-]{0,62}$/;
 
 export class Functions {
   private modules = new Map<string, string>();
-  private loaded = new Map<string, ServerFunction>();
+  private loaded = new Map<string, { fn: ServerFunction; withoutKey: boolean }>();
 
   constructor(dir: string, private env: FunctionEnv) {
     // The list is fixed at start: a request can only name a module found here.
@@ -35,7 +35,7 @@ export class Functions {
     return [...this.modules.keys()].sort();
   }
 
-  private async load(name: string): Promise<ServerFunction | null> {
+  private async load(name: string): Promise<{ fn: ServerFunction; withoutKey: boolean } | null> {
     const cached = this.loaded.get(name);
     if (cached) return cached;
     const file = this.modules.get(name);
@@ -43,13 +43,27 @@ export class Functions {
     const mod = await import(pathToFileURL(file).href);
     const fn = (mod.default ?? mod.handler) as ServerFunction | undefined;
     if (typeof fn !== "function") return null;
-    this.loaded.set(name, fn);
-    return fn;
+    // A function for readers of the site (a blog post's page) is asked without a key, as a
+    // hosted function deployed without its key check is.
+    const loaded = { fn, withoutKey: mod.withoutKey === true };
+    this.loaded.set(name, loaded);
+    return loaded;
   }
 
-  async handle(req: http.IncomingMessage, res: http.ServerResponse, name: string, publicUrl: string, extraHeaders: Record<string, string>): Promise<void> {
+  /** Whether a request for `route` (the path after /functions/v1/) must carry an API key. */
+  async needsKey(route: string): Promise<boolean> {
+    const name = route.split("/")[0];
+    if (!NAME.test(name)) return true;
+    return !(await this.load(name))?.withoutKey;
+  }
+
+  /** Answers `route`: the function's name, and below it a path of its own (`blog-page/<slug>`). */
+  async handle(req: http.IncomingMessage, res: http.ServerResponse, route: string, publicUrl: string, extraHeaders: Record<string, string>): Promise<void> {
+    const slash = route.indexOf("/");
+    const name = slash < 0 ? route : route.slice(0, slash);
+    const below = slash < 0 ? "" : route.slice(slash);
     if (!NAME.test(name)) throw new HttpError(404, { code: "NOT_FOUND", message: "Requested function was not found" });
-    const fn = await this.load(name);
+    const fn = (await this.load(name))?.fn;
     if (!fn) throw new HttpError(404, { code: "NOT_FOUND", message: "Requested function was not found" });
     const method = req.method ?? "GET";
     const body = method === "GET" || method === "HEAD" ? undefined : await readBody(req, MAX_BODY);
@@ -58,7 +72,7 @@ export class Functions {
       if (v === undefined) continue;
       headers.set(k, Array.isArray(v) ? v.join(", ") : v);
     }
-    const request = new Request(`${publicUrl}/functions/v1/${name}${(req.url ?? "").replace(/^[^?]*/, "")}`, { method, headers, body: body ? new Uint8Array(body) : undefined });
+    const request = new Request(`${publicUrl}/functions/v1/${name}${below}${(req.url ?? "").replace(/^[^?]*/, "")}`, { method, headers, body: body ? new Uint8Array(body) : undefined });
     let response: Response;
     try {
       response = await fn(request, { ...this.env });

@@ -100,8 +100,9 @@ export async function startGateway(settings: GatewaySettings, listen: ListenOpti
     } else if (p === MAIL_PATH) {
       await handleMail(req, res, settings.secretKey, settings.outboxDir);
     } else if (p.startsWith("/functions/v1/")) {
-      await resolveCaller(req, settings);
-      await functions.handle(req, res, p.slice("/functions/v1/".length), settings.publicUrl, cors);
+      const route = p.slice("/functions/v1/".length);
+      if (await functions.needsKey(route)) await resolveCaller(req, settings);
+      await functions.handle(req, res, route, settings.publicUrl, cors);
     } else {
       throw new HttpError(404, { message: "Not found" });
     }

@@ -177,7 +177,7 @@ describe("admin functions", () => {
 });
 
 describe("the business list and page", () => {
-  it("count only real sales and their value: no quote, opening balance, cancelled or deleted sale", async () => {
+  it("count only real sales and their value: no quote, opening balance, cancelled or deleted sale, nor a gift card sold", async () => {
     const shop = await newBusiness(owner.client, "Duka la Hesabu");
     const sale = (number: string, extra: Record<string, unknown>) => ({ id: crypto.randomUUID(), business_id: shop, created_at: 1, updated_at: 1, deleted_at: null, number, kind: "sale", status: "open", total: 100, items: [], ...extra });
     const rows = [
@@ -186,6 +186,7 @@ describe("the business list and page", () => {
       sale("INV-HS0003", { total: 40, deleted_at: 2 }),
       sale("QUO-HS0001", { kind: "quote", total: 900 }),
       sale("OB-HS0001", { kind: "opening", total: 1200 }),
+      sale("INV-HS0004", { total: 10_000, items: [{ product_id: null, name: "Gift card HS7K2M9Q", unit: "", factor: 1, qty: 1, price: 10_000, line_total: 10_000 }] }),
     ];
     expect((await owner.client.from("sales").upsert(rows)).error).toBeNull();
     const list = (await support.client.rpc("admin_list_businesses", { p_search: "Duka la Hesabu", p_filter: "all", p_limit: 25, p_offset: 0 })).data as { rows: { id: string; sales: number }[] };

@@ -95,6 +95,13 @@ describe("overview figures", () => {
       await sale(a, 50, now - DAY, { status: "cancelled" });
       await sale(a, 70, now - DAY, { deleted_at: now });
       await sale(test, 1000, now - DAY);
+      // Gift cards sold bring money in but are no sales, as in every report of the shop; c sold
+      // nothing else, so selling one does not make it active either. A line of that name that
+      // sells a product is a sale.
+      const card = (code: string, productId: string | null = null) => JSON.stringify([{ product_id: productId, name: `Gift card ${code}`, unit: "", factor: 1, qty: 1, price: 10_000, line_total: 10_000 }]);
+      await sale(a, 10_000, now - DAY, { items: card("K7Q2M9XA") });
+      await sale(c, 5_000, now - DAY, { items: card("P4N8W2ZB") });
+      await sale(b, 60, now - 25 * DAY, { items: card("R5T6Y7U8", "prod") });
       await row("payments", a, { direction: "in", method: "mpesa", amount: 100, created_at: now - DAY, paid_at: now - DAY });
       await row("payments", a, { direction: "out", method: "cash", amount: 30, supplier_id: "sup", created_at: now - DAY, paid_at: now - DAY });
       // B opened the app ten days ago: active this month, not this week.
@@ -115,16 +122,16 @@ describe("overview figures", () => {
         suspended: 1, // b
         customers: 1,
         products: 3,
-        sales: 3, // not the quote, the cancelled one, the deleted one or the test shop's
-        sales_value: 100 + 250.5 + 40,
+        sales: 4, // not the quote, the cancelled one, the deleted one, the gift cards or the test shop's
+        sales_value: 100 + 250.5 + 40 + 60,
         accounts: 2,
       });
       expect(after.overview.recent_businesses[0]).toMatchObject({ id: c, owner_name: "Wanjiru", owner_whatsapp: "254712345678" });
 
       const sum = (r: { series: Record<string, number>[] }, k: string) => r.series.reduce((t, d) => t + Number(d[k]), 0);
       const periodDiff = (k: string) => [sum(after.week, k) - sum(before.week, k), sum(after.month, k) - sum(before.month, k)];
-      expect(periodDiff("sales")).toEqual([1, 3]);
-      expect(periodDiff("sales_value")).toEqual([100, 390.5]);
+      expect(periodDiff("sales")).toEqual([1, 4]);
+      expect(periodDiff("sales_value")).toEqual([100, 450.5]);
       expect(periodDiff("new_businesses")).toEqual([2, 3]);
       expect(Number(after.week.businesses_before) - Number(before.week.businesses_before)).toBe(1);
       expect(Number(after.week.payment_methods.mpesa ?? 0) - Number(before.week.payment_methods.mpesa ?? 0)).toBe(1);

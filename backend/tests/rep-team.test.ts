@@ -172,9 +172,11 @@ describe("counting a rep's shops", () => {
     expect(byMonth[nairobiMonth(joined)]).toBe(1);
     expect(byMonth[nairobiMonth(Date.now())]).toBe(0);
 
-    // Nine real sales, and what is not a sale: a quote, an opening balance, a cancelled and a deleted sale.
+    // Nine real sales, and what is not a sale: a quote, an opening balance, a cancelled and a deleted
+    // sale, and a gift card sold.
     const sale = (n: number, extra: Record<string, unknown> = {}) => ({ id: randomUUID(), business_id: shop, created_at: 1, updated_at: 1, deleted_at: null, number: `INV-CH${String(n).padStart(4, "0")}`, kind: "sale", status: "open", total: 100, items: [], ...extra });
-    const rows = [...Array.from({ length: 9 }, (_, i) => sale(i + 1)), sale(20, { kind: "quote" }), sale(21, { kind: "opening" }), sale(22, { status: "void" }), sale(23, { deleted_at: 2 })];
+    const rows = [...Array.from({ length: 9 }, (_, i) => sale(i + 1)), sale(20, { kind: "quote" }), sale(21, { kind: "opening" }), sale(22, { status: "void" }), sale(23, { deleted_at: 2 }),
+      sale(24, { total: 10_000, items: [{ product_id: null, name: "Gift card CH4R7T2W", unit: "", factor: 1, qty: 1, price: 10_000, line_total: 10_000 }] })];
     expect((await owner.from("sales").upsert(rows)).error).toBeNull();
     const home = async () => (await rep.client.rpc("rep_home")).data;
     expect((await home()).totals.using).toBe(0);

@@ -9,7 +9,7 @@ import { startBackend, type Backend } from "../../backend/testing/start";
 import { testClient } from "../../backend/testing/client";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath, repoRoot, tempDir } from "./lib/paths";
-import { serveBuiltInterface } from "./lib/static-server";
+import { previewBuiltInterface, serveBuiltInterface } from "./lib/static-server";
 import { interfaceForBackend } from "./lib/backend-interface";
 import { signInToConsole } from "./lib/console";
 import { within } from "../../scripts/lib/patience";
@@ -17,6 +17,7 @@ import { within } from "../../scripts/lib/patience";
 const cleanups: Array<() => Promise<unknown> | unknown> = [];
 let backend: Backend;
 let site: { url: string; close: () => Promise<void> };
+let www = "";
 
 // What an editor or a misled writer could put in a body: none of it may run on the blog.
 const HOSTILE_BODY = [
@@ -38,10 +39,11 @@ async function seedPost(slug: string, values: { title: string; language: string;
 }
 
 beforeAll(async () => {
-  const www = tempDir("blog-www");
+  www = tempDir("blog-www");
   site = await serveBuiltInterface(www);
   cleanups.push(() => site.close());
-  backend = await startBackend({ corsOrigins: [site.url] });
+  // The backend answers a post's page in this site's shell (the hosting rules send posts there).
+  backend = await startBackend({ corsOrigins: [site.url], functionEnv: { SITE_URL: site.url } });
   cleanups.push(() => backend.stop());
   process.env.VITE_SUPABASE_URL = backend.url;
   process.env.VITE_SUPABASE_PUBLISHABLE_KEY = backend.anonKey;
@@ -89,6 +91,66 @@ async function head(page: Page) {
     };
   });
 }
+
+/** The entries of a served page's head that a link preview reads, from its text alone. */
+function sharedHead(html: string) {
+  const entry = (pattern: RegExp) => [...html.matchAll(pattern)].map((m) => m[1]);
+  return {
+    title: entry(/<title[^>]*>([^<]*)<\/title>/g),
+    description: entry(/<meta name="description" content="([^"]*)"/g),
+    robots: entry(/<meta name="robots" content="([^"]*)"/g),
+    ogTitle: entry(/<meta property="og:title" content="([^"]*)"/g),
+    ogDescription: entry(/<meta property="og:description" content="([^"]*)"/g),
+    ogImage: entry(/<meta property="og:image" content="([^"]*)"/g),
+    canonical: entry(/<link rel="canonical" href="([^"]*)"/g),
+  };
+}
+
+describe("a shared post's link", () => {
+  // What WhatsApp and Facebook fetch for a preview: the page as served, without running its code.
+  it("carries the post's own title, description, picture and canonical, from the site and from vite preview, and its code adds none twice", async () => {
+    const own = {
+      title: ["Jinsi ya kufuatilia madeni dukani | Tellimoro"],
+      description: ["How shops keep debts in order."],
+      robots: ["index, follow, max-image-preview:large, max-snippet:-1"],
+      ogTitle: ["Jinsi ya kufuatilia madeni dukani | Tellimoro"],
+      ogDescription: ["How shops keep debts in order."],
+      ogImage: [expect.stringMatching(/^https?:\/\/[^/]+\/og\/tellimoro\.png$/)],
+      canonical: [expect.stringMatching(/^https?:\/\/[^/]+\/blog\/madeni-dukani$/)],
+    };
+    const served = await fetch(`${site.url}/blog/madeni-dukani`, { headers: { "user-agent": "WhatsApp/2.24" } });
+    expect(served.status).toBe(200);
+    expect(sharedHead(await served.text())).toEqual(own);
+    const missing = await fetch(`${site.url}/blog/taken-down-or-never-here`);
+    expect(missing.status).toBe(404);
+    expect(sharedHead(await missing.text()).robots).toEqual(["noindex, nofollow"]);
+
+    const preview = await previewBuiltInterface(www);
+    cleanups.push(() => preview.close());
+    expect(sharedHead(await (await fetch(`${preview.url}/blog/madeni-dukani`)).text())).toEqual(own);
+
+    // A browser that runs no script reads the same head; one that does draws the post and keeps one of each entry.
+    const { context } = await launchChromium({ viewport: { width: 390, height: 844 } });
+    cleanups.push(() => context.close());
+    const scriptless = await context.browser()!.newContext({ javaScriptEnabled: false, viewport: { width: 390, height: 844 } });
+    cleanups.push(() => scriptless.close());
+    const plain = await scriptless.newPage();
+    await plain.goto(`${site.url}/blog/madeni-dukani`);
+    expect(await head(plain)).toMatchObject({ title: own.title[0], lang: "sw", description: own.description[0], ogType: "article", ogTitle: own.ogTitle[0], canonical: own.canonical[0] });
+    const page = await context.newPage();
+    const errors: string[] = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    await page.goto(`${site.url}/blog/madeni-dukani`);
+    await page.getByRole("heading", { name: "Jinsi ya kufuatilia madeni dukani", level: 1 }).waitFor();
+    expect(await head(page)).toMatchObject({ title: own.title[0], lang: "sw", ogTitle: own.ogTitle[0], canonical: own.canonical[0], ld: ["Organization", "BreadcrumbList", "BlogPosting", "FAQPage"] });
+    const counts = await page.evaluate(() =>
+      ['meta[name="description"]', 'meta[name="robots"]', 'meta[property="og:title"]', 'meta[property="og:url"]', 'link[rel="canonical"]', "title"].map((sel) => document.head.querySelectorAll(sel).length),
+    );
+    expect(counts).toEqual([1, 1, 1, 1, 1, 1]);
+    await page.screenshot({ path: artifactPath("blog-article-served-390.png"), fullPage: true });
+    expect(errors).toEqual([]);
+  });
+});
 
 describe("blog", () => {
   it("a post published in the console shows on the blog with its sanitised body", async () => {

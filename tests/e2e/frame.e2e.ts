@@ -258,8 +258,9 @@ it("names in no chunk's preload list a sheet that every page carries written int
   const sheets = pages.map((html) => new Set([...html.matchAll(/<style data-href="\/assets\/([^"]+)"/g)].map((m) => m[1])));
   const everywhere = [...sheets[0]].filter((css) => sheets.every((set) => set.has(css)));
   expect(everywhere.some((f) => f.startsWith("index-"))).toBe(true);
-  const assets = path.join(wwwDir, "assets");
-  const listing = fs.readdirSync(assets).filter((f) => f.endsWith(".js")).filter((f) => everywhere.some((css) => fs.readFileSync(path.join(assets, f), "utf8").includes(css)));
+  // The chunks, and the entry, which keeps its name outside /assets/.
+  const code = [...fs.readdirSync(path.join(wwwDir, "assets")).map((f) => path.join("assets", f)), "index.js"].filter((f) => f.endsWith(".js"));
+  const listing = code.filter((f) => everywhere.some((css) => fs.readFileSync(path.join(wwwDir, f), "utf8").includes(css)));
   expect(listing).toEqual([]);
 });
 

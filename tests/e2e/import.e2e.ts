@@ -6,6 +6,7 @@
 // is typed under it.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
+import ExcelJS from "exceljs";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "./lib/chromium";
 import { artifactPath } from "./lib/paths";
@@ -40,13 +41,13 @@ afterAll(async () => {
   if (root) fs.rmSync(root, { recursive: true, force: true });
 });
 
-async function shopAt(width: number, height: number): Promise<Page> {
+async function shopAt(width: number, height: number, language = "en"): Promise<Page> {
   const c = await launchChromium({ viewport: { width, height } });
   contexts.push(c);
   const page = await c.context.newPage();
   page.on("pageerror", (e) => pageErrors.push(String(e)));
   await page.goto(`${server.url}/__seed/import-seed.html`);
-  await page.evaluate(() => localStorage.setItem("pembrix.language", "en"));
+  await page.evaluate((l) => localStorage.setItem("pembrix.language", l), language);
   const seeded = await page.waitForFunction(() => window.importSeeded).then((h) => h.jsonValue());
   expect(seeded).not.toMatch(/^failed/);
   await page.goto(`${server.url}/app`);
@@ -154,6 +155,42 @@ describe("list import", () => {
     );
     await page.screenshot({ path: artifactPath(`import-${width}-mismatch.png`) });
     expect(await counts(page)).toEqual(after);
+    expect(pageErrors).toEqual([]);
+  });
+
+  it.each([
+    [390, 844],
+    [1366, 768],
+  ])("at %i x %i in French reads a typed list's spaced thousands and a spreadsheet's cells as a person reads them", async (width, height) => {
+    const page = await shopAt(width, height, "fr");
+    await openImport(page);
+    const rows = () =>
+      page.getByTestId("import-row").evaluateAll((els) => els.map((el) => [...el.querySelectorAll<HTMLInputElement>("input:not([type=checkbox])")].map((i) => i.value)));
+    await page.getByLabel("Votre liste").fill("Téléviseur 12 500\nSucre 1kg 125,50\nFrigo 1\u202F250\u202F000");
+    await page.getByRole("button", { name: "Vérifier la liste" }).click();
+    await page.getByText("3 articles trouvés").waitFor();
+    expect(await rows()).toEqual([
+      ["Téléviseur", "12500"],
+      ["Sucre 1kg", "125.5"],
+      ["Frigo", "1250000"],
+    ]);
+    await page.screenshot({ path: artifactPath(`import-${width}-fr-typed.png`) });
+
+    const book = new ExcelJS.Workbook();
+    const sheet = book.addWorksheet("Prix");
+    sheet.addRow(["Produit", "Prix", "Arrivé le"]);
+    sheet.addRow(["Radio", { formula: "B5*4/3", result: 115.99999999999999 }, new Date(Date.UTC(2025, 2, 5))]);
+    sheet.addRow(["Lampe", { formula: "B5/0", result: { error: "#DIV/0!" } }, { error: "#N/A" }]);
+    await page.getByRole("button", { name: "Modifier la liste" }).click();
+    await chooseFile(page, "prix.xlsx", Buffer.from(await book.xlsx.writeBuffer()), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    await expect.poll(() => page.getByLabel("Votre liste").inputValue()).toBe("Produit\tPrix\tArrivé le\nRadio\t116\t5 mars 2025\nLampe\t#DIV/0!\t#N/A");
+    await page.getByRole("button", { name: "Vérifier la liste" }).click();
+    await page.getByText("2 articles trouvés").waitFor();
+    expect(await rows()).toEqual([
+      ["Radio", "116"],
+      ["Lampe", ""],
+    ]);
+    await page.screenshot({ path: artifactPath(`import-${width}-fr-sheet.png`) });
     expect(pageErrors).toEqual([]);
   });
 

@@ -12,7 +12,8 @@ import { tempDir, wwwDir } from "./lib/paths";
 function builtAssets(): string[] {
   // The page the window opens at /app: the shell of every path without a file of its own.
   const html = fs.readFileSync(path.join(wwwDir, "app.html"), "utf8");
-  const refs = [...html.matchAll(/(?<!data-)(?:src|href)="(\/assets\/[^"]+\.(?:js|css))"/g)].map((m) => m[1]);
+  // The code's entry keeps its name (/index.js); the rest are under /assets/.
+  const refs = [...html.matchAll(/(?<!data-)(?:src|href)="(\/[^"]+\.(?:js|css))"/g)].map((m) => m[1]);
   return refs.map((r) => `zembro://localhost${r}`);
 }
 

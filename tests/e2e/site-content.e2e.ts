@@ -356,7 +356,7 @@ describe("free receipt maker", () => {
     // The page's code is held back until the visitor has typed into the page as the build drew it.
     let release = () => {};
     const typed = new Promise<void>((r) => (release = r));
-    await page.route(/\/assets\/index-[^/]+\.js$/, async (route) => {
+    await page.route(/\/index\.js$/, async (route) => {
       await typed;
       await route.continue();
     });

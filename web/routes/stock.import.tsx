@@ -8,7 +8,7 @@ import { useT } from "../lib/i18n/useT";
 import { LIST_LIMIT, normalizeName, parsePriceList } from "../lib/import/price-list";
 import { listProduct } from "../lib/import/list-products";
 import { addListProducts } from "../lib/import/write";
-import { parseAmount } from "../lib/money";
+import { parseAmount, roundMoney } from "../lib/money";
 import type { Product } from "../lib/products";
 import { ListEntry } from "../ui/import/ListEntry";
 import { ListReview, priceOk, type ReviewRow } from "../ui/import/ListReview";
@@ -43,7 +43,7 @@ export default function ImportListPage() {
 
   const check = () => {
     const limit = fromFile ? FILE_LIMIT : LIST_LIMIT;
-    const items = parsePriceList(text, limit);
+    const items = parsePriceList(text, limit, rules.language);
     if (!items.length) {
       setError(t("importNothing"));
       return;
@@ -54,7 +54,7 @@ export default function ImportListPage() {
     setRows(
       items.map((item, key) => {
         const already = owned.has(normalizeName(item.name));
-        return { key, on: !already, already, name: item.name, price: item.price == null ? "" : String(item.price), category: item.category };
+        return { key, on: !already, already, name: item.name, price: item.price == null ? "" : String(roundMoney(item.price)), category: item.category };
       }),
     );
     window.scrollTo({ top: 0 });

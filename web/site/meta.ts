@@ -3,76 +3,12 @@
 import { useEffect } from "react";
 import { usePageHead } from "../ui/head";
 import { siteConfig } from "./config";
+import { headTagsFor, type HeadLink, type HeadMeta, type HeadSite, type HeadTags, type PageMetaInput } from "./head-tags";
 
-export interface HeadMeta {
-  /** `name` entries (description, robots, twitter:*) or `property` entries (og:*, article:*). */
-  key: "name" | "property";
-  id: string;
-  content: string;
-}
-export interface HeadLink {
-  rel: string;
-  href: string;
-  hreflang?: string;
-}
-export interface HeadTags {
-  title: string;
-  meta: HeadMeta[];
-  links: HeadLink[];
-}
+export { INDEX_ROBOTS, NO_INDEX_ROBOTS, OG_IMAGE, type HeadLink, type HeadMeta, type HeadSite, type HeadTags, type PageMetaInput } from "./head-tags";
 
-export interface PageMetaInput {
-  title: string;
-  description: string;
-  path: string;
-  type?: string;
-  image?: string;
-  published?: string;
-  modified?: string;
-  language?: "en" | "sw";
-  /** The path of the same page in the other of English and Kiswahili. */
-  alternate?: string;
-  /** A public page is indexed even on a deployment that is otherwise kept out of search. */
-  public?: boolean;
-  noindex?: boolean;
-}
-
-export const INDEX_ROBOTS = "index, follow, max-image-preview:large, max-snippet:-1";
-export const NO_INDEX_ROBOTS = "noindex, nofollow";
-export const OG_IMAGE = "/og/tellimoro.png";
-
-const name = (id: string, content: string): HeadMeta => ({ key: "name", id, content });
-const prop = (id: string, content: string): HeadMeta => ({ key: "property", id, content });
-
-export function pageMeta(input: PageMetaInput, config = siteConfig): HeadTags {
-  const site = config.url;
-  const language = input.language ?? "en";
-  const indexed = (config.indexable || input.public === true) && !input.noindex;
-  const image = site + (input.image ?? OG_IMAGE);
-  const meta: HeadMeta[] = [
-    name("description", input.description),
-    name("robots", indexed ? INDEX_ROBOTS : NO_INDEX_ROBOTS),
-    prop("og:title", input.title),
-    prop("og:description", input.description),
-    prop("og:type", input.type ?? "website"),
-    prop("og:url", site + input.path),
-    prop("og:site_name", config.name),
-    prop("og:locale", language === "sw" ? "sw_KE" : "en_KE"),
-    prop("og:image", image),
-    prop("og:image:width", "1200"),
-    prop("og:image:height", "630"),
-    prop("og:image:alt", input.title),
-    name("twitter:card", "summary_large_image"),
-    name("twitter:image", image),
-  ];
-  if (input.published) meta.push(prop("article:published_time", input.published));
-  if (input.modified) meta.push(prop("article:modified_time", input.modified));
-  const links: HeadLink[] = [{ rel: "canonical", href: site + input.path }];
-  if (input.alternate) {
-    links.push({ rel: "alternate", hreflang: language, href: site + input.path });
-    links.push({ rel: "alternate", hreflang: language === "sw" ? "en" : "sw", href: site + input.alternate });
-  }
-  return { title: input.title, meta, links };
+export function pageMeta(input: PageMetaInput, config: HeadSite = siteConfig): HeadTags {
+  return headTagsFor(input, config);
 }
 
 /** JSON for a script element: no "<" survives, so no text in it can close the element. */
@@ -161,11 +97,15 @@ export function applyHeadTags(tags: Omit<HeadTags, "title">, head: HTMLHeadEleme
     added.push(el);
   }
   for (const l of tags.links) {
-    const drawn = [...head.querySelectorAll(`link[${MARK}][rel="${l.rel}"]`)].find(
-      (el) => el.getAttribute("href") === l.href && (el.getAttribute("hreflang") ?? undefined) === l.hreflang && !added.includes(el),
+    // A link written for this page where it was served (by the build, or by the server that
+    // writes a blog post's head) is the same link whatever address that server gave the site.
+    const drawn = [...head.querySelectorAll(`link[${MARK}][rel="${l.rel}"]`)].filter(
+      (el) => (el.getAttribute("hreflang") ?? undefined) === l.hreflang && !added.includes(el),
     );
-    if (drawn) {
-      added.push(drawn);
+    const same = drawn.find((el) => el.getAttribute("href") === l.href) ?? drawn[0];
+    if (same) {
+      if (same.getAttribute("href") !== l.href) same.setAttribute("href", l.href);
+      added.push(same);
       continue;
     }
     const el = head.ownerDocument.createElement("link");

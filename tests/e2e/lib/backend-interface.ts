@@ -17,7 +17,8 @@ import { builtSeedPages } from "./seeded-interface";
 
 const URL_MARK = "http://backend-address.tellimoro-test.invalid";
 const KEY_MARK = "sb_publishable_tellimoro_test_key_mark_0000";
-const TEXT_FILE = /\.(?:js|mjs|html|json|webmanifest|css|txt|xml)$/;
+// The host's rules (_redirects) send blog posts to the backend too.
+const TEXT_FILE = /\.(?:js|mjs|html|json|webmanifest|css|txt|xml)$|^_redirects$/;
 
 /** Runs a build with the marks in place of the backend's address and key. */
 export async function withBackendMarks(buildIt: () => Promise<unknown>): Promise<void> {
@@ -68,9 +69,10 @@ function sharedBuild(): Promise<string> {
           emptyOutDir: true,
           rollupOptions: {
             input,
-            // A test module keeps its exports, and its name.
+            // A test module keeps its exports, and its name; so does the application's entry, as
+            // in the build that is shipped.
             preserveEntrySignatures: "exports-only",
-            output: { entryFileNames: (chunk) => (chunk.name.startsWith("__modules/") ? "[name].js" : "assets/[name]-[hash].js") },
+            output: { entryFileNames: (chunk) => (chunk.name.startsWith("__modules/") || chunk.name === "index" ? "[name].js" : "assets/[name]-[hash].js") },
           },
         },
         logLevel: "silent",

@@ -3,6 +3,7 @@
 // decided from the bytes: a file renamed to .csv, or a picture saved as .xlsx, is named for what
 // it is and nothing is read from it.
 import { looksBinary } from "./price-list";
+import { sheetCellText } from "./sheet-cells";
 import { csvText, TabText } from "./tab-text";
 
 /** What a file holds, judged from its first bytes. */
@@ -55,18 +56,21 @@ export function decodeText(bytes: Uint8Array): string {
   }
 }
 
-/** The first sheet with anything on it, as tab-separated lines of equal width. */
-export async function workbookText(bytes: Uint8Array): Promise<string> {
+/**
+ * The first sheet with anything on it, as tab-separated lines of equal width, each cell as the
+ * spreadsheet shows it (dates in `language`).
+ */
+export async function workbookText(bytes: Uint8Array, language?: string | null): Promise<string> {
   const { default: ExcelJS } = await import("exceljs");
   const book = new ExcelJS.Workbook();
   await book.xlsx.load(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) as ArrayBuffer);
   const sheet = book.worksheets.find((s) => s.actualRowCount > 0);
   if (!sheet) return "";
   const width = sheet.columnCount;
-  const out = new TabText();
+  const out = new TabText(language);
   sheet.eachRow((row) => {
     const cells: string[] = [];
-    for (let c = 1; c <= width; c++) cells.push(row.getCell(c).text ?? "");
+    for (let c = 1; c <= width; c++) cells.push(sheetCellText(row.getCell(c), language));
     out.add(cells);
   });
   return out.text();
@@ -79,8 +83,8 @@ function extensionOf(name: string): string {
 
 const TEXT_EXTENSIONS = new Set(["csv", "txt", "tsv", ""]);
 
-/** The list text of a chosen file, or a `ListFileError`. */
-export async function readListFile(name: string, bytes: Uint8Array): Promise<string> {
+/** The list text of a chosen file, or a `ListFileError`; `language` is the list's (the shop's). */
+export async function readListFile(name: string, bytes: Uint8Array, language?: string | null): Promise<string> {
   const extension = extensionOf(name);
   const content = sniffContent(bytes);
   const wanted: FileContent | null = TEXT_EXTENSIONS.has(extension) ? "text" : extension === "xlsx" ? "workbook" : null;
@@ -88,8 +92,8 @@ export async function readListFile(name: string, bytes: Uint8Array): Promise<str
   if (content !== wanted) throw new ListFileError("mismatch", content, extension);
   let text: string;
   try {
-    text = content === "workbook" ? await workbookText(bytes) : decodeText(bytes);
-    if (content === "text" && extension === "csv" && !looksBinary(text)) text = csvText(text, bytes);
+    text = content === "workbook" ? await workbookText(bytes, language) : decodeText(bytes);
+    if (content === "text" && extension === "csv" && !looksBinary(text)) text = csvText(text, bytes, language);
   } catch {
     throw new ListFileError("unreadable", content, extension);
   }

@@ -96,6 +96,33 @@ describe("list files", () => {
     expect(parsePriceList(await readListFile("prix.xlsx", await xlsx(rows)))).toEqual(want);
   });
 
+  it("shows a spreadsheet's error, date and worked-out cells as the spreadsheet does", async () => {
+    const book = new ExcelJS.Workbook();
+    const ws = book.addWorksheet("Prix");
+    ws.addRow(["Produit", "Prix", "Arrivé le"]);
+    ws.addRow(["Téléviseur", { formula: "B5/0", result: { error: "#DIV/0!" } }, new Date(Date.UTC(2025, 2, 5))]);
+    ws.addRow(["Radio", { formula: "B5*4/3", result: 115.99999999999999 }, { error: "#N/A" }]);
+    ws.addRow(["Piles", 3.3000000000000003, { formula: "TODAY()", result: new Date(Date.UTC(2025, 11, 24, 14, 30)) }]);
+    ws.addRow(["Lampe", { formula: "B4*2", result: 80.125 }, { richText: [{ text: "Neuf" }, { text: " 2025" }] }]);
+    ws.getCell("C2").numFmt = "dd/mm/yyyy";
+    const bytes = new Uint8Array(await book.xlsx.writeBuffer());
+    const text = await readListFile("prix.xlsx", bytes, "fr");
+    expect(text.split("\n")).toEqual([
+      "Produit\tPrix\tArrivé le",
+      "Téléviseur\t#DIV/0!\t5 mars 2025",
+      "Radio\t116\t#N/A",
+      "Piles\t3.3\t24 déc. 2025, 14:30",
+      "Lampe\t80.13\tNeuf 2025",
+    ]);
+    expect((await readListFile("prix.xlsx", bytes, "en")).split("\n")[1]).toBe("Téléviseur\t#DIV/0!\t5 Mar 2025");
+    expect(parsePriceList(text, undefined, "fr").map((i) => [i.name, i.price])).toEqual([
+      ["Téléviseur", null],
+      ["Radio", 116],
+      ["Piles", 3.3],
+      ["Lampe", 80.13],
+    ]);
+  });
+
   it("reads a CSV file by its commas even where pasted text would see a thousands group", async () => {
     const text = await readListFile("list.csv", new TextEncoder().encode("Soda 500,100\nMilk 250;x,60\n"));
     expect(parsePriceList(text)).toEqual([

@@ -24,6 +24,30 @@ describe("parseListLine", () => {
     expect(parseListLine(line)).toEqual({ name, price });
   });
 
+  // A blank between thousands is how French, Kiswahili and Portuguese shops write amounts; an
+  // English list keeps the number before it as part of the name.
+  it.each<[string, string | null, string, number | null]>([
+    ["Téléviseur 12 500", "fr", "Téléviseur", 12500],
+    ["Téléviseur 12 500", "sw", "Téléviseur", 12500],
+    ["Televisão 12 500", "pt", "Televisão", 12500],
+    ["Téléviseur 12 500", "en", "Téléviseur 12", 500],
+    ["Téléviseur 12 500", null, "Téléviseur 12", 500],
+    ["Frigo 1\u00A0250\u00A0000", "fr", "Frigo", 1250000],
+    ["Savon 1\u202F250,50", "fr", "Savon", 1250.5],
+    ["Sac 50 kg 2 500", "fr", "Sac 50 kg", 2500],
+    ["Ksh 12 500 - Televisheni", "sw", "Televisheni", 12500],
+    ["12 500/= Redio", "sw", "Redio", 12500],
+    ["Sucre 1kg 125,50", "fr", "Sucre 1kg", 125.5],
+    ["Sucre 1kg 180", "fr", "Sucre 1kg", 180],
+    ["Pile 12 50", "fr", "Pile 12", 50],
+    ["Lot 12 5000", "fr", "Lot 12", 5000],
+    ["Modèle A12 500", "fr", "Modèle A12", 500],
+    ["Modèle 2112 500", "fr", "Modèle 2112", 500],
+    ["Cuve 12 500 000 000", "fr", "Cuve 12 500 000 000", null],
+  ])("%j in %s", (line, language, name, price) => {
+    expect(parseListLine(line, language)).toEqual({ name, price });
+  });
+
   it("gives nothing for a line without letters", () => {
     expect(parseListLine("----- 200")).toBeNull();
   });
@@ -69,6 +93,27 @@ describe("parsePriceList", () => {
     ["quoted cells with doubled quotes", 'Name;Price\n"Nails 2"" box";120\n"A; B";5', [item("Nails 2 box", 120), item("A; B", 5)]],
   ])("%s", (_label, text, items) => {
     expect(parsePriceList(text)).toEqual(items);
+  });
+
+  it("reads a typed French list's spaced thousands, and the same list in English as it always did", () => {
+    const text = "ÉLECTRONIQUE\nTéléviseur 12 500\nRadio 2 750,50\nPiles 4 100\nSucre 1kg 125,50";
+    expect(parsePriceList(text, undefined, "fr")).toEqual([
+      item("Téléviseur", 12500, "Électronique"),
+      item("Radio", 2750.5, "Électronique"),
+      item("Piles", 4100, "Électronique"),
+      item("Sucre 1kg", 125.5, "Électronique"),
+    ]);
+    expect(parsePriceList(text, undefined, "en").map((i) => [i.name, i.price])).toEqual([
+      ["Téléviseur 12", 500],
+      ["Radio 2", 750.5],
+      ["Piles 4", 100],
+      ["Sucre 1kg", 125.5],
+    ]);
+  });
+
+  it("reads a one-cell row of a table as a typed line of the list's language", () => {
+    expect(parsePriceList("Produit;Prix\nSavon;45\nTéléviseur 12 500", undefined, "fr")).toEqual([item("Savon", 45), item("Téléviseur 12 500", null)]);
+    expect(parsePriceList("Savon;45\nFrigo;80\nTéléviseur 12 500", undefined, "fr")).toEqual([item("Savon", 45), item("Frigo", 80), item("Téléviseur", 12500)]);
   });
 
   it("keeps the first 500 distinct names", () => {

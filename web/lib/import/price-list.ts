@@ -1,7 +1,7 @@
 // Reading a shop's own price list: a list typed on a phone, a menu, a sheet saved as CSV. The
 // rules lean towards keeping a line as a priceless item rather than losing it: the check screen
 // lets the owner type a missing price, but never shows a line the reader threw away.
-import { parseAmount } from "../money/amounts";
+import { blankGroupsThousands, parseAmount } from "../money/amounts";
 import { distinctItems } from "./distinct";
 
 export interface ListItem {
@@ -19,13 +19,20 @@ const CUR = String.raw`(?:kshs|ksh|kes|shs|sh|tsh|ush)\.?`;
 // if any, is the amount reader's to say.
 const NUM = String.raw`\d[\d,.]*`;
 
+// Where a language writes thousands apart with a blank, "Téléviseur 12 500" costs 12500: one to
+// three digits standing alone, then groups of exactly three, each after a blank (plain, no-break
+// or narrow no-break). A number glued to a word ("A12 500", "2112 500") starts no such amount.
+const BLANK_GROUPED = String.raw`(?<![\p{L}\p{N}])\d{1,3}(?:[ \u00A0\u202F]\d{3})+(?!\d)(?:[.,]\d{1,2})?`;
+
 // Price at the end: the name is the shortest start for which the rest fits.
-const PRICE_LAST = new RegExp(
-  String.raw`^(.+?)[\s.\-–—:=@|;,]*\(?\s*(?:${CUR}\s*)?(${NUM})\s*(?:\/=|\/-|=|bob|${CUR})?\s*(?:each|(?:per|kila)\s+\S+)?\s*\)?\.?$`,
-  "iu",
-);
+const priceLast = (num: string) =>
+  new RegExp(String.raw`^(.+?)[\s.\-–—:=@|;,]*\(?\s*(?:${CUR}\s*)?(${num})\s*(?:\/=|\/-|=|bob|${CUR})?\s*(?:each|(?:per|kila)\s+\S+)?\s*\)?\.?$`, "iu");
 // Price first: "Ksh 120 - Rice" or "120/= Rice".
-const PRICE_FIRST = new RegExp(String.raw`^(?:${CUR}\s*(${NUM})|(${NUM})\s*(?:\/=|\/-))[\s.\-–—:=|]+(.+)$`, "iu");
+const priceFirst = (num: string) => new RegExp(String.raw`^(?:${CUR}\s*(${num})|(${num})\s*(?:\/=|\/-))[\s.\-–—:=|]+(.+)$`, "iu");
+const PRICE_LAST = priceLast(NUM);
+const PRICE_FIRST = priceFirst(NUM);
+const BLANK_PRICE_LAST = priceLast(`${BLANK_GROUPED}|${NUM}`);
+const BLANK_PRICE_FIRST = priceFirst(`${BLANK_GROUPED}|${NUM}`);
 // A cell holds one amount only, so there blanks may group thousands too, as French sheets
 // write them (12 500,00, with a no-break space that cleaning made plain).
 const PRICE_CELL = new RegExp(String.raw`^(?:${CUR}\s*)?(\d{1,3}(?: \d{3})+(?:[.,]\d+)?|${NUM})\s*(?:\/=|\/-)?$`, "iu");
@@ -118,17 +125,21 @@ function allCapitals(text: string): boolean {
   return upper;
 }
 
-/** One free-text line as a name with its price, or null when the line holds no letter. */
-export function parseListLine(line: string): { name: string; price: number | null } | null {
+/**
+ * One free-text line as a name with its price, or null when the line holds no letter. The
+ * `language` of the list says whether a blank may group an amount's thousands.
+ */
+export function parseListLine(line: string, language?: string | null): { name: string; price: number | null } | null {
   const text = cleanListText(line);
   if (!hasLetter(text)) return null;
-  const last = PRICE_LAST.exec(text);
+  const blanks = blankGroupsThousands(language);
+  const last = (blanks ? BLANK_PRICE_LAST : PRICE_LAST).exec(text);
   if (last) {
     const name = trimListName(last[1]);
     const price = parseListPrice(last[2]);
     if (hasLetter(name) && price != null) return { name, price };
   }
-  const first = PRICE_FIRST.exec(text);
+  const first = (blanks ? BLANK_PRICE_FIRST : PRICE_FIRST).exec(text);
   if (first) {
     const name = trimListName(first[3]);
     const price = parseListPrice(first[1] ?? first[2]);
@@ -265,6 +276,8 @@ function cleanRow(row: readonly string[]): string[] | null {
  */
 export class ListTableReader {
   readonly items: ListItem[] = [];
+  /** The list's language, which a row of one cell is read in as a typed line. */
+  constructor(readonly language?: string | null) {}
   private started = false;
   private columns: Partial<Record<Column, number>> = {};
   private underHeader = false;
@@ -332,7 +345,7 @@ export class ListTableReader {
     }
     if (nameCell == null) return;
     if (price == null && filled === 1) {
-      const line = parseListLine(nameCell);
+      const line = parseListLine(nameCell, this.language);
       if (!line) return;
       if (line.price == null) this.heading = listHeading(line.name);
       else this.items.push({ ...line, category: this.heading });
@@ -343,14 +356,14 @@ export class ListTableReader {
 }
 
 /** Rows of cells (a split CSV, or a spreadsheet's sheet) as items, before repeats are dropped. */
-export function readListRows(rows: readonly (readonly string[])[]): ListItem[] {
-  const reader = new ListTableReader();
+export function readListRows(rows: readonly (readonly string[])[], language?: string | null): ListItem[] {
+  const reader = new ListTableReader(language);
   for (const row of rows) reader.add(row);
   return reader.items;
 }
 
-function readFreeText(lines: string[]): ListItem[] {
-  const parsed = lines.map((l) => (l.trim() === "" ? null : parseListLine(l)));
+function readFreeText(lines: string[], language: string | null | undefined): ListItem[] {
+  const parsed = lines.map((l) => (l.trim() === "" ? null : parseListLine(l, language)));
   const heading = new Array<boolean>(lines.length).fill(false);
   let next = -1; // the nearest parsed line below
   for (let i = lines.length - 1; i >= 0; i--) {
@@ -383,25 +396,27 @@ export function listLines(text: string): string[] {
 // The items of the last table a file was turned into (web/lib/import/files.ts), read as that
 // text would be read: the owner checks a chosen file's text as it stands far more often than
 // after changing it.
-let lastTable: { text: string; items: ListItem[]; hashes: Int32Array | undefined } | null = null;
+let lastTable: { text: string; items: ListItem[]; hashes: Int32Array | undefined; language: string | null } | null = null;
 
 /**
- * Hands over the items `text`, split at tabs, gives; the next reading of that very text takes
- * them. `hashes`, when given, holds each item's name hash (web/lib/import/distinct.ts).
+ * Hands over the items `text`, split at tabs, gives in `language`; the next reading of that very
+ * text in that language takes them. `hashes`, when given, holds each item's name hash
+ * (web/lib/import/distinct.ts).
  */
-export function rememberTableItems(text: string, items: ListItem[], hashes?: Int32Array): void {
-  lastTable = { text, items, hashes };
+export function rememberTableItems(text: string, items: ListItem[], hashes?: Int32Array, language?: string | null): void {
+  lastTable = { text, items, hashes, language: language ?? null };
 }
 
-export function parsePriceList(text: string, limit = LIST_LIMIT): ListItem[] {
+/** The items of a list written in `language` (the shop's, which says how its amounts are written). */
+export function parsePriceList(text: string, limit = LIST_LIMIT, language?: string | null): ListItem[] {
   if (lastTable) {
-    if (lastTable.text === text) return distinctItems(lastTable.items, limit, lastTable.hashes);
+    if (lastTable.text === text && lastTable.language === (language ?? null)) return distinctItems(lastTable.items, limit, lastTable.hashes);
     lastTable = null;
   }
   const lines = listLines(text);
   const delimiter = detectListDelimiter(lines);
-  if (!delimiter) return distinctItems(readFreeText(lines), limit);
-  const reader = new ListTableReader();
+  if (!delimiter) return distinctItems(readFreeText(lines, language), limit);
+  const reader = new ListTableReader(language);
   for (const l of lines) if (l.trim() !== "") reader.add(splitListRow(l, delimiter));
   return distinctItems(reader.items, limit);
 }

@@ -48,10 +48,15 @@ const splitAtTabs = (filled: number, spread: number) => filled > 0 && spread / f
 export class TabText {
   private readonly lines: string[] = [];
   private readonly counts: number[] = [];
-  private readonly reader = new ListTableReader();
+  private readonly reader: ListTableReader;
   private width = 0;
   private filled = 0;
   private spread = 0;
+
+  /** `language` is the list's, as the list reader will be given it. */
+  constructor(private readonly language?: string | null) {
+    this.reader = new ListTableReader(language);
+  }
 
   /** Adds a row; its cells are replaced by their one-line form. */
   add(cells: string[]): void {
@@ -73,7 +78,7 @@ export class TabText {
       if (missing > 0) lines[n] += "\t".repeat(missing);
     }
     const text = lines.join("\n");
-    if (splitAtTabs(this.filled, this.spread)) rememberTableItems(text, this.reader.items);
+    if (splitAtTabs(this.filled, this.spread)) rememberTableItems(text, this.reader.items, undefined, this.language);
     return text;
   }
 }
@@ -100,25 +105,26 @@ function csvDelimiter(text: string): number {
  * A CSV file's rows as tab-separated lines. Its name says the commas are columns, so a price
  * of 100 after a name ending in a digit ("Soda 500,100") is not taken for a thousands group as
  * it would be in pasted text. Spreadsheets set to a comma for decimals write ";" instead.
- * `bytes`, when given, are the file's bytes that `file` was decoded from.
+ * `bytes`, when given, are the file's bytes that `file` was decoded from; `language` is the
+ * list's, as the list reader will be given it.
  */
-export function csvText(file: string, bytes?: Uint8Array): string {
+export function csvText(file: string, bytes?: Uint8Array, language?: string | null): string {
   const text = file.charCodeAt(0) === 0xfeff ? file.slice(1) : file;
   const delimiter = csvDelimiter(text);
   // Bytes as many as the characters decoded one to one, and ASCII bytes decode to themselves in
   // every decoding here that does that; the narrow reading stops at the first byte beyond ASCII.
   const narrow = bytes?.length === text.length ? (bytes as Uint8Array<ArrayBuffer>) : asciiCodes(text);
-  return (narrow && readCsv(text, narrow, delimiter)) ?? readCsv(text, wideCodes(text), delimiter)!;
+  return (narrow && readCsv(text, narrow, delimiter, language)) ?? readCsv(text, wideCodes(text), delimiter, language)!;
 }
 
 /**
  * The text and items of a CSV, read from `src`, its characters' codes; null when `src` is bytes
  * and the text needs more than bytes.
  */
-function readCsv(text: string, src: Codes, delimiter: number): string | null {
+function readCsv(text: string, src: Codes, delimiter: number, language: string | null | undefined): string | null {
   const n = text.length;
   const wide = src instanceof Uint16Array;
-  const reader = new ListTableReader();
+  const reader = new ListTableReader(language);
   const headings = new HeadingCache();
   const hashes = new ItemHashes();
   const out = new CsvLines(n + 64, wide);
@@ -177,6 +183,6 @@ function readCsv(text: string, src: Codes, delimiter: number): string | null {
   let { codes, length } = out;
   if (widened) ({ codes, length } = padLines(codes, length, tally.width));
   const result = codesText(codes, length);
-  if (splitAtTabs(tally.filled, tally.spread)) rememberTableItems(result, reader.items, hashes.hashes);
+  if (splitAtTabs(tally.filled, tally.spread)) rememberTableItems(result, reader.items, hashes.hashes, language);
   return result;
 }

@@ -57,6 +57,15 @@ export function decimalMark(language: string | null | undefined): "." | "," {
   return language != null && COMMA_LANGUAGES.has(language) ? "," : ".";
 }
 
+// French, Kiswahili and Portuguese shops write thousands apart with a blank (12 500, the blank
+// often a no-break or a narrow no-break space); English ones with a comma.
+const BLANK_GROUP_LANGUAGES: ReadonlySet<string> = new Set(["fr", "sw", "pt"]);
+
+/** Whether the language's shops write a blank between the thousands of an amount. */
+export function blankGroupsThousands(language: string | null | undefined): boolean {
+  return language != null && BLANK_GROUP_LANGUAGES.has(language);
+}
+
 /**
  * Reads a quantity typed by a user as `parseAmount` reads an amount, except that 2.500 in a
  * language that writes a decimal point, and 2,500 in one that writes a decimal comma, is two

@@ -1,27 +1,15 @@
 // One blog post: its line, the sanitised body, its questions, related posts and the try-free box.
 import { useEffect } from "react";
 import { siteConfig } from "../config";
-import { pageMeta, useHeadTags, type HeadTags } from "../meta";
+import { useHeadTags } from "../meta";
 import { Breadcrumbs, ContentContainer, FaqBlock, SiteFrame, TryFreeAside } from "../frame/SiteFrame";
 import { sanitizeHtml } from "../sanitize";
-import { articleCopy, articleJsonLd, articleLine, postPath } from "./logic";
+import { articleCopy, articleJsonLd, articleLine } from "./logic";
+import { postHead, postPath } from "./post-head";
 import { getPost } from "./source";
 import type { BlogPost, RelatedPost } from "./types";
 import { useBlogAnswer } from "./use-answer";
 import "./blog.css";
-
-function articleHead(slug: string, post: BlogPost | null | undefined): HeadTags {
-  if (!post) return pageMeta({ title: `Blog · ${siteConfig.name}`, description: "", path: postPath(slug), noindex: post === null });
-  return pageMeta({
-    title: post.seo_title || post.title,
-    description: post.meta_description || post.excerpt,
-    path: postPath(post.slug),
-    language: post.language,
-    type: "article",
-    published: post.published_at,
-    modified: post.updated_at,
-  });
-}
 
 function NotHere() {
   return (
@@ -63,7 +51,7 @@ function Related({ posts, title }: { posts: RelatedPost[]; title: string }) {
 export function BlogArticle({ slug }: { slug: string }) {
   const answer = useBlogAnswer(`post:${slug}`, () => getPost(slug));
   const post = answer ? answer.post : undefined;
-  useHeadTags(articleHead(slug, post));
+  useHeadTags(postHead(slug, post, siteConfig));
   const language = post?.language === "sw" ? "sw" : "en";
   useEffect(() => {
     document.documentElement.lang = language;

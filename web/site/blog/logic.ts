@@ -1,6 +1,7 @@
 // What the blog pages say about a post, and their structured data, as plain functions.
 import { siteConfig } from "../config";
 import { breadcrumbJsonLd, faqJsonLd, longDate } from "../meta";
+import { postPath } from "./post-head";
 import type { BlogCluster, BlogLanguage, BlogPost } from "./types";
 
 export const articleCopy: Record<BlogLanguage, { blog: string; updated: string; read: string; faq: string; more: string }> = {
@@ -32,7 +33,7 @@ export function articleLine(post: BlogPost): string {
   return parts.join(" · ");
 }
 
-export const postPath = (slug: string) => `/blog/${encodeURIComponent(slug)}`;
+export { postPath } from "./post-head";
 
 export function blogIndexJsonLd(posts: BlogPost[], config = siteConfig): unknown[] {
   return [

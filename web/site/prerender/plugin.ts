@@ -10,10 +10,10 @@ import { createServer, type Plugin } from "vite";
 import type { Rollup } from "vite";
 import type { HeadTags } from "../meta";
 import type { PrerenderedPage } from "./render";
-import { APP_SHELL, HOSTING_RULES, hostingRules, NOT_FOUND_PAGE, SITE_SHELL } from "./shells";
+import { escapeAttr, withHeadEntries, withLanguage } from "./head-html";
+import { APP_SHELL, blogPageAddress, HOSTING_RULES, hostingRules, NOT_FOUND_PAGE, SITE_SHELL } from "./shells";
+import { LOCAL_BACKEND_URL } from "../../data/remote/config";
 
-const escapeText = (s: string) => s.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
-const escapeAttr = (s: string) => escapeText(s).replace(/"/g, "&quot;");
 
 /** The root head's verification tags, for the deployment's values that are set. */
 export function verificationTags(google: string, bing: string): string {
@@ -54,21 +54,10 @@ export function shellFiles(shell: string): Record<string, string> {
 
 /** One landing page's file from the built shell: its head, its drawn body, its styles. */
 export function pageHtml(shell: string, page: { path: string; language: string; html: string; head: HeadTags }, styles: string[], css: (href: string) => string | null): string {
-  let out = shell.replace(/<html([^>]*)>/, (_whole, attrs: string) => `<html${attrs.replace(/\s+data-shell\b/, "").replace(/lang="[^"]*"/, `lang="${page.language}"`)}>`);
-  out = out.replace(/<title>([^<]*)<\/title>/, (_w, old: string) => `<title data-root-content="${escapeAttr(old)}">${escapeText(page.head.title)}</title>`);
-  const added: string[] = [];
-  for (const m of page.head.meta) {
-    const found = new RegExp(`<meta ${m.key}="${m.id.replace(/[.:]/g, "\\$&")}" content="([^"]*)"\\s*/?>`);
-    if (found.test(out)) {
-      out = out.replace(found, (_w, old: string) => `<meta ${m.key}="${m.id}" content="${escapeAttr(m.content)}" data-root-content="${old}" />`);
-    } else {
-      added.push(`<meta ${m.key}="${m.id}" content="${escapeAttr(m.content)}" data-site-head />`);
-    }
-  }
-  for (const l of page.head.links) {
-    const lang = l.hreflang ? ` hreflang="${escapeAttr(l.hreflang)}"` : "";
-    added.push(`<link rel="${l.rel}"${lang} href="${escapeAttr(l.href)}" data-site-head />`);
-  }
+  // Drawn, the page is no bare shell.
+  const drawn = withLanguage(shell.replace(/<html([^>]*)>/, (_whole, attrs: string) => `<html${attrs.replace(/\s+data-shell\b/, "")}>`), page.language);
+  const { html, added } = withHeadEntries(drawn, page.head);
+  let out = html;
   // Styles are written into the page: a stylesheet to fetch holds the first paint back.
   const inline = (href: string) => {
     const text = css(href);
@@ -221,7 +210,10 @@ export function sitePages(): Plugin {
         files.add(`${page.path.slice(1)}.html`);
         if (!landingPath(page.path)) sitePageFiles.add(`${page.path.slice(1)}.html`);
       }
-      this.emitFile({ type: "asset", fileName: HOSTING_RULES, source: hostingRules(appSegments, (segment) => files.has(`${segment}.html`)) });
+      // Blog posts come from the backend the interface is built for, which writes each post's head.
+      const backend = (env.VITE_SUPABASE_URL ?? "").trim() || LOCAL_BACKEND_URL;
+      const rules = hostingRules(appSegments, (segment) => files.has(`${segment}.html`), blogPageAddress(backend));
+      this.emitFile({ type: "asset", fileName: HOSTING_RULES, source: rules });
       dropInlinedFromPreloads(bundle, inlinedEverywhere(written));
     },
   };

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { shellFiles } from "./plugin";
-import { hostingRules, servedFile } from "./shells";
+import { blogPageAddress, hostingRules, proxiedAddress, servedFile } from "./shells";
 
 describe("the file a server answers for a path", () => {
   const files = new Set(["index.html", "sw.html", "app.html", "site.html", "guides.html", "guides/pos-for-duka.html", "assets/index-x.js", "feedback.html"]);
@@ -39,6 +39,22 @@ describe("the file a server answers for a path", () => {
   it("gives a static host rules for the app's own paths that have no file, blog posts the site shell", () => {
     const rules = hostingRules(["sales", "app", "r", "sales", "admin"], (s) => s === "app").split("\n").filter(Boolean);
     expect(rules).toEqual(["/blog/* /site 200", "/admin /app 200", "/admin/* /app 200", "/r /app 200", "/r/* /app 200", "/sales /app 200", "/sales/* /app 200"]);
+  });
+
+  it("sends blog posts to the backend's page of a post, and only those", () => {
+    const rules = hostingRules(["sales"], () => false, blogPageAddress("https://api.example.co.ke/"));
+    expect(rules.split("\n").slice(0, 2)).toEqual(["/blog/:slug https://api.example.co.ke/functions/v1/blog-page/:slug 200", "/blog/* /site 200"]);
+    expect(
+      ["/blog/how-to-track-deni", "/blog/ada na kodi", "/blog/", "/blog", "/blog/a/b", "/sales/1", "/help/x"].map((p) => proxiedAddress(rules, p)),
+    ).toEqual([
+      "https://api.example.co.ke/functions/v1/blog-page/how-to-track-deni",
+      "https://api.example.co.ke/functions/v1/blog-page/ada%20na%20kodi",
+      null,
+      null,
+      null,
+      null,
+      null,
+    ]);
   });
 
   it("makes the shells from the built page: the app's and the host's not-found page kept out of search engines", () => {

@@ -41,17 +41,82 @@ export function servedFile(pathname: string, isFile: (relative: string) => boole
 }
 
 /**
- * The rules of a static host that reads a `_redirects` file: every first path segment of the
- * application's own pages is answered with the app's shell (status 200), blog posts with the site
- * shell; everything else without a file gets 404.html, the app's shell with the status 404.
+ * Where the backend at `backend` answers a blog post's page with the post's own head: the site
+ * shell with the post's title, description, picture and canonical written in, for link previews
+ * and search engines, which run no script (backend/functions/blog-page.ts). The posts live in the
+ * backend's database, so no file of the build can hold them.
+ */
+export function blogPageAddress(backend: string): string {
+  return `${backend.replace(/\/+$/, "")}/functions/v1/blog-page`;
+}
+
+/**
+ * The rules of a static host that reads a `_redirects` file: a blog post is fetched from
+ * `blogPages` (blogPageAddress) when given, else answered with the site shell; every first path
+ * segment of the application's own pages is answered with the app's shell (status 200);
+ * everything else without a file gets 404.html, the app's shell with the status 404.
  * `segments` are the first segments of the app's, the plain public pages' and the console's
  * routes; those with a file of their own (app.html for /app) need no rule.
  */
-export function hostingRules(segments: string[], hasFile: (segment: string) => boolean): string {
-  const lines = [`/blog/* /${SITE_SHELL.replace(/\.html$/, "")} 200`];
+export function hostingRules(segments: string[], hasFile: (segment: string) => boolean, blogPages?: string): string {
+  const lines = blogPages ? [`/blog/:slug ${blogPages}/:slug 200`] : [];
+  lines.push(`/blog/* /${SITE_SHELL.replace(/\.html$/, "")} 200`);
   for (const segment of [...new Set(segments)].sort()) {
     if (hasFile(segment)) continue;
     lines.push(`/${segment} /${APP_SHELL.replace(/\.html$/, "")} 200`, `/${segment}/* /${APP_SHELL.replace(/\.html$/, "")} 200`);
   }
   return `${lines.join("\n")}\n`;
+}
+
+/**
+ * The address that a host reading `rules` fetches in place of `pathname`, a path without a file
+ * of its own: the target of the first rule of status 200 that matches it and names another
+ * site, with its placeholders filled in; null when none does.
+ */
+export function proxiedAddress(rules: string, pathname: string): string | null {
+  for (const line of rules.split("\n")) {
+    const [from, to, status] = line.trim().split(/\s+/);
+    if (!from || !to || status !== "200" || !/^https?:\/\//.test(to)) continue;
+    const names: string[] = [];
+    const pattern = from
+      .split("/")
+      .map((segment) => {
+        if (segment === "*") {
+          names.push("splat");
+          return "(.+)";
+        }
+        if (segment.startsWith(":")) {
+          names.push(segment.slice(1));
+          return "([^/]+)";
+        }
+        return segment.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+      })
+      .join("/");
+    const found = new RegExp(`^${pattern}$`).exec(pathname);
+    if (!found) continue;
+    let target = to;
+    names.forEach((name, i) => {
+      target = target.split(`:${name}`).join(name === "splat" ? encodeURI(found[i + 1]) : encodeURIComponent(found[i + 1]));
+    });
+    return target;
+  }
+  return null;
+}
+
+/**
+ * The page that the address `rules` send `pathname` to answers (a blog post's page from the
+ * backend), or null when no rule does, or the address gives no page: a server then answers the
+ * shell, as a host without such rules does.
+ */
+export async function proxiedPage(rules: string, pathname: string, method: "GET" | "HEAD"): Promise<{ status: number; type: string; body: ArrayBuffer } | null> {
+  const address = proxiedAddress(rules, pathname);
+  if (!address) return null;
+  try {
+    const answer = await fetch(address, { method });
+    const type = answer.headers.get("content-type") ?? "";
+    if (answer.status >= 500 || !type.startsWith("text/html")) return null;
+    return { status: answer.status, type, body: await answer.arrayBuffer() };
+  } catch {
+    return null;
+  }
 }

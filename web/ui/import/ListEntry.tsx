@@ -1,5 +1,6 @@
 // The first step of the list import: the typed or pasted list, or a chosen file read into it.
 import { useId, useRef, useState } from "react";
+import { useLanguage } from "../../lib/i18n/store";
 import { useT } from "../../lib/i18n/useT";
 import { LIST_FILE_TYPES, ListFileError, readListFile, type FileContent } from "../../lib/import/files";
 import { Button, ButtonLink } from "../kit";
@@ -25,6 +26,7 @@ export function ListEntry(props: {
   error: string | null;
 }) {
   const t = useT();
+  const language = useLanguage();
   const id = useId();
   const file = useRef<HTMLInputElement>(null);
   const [fileError, setFileError] = useState<string | null>(null);
@@ -37,7 +39,7 @@ export function ListEntry(props: {
     try {
       const bytes = new Uint8Array(await chosen.arrayBuffer());
       if (bytes.length > SAY_READING_BYTES) await painted();
-      const text = await readListFile(chosen.name, bytes);
+      const text = await readListFile(chosen.name, bytes, language);
       props.onText(text, true);
     } catch (e) {
       // The list typed so far stays as it was.
