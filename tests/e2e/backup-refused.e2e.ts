@@ -8,10 +8,9 @@
 // backup sends the sale, and only then is everything backed up.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { builtAgainstBackend, helperJoins, ownerSetsUp, ownerStocksShop, shopMeta, shopStoreIds, type BackendSite } from "./lib/backend-shop";
+import { builtAgainstBackend, helperCredit, helperJoins, helperSellsOnCredit, ownerSetsUp, ownerStocksShop, shopMeta, shopStoreIds, type BackendSite } from "./lib/backend-shop";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
-import { wedgeScan } from "./sale-shop";
 import { within } from "../../scripts/lib/patience";
 
 const PASSWORD = "duka-la-mama-1";
@@ -55,11 +54,7 @@ describe("a sale the backend refuses", () => {
     await helperJoins(site, owner, helper, "Juma");
     const helperId = String(await shopMeta(helper, "user_id"));
     await helper.evaluate(() => localStorage.setItem("pembrix.language", "en"));
-    const credit = async (allowed: boolean) => {
-      const settings = (await backend.sql<{ settings: Record<string, unknown> }>("SELECT settings FROM businesses WHERE id = $1", [businessId]))[0].settings;
-      const helpers = { ...((settings.helpers as Record<string, unknown>) ?? {}), [helperId]: { name: "Juma", can: { credit: allowed } } };
-      expect((await client.from("businesses").update({ settings: { ...settings, helpers }, updated_at: Date.now() }).eq("id", businessId)).error).toBeNull();
-    };
+    const credit = (allowed: boolean, heardAnHourAgo = false) => helperCredit(site, client, businessId, helperId, allowed, heardAnHourAgo);
 
     try {
       // The helper's phone has the shop's products and customers, then loses the backend.
@@ -68,23 +63,10 @@ describe("a sale the backend refuses", () => {
 
       // Meanwhile the owner takes credit away, and the backend treats the phone as one that
       // had heard of it (as if the change were an hour old and the phone had synced since).
-      await credit(false);
-      await backend.sql("UPDATE app_private.settings_history SET replaced_ms = replaced_ms - 3600000 WHERE business_id = $1", [businessId]);
-      await backend.sql(
-        "INSERT INTO app_private.helper_contacts (business_id, user_id, at_ms) VALUES ($1, $2, floor(extract(epoch FROM clock_timestamp()) * 1000) - 1800000)",
-        [businessId, helperId],
-      );
+      await credit(false, true);
 
       // The phone, not knowing, sells on credit.
-      await helper.goto(`${site.url}/sales/new`);
-      await helper.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
-      await wedgeScan(helper, "6001001");
-      await helper.keyboard.press("F4");
-      await helper.getByRole("button", { name: /Achieng/ }).click({ timeout: within(30_000) });
-      await helper.getByRole("radio", { name: "On credit" }).click();
-      await helper.keyboard.press("F9");
-      await helper.waitForURL(/\/sales\/[0-9a-f-]{36}$/, { timeout: within(30_000) });
-      const saleId = helper.url().split("/").pop()!;
+      const saleId = await helperSellsOnCredit(site, helper);
 
       // Back on the network, the phone syncs as a page starts; the backend refuses the sale and
       // holds nothing of it.

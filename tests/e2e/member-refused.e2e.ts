@@ -6,10 +6,9 @@
 // given, the helper's next backup sends the sale whole and the owner's note is gone.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { builtAgainstBackend, helperJoins, ownerSetsUp, ownerStocksShop, shopMeta, shopStoreIds, type BackendSite } from "./lib/backend-shop";
+import { builtAgainstBackend, helperCredit, helperJoins, helperSellsOnCredit, ownerSetsUp, ownerStocksShop, shopMeta, shopStoreIds, type BackendSite } from "./lib/backend-shop";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
-import { wedgeScan } from "./sale-shop";
 import { within } from "../../scripts/lib/patience";
 
 const PASSWORD = "duka-la-mama-1";
@@ -49,25 +48,10 @@ describe("a helper's sale the backend refuses", () => {
 
       // Meanwhile the owner takes credit away, and the backend treats the phone as one that had
       // heard of it (as if the change were an hour old and the phone had synced since).
-      const settings = (await backend.sql<{ settings: Record<string, unknown> }>("SELECT settings FROM businesses WHERE id = $1", [businessId]))[0].settings;
-      const helpers = { ...((settings.helpers as Record<string, unknown>) ?? {}), [helperId]: { name: "Juma", can: { credit: false } } };
-      expect((await client.from("businesses").update({ settings: { ...settings, helpers }, updated_at: Date.now() }).eq("id", businessId)).error).toBeNull();
-      await backend.sql("UPDATE app_private.settings_history SET replaced_ms = replaced_ms - 3600000 WHERE business_id = $1", [businessId]);
-      await backend.sql(
-        "INSERT INTO app_private.helper_contacts (business_id, user_id, at_ms) VALUES ($1, $2, floor(extract(epoch FROM clock_timestamp()) * 1000) - 1800000)",
-        [businessId, helperId],
-      );
+      await helperCredit(site, client, businessId, helperId, false, true);
 
       // The phone, not knowing, sells on credit, and backs up once it is back on the network.
-      await helper.goto(`${site.url}/sales/new`);
-      await helper.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
-      await wedgeScan(helper, "6001001");
-      await helper.keyboard.press("F4");
-      await helper.getByRole("button", { name: /Achieng/ }).click({ timeout: within(30_000) });
-      await helper.getByRole("radio", { name: "On credit" }).click();
-      await helper.keyboard.press("F9");
-      await helper.waitForURL(/\/sales\/[0-9a-f-]{36}$/, { timeout: within(30_000) });
-      const saleId = helper.url().split("/").pop()!;
+      const saleId = await helperSellsOnCredit(site, helper);
       await helper.unroute(`${backend.url}/**`);
       await helper.goto(`${site.url}/app`);
       await expect.poll(async () => ((await shopMeta(helper, "sync_refused")) as unknown[] | null)?.length ?? 0, { timeout: within(60_000) }).toBe(1);

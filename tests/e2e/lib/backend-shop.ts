@@ -12,6 +12,7 @@ import { serveBuiltInterface } from "./static-server";
 import { interfaceForBackend } from "./backend-interface";
 import { passOnboarding } from "./onboarding";
 import { within } from "../../../scripts/lib/patience";
+import { wedgeScan } from "../sale-shop";
 
 export interface BackendSite {
   backend: Backend;
@@ -152,4 +153,35 @@ export async function helperJoins(site: BackendSite, owner: Page, helper: Page, 
   await helper.locator(".app-frame").waitFor({ timeout: within(30_000) });
   await passOnboarding(helper);
   return code;
+}
+
+type OwnerClient = Awaited<ReturnType<typeof ownerStocksShop>>["client"];
+
+/**
+ * The owner's session gives or takes selling on credit for a helper; with `heardAnHourAgo`, the
+ * backend treats the helper's phone as one that has heard of it (the change an hour old, the
+ * phone synced since).
+ */
+export async function helperCredit(site: BackendSite, client: OwnerClient, businessId: string, helperId: string, allowed: boolean, heardAnHourAgo = false): Promise<void> {
+  const { backend } = site;
+  const settings = (await backend.sql<{ settings: Record<string, unknown> }>("SELECT settings FROM businesses WHERE id = $1", [businessId]))[0].settings;
+  const helpers = { ...((settings.helpers as Record<string, unknown>) ?? {}), [helperId]: { name: "Juma", can: { credit: allowed } } };
+  const { error } = await client.from("businesses").update({ settings: { ...settings, helpers }, updated_at: Date.now() }).eq("id", businessId);
+  if (error) throw error;
+  if (!heardAnHourAgo) return;
+  await backend.sql("UPDATE app_private.settings_history SET replaced_ms = replaced_ms - 3600000 WHERE business_id = $1", [businessId]);
+  await backend.sql("INSERT INTO app_private.helper_contacts (business_id, user_id, at_ms) VALUES ($1, $2, floor(extract(epoch FROM clock_timestamp()) * 1000) - 1800000)", [businessId, helperId]);
+}
+
+/** The helper sells the soda to Achieng on credit at the till (F4, F9); answers the sale's id. */
+export async function helperSellsOnCredit(site: BackendSite, helper: Page): Promise<string> {
+  await helper.goto(`${site.url}/sales/new`);
+  await helper.locator("[data-page=sale][data-ready]").waitFor({ timeout: within(30_000) });
+  await wedgeScan(helper, "6001001");
+  await helper.keyboard.press("F4");
+  await helper.getByRole("button", { name: /Achieng/ }).click({ timeout: within(30_000) });
+  await helper.getByRole("radio", { name: "On credit" }).click();
+  await helper.keyboard.press("F9");
+  await helper.waitForURL(/\/sales\/[0-9a-f-]{36}$/, { timeout: within(30_000) });
+  return helper.url().split("/").pop()!;
 }
