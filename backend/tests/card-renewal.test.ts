@@ -6,14 +6,12 @@
 import "fake-indexeddb/auto";
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { setUserFromSession } from "../../web/data/account/session";
-import { currentDb, DEVICE_USER_KEY, setMeta } from "../../web/data/db";
+import { currentDb } from "../../web/data/db";
 import { receiptToken } from "../../web/data/receipt-token";
-import { createRemote } from "../../web/data/remote/adapter";
 import { syncRefusalKey } from "../../web/data/scheduler/status";
-import { pullAll, pushOutbox } from "../../web/data/sync";
-import { resetDataForTests } from "../../web/data/testing/reset";
+import { pushOutbox } from "../../web/data/sync";
 import { giftCardExpiry, recordReturn } from "../../web/lib/selling";
+import { helperPhone } from "./tills/phone";
 import { anonClient, caughtUp, joinAsHelper, newBusiness, record, signedIn, sql } from "./helpers";
 
 type Who = { client: SupabaseClient; userId: string };
@@ -59,21 +57,6 @@ async function saleByCard(endsIn: number): Promise<{ card: Record<string, unknow
   return { card, sale };
 }
 
-/** A helper's phone with the shop pulled, as the app signs it in; `push` sends its outbox. */
-async function phoneOf(who: Who, name: string) {
-  const remote = createRemote(who.client);
-  await resetDataForTests();
-  const db = currentDb();
-  await setMeta("business_id", shop, db);
-  await setMeta("role", "helper", db);
-  await setMeta("user_name", name, db);
-  await setMeta(DEVICE_USER_KEY, who.userId, db);
-  await setMeta("device_code", name.slice(0, 2).toUpperCase(), db);
-  setUserFromSession((await who.client.auth.getSession()).data.session);
-  await pullAll(remote, shop, db);
-  return { db, remote, push: () => pushOutbox(remote, db) };
-}
-
 beforeAll(async () => {
   [owner, none, some, stranger] = await Promise.all(["cr-owner", "cr-none", "cr-some", "cr-stranger"].map((t) => signedIn(t)));
   const anon = anonClient();
@@ -99,7 +82,7 @@ describe("a gift card expired since it paid", () => {
 
   it("gets its new end from a helper's return, and no other change nor a renewal nobody's return made", async () => {
     const { card, sale } = await saleByCard(-DAY);
-    const phone = await phoneOf(none, "Juma");
+    const phone = await helperPhone(none, shop, "Juma");
     const ret = await recordReturn({ sale_id: sale.id as string, items: [tray(2)], refund: 400 });
     const end = giftCardExpiry(MONTHS, ret.created_at)!;
     expect((await currentDb().gift_cards.get(card.id as string))?.expires_at).toBe(end);
@@ -152,7 +135,7 @@ describe("a gift card expired since it paid", () => {
 
   it("is not renewed when it was still running, nor brought back once void", async () => {
     const { card, sale } = await saleByCard(DAY);
-    const phone = await phoneOf(none, "Juma");
+    const phone = await helperPhone(none, shop, "Juma");
     await recordReturn({ sale_id: sale.id as string, items: [tray(1)], refund: 200 });
     expect((await phone.push()).failed).toEqual([]);
     const asStored = await stored("gift_cards", card.id as string);

@@ -8,15 +8,13 @@ import "fake-indexeddb/auto";
 import { randomUUID } from "node:crypto";
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { setUserFromSession } from "../../web/data/account/session";
-import { currentDb, DEVICE_USER_KEY, setMeta } from "../../web/data/db";
 import { createRemote, type Remote } from "../../web/data/remote/adapter";
 import { syncRefusalKey } from "../../web/data/scheduler/status";
-import { pullAll, pushOutbox } from "../../web/data/sync";
-import { resetDataForTests } from "../../web/data/testing/reset";
+import { pushOutbox } from "../../web/data/sync";
 import { closeCashUp } from "../../web/lib/expenses/cash-up";
 import { saveExpense } from "../../web/lib/expenses/records";
 import { cancelLayaway, createLayaway, makeSale, recordReturn } from "../../web/lib/selling";
+import { helperPhone } from "./tills/phone";
 import { caughtUp, joinAsHelper, newBusiness, record, signedIn, sql } from "./helpers";
 
 type Who = { client: SupabaseClient; userId: string };
@@ -182,29 +180,12 @@ describe("hostile helpers", () => {
 });
 
 describe("a helper's own till", () => {
-  async function phoneOf(who: Who, name: string, remote: Remote = createRemote(who.client)) {
-    await resetDataForTests();
-    const db = currentDb();
-    await setMeta("business_id", shop, db);
-    await setMeta("role", "helper", db);
-    await setMeta("user_name", name, db);
-    await setMeta(DEVICE_USER_KEY, who.userId, db);
-    await setMeta("device_code", name.slice(0, 2).toUpperCase(), db);
-    setUserFromSession((await who.client.auth.getSession()).data.session);
-    await pullAll(remote, shop, db);
-    const sync = async () => {
-      const pushed = await pushOutbox(remote, db);
-      expect(pushed.failed).toEqual([]);
-      expect(await db.outbox.count()).toBe(0);
-    };
-    return { db, sync };
-  }
   const onBackend = async (table: string, id: string) => (await sql(`SELECT to_jsonb(x) AS r FROM public.${table} x WHERE business_id = $1 AND id = $2`, [shop, id]))[0]?.r as Record<string, unknown> | undefined;
   const refunds = async (createdAt: number) =>
     (await sql<{ amount: string }>("SELECT amount::text FROM public.payments WHERE business_id = $1 AND direction = 'out' AND created_at = $2 ORDER BY amount", [shop, createdAt])).map((r) => Number(r.amount));
 
   it("lands its returns with their refunds, a layaway it cancels with its refund, its counts and its expense", async () => {
-    const { sync } = await phoneOf(some, "Akinyi");
+    const { sync } = await helperPhone(some, shop, "Akinyi");
     const walkIn = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [item(3, 200)], paid: 600, method: "cash" });
     const onAccount = await makeSale({ kind: "sale", customer_id: stored.regular.id as string, customer_name: "Baraka", items: [item(2, 450)], paid: 900, method: "cash" });
     await sync();
@@ -242,7 +223,7 @@ describe("a helper's own till", () => {
         return real.pushActs(acts);
       },
     };
-    const { db } = await phoneOf(some, "Akinyi", flaky);
+    const { db } = await helperPhone(some, shop, "Akinyi", flaky);
     const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [item(1, 700)], paid: 700, method: "cash" });
     const back = await recordReturn({ sale_id: sale.id, items: [item(1, 700)], refund: 700, refund_method: "cash" });
     // The sale goes in the same request as its return, and waits with it.
@@ -254,7 +235,7 @@ describe("a helper's own till", () => {
   });
 
   it("without any right, still gives money back with a return, and cancels no layaway", async () => {
-    const { db, sync } = await phoneOf(none, "Juma");
+    const { db, sync } = await helperPhone(none, shop, "Juma");
     const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [item(2, 300)], paid: 600, method: "cash" });
     await sync();
     const back = await recordReturn({ sale_id: sale.id, items: [item(2, 300)], refund: 600, refund_method: "cash" });

@@ -15,13 +15,11 @@ import pg from "pg";
 import { beforeAll, describe, expect, it } from "vitest";
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { receiptToken } from "../../web/data/receipt-token";
-import { currentDb, DEVICE_USER_KEY, setMeta } from "../../web/data/db";
-import { setUserFromSession } from "../../web/data/account/session";
+import { currentDb } from "../../web/data/db";
 import { createRemote, type Remote } from "../../web/data/remote/adapter";
 import { refusals } from "../../web/data/refusals";
 import { syncRefusalKey } from "../../web/data/scheduler/status";
-import { pullAll, pushOutbox } from "../../web/data/sync";
-import { resetDataForTests } from "../../web/data/testing/reset";
+import { pushOutbox } from "../../web/data/sync";
 import { saveCustomer } from "../../web/lib/customers";
 import { closeCashUp } from "../../web/lib/expenses/cash-up";
 import { saveExpense } from "../../web/lib/expenses/records";
@@ -29,6 +27,7 @@ import { cancelLayaway, createLayaway, makeSale, payLayaway, recordReturn, sellG
 import { saveProduct } from "../../web/lib/products/records";
 import { recordCount } from "../../web/lib/stocktake/write";
 import { createVariants } from "../../web/lib/variants";
+import { helperPhone } from "./tills/phone";
 import { anonClient, caughtUp, env, joinAsHelper, newBusiness, record, serviceClient, signedIn, sql } from "./helpers";
 
 type Row = Record<string, unknown>;
@@ -561,23 +560,6 @@ describe("what a tester tried as a helper", () => {
 });
 
 describe("a helper's ordinary day", () => {
-  async function phoneOf(who: Who) {
-    await resetDataForTests();
-    const db = currentDb();
-    const remote = createRemote(who.client);
-    await setMeta("business_id", shop, db);
-    await setMeta("role", "helper", db);
-    await setMeta("user_name", who.name, db);
-    await setMeta(DEVICE_USER_KEY, who.userId, db);
-    await setMeta("device_code", who.name.slice(0, 2).toUpperCase(), db);
-    setUserFromSession((await who.client.auth.getSession()).data.session);
-    await pullAll(remote, shop, db);
-    return async () => {
-      const pushed = await pushOutbox(remote, db);
-      expect(pushed.failed).toEqual([]);
-      expect(await db.outbox.count()).toBe(0);
-    };
-  }
   const movements = async (ref: string) =>
     (await sql<{ reason: string; qty: string }>("SELECT reason, qty::text FROM public.stock_movements WHERE business_id = $1 AND ref_id = $2 AND deleted_at IS NULL ORDER BY qty", [shop, ref]))
       .map((m) => [m.reason, Number(m.qty)]);
@@ -586,7 +568,7 @@ describe("a helper's ordinary day", () => {
   it("lands, offline and pushed one table at a time: sales, returns, layaways made, paid off and cancelled, a card sold and spent, an expense, counts", async () => {
     // A customer stored without the texts a device now writes as empty, edited by the helper.
     const older = await must(owner, "customers", record(shop, { name: "Baraka", phone: "0722000999" }));
-    const sync = await phoneOf(some);
+    const sync = (await helperPhone(some, shop, some.name)).sync;
     await saveCustomer({ name: "Baraka Otieno", phone: "0722000999", notes: "" }, older.id as string);
     const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [soda(2)], paid: 120, method: "cash" });
     const back = await recordReturn({ sale_id: sale.id, items: [soda(1)], refund: 60, refund_method: "cash" });
@@ -616,7 +598,7 @@ describe("a helper's ordinary day", () => {
   it("with the products right, brings in opening stock with the products the helper adds, once, and none for another's", async () => {
     await setSettings({ ...(mine.business.settings as Row), helpers: { ...((mine.business.settings as Row).helpers as Row), [some.userId]: { name: "Akinyi", can: { products: true } } } });
     try {
-      const sync = await phoneOf(some);
+      const sync = (await helperPhone(some, shop, some.name)).sync;
       const maandazi = await saveProduct({ name: "Maandazi", base_unit: "pc", sell_price: 20, cost_price: 10, track_stock: true, units: [], level_prices: {} }, null, 40);
       const [small] = await createVariants({ name: "Kanga", base_unit: "pc", sell_price: 500, cost_price: 300, track_stock: true, units: [], level_prices: {} }, [{ label: "Blue", stock: 6 }]);
       await sync();
@@ -640,7 +622,7 @@ describe("a helper's ordinary day", () => {
         return real.pushActs(acts);
       },
     };
-    await phoneOf(none);
+    await helperPhone(none, shop, none.name);
     const db = currentDb();
     const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [soda(1)], paid: 60, method: "cash" });
     expect((await pushOutbox(flaky, db)).failed).toEqual([{ table: "payments", message: "connection reset" }]);
@@ -651,7 +633,7 @@ describe("a helper's ordinary day", () => {
   });
 
   it("lands when a helper without rights sells and takes back, and when an act's records come in one transaction in any order", async () => {
-    const sync = await phoneOf(none);
+    const sync = (await helperPhone(none, shop, none.name)).sync;
     const sale = await makeSale({ kind: "sale", customer_id: null, customer_name: "", items: [soda(1)], paid: 60, method: "cash" });
     await recordReturn({ sale_id: sale.id, items: [soda(1)], refund: 60, refund_method: "cash" });
     await sync();
