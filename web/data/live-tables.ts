@@ -480,12 +480,21 @@ export class TableCache {
    * a year of sales read in one go would hold every other read of the database (and the
    * page, while it is unpacked) until its end. Changes committed meanwhile are applied once
    * the table has loaded, so rows read before or after them come out the same.
+   *
+   * The pieces' bounds come from a pass over the keys alone, which runs ahead of the pieces,
+   * so that the next piece is asked for while the one before is still being read and unpacked:
+   * asked for only once the one before was in, the database stood idle for the round trip and
+   * the unpacking, and a year of payments took some 30 % longer than one bare read of them.
+   * The bounds cover every key, so a row added after the pass is read all the same.
    */
   read(done: () => void): void {
-    const table = this.store.db.syncTable(this.name);
+    const db = this.store.db;
+    const table = db.syncTable(this.name);
     const rows = new Map<string, SyncRecord>();
+    let over = false;
     const failed = (error: unknown) => {
-      if (this.store.closed) return;
+      if (over || this.store.closed) return;
+      over = true;
       this.loading = false;
       this.failed = true;
       this.error = error;
@@ -493,34 +502,95 @@ export class TableCache {
       this.store.loaded(this);
     };
     const size = HISTORY_TABLES.has(this.name) ? HISTORY_PIECE : READ_PIECE;
-    const piece = (after: string | undefined) => {
-      const query = after === undefined ? table.orderBy(":id") : table.where(":id").above(after);
-      query
-        .limit(size)
-        .toArray()
-        .then((part) => {
-          if (this.store.closed) return;
-          for (const r of part) rows.set(r.id, r);
-          if (part.length === size) {
-            const last = part[part.length - 1].id;
-            this.store.between(() => piece(last));
-            return;
-          }
-          this.rows = rows;
-          this.loading = false;
-          this.ready = true;
-          try {
-            // When each table is in, for benchmarks and the browser's performance panel.
-            performance.mark(`live:table:${this.name}`);
-          } catch {
-            // Marks are a help for measuring only.
-          }
-          done();
-          this.store.loaded(this);
-        }, failed);
+    const bounds: IDBValidKey[] = [];
+    let boundsIn = false;
+    let asked = 0;
+    let out = 0;
+    let lastIn = false;
+    let paused = false;
+    const finish = () => {
+      over = true;
+      this.rows = rows;
+      this.loading = false;
+      this.ready = true;
+      try {
+        // When each table is in, for benchmarks and the browser's performance panel.
+        performance.mark(`live:table:${this.name}`);
+      } catch {
+        // Marks are a help for measuring only.
+      }
+      done();
+      this.store.loaded(this);
     };
-    piece(undefined);
+    const ask = () => {
+      const from = asked === 0 ? undefined : bounds[asked - 1];
+      const last = boundsIn && asked === bounds.length;
+      const to = last ? undefined : bounds[asked];
+      asked++;
+      out++;
+      const keys = table.where(":id");
+      const query = from === undefined ? (to === undefined ? table.toCollection() : keys.below(to)) : to === undefined ? keys.aboveOrEqual(from) : keys.between(from, to, true, false);
+      query.toArray().then((part) => {
+        if (over || this.store.closed) return;
+        out--;
+        for (const r of part) rows.set(r.id, r);
+        if (last) lastIn = true;
+        next();
+      }, failed);
+    };
+    // After each piece and each bound found: the next pieces, unless a table a screen waits
+    // for is to go first (once the pieces out are in).
+    const next = () => {
+      if (over || paused || this.store.closed) return;
+      if (lastIn) {
+        if (out === 0) finish();
+        return;
+      }
+      if (this.store.othersWait()) {
+        if (out > 0) return;
+        paused = true;
+        this.store.between(() => {
+          paused = false;
+          next();
+        });
+        return;
+      }
+      while (out < PIECES_OUT && !lastIn && (asked < bounds.length || (boundsIn && asked === bounds.length))) {
+        const last = boundsIn && asked === bounds.length;
+        ask();
+        if (last) break;
+      }
+    };
+    keyBounds(db, this.name, size, (key) => {
+      bounds.push(key);
+      next();
+    }).then(() => {
+      boundsIn = true;
+      next();
+    }, failed);
   }
+}
+
+/**
+ * Every `size`-th key of a table, in order, from one pass over its keys (no record is
+ * unpacked): the bounds of its pieces, each told as soon as it is found.
+ */
+function keyBounds(db: ShopDatabase, name: SyncTable, size: number, found: (key: IDBValidKey) => void): Promise<void> {
+  return db.open().then(
+    () =>
+      new Promise<void>((resolve, reject) => {
+        const req = db.backendDB().transaction(name, "readonly").objectStore(name).openKeyCursor();
+        let first = true;
+        req.onsuccess = () => {
+          const cursor = req.result;
+          if (!cursor) return resolve();
+          if (!first) found(cursor.key);
+          first = false;
+          cursor.advance(size);
+        };
+        req.onerror = () => reject(req.error);
+      }),
+  );
 }
 
 /**
@@ -536,6 +606,12 @@ const READ_PIECE = 2000;
  * and the till's products, asked for just after the history had begun, waited behind it.
  */
 const HISTORY_PIECE = 1000;
+
+/**
+ * Pieces asked for at once: the database reads one while the page unpacks the one before. A
+ * read of the database made meanwhile (a scan's lookup) waits behind at most these.
+ */
+const PIECES_OUT = 2;
 
 /**
  * Tables of a shop's history, which grow with every sale: read after the others a screen asked
@@ -670,28 +746,45 @@ export class LiveStore {
     this.nextRead();
   }
 
+  /** Whether a table that is not of the history waits for its turn (it goes before the history's next piece). */
+  othersWait(): boolean {
+    return this.reads.some((t) => !HISTORY_TABLES.has(t.name));
+  }
+
+  /**
+   * The history table to read next: one whose rows a period's figures on screen wait for (today's
+   * payments, say, which have no index by date) before those that only lists and figures of all
+   * of history need (the balances, the sales with a due date), which are shown from the kept
+   * figures meanwhile or need every table anyway.
+   */
+  private nextHistory(): number {
+    const waitedFor = this.reads.findIndex((t) => [...(this.ranges.get(t.name) ?? [])].some((r) => r.waitsForTable && r.listeners.size > 0 && r.from > -Infinity));
+    return waitedFor >= 0 ? waitedFor : 0;
+  }
+
   private nextRead(): void {
     if (this.reading || this.closed || this.reads.length === 0) return;
-    let i = this.reads.findIndex((t) => !HISTORY_TABLES.has(t.name));
-    const history = i < 0;
-    if (history) i = 0;
-    const [table] = this.reads.splice(i, 1);
     this.reading = true;
     const done = () => {
       this.reading = false;
       this.nextRead();
     };
-    if (!history) {
-      table.read(done);
+    const other = this.reads.findIndex((t) => !HISTORY_TABLES.has(t.name));
+    if (other >= 0) {
+      this.reads.splice(other, 1)[0].read(done);
       return;
     }
     // After the frame that shows what the tables read so far gave (a hidden page, which draws
-    // none, a moment later).
+    // none, a moment later); chosen then, once the screen has asked for all it shows.
     let started = false;
     const go = () => {
       if (started || this.closed) return;
       started = true;
-      table.read(done);
+      this.reading = false;
+      const i = this.reads.findIndex((t) => !HISTORY_TABLES.has(t.name));
+      if (i >= 0) return this.nextRead();
+      this.reading = true;
+      this.reads.splice(this.nextHistory(), 1)[0].read(done);
     };
     const raf = (globalThis as { requestAnimationFrame?: (f: () => void) => number }).requestAnimationFrame;
     if (raf) raf(() => setTimeout(go, 0));
