@@ -92,6 +92,8 @@ export abstract class LiveValue<T> {
   }
   /** The value came from the device's kept figures and the tables are not loaded yet. */
   kept = false;
+  /** The store's count of changes heard when the kept value was taken. */
+  private keptAt = 0;
   /** Its name in the store, once it has one. */
   name = "";
   private shown = false;
@@ -101,6 +103,7 @@ export abstract class LiveValue<T> {
     if (this.current.value !== undefined || this.current.failed) return;
     this.current = { value, failed: false, error: undefined };
     this.kept = true;
+    this.keptAt = this.store.figureChanges;
     this.markShown();
     this.tell();
   }
@@ -138,9 +141,11 @@ export abstract class LiveValue<T> {
     const prev = this.current;
     let value: T;
     if (this.kept && prev.value !== undefined) {
-      // The kept value is current as of the start; changes since then come as diffs.
+      // The kept value is current as of the start; changes since then come as diffs. A change
+      // heard before the tables were read may be in their rows already, and its diff would then
+      // change nothing: the value is built from the rows instead.
       this.kept = false;
-      value = this.adopt(prev.value);
+      value = this.store.figureChanges === this.keptAt ? this.adopt(prev.value) : this.build();
       if (diffs !== null) value = this.update(value, diffs);
     } else if (prev.value === undefined || prev.failed || diffs === null) value = this.build();
     else {
@@ -674,6 +679,8 @@ export class LiveStore {
       onOtherTabCommitted((name, keys, mark, open) => {
         if (name !== this.db.name) return;
         if (open) this.openMarks.add(open);
+        // Counted as soon as it is told, before its rows are read: a table read meanwhile may hold them.
+        if (mark || open) this.figureChanges++;
         this.otherTab = this.otherTab.then(() => this.readChanged(keys, mark, open));
       }),
     );
