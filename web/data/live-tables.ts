@@ -481,32 +481,42 @@ export class TableCache {
 
   /**
    * Reads the rows now, in pieces in key order; for the store, which is called `done` once
-   * they are in (or failed). Between two pieces the store may read a table a screen waits for:
+   * the last piece is asked for (or the read failed), and told when the rows are in. Between two pieces the store may read a table a screen waits for:
    * a year of sales read in one go would hold every other read of the database (and the
    * page, while it is unpacked) until its end. Changes committed meanwhile are applied once
    * the table has loaded, so rows read before or after them come out the same.
    *
-   * The pieces' bounds come from a pass over the keys alone, which runs ahead of the pieces,
-   * so that the next piece is asked for while the one before is still being read and unpacked:
-   * asked for only once the one before was in, the database stood idle for the round trip and
-   * the unpacking, and a year of payments took some 30 % longer than one bare read of them.
-   * The bounds cover every key, so a row added after the pass is read all the same.
+   * The pieces' bounds come from a pass over the keys alone (no record unpacked), which runs
+   * ahead of the pieces, so that the next piece is asked for while the one before is still being
+   * read and unpacked: asked for only once the one before was in, the database stood idle for
+   * the round trip and the unpacking. The bounds cover every key, so a row added after the
+   * pass is read all the same.
    */
   read(done: () => void): void {
     const db = this.store.db;
     const table = db.syncTable(this.name);
     const rows = new Map<string, SyncRecord>();
     let over = false;
+    let released = false;
+    // The next history table's read may begin once this one's last piece is asked for: its
+    // first pieces are read while this one's last are, and while this one's lists are built
+    // from its rows. A screen's own table lets the next go only once the screen has its rows.
+    const history = HISTORY_TABLES.has(this.name);
+    const release = () => {
+      if (released) return;
+      released = true;
+      done();
+    };
     const failed = (error: unknown) => {
       if (over || this.store.closed) return;
       over = true;
       this.loading = false;
       this.failed = true;
       this.error = error;
-      done();
+      release();
       this.store.loaded(this);
     };
-    const size = HISTORY_TABLES.has(this.name) ? HISTORY_PIECE : READ_PIECE;
+    const size = history ? HISTORY_PIECE : READ_PIECE;
     const bounds: IDBValidKey[] = [];
     let boundsIn = false;
     let asked = 0;
@@ -524,7 +534,7 @@ export class TableCache {
       } catch {
         // Marks are a help for measuring only.
       }
-      done();
+      release();
       this.store.loaded(this);
     };
     const ask = () => {
@@ -542,6 +552,7 @@ export class TableCache {
         if (last) lastIn = true;
         next();
       }, failed);
+      if (last && history) release();
     };
     // After each piece and each bound found: the next pieces, unless a table a screen waits
     // for is to go first (once the pieces out are in).
@@ -600,21 +611,24 @@ function keyBounds(db: ShopDatabase, name: SyncTable, size: number, found: (key:
 
 /**
  * Rows per read of a table's pieces. Every other read of the database (a scan's barcode lookup
- * at the till, say) waits for the piece being read: in the desktop program's view the till's
- * first scan waited about 280 ms behind a piece of 5,000 customers.
+ * at the till, say) waits for the pieces asked for: in the desktop program's view the till's
+ * first scan waited about 280 ms behind a piece of 5,000 customers. Two pieces of this size out
+ * at once hold it back no longer than one of 2,000 did.
  */
-const READ_PIECE = 2000;
+const READ_PIECE = 1000;
 
 /**
- * Rows per piece of a history table. A table a screen asks for while a piece is being read
- * waits for that piece: in the desktop program's view a piece of 5,000 payments took seconds,
- * and the till's products, asked for just after the history had begun, waited behind it.
+ * Rows per piece of a history table. A table a screen asks for while pieces are being read
+ * waits for them: in the desktop program's view a piece of 5,000 payments took seconds, and
+ * the till's products, asked for just after the history had begun, waited behind it. Two
+ * pieces of this size out at once hold it back no longer than one of 1,000 did.
  */
-const HISTORY_PIECE = 1000;
+const HISTORY_PIECE = 500;
 
 /**
- * Pieces asked for at once: the database reads one while the page unpacks the one before. A
- * read of the database made meanwhile (a scan's lookup) waits behind at most these.
+ * Pieces asked for at once: the database reads one while the page unpacks the one before (in
+ * Chromium, a year of payments read in pieces one at a time took some 30 % longer than one
+ * bare read of them; two at a time, as long).
  */
 const PIECES_OUT = 2;
 
@@ -769,16 +783,21 @@ export class LiveStore {
     return waitedFor >= 0 ? waitedFor : 0;
   }
 
-  private nextRead(): void {
+  private nextRead(afterHistory = false): void {
     if (this.reading || this.closed || this.reads.length === 0) return;
     this.reading = true;
-    const done = () => {
+    const done = (history: boolean) => () => {
       this.reading = false;
-      this.nextRead();
+      this.nextRead(history);
     };
     const other = this.reads.findIndex((t) => !HISTORY_TABLES.has(t.name));
     if (other >= 0) {
-      this.reads.splice(other, 1)[0].read(done);
+      this.reads.splice(other, 1)[0].read(done(false));
+      return;
+    }
+    if (afterHistory) {
+      // One history table after another, straight on: the screen has drawn what its own tables gave.
+      this.reads.splice(this.nextHistory(), 1)[0].read(done(true));
       return;
     }
     // After the frame that shows what the tables read so far gave (a hidden page, which draws
@@ -791,7 +810,7 @@ export class LiveStore {
       const i = this.reads.findIndex((t) => !HISTORY_TABLES.has(t.name));
       if (i >= 0) return this.nextRead();
       this.reading = true;
-      this.reads.splice(this.nextHistory(), 1)[0].read(done);
+      this.reads.splice(this.nextHistory(), 1)[0].read(done(true));
     };
     const raf = (globalThis as { requestAnimationFrame?: (f: () => void) => number }).requestAnimationFrame;
     if (raf) raf(() => setTimeout(go, 0));

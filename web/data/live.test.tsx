@@ -169,6 +169,18 @@ describe("a period's rows", () => {
     await waitFor(() => expect(ids(bounded.result.current)).toEqual(["r100"]));
   });
 
+  it("without an index by date come from their table, which is read before the history a list of all of it needs", async () => {
+    const row = (p: string, i: number, extra: Record<string, unknown>) => ({ id: `${p}${String(i).padStart(5, "0")}`, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, ...extra });
+    await currentDb().sales.bulkPut(Array.from({ length: 3000 }, (_, i) => row("s", i, { sold_at: i })) as never);
+    await currentDb().payments.bulkPut(Array.from({ length: 3000 }, (_, i) => row("p", i, { paid_at: i, amount: 1 })) as never);
+    // The whole list of sales is asked for first, the payments of a period after it.
+    const sales = renderHook(() => useSales());
+    const payments = renderHook(() => usePeriodRows("payments", 2990, Infinity));
+    await waitFor(() => expect(payments.result.current?.length).toBe(10), { timeout: 10_000 });
+    expect(liveStore().table("sales").ready).toBe(false);
+    await waitFor(() => expect(sales.result.current?.length).toBe(3000), { timeout: 10_000 });
+  }, 20_000);
+
   it("are forgotten once no screen reads them, and read as they stand when one does again", async () => {
     await save("sales", { id: "s1", sold_at: 10 });
     const first = renderHook(() => usePeriodRows("sales", 0, Infinity));
