@@ -4,7 +4,7 @@ import { Component, createElement, type ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setAccountUserId } from "./account-hook";
 import { currentDb, setMeta } from "./db";
-import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useGiftCardPayments, useMayDo, useMovements, usePeriodRows, useRole, useSales, useSalesWithDueDate, useStockLevels } from "./live";
+import { livePeriodRows, resetLiveQueriesForTests, useCachedQuery, useCustomers, useGiftCardPayments, useMayDo, useMovements, usePeriodRows, useRole, useSales, useSalesWithDueDate, useStockLevels } from "./live";
 import { liveStore } from "./live-tables";
 import { resetDataForTests } from "./testing/reset";
 import { baseFields, putRecord, softDelete, writeContext } from "./writer";
@@ -175,9 +175,13 @@ describe("a period's rows", () => {
     await currentDb().payments.bulkPut(Array.from({ length: 3000 }, (_, i) => row("p", i, { paid_at: i, amount: 1 })) as never);
     // The whole list of sales is asked for first, the payments of a period after it.
     const sales = renderHook(() => useSales());
-    const payments = renderHook(() => usePeriodRows("payments", 2990, Infinity));
-    await waitFor(() => expect(payments.result.current?.length).toBe(10), { timeout: 10_000 });
-    expect(liveStore().table("sales").ready).toBe(false);
+    const range = livePeriodRows("payments", 2990, Infinity);
+    let salesInFirst: boolean | undefined;
+    range.subscribe(() => {
+      if (salesInFirst === undefined && range.state.value) salesInFirst = liveStore().table("sales").ready;
+    });
+    await waitFor(() => expect(range.state.value?.length).toBe(10), { timeout: 10_000 });
+    expect(salesInFirst).toBe(false);
     await waitFor(() => expect(sales.result.current?.length).toBe(3000), { timeout: 10_000 });
   }, 20_000);
 
