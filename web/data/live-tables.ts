@@ -1,3 +1,4 @@
+import Dexie from "dexie";
 import { currentDb, type ShopDatabase, type SyncRecord, type SyncTable } from "./db";
 import { onCommitted, onOtherTabCommitted, type CommittedChange, type TableChange } from "./live-changes";
 
@@ -480,10 +481,11 @@ export class TableCache {
   }
 
   /**
-   * Reads the rows now, in pieces in key order; for the store, which is called `done` once
-   * the last piece is asked for (or the read failed), and told when the rows are in. Between two pieces the store may read a table a screen waits for:
-   * a year of sales read in one go would hold every other read of the database (and the
-   * page, while it is unpacked) until its end. Changes committed meanwhile are applied once
+   * Reads the rows now, in pieces in key order; for the store, which is called `done` once no
+   * more pieces will be asked for (or the read failed), and told when the rows are in. Between
+   * two pieces the store may read a table a screen waits for: a year of sales read in one go
+   * would hold every other read of the database (and the page, while it is unpacked) until its
+   * end. Changes committed meanwhile are applied once
    * the table has loaded, so rows read before or after them come out the same.
    *
    * The pieces' bounds come from a pass over the keys alone (no record unpacked), which runs
@@ -592,7 +594,9 @@ export class TableCache {
  * unpacked): the bounds of its pieces, each told as soon as it is found.
  */
 function keyBounds(db: ShopDatabase, name: SyncTable, size: number, found: (key: IDBValidKey) => void): Promise<void> {
-  return db.open().then(
+  // Opened as a query would open it: a database closed on purpose stays closed.
+  const open = db.isOpen() ? Promise.resolve() : db.hasBeenClosed() ? Promise.reject(new Dexie.DatabaseClosedError()) : db.open();
+  return open.then(
     () =>
       new Promise<void>((resolve, reject) => {
         const req = db.backendDB().transaction(name, "readonly").objectStore(name).openKeyCursor();
