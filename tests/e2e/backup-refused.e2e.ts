@@ -8,8 +8,7 @@
 // backup sends the sale, and only then is everything backed up.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { testClient } from "../../backend/testing/client";
-import { builtAgainstBackend, helperJoins, ownerSetsUp, shopMeta, type BackendSite } from "./lib/backend-shop";
+import { builtAgainstBackend, helperJoins, ownerSetsUp, ownerStocksShop, shopMeta, shopStoreIds, type BackendSite } from "./lib/backend-shop";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { wedgeScan } from "./sale-shop";
@@ -38,23 +37,6 @@ async function openBackup(page: Page): Promise<void> {
   await page.waitForURL((u) => u.pathname === "/more/account");
 }
 
-/** The ids in a store of the device's first shop database. */
-function storeIds(page: Page, store: string): Promise<string[]> {
-  return page.evaluate(
-    (name) =>
-      new Promise<string[]>((resolve) => {
-        const open = indexedDB.open("pembrix");
-        open.onsuccess = () => {
-          const all = open.result.transaction(name).objectStore(name).getAllKeys();
-          all.onsuccess = () => resolve((all.result as string[]).sort());
-          all.onerror = () => resolve([]);
-        };
-        open.onerror = () => resolve([]);
-      }),
-    store,
-  );
-}
-
 /** Nothing on the page, the badge's label included, says that everything is backed up. */
 async function neverDone(page: Page): Promise<void> {
   expect(await page.getByText(DONE).count()).toBe(0);
@@ -67,14 +49,7 @@ describe("a sale the backend refuses", () => {
     const { page: owner } = await site.profile();
     const email = `refused-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
     const businessId = await ownerSetsUp(site, owner, { name: "Duka la Kumbu", person: "Mama Amina", email, password: PASSWORD });
-    const client = testClient(backend.url, backend.anonKey);
-    expect((await client.auth.signInWithPassword({ email, password: PASSWORD })).error).toBeNull();
-    const now = Date.now();
-    const base = { business_id: businessId, created_at: now, updated_at: now, deleted_at: null };
-    const product = { ...base, id: crypto.randomUUID(), name: "Soda", barcode: "6001001", base_unit: "pc", sell_price: 60, cost_price: 30, low_stock_level: 0, track_stock: false, units: [], level_prices: {}, track_expiry: false, track_serial: false, warranty_months: 0, category: "" };
-    const customer = { ...base, id: crypto.randomUUID(), name: "Achieng", phone: "0712345678", email: "", notes: "", custom: {}, price_level: "", credit_limit: null };
-    expect((await client.from("products").upsert([product])).error).toBeNull();
-    expect((await client.from("customers").upsert([customer])).error).toBeNull();
+    const { client, product, customer } = await ownerStocksShop(site, businessId, { email, password: PASSWORD }, { trackStock: false });
 
     const { page: helper } = await site.profile({ width: 390, height: 844 });
     await helperJoins(site, owner, helper, "Juma");
@@ -88,7 +63,7 @@ describe("a sale the backend refuses", () => {
 
     try {
       // The helper's phone has the shop's products and customers, then loses the backend.
-      await expect.poll(async () => [await storeIds(helper, "products"), await storeIds(helper, "customers")], { timeout: within(60_000) }).toEqual([[product.id], [customer.id]]);
+      await expect.poll(async () => [await shopStoreIds(helper, "products"), await shopStoreIds(helper, "customers")], { timeout: within(60_000) }).toEqual([[product.id], [customer.id]]);
       await helper.route(`${backend.url}/**`, (route) => route.abort("internetdisconnected"));
 
       // Meanwhile the owner takes credit away, and the backend treats the phone as one that
@@ -124,7 +99,7 @@ describe("a sale the backend refuses", () => {
       await helper.locator('.desk-top [aria-label="1 record could not be backed up"]').waitFor({ timeout: within(30_000) });
       await neverDone(helper);
       expect(await backend.sql("SELECT id FROM sales WHERE business_id = $1 AND id = $2", [businessId, saleId])).toEqual([]);
-      expect(await storeIds(helper, "sales")).toEqual([saleId]);
+      expect(await shopStoreIds(helper, "sales")).toEqual([saleId]);
       await wholePageShot(helper, "backup-refused-desk.png");
 
       // Every start sends it again, and it stays refused while the right stays off.

@@ -6,8 +6,7 @@
 // given, the helper's next backup sends the sale whole and the owner's note is gone.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { testClient } from "../../backend/testing/client";
-import { builtAgainstBackend, helperJoins, ownerSetsUp, shopMeta, type BackendSite } from "./lib/backend-shop";
+import { builtAgainstBackend, helperJoins, ownerSetsUp, ownerStocksShop, shopMeta, shopStoreIds, type BackendSite } from "./lib/backend-shop";
 import { artifactPath } from "./lib/paths";
 import { wholePageShot } from "./lib/screenshot";
 import { wedgeScan } from "./sale-shop";
@@ -23,23 +22,6 @@ beforeAll(async () => {
 
 afterAll(() => site?.close());
 
-/** The ids in a store of the device's first shop database. */
-function storeIds(page: Page, store: string): Promise<string[]> {
-  return page.evaluate(
-    (name) =>
-      new Promise<string[]>((resolve) => {
-        const open = indexedDB.open("pembrix");
-        open.onsuccess = () => {
-          const all = open.result.transaction(name).objectStore(name).getAllKeys();
-          all.onsuccess = () => resolve((all.result as string[]).sort());
-          all.onerror = () => resolve([]);
-        };
-        open.onerror = () => resolve([]);
-      }),
-    store,
-  );
-}
-
 /** Today, freshly opened: its first backup reads what was refused, and the card says it. */
 async function todayCard(page: Page): Promise<void> {
   await page.goto(`${site.url}/app`);
@@ -53,14 +35,7 @@ describe("a helper's sale the backend refuses", () => {
     const { page: owner } = await site.profile({ width: 390, height: 844 });
     const email = `member-refused-${crypto.randomUUID().slice(0, 8)}@example.co.ke`;
     const businessId = await ownerSetsUp(site, owner, { name: "Duka la Kumbu", person: "Mama Amina", email, password: PASSWORD });
-    const client = testClient(backend.url, backend.anonKey);
-    expect((await client.auth.signInWithPassword({ email, password: PASSWORD })).error).toBeNull();
-    const now = Date.now();
-    const base = { business_id: businessId, created_at: now, updated_at: now, deleted_at: null };
-    const product = { ...base, id: crypto.randomUUID(), name: "Soda", barcode: "6001001", base_unit: "pc", sell_price: 60, cost_price: 30, low_stock_level: 0, track_stock: true, units: [], level_prices: {}, track_expiry: false, track_serial: false, warranty_months: 0, category: "" };
-    const customer = { ...base, id: crypto.randomUUID(), name: "Achieng", phone: "0712345678", email: "", notes: "", custom: {}, price_level: "", credit_limit: null };
-    expect((await client.from("products").upsert([product])).error).toBeNull();
-    expect((await client.from("customers").upsert([customer])).error).toBeNull();
+    const { client, product, customer } = await ownerStocksShop(site, businessId, { email, password: PASSWORD }, { trackStock: true });
 
     const { page: helper } = await site.profile({ width: 390, height: 844 });
     await helperJoins(site, owner, helper, "Juma");
@@ -69,7 +44,7 @@ describe("a helper's sale the backend refuses", () => {
     await owner.evaluate(() => localStorage.setItem("pembrix.language", "en"));
 
     try {
-      await expect.poll(async () => [await storeIds(helper, "products"), await storeIds(helper, "customers")], { timeout: within(60_000) }).toEqual([[product.id], [customer.id]]);
+      await expect.poll(async () => [await shopStoreIds(helper, "products"), await shopStoreIds(helper, "customers")], { timeout: within(60_000) }).toEqual([[product.id], [customer.id]]);
       await helper.route(`${backend.url}/**`, (route) => route.abort("internetdisconnected"));
 
       // Meanwhile the owner takes credit away, and the backend treats the phone as one that had

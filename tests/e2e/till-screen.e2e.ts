@@ -150,6 +150,28 @@ describe("the till", () => {
     await page.close();
   });
 
+  it("at 1366 x 768 keeps what is scanned the moment a sale is saved for the next customer", async () => {
+    const page = await shop.open(1366, 768);
+    await openTill(page);
+    await addProduct(page, "Soda");
+    // F9, and the next customer's bread scanned before the sale is written.
+    await page.evaluate(() => {
+      const target = document.activeElement ?? document.body;
+      target.dispatchEvent(new KeyboardEvent("keydown", { key: "F9", bubbles: true, cancelable: true }));
+      const start = performance.now();
+      [..."7001001", "Enter"].forEach((key, i) => {
+        const event = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
+        Object.defineProperty(event, "timeStamp", { value: start + i * 2 });
+        target.dispatchEvent(event);
+      });
+    });
+    // The soda is sold (its tile counts one fewer) and the bread waits in the cart, alone.
+    await expect.poll(() => page.locator(".till-tile", { hasText: "Soda" }).innerText()).toMatch(/\b19$/);
+    await page.locator('[data-line="Bread"]').waitFor();
+    expect(await page.locator(".sale-line").count()).toBe(1);
+    await page.close();
+  });
+
   it.each(sizes)("at %i x %i says how much stock is left, and \"Out of stock\" once none is", async (width, height) => {
     const page = await shop.open(width, height);
     await openTill(page);

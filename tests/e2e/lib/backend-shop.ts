@@ -4,6 +4,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
+import { testClient } from "../../../backend/testing/client";
 import { startBackend, type Backend } from "../../../backend/testing/start";
 import { launchChromium } from "./chromium";
 import { repoRoot, tempDir } from "./paths";
@@ -79,6 +80,42 @@ export function shopMeta(page: Page, key: string): Promise<unknown> {
       }),
     key,
   );
+}
+
+/** The ids in a store of the device's first shop database, sorted. */
+export function shopStoreIds(page: Page, store: string): Promise<string[]> {
+  return page.evaluate(
+    (name) =>
+      new Promise<string[]>((resolve) => {
+        const open = indexedDB.open("pembrix");
+        open.onsuccess = () => {
+          const all = open.result.transaction(name).objectStore(name).getAllKeys();
+          all.onsuccess = () => resolve((all.result as string[]).sort());
+          all.onerror = () => resolve([]);
+        };
+        open.onerror = () => resolve([]);
+      }),
+    store,
+  );
+}
+
+/**
+ * The owner's session on the backend puts a product (soda at 60, barcode 6001001) and a
+ * customer (Achieng) into the shop, as another device of the owner's would.
+ */
+export async function ownerStocksShop(site: BackendSite, businessId: string, login: { email: string; password: string }, opts: { trackStock: boolean }) {
+  const client = testClient(site.backend.url, site.backend.anonKey);
+  const { error } = await client.auth.signInWithPassword(login);
+  if (error) throw error;
+  const now = Date.now();
+  const base = { business_id: businessId, created_at: now, updated_at: now, deleted_at: null };
+  const product = { ...base, id: crypto.randomUUID(), name: "Soda", barcode: "6001001", base_unit: "pc", sell_price: 60, cost_price: 30, low_stock_level: 0, track_stock: opts.trackStock, units: [], level_prices: {}, track_expiry: false, track_serial: false, warranty_months: 0, category: "" };
+  const customer = { ...base, id: crypto.randomUUID(), name: "Achieng", phone: "0712345678", email: "", notes: "", custom: {}, price_level: "", credit_limit: null };
+  for (const [table, row] of [["products", product], ["customers", customer]] as const) {
+    const put = await client.from(table).upsert([row]);
+    if (put.error) throw put.error;
+  }
+  return { client, product, customer };
 }
 
 /** The owner's first run: a retail shop with an account; resolves once the backend holds it. */

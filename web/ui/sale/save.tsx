@@ -47,8 +47,8 @@ export function useSave(search: SaleSearch, till: Till, parts: Parts) {
   const savingRef = useRef(false);
   const [lastSale, setLastSale] = useState<{ id: string; number: string; total: number } | null>(null);
 
+  /** The till made ready for the next customer; the sale's lines left the cart when it was saved. */
   const resetTill = () => {
-    cart.setLines([]);
     cart.setSaleOff(null);
     chosen.setCustomerId(null);
     chosen.setWalkInName("");
@@ -123,6 +123,11 @@ export function useSave(search: SaleSearch, till: Till, parts: Parts) {
       const chosenOff = saleOff;
       const { servedName, servedMember } = served;
       const place = delivery.delivery;
+      // The desk stays on the till for the next customer, who may be scanned in while this sale
+      // is written and its receipt printed: the sale's lines leave the cart now, so that what
+      // comes in meanwhile goes into a cart of its own. A sale that fails gets them back.
+      const staying = till.wide && isSale && !search.quote && !search.booking && !search.mpesa && search.paid == null;
+      if (staying) cart.setLines([]);
       const sale = await makeSale({
         kind,
         customer_id: customerId,
@@ -152,9 +157,16 @@ export function useSave(search: SaleSearch, till: Till, parts: Parts) {
         discount_reason: saleDiscount ? chosenOff?.reason ?? "" : null,
         gift_card: card ? { id: card.id, amount: giftPart } : null,
         activity: isSale ? (s) => saleActivity(s, linesOnScreen, chosenOff, till.productMap, chosen.level, money) : undefined,
+      }).catch((e: unknown) => {
+        if (staying) cart.setLines((l) => [...linesOnScreen, ...l]);
+        throw e;
       });
       showSavedMoment(t(!isSale ? "savedQuote" : firstSale ? "savedFirstSale" : "savedSale"), money(sale.total), firstSale);
       release();
+      if (staying) {
+        setLastSale({ id: sale.id, number: sale.number, total: sale.total });
+        resetTill();
+      }
       let handPrompt = false;
       if (isSale) {
         const signedIn = Boolean(till.userId);
@@ -174,13 +186,7 @@ export function useSave(search: SaleSearch, till: Till, parts: Parts) {
           language,
         }));
       }
-      const stay = till.wide && isSale && !handPrompt && !search.quote && !search.booking && !search.mpesa && search.paid == null;
-      if (stay) {
-        setLastSale({ id: sale.id, number: sale.number, total: sale.total });
-        resetTill();
-      } else {
-        navigate(`/sales/${sale.id}${handPrompt ? "?send=true" : ""}`, { replace: true });
-      }
+      if (handPrompt || !staying) navigate(`/sales/${sale.id}${handPrompt ? "?send=true" : ""}`, { replace: true });
     } catch (e) {
       const text = e instanceof Error ? e.message : String(e);
       const problem = giftProblemOf(text);
