@@ -811,8 +811,7 @@ export class LiveStore {
       if (started || this.closed) return;
       started = true;
       this.reading = false;
-      const i = this.reads.findIndex((t) => !HISTORY_TABLES.has(t.name));
-      if (i >= 0) return this.nextRead();
+      if (this.reads.some((t) => !HISTORY_TABLES.has(t.name)) || this.reads.length === 0) return this.nextRead();
       this.reading = true;
       this.reads.splice(this.nextHistory(), 1)[0].read(done(true));
     };
