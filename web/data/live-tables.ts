@@ -579,7 +579,7 @@ export class TableCache {
         if (last) break;
       }
     };
-    keyBounds(db, this.name, size, (key) => {
+    keyBounds(db, this.name, size, () => over || this.store.closed, (key) => {
       bounds.push(key);
       next();
     }).then(() => {
@@ -591,9 +591,11 @@ export class TableCache {
 
 /**
  * Every `size`-th key of a table, in order, from one pass over its keys (no record is
- * unpacked): the bounds of its pieces, each told as soon as it is found.
+ * unpacked): the bounds of its pieces, each told as soon as it is found. The pass ends early
+ * once `stopped` (a read that failed, a store closed): its transaction would otherwise hold
+ * the database, and a closing or deletion of it, to the table's last key.
  */
-function keyBounds(db: ShopDatabase, name: SyncTable, size: number, found: (key: IDBValidKey) => void): Promise<void> {
+function keyBounds(db: ShopDatabase, name: SyncTable, size: number, stopped: () => boolean, found: (key: IDBValidKey) => void): Promise<void> {
   // Opened as a query would open it: a database closed on purpose stays closed.
   const open = db.isOpen() ? Promise.resolve() : db.hasBeenClosed() ? Promise.reject(new Dexie.DatabaseClosedError()) : db.open();
   return open.then(
@@ -603,7 +605,7 @@ function keyBounds(db: ShopDatabase, name: SyncTable, size: number, found: (key:
         let first = true;
         req.onsuccess = () => {
           const cursor = req.result;
-          if (!cursor) return resolve();
+          if (!cursor || stopped()) return resolve();
           if (!first) found(cursor.key);
           first = false;
           cursor.advance(size);
@@ -811,7 +813,7 @@ export class LiveStore {
       if (started || this.closed) return;
       started = true;
       this.reading = false;
-      if (this.reads.some((t) => !HISTORY_TABLES.has(t.name)) || this.reads.length === 0) return this.nextRead();
+      if (this.reads.length === 0 || this.othersWait()) return this.nextRead();
       this.reading = true;
       this.reads.splice(this.nextHistory(), 1)[0].read(done(true));
     };

@@ -125,6 +125,27 @@ describe("shared live queries", () => {
     expect(levels.result.current?.get("p0")).toBe(1764 + 100);
   }, 20_000);
 
+  it("stop the pass over a table's keys once their store is closed", async () => {
+    const rows = Array.from({ length: 20_000 }, (_, i) => ({ id: `m${String(i).padStart(6, "0")}`, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, product_id: "p1", qty: 1 }));
+    await currentDb().stock_movements.bulkPut(rows as never);
+    const proto = globalThis.IDBCursor.prototype;
+    const advance = proto.advance;
+    let steps = 0;
+    const spy = vi.spyOn(proto, "advance").mockImplementation(function (this: IDBCursor, count: number) {
+      if (++steps === 2) liveStore().close();
+      return advance.call(this, count);
+    });
+    try {
+      renderHook(() => useMovements());
+      await waitFor(() => expect(steps).toBeGreaterThan(1), { timeout: 10_000 });
+      // A write to the table waits for the pass's transaction to end.
+      await currentDb().stock_movements.put({ ...rows[0], id: "n1" } as never);
+      expect(steps).toBeLessThanOrEqual(3);
+    } finally {
+      spy.mockRestore();
+    }
+  }, 20_000);
+
   it("show a list that no screen showed while it changed as it stands when a screen opens", async () => {
     // The movements list is read behind the stock levels only, and not kept up to date meanwhile.
     await save("stock_movements", { id: "m1", product_id: "p1", qty: 5 });
