@@ -525,6 +525,17 @@ export class TableCache {
     let out = 0;
     let lastIn = false;
     let paused = false;
+    // Pieces are taken into the rows in key order, whichever comes in first: two read side by
+    // side may end in either order, and the rows keep the table's order (an export's, say).
+    const early = new Map<number, SyncRecord[]>();
+    let taken = 0;
+    const take = (index: number, part: SyncRecord[]) => {
+      early.set(index, part);
+      for (let p = early.get(taken); p; p = early.get(taken)) {
+        early.delete(taken++);
+        for (const r of p) rows.set(r.id, r);
+      }
+    };
     const finish = () => {
       over = true;
       this.rows = rows;
@@ -543,14 +554,14 @@ export class TableCache {
       const from = asked === 0 ? undefined : bounds[asked - 1];
       const last = boundsIn && asked === bounds.length;
       const to = last ? undefined : bounds[asked];
-      asked++;
+      const index = asked++;
       out++;
       const keys = table.where(":id");
       const query = from === undefined ? (to === undefined ? table.toCollection() : keys.below(to)) : to === undefined ? keys.aboveOrEqual(from) : keys.between(from, to, true, false);
       query.toArray().then((part) => {
         if (over || this.store.closed) return;
         out--;
-        for (const r of part) rows.set(r.id, r);
+        take(index, part);
         if (last) lastIn = true;
         next();
       }, failed);

@@ -125,6 +125,30 @@ describe("shared live queries", () => {
     expect(levels.result.current?.get("p0")).toBe(1764 + 100);
   }, 20_000);
 
+  it("keep a table's rows in key order when its later piece comes in before an earlier one", async () => {
+    const rows = Array.from({ length: 3000 }, (_, i) => ({ id: `m${String(i).padStart(6, "0")}`, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, product_id: "p1", qty: 1 }));
+    await currentDb().stock_movements.bulkPut(rows as never);
+    // The first piece is read only after the second has come in.
+    const proto = Object.getPrototypeOf(currentDb().stock_movements.toCollection()) as { toArray: () => Promise<unknown> };
+    const toArray = proto.toArray;
+    let calls = 0;
+    let second: Promise<unknown> = Promise.resolve();
+    const spy = vi.spyOn(proto, "toArray").mockImplementation(function (this: unknown) {
+      calls++;
+      if (calls === 2) return (second = toArray.call(this));
+      if (calls === 1) return new Promise((r) => setTimeout(r, 0)).then(() => second).then(() => toArray.call(this));
+      return toArray.call(this);
+    });
+    try {
+      const list = renderHook(() => useMovements());
+      await waitFor(() => expect(list.result.current?.length).toBe(3000), { timeout: 10_000 });
+      expect(calls).toBeGreaterThan(2);
+      expect([...liveStore().table("stock_movements").rows.keys()]).toEqual(rows.map((r) => r.id));
+    } finally {
+      spy.mockRestore();
+    }
+  }, 20_000);
+
   it("stop the pass over a table's keys once their store is closed", async () => {
     const rows = Array.from({ length: 20_000 }, (_, i) => ({ id: `m${String(i).padStart(6, "0")}`, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, product_id: "p1", qty: 1 }));
     await currentDb().stock_movements.bulkPut(rows as never);
