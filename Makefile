@@ -182,8 +182,8 @@ bench-landing: web
 	@npx tsx scripts/bench-landing.ts
 
 # The Reports page on a busy year's shop in Chromium, at a quarter of the history and at the
-# whole: a fresh load to today's figures beside a bare read of the sales, and a change of period
-# (SCALES=, ROUNDS=).
+# whole: a fresh load to today's figures beside a bare read of the sales, with the figures kept on
+# the device and without them, and a change of period (SCALES=, ROUNDS=).
 .PHONY: bench-reports
 bench-reports: web
 	@npx tsx scripts/bench-reports.ts

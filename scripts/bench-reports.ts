@@ -1,9 +1,12 @@
 // The Reports page on a busy year's shop in Debian's Chromium, on the built interface: a fresh
 // load of /more/reports to today's profit figures and to the daily summary drawn, beside one
 // bare read of the whole sales table (getAll, no Dexie) in the same profile; at a quarter of the
-// history and at the whole (SCALES=0.25,1). Then, once the page has read every table, a change
-// of period to its figures drawn. The shop is one in use: the figures that need all of history
-// (balances, stock levels) are kept on the device, as after any sale. Printed beside their targets and the machine's load.
+// history and at the whole (SCALES=0.25,1). The shop is one in use: the figures that need all of
+// history (balances, stock levels) are kept on the device, as after any sale. Then the same loads
+// without any kept figures (the first start after an update of the interface, which keeps them
+// anew), the summary also beside the bare reads of the four tables its balances and stock levels
+// need. Then, once the page has read every table, a change of period to its figures drawn.
+// Printed beside their targets and the machine's load.
 import { execSync } from "node:child_process";
 import fs from "node:fs";
 import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
@@ -46,16 +49,16 @@ try {
       const seeded = await seedPage.waitForFunction(() => window.todayBusySeeded, undefined, { timeout: 900_000 }).then((h) => h.jsonValue());
       if (seeded !== "ok") throw new Error(String(seeded));
 
-      const bare = async () =>
+      const bare = async (store: string) =>
         seedPage.evaluate(
-          () =>
+          (name) =>
             new Promise<{ ms: number; rows: number }>((resolve, reject) => {
               const open = indexedDB.open("pembrix");
               open.onerror = () => reject(open.error);
               open.onsuccess = () => {
                 const db = open.result;
                 const t0 = performance.now();
-                const req = db.transaction("sales", "readonly").objectStore("sales").getAll();
+                const req = db.transaction(name, "readonly").objectStore(name).getAll();
                 req.onsuccess = () => {
                   const ms = performance.now() - t0;
                   db.close();
@@ -64,16 +67,25 @@ try {
                 req.onerror = () => reject(req.error);
               };
             }),
+          store,
         );
-      await bare();
+      await bare("sales");
       const floorLoad = load();
       const floors: number[] = [];
       let rows = 0;
       for (let i = 0; i < 3; i++) {
-        const r = await bare();
+        const r = await bare("sales");
         floors.push(r.ms);
         rows = r.rows;
       }
+      // The bare reads of everything the summary's all-of-history figures need, one after another.
+      const fourTables: number[] = [];
+      for (let i = 0; i < 3; i++) {
+        let ms = 0;
+        for (const store of HISTORY) ms += (await bare(store)).ms;
+        fourTables.push(ms);
+      }
+      const fourFloor = median(fourTables);
       const floor = median(floors);
 
       const profits: number[] = [];
@@ -103,29 +115,37 @@ try {
         console.log(`  fresh load ${i + 1}: profit figures ${times.profit.toFixed(0)} ms, daily summary ${times.summary.toFixed(0)} ms`);
       }
 
-      // Once without the kept figures (a first start after an update, which keeps them anew).
-      await page.evaluate(
-        () =>
-          new Promise<void>((resolve, reject) => {
-            const open = indexedDB.open("pembrix");
-            open.onsuccess = () => {
-              const tx = open.result.transaction("meta", "readwrite");
-              tx.objectStore("meta").delete("derived:figures");
-              tx.oncomplete = () => {
-                open.result.close();
-                resolve();
+      // Without the kept figures: each load after they were taken off the device, from a file of
+      // the same origin that runs none of the app (a page of the app would keep them again).
+      const unkeptLoad = load();
+      const unkept: { profit: number; summary: number }[] = [];
+      for (let i = 0; i < ROUNDS; i++) {
+        await page.goto(`${server.url}/precache.json`);
+        await page.evaluate(
+          () =>
+            new Promise<void>((resolve, reject) => {
+              const open = indexedDB.open("pembrix");
+              open.onsuccess = () => {
+                const tx = open.result.transaction("meta", "readwrite");
+                tx.objectStore("meta").delete("derived:figures");
+                tx.oncomplete = () => {
+                  open.result.close();
+                  resolve();
+                };
+                tx.onerror = () => reject(tx.error);
               };
-              tx.onerror = () => reject(tx.error);
-            };
-          }),
-      );
-      await page.goto(`${server.url}/more/reports`);
-      const unkept = await page
-        .waitForFunction(() => {
-          const t = (window as unknown as { __reportTimes: Record<string, number> }).__reportTimes;
-          return t.profit !== undefined && t.summary !== undefined && t;
-        })
-        .then((h) => h.jsonValue() as Promise<{ profit: number; summary: number }>);
+            }),
+        );
+        await page.goto(`${server.url}/more/reports`);
+        const times = await page
+          .waitForFunction(() => {
+            const t = (window as unknown as { __reportTimes: Record<string, number> }).__reportTimes;
+            return t.profit !== undefined && t.summary !== undefined && t;
+          })
+          .then((h) => h.jsonValue() as Promise<{ profit: number; summary: number }>);
+        unkept.push(times);
+        console.log(`  without kept figures ${i + 1}: profit figures ${times.profit.toFixed(0)} ms, daily summary ${times.summary.toFixed(0)} ms`);
+      }
 
       // Every table read, then each period in turn.
       await page.waitForFunction((names) => names.every((n) => performance.getEntriesByName(`live:table:${n}`).length > 0), HISTORY, { timeout: 600_000 });
@@ -164,7 +184,13 @@ try {
       const verdict = (x: number) => `${(x / floor).toFixed(2)}x the bare read (target at most ${LOAD_TARGET}x)${x / floor <= LOAD_TARGET ? "" : "  ABOVE TARGET"}`;
       console.log(`  fresh load to today's profit        median ${profit.toFixed(0)} ms  ${verdict(profit)}  (${loadLoad})`);
       console.log(`  fresh load to the daily summary     median ${summary.toFixed(0)} ms  ${verdict(summary)}`);
-      console.log(`  without kept figures (once)         profit ${unkept.profit.toFixed(0)} ms, summary ${unkept.summary.toFixed(0)} ms  (${(unkept.profit / floor).toFixed(2)}x, ${(unkept.summary / floor).toFixed(2)}x the bare read)`);
+      const unkeptProfit = median(unkept.map((u) => u.profit));
+      const unkeptSummary = median(unkept.map((u) => u.summary));
+      console.log(`  without kept figures, to the profit median ${unkeptProfit.toFixed(0)} ms  ${verdict(unkeptProfit)}  (${unkeptLoad})`);
+      console.log(`  without kept figures, to the summary median ${unkeptSummary.toFixed(0)} ms  ${verdict(unkeptSummary)}`);
+      console.log(
+        `  bare reads of ${HISTORY.join(", ")}   median ${fourFloor.toFixed(0)} ms (${(fourFloor / floor).toFixed(2)}x the sales'; the summary without kept figures ${(unkeptSummary / fourFloor).toFixed(2)}x these)`,
+      );
       const change = median(changes);
       console.log(
         `  change of period to its figures     median ${change.toFixed(0)} ms, slowest ${Math.max(...changes).toFixed(0)} ms over ${changes.length} changes (target at most ${PERIOD_TARGET_MS} ms; ${periodLoad})${change <= PERIOD_TARGET_MS ? "" : "  ABOVE TARGET"}`,

@@ -345,8 +345,8 @@ describe("a sale after a return", () => {
     expect(await page.locator(".receipt-card-shop span").first().textContent()).toBe("0711 000 222");
     await wholePageShot(page, "sales-after-return-phone-390.png");
     await page.setViewportSize(DESK);
-    await page.locator(".receipt-card-totals").waitFor();
-    expect(await totals(page)).toEqual(["TotalKES 405", expect.stringMatching(/^Returned .+−KES 65$/), "After returnsKES 340", "PaidKES 340"]);
+    // The desk's frame takes the page's place: the phone's card may still be there when asked.
+    await expect.poll(() => totals(page)).toEqual(["TotalKES 405", expect.stringMatching(/^Returned .+−KES 65$/), "After returnsKES 340", "PaidKES 340"]);
     await wholePageShot(page, "sales-after-return-desk-1366.png");
     await page.setViewportSize(PHONE);
     await page.close();

@@ -1,3 +1,4 @@
+import Dexie from "dexie";
 import { currentDb, type ShopDatabase, type SyncRecord, type SyncTable } from "./db";
 import { onCommitted, onOtherTabCommitted, type CommittedChange, type TableChange } from "./live-changes";
 
@@ -92,6 +93,8 @@ export abstract class LiveValue<T> {
   }
   /** The value came from the device's kept figures and the tables are not loaded yet. */
   kept = false;
+  /** The store's count of changes heard when the kept value was taken. */
+  private keptAt = 0;
   /** Its name in the store, once it has one. */
   name = "";
   private shown = false;
@@ -101,6 +104,7 @@ export abstract class LiveValue<T> {
     if (this.current.value !== undefined || this.current.failed) return;
     this.current = { value, failed: false, error: undefined };
     this.kept = true;
+    this.keptAt = this.store.figureChanges;
     this.markShown();
     this.tell();
   }
@@ -138,9 +142,11 @@ export abstract class LiveValue<T> {
     const prev = this.current;
     let value: T;
     if (this.kept && prev.value !== undefined) {
-      // The kept value is current as of the start; changes since then come as diffs.
+      // The kept value is current as of the start; changes since then come as diffs. A change
+      // heard before the tables were read may be in their rows already, and its diff would then
+      // change nothing: the value is built from the rows instead.
       this.kept = false;
-      value = this.adopt(prev.value);
+      value = this.store.figureChanges === this.keptAt ? this.adopt(prev.value) : this.build();
       if (diffs !== null) value = this.update(value, diffs);
     } else if (prev.value === undefined || prev.failed || diffs === null) value = this.build();
     else {
@@ -475,67 +481,173 @@ export class TableCache {
   }
 
   /**
-   * Reads the rows now, in pieces in key order; for the store, which is called `done` once
-   * they are in (or failed). Between two pieces the store may read a table a screen waits for:
-   * a year of sales read in one go would hold every other read of the database (and the
-   * page, while it is unpacked) until its end. Changes committed meanwhile are applied once
+   * Reads the rows now, in pieces in key order; for the store, which is called `done` once no
+   * more pieces will be asked for (or the read failed), and told when the rows are in. Between
+   * two pieces the store may read a table a screen waits for: a year of sales read in one go
+   * would hold every other read of the database (and the page, while it is unpacked) until its
+   * end. Changes committed meanwhile are applied once
    * the table has loaded, so rows read before or after them come out the same.
+   *
+   * The pieces' bounds come from a pass over the keys alone (no record unpacked), which runs
+   * ahead of the pieces, so that the next piece is asked for while the one before is still being
+   * read and unpacked: asked for only once the one before was in, the database stood idle for
+   * the round trip and the unpacking. The bounds cover every key, so a row added after the
+   * pass is read all the same.
    */
   read(done: () => void): void {
-    const table = this.store.db.syncTable(this.name);
+    const db = this.store.db;
+    const table = db.syncTable(this.name);
     const rows = new Map<string, SyncRecord>();
+    let over = false;
+    let released = false;
+    // The next history table's read may begin once this one's last piece is asked for: its
+    // first pieces are read while this one's last are, and while this one's lists are built
+    // from its rows. A screen's own table lets the next go only once the screen has its rows.
+    const history = HISTORY_TABLES.has(this.name);
+    const release = () => {
+      if (released) return;
+      released = true;
+      done();
+    };
     const failed = (error: unknown) => {
-      if (this.store.closed) return;
+      if (over || this.store.closed) return;
+      over = true;
       this.loading = false;
       this.failed = true;
       this.error = error;
-      done();
+      release();
       this.store.loaded(this);
     };
-    const size = HISTORY_TABLES.has(this.name) ? HISTORY_PIECE : READ_PIECE;
-    const piece = (after: string | undefined) => {
-      const query = after === undefined ? table.orderBy(":id") : table.where(":id").above(after);
-      query
-        .limit(size)
-        .toArray()
-        .then((part) => {
-          if (this.store.closed) return;
-          for (const r of part) rows.set(r.id, r);
-          if (part.length === size) {
-            const last = part[part.length - 1].id;
-            this.store.between(() => piece(last));
-            return;
-          }
-          this.rows = rows;
-          this.loading = false;
-          this.ready = true;
-          try {
-            // When each table is in, for benchmarks and the browser's performance panel.
-            performance.mark(`live:table:${this.name}`);
-          } catch {
-            // Marks are a help for measuring only.
-          }
-          done();
-          this.store.loaded(this);
-        }, failed);
+    const size = history ? HISTORY_PIECE : READ_PIECE;
+    const bounds: IDBValidKey[] = [];
+    let boundsIn = false;
+    let asked = 0;
+    let out = 0;
+    let lastIn = false;
+    let paused = false;
+    // Pieces are taken into the rows in key order, whichever comes in first: two read side by
+    // side may end in either order, and the rows keep the table's order (an export's, say).
+    const early = new Map<number, SyncRecord[]>();
+    let taken = 0;
+    const take = (index: number, part: SyncRecord[]) => {
+      early.set(index, part);
+      for (let p = early.get(taken); p; p = early.get(taken)) {
+        early.delete(taken++);
+        for (const r of p) rows.set(r.id, r);
+      }
     };
-    piece(undefined);
+    const finish = () => {
+      over = true;
+      this.rows = rows;
+      this.loading = false;
+      this.ready = true;
+      try {
+        // When each table is in, for benchmarks and the browser's performance panel.
+        performance.mark(`live:table:${this.name}`);
+      } catch {
+        // Marks are a help for measuring only.
+      }
+      release();
+      this.store.loaded(this);
+    };
+    const ask = () => {
+      const from = asked === 0 ? undefined : bounds[asked - 1];
+      const last = boundsIn && asked === bounds.length;
+      const to = last ? undefined : bounds[asked];
+      const index = asked++;
+      out++;
+      const keys = table.where(":id");
+      const query = from === undefined ? (to === undefined ? table.toCollection() : keys.below(to)) : to === undefined ? keys.aboveOrEqual(from) : keys.between(from, to, true, false);
+      query.toArray().then((part) => {
+        if (over || this.store.closed) return;
+        out--;
+        take(index, part);
+        if (last) lastIn = true;
+        next();
+      }, failed);
+      if (last && history) release();
+    };
+    // After each piece and each bound found: the next pieces, unless a table a screen waits
+    // for is to go first (once the pieces out are in).
+    const next = () => {
+      if (over || paused || this.store.closed) return;
+      if (lastIn) {
+        if (out === 0) finish();
+        return;
+      }
+      if (this.store.othersWait()) {
+        if (out > 0) return;
+        paused = true;
+        this.store.between(() => {
+          paused = false;
+          next();
+        });
+        return;
+      }
+      while (out < PIECES_OUT && !lastIn && (asked < bounds.length || (boundsIn && asked === bounds.length))) {
+        const last = boundsIn && asked === bounds.length;
+        ask();
+        if (last) break;
+      }
+    };
+    keyBounds(db, this.name, size, () => over || this.store.closed, (key) => {
+      bounds.push(key);
+      next();
+    }).then(() => {
+      boundsIn = true;
+      next();
+    }, failed);
   }
 }
 
 /**
- * Rows per read of a table's pieces. Every other read of the database (a scan's barcode lookup
- * at the till, say) waits for the piece being read: in the desktop program's view the till's
- * first scan waited about 280 ms behind a piece of 5,000 customers.
+ * Every `size`-th key of a table, in order, from one pass over its keys (no record is
+ * unpacked): the bounds of its pieces, each told as soon as it is found. The pass ends early
+ * once `stopped` (a read that failed, a store closed): its transaction would otherwise hold
+ * the database, and a closing or deletion of it, to the table's last key.
  */
-const READ_PIECE = 2000;
+function keyBounds(db: ShopDatabase, name: SyncTable, size: number, stopped: () => boolean, found: (key: IDBValidKey) => void): Promise<void> {
+  // Opened as a query would open it: a database closed on purpose stays closed.
+  const open = db.isOpen() ? Promise.resolve() : db.hasBeenClosed() ? Promise.reject(new Dexie.DatabaseClosedError()) : db.open();
+  return open.then(
+    () =>
+      new Promise<void>((resolve, reject) => {
+        const req = db.backendDB().transaction(name, "readonly").objectStore(name).openKeyCursor();
+        let first = true;
+        req.onsuccess = () => {
+          const cursor = req.result;
+          if (!cursor || stopped()) return resolve();
+          if (!first) found(cursor.key);
+          first = false;
+          cursor.advance(size);
+        };
+        req.onerror = () => reject(req.error);
+      }),
+  );
+}
 
 /**
- * Rows per piece of a history table. A table a screen asks for while a piece is being read
- * waits for that piece: in the desktop program's view a piece of 5,000 payments took seconds,
- * and the till's products, asked for just after the history had begun, waited behind it.
+ * Rows per read of a table's pieces. Every other read of the database (a scan's barcode lookup
+ * at the till, say) waits for the pieces asked for: in the desktop program's view the till's
+ * first scan waited about 280 ms behind a piece of 5,000 customers. Two pieces of this size out
+ * at once hold it back no longer than one of 2,000 did.
  */
-const HISTORY_PIECE = 1000;
+const READ_PIECE = 1000;
+
+/**
+ * Rows per piece of a history table. A table a screen asks for while pieces are being read
+ * waits for them: in the desktop program's view a piece of 5,000 payments took seconds, and
+ * the till's products, asked for just after the history had begun, waited behind it. Two
+ * pieces of this size out at once hold it back no longer than one of 1,000 did.
+ */
+const HISTORY_PIECE = 500;
+
+/**
+ * Pieces asked for at once: the database reads one while the page unpacks the one before (in
+ * Chromium, a year of payments read in pieces one at a time took some 30 % longer than one
+ * bare read of them; two at a time, as long).
+ */
+const PIECES_OUT = 2;
 
 /**
  * Tables of a shop's history, which grow with every sale: read after the others a screen asked
@@ -598,6 +710,8 @@ export class LiveStore {
       onOtherTabCommitted((name, keys, mark, open) => {
         if (name !== this.db.name) return;
         if (open) this.openMarks.add(open);
+        // Counted as soon as it is told, before its rows are read: a table read meanwhile may hold them.
+        if (mark || open) this.figureChanges++;
         this.otherTab = this.otherTab.then(() => this.readChanged(keys, mark, open));
       }),
     );
@@ -670,28 +784,49 @@ export class LiveStore {
     this.nextRead();
   }
 
-  private nextRead(): void {
+  /** Whether a table that is not of the history waits for its turn (it goes before the history's next piece). */
+  othersWait(): boolean {
+    return this.reads.some((t) => !HISTORY_TABLES.has(t.name));
+  }
+
+  /**
+   * The history table to read next: one whose rows a period's figures on screen wait for (today's
+   * payments, say, which have no index by date) before those that only lists and figures of all
+   * of history need (the balances, the sales with a due date), which are shown from the kept
+   * figures meanwhile or need every table anyway.
+   */
+  private nextHistory(): number {
+    const waitedFor = this.reads.findIndex((t) => [...(this.ranges.get(t.name) ?? [])].some((r) => r.waitsForTable && r.listeners.size > 0 && r.from > -Infinity));
+    return waitedFor >= 0 ? waitedFor : 0;
+  }
+
+  private nextRead(afterHistory = false): void {
     if (this.reading || this.closed || this.reads.length === 0) return;
-    let i = this.reads.findIndex((t) => !HISTORY_TABLES.has(t.name));
-    const history = i < 0;
-    if (history) i = 0;
-    const [table] = this.reads.splice(i, 1);
     this.reading = true;
-    const done = () => {
+    const done = (history: boolean) => () => {
       this.reading = false;
-      this.nextRead();
+      this.nextRead(history);
     };
-    if (!history) {
-      table.read(done);
+    const other = this.reads.findIndex((t) => !HISTORY_TABLES.has(t.name));
+    if (other >= 0) {
+      this.reads.splice(other, 1)[0].read(done(false));
+      return;
+    }
+    if (afterHistory) {
+      // One history table after another, straight on: the screen has drawn what its own tables gave.
+      this.reads.splice(this.nextHistory(), 1)[0].read(done(true));
       return;
     }
     // After the frame that shows what the tables read so far gave (a hidden page, which draws
-    // none, a moment later).
+    // none, a moment later); chosen then, once the screen has asked for all it shows.
     let started = false;
     const go = () => {
       if (started || this.closed) return;
       started = true;
-      table.read(done);
+      this.reading = false;
+      if (this.reads.length === 0 || this.othersWait()) return this.nextRead();
+      this.reading = true;
+      this.reads.splice(this.nextHistory(), 1)[0].read(done(true));
     };
     const raf = (globalThis as { requestAnimationFrame?: (f: () => void) => number }).requestAnimationFrame;
     if (raf) raf(() => setTimeout(go, 0));

@@ -4,7 +4,7 @@ import { Component, createElement, type ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setAccountUserId } from "./account-hook";
 import { currentDb, setMeta } from "./db";
-import { resetLiveQueriesForTests, useCachedQuery, useCustomers, useGiftCardPayments, useMayDo, useMovements, usePeriodRows, useRole, useSales, useSalesWithDueDate, useStockLevels } from "./live";
+import { livePeriodRows, resetLiveQueriesForTests, useCachedQuery, useCustomers, useGiftCardPayments, useMayDo, useMovements, usePeriodRows, useRole, useSales, useSalesWithDueDate, useStockLevels } from "./live";
 import { liveStore } from "./live-tables";
 import { resetDataForTests } from "./testing/reset";
 import { baseFields, putRecord, softDelete, writeContext } from "./writer";
@@ -125,6 +125,51 @@ describe("shared live queries", () => {
     expect(levels.result.current?.get("p0")).toBe(1764 + 100);
   }, 20_000);
 
+  it("keep a table's rows in key order when its later piece comes in before an earlier one", async () => {
+    const rows = Array.from({ length: 3000 }, (_, i) => ({ id: `m${String(i).padStart(6, "0")}`, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, product_id: "p1", qty: 1 }));
+    await currentDb().stock_movements.bulkPut(rows as never);
+    // The first piece is read only after the second has come in.
+    const proto = Object.getPrototypeOf(currentDb().stock_movements.toCollection()) as { toArray: () => Promise<unknown> };
+    const toArray = proto.toArray;
+    let calls = 0;
+    let second: Promise<unknown> = Promise.resolve();
+    const spy = vi.spyOn(proto, "toArray").mockImplementation(function (this: unknown) {
+      calls++;
+      if (calls === 2) return (second = toArray.call(this));
+      if (calls === 1) return new Promise((r) => setTimeout(r, 0)).then(() => second).then(() => toArray.call(this));
+      return toArray.call(this);
+    });
+    try {
+      const list = renderHook(() => useMovements());
+      await waitFor(() => expect(list.result.current?.length).toBe(3000), { timeout: 10_000 });
+      expect(calls).toBeGreaterThan(2);
+      expect([...liveStore().table("stock_movements").rows.keys()]).toEqual(rows.map((r) => r.id));
+    } finally {
+      spy.mockRestore();
+    }
+  }, 20_000);
+
+  it("stop the pass over a table's keys once their store is closed", async () => {
+    const rows = Array.from({ length: 20_000 }, (_, i) => ({ id: `m${String(i).padStart(6, "0")}`, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, product_id: "p1", qty: 1 }));
+    await currentDb().stock_movements.bulkPut(rows as never);
+    const proto = globalThis.IDBCursor.prototype;
+    const advance = proto.advance;
+    let steps = 0;
+    const spy = vi.spyOn(proto, "advance").mockImplementation(function (this: IDBCursor, count: number) {
+      if (++steps === 2) liveStore().close();
+      return advance.call(this, count);
+    });
+    try {
+      renderHook(() => useMovements());
+      await waitFor(() => expect(steps).toBeGreaterThan(1), { timeout: 10_000 });
+      // A write to the table waits for the pass's transaction to end.
+      await currentDb().stock_movements.put({ ...rows[0], id: "n1" } as never);
+      expect(steps).toBeLessThanOrEqual(3);
+    } finally {
+      spy.mockRestore();
+    }
+  }, 20_000);
+
   it("show a list that no screen showed while it changed as it stands when a screen opens", async () => {
     // The movements list is read behind the stock levels only, and not kept up to date meanwhile.
     await save("stock_movements", { id: "m1", product_id: "p1", qty: 5 });
@@ -168,6 +213,22 @@ describe("a period's rows", () => {
     await waitFor(() => expect(ids(open.result.current)).toEqual(["r100", "r400"]));
     await waitFor(() => expect(ids(bounded.result.current)).toEqual(["r100"]));
   });
+
+  it("without an index by date come from their table, which is read before the history a list of all of it needs", async () => {
+    const row = (p: string, i: number, extra: Record<string, unknown>) => ({ id: `${p}${String(i).padStart(5, "0")}`, business_id: "b1", created_at: 1, updated_at: 1, deleted_at: null, ...extra });
+    await currentDb().sales.bulkPut(Array.from({ length: 3000 }, (_, i) => row("s", i, { sold_at: i })) as never);
+    await currentDb().payments.bulkPut(Array.from({ length: 3000 }, (_, i) => row("p", i, { paid_at: i, amount: 1 })) as never);
+    // The whole list of sales is asked for first, the payments of a period after it.
+    const sales = renderHook(() => useSales());
+    const range = livePeriodRows("payments", 2990, Infinity);
+    let salesInFirst: boolean | undefined;
+    range.subscribe(() => {
+      if (salesInFirst === undefined && range.state.value) salesInFirst = liveStore().table("sales").ready;
+    });
+    await waitFor(() => expect(range.state.value?.length).toBe(10), { timeout: 10_000 });
+    expect(salesInFirst).toBe(false);
+    await waitFor(() => expect(sales.result.current?.length).toBe(3000), { timeout: 10_000 });
+  }, 20_000);
 
   it("are forgotten once no screen reads them, and read as they stand when one does again", async () => {
     await save("sales", { id: "s1", sold_at: 10 });

@@ -177,6 +177,32 @@ describe("figures kept between starts", () => {
     expect(shownToday()).toEqual(await expected());
   });
 
+  it("are worked out from the tables when a change came after the start and before the tables were read", async () => {
+    await sell("c1", 500, 200);
+    await first(liveBalances());
+    await first(liveStockLevels());
+    await settled();
+    expect(await keepFiguresNow()).toBe(true);
+
+    // The till sells before any screen asks for the balances: the tables read later hold the sale.
+    resetLiveQueriesForTests();
+    readKeptFiguresEarly();
+    for (const end = Date.now() + 20_000; !(liveBalances().hasValue() && liveStockLevels().hasValue()) && Date.now() < end; ) await new Promise((r) => setTimeout(r, 2));
+    expect({ balances: liveBalances().kept, stock: liveStockLevels().kept }).toEqual({ balances: true, stock: true });
+    await sell("c1", 70, 0);
+    await first(liveBalances());
+    await first(liveStockLevels());
+    await settled();
+    expect(shown()).toEqual(await full());
+    // And what is kept next is right too.
+    expect(await keepFiguresNow()).toBe(true);
+    resetLiveQueriesForTests();
+    readKeptFiguresEarly();
+    for (const end = Date.now() + 20_000; !liveBalances().hasValue() && Date.now() < end; ) await new Promise((r) => setTimeout(r, 2));
+    expect(liveBalances().kept).toBe(true);
+    expect(shown()).toEqual(await full());
+  });
+
   it("are not used once a change happened after they were kept, nor kept past a change not taken in", async () => {
     await sell("c1", 500, 200);
     await first(liveBalances());

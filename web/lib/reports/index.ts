@@ -4,3 +4,4 @@ export { reportPeriod, type ReportPeriod } from "./period";
 export { businessRecord, paymentMix, type BusinessRecord, type PaymentMix } from "./record";
 export { etimsSentCount, nothingRecorded, taxMonthChoices } from "./tax";
 export { todayShortages } from "./shortages";
+export { periodProfit, type ProfitInputs } from "./profit";

@@ -2,8 +2,7 @@
 import { useMemo, useState } from "react";
 import { expenseCategoryLabel } from "../../lib/expenses/categories";
 import { useT } from "../../lib/i18n/useT";
-import { profitReport } from "../../lib/insights";
-import { reportPeriod, type ReportPeriod } from "../../lib/reports";
+import { periodProfit, reportPeriod, type ReportPeriod } from "../../lib/reports";
 import { ChoiceGroup, ListSkeleton, StatTile } from "../kit";
 import { useNow } from "../today/use-now";
 import { HeldMoneyPanel } from "./HeldMoneyPanel";
@@ -28,10 +27,10 @@ export function ProfitSection({ money }: { money: (x: number) => string }) {
   const expenses = useFigureExpenses();
   const layaways = useFigureLayaways();
   const giftCards = useFigureGiftCards();
-  const report = useMemo(() => {
-    if (!sales || !returns || !products || !expenses || !movements || !layaways || !payments || !giftCards) return undefined;
-    return profitReport(range.from, range.to, sales, returns, products, expenses, movements, layaways, { payments, giftCards });
-  }, [range, sales, returns, products, expenses, movements, layaways, payments, giftCards]);
+  const report = useMemo(
+    () => periodProfit(range.from, range.to, { sales, returns, products, expenses, movements, layaways, payments, giftCards }),
+    [range, sales, returns, products, expenses, movements, layaways, payments, giftCards],
+  );
   const minus = (x: number) => `− ${money(x)}`;
   // A loss reads as every line taken off reads: "− KES 3,020", not "KES -3,020".
   const signed = (x: number) => (x < 0 ? minus(-x) : money(x));

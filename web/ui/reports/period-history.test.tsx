@@ -8,7 +8,7 @@ import { currentDb, setMeta } from "../../data/db";
 import { resetLiveQueriesForTests, usePeriodRows } from "../../data/live";
 import { resetDataForTests } from "../../data/testing/reset";
 import { profitReport } from "../../lib/insights";
-import { reportPeriod, type ReportPeriod } from "../../lib/reports";
+import { periodProfit, reportPeriod, type ReportPeriod } from "../../lib/reports";
 import { usePeriodHistory } from "./use-report-inputs";
 
 const NOW = new Date(2026, 4, 20, 15, 30).getTime();
@@ -86,11 +86,32 @@ describe("a period's profit", () => {
       const page = renderHook(() => usePeriodHistory(from, until));
       await waitFor(() => expect(Object.values(page.result.current).every((v) => v !== undefined)).toBe(true));
       const h = page.result.current as unknown as Record<string, never[]>;
-      expect(profitReport(from, to, h.sales, h.returns, all.products, all.expenses, h.movements, all.layaways, { payments: h.payments, giftCards: all.giftCards }), period).toEqual(full(from, to));
+      expect(periodProfit(from, to, { ...h, products: all.products, expenses: all.expenses, layaways: all.layaways, giftCards: all.giftCards }), period).toEqual(full(from, to));
       page.unmount();
     }
     // The fixture reaches every line of the report in some period.
     const month = full(...(Object.values(reportPeriod("month", NOW)) as [number, number]));
     expect(month.returns > 0 && month.stockLoss > 0 && month.layawayFees > 0 && month.discounts > 0 && month.missingCost > 0).toBe(true);
+  });
+
+  it("waits for the payments only while a card given away free could have been spent from", async () => {
+    await seed();
+    const all = await everything();
+    const { from, to } = reportPeriod("month", NOW);
+    const given = all.giftCards as unknown as { id: string; deleted_at: number | null }[];
+    const cases: [string, never[], boolean][] = [
+      ["a free card", all.giftCards, true],
+      ["the free card deleted", given.map((g) => (g.id === "free" ? { ...g, deleted_at: 5 } : g)) as never[], false],
+      ["only sold cards", given.filter((g) => g.id !== "free") as never[], false],
+    ];
+    for (const [name, giftCards, waits] of cases) {
+      const inputs = { ...all, giftCards };
+      const full = profitReport(from, to, all.sales, all.returns, all.products, all.expenses, all.movements, all.layaways, { payments: all.payments, giftCards });
+      expect(periodProfit(from, to, inputs), name).toEqual(full);
+      expect(periodProfit(from, to, { ...inputs, payments: undefined }), name).toEqual(waits ? undefined : full);
+    }
+    // The free card's payments change the month's profit, so waiting for them matters.
+    const without = profitReport(from, to, all.sales, all.returns, all.products, all.expenses, all.movements, all.layaways, { payments: [], giftCards: all.giftCards });
+    expect(without).not.toEqual(periodProfit(from, to, all));
   });
 });
