@@ -127,6 +127,12 @@ class GtkWebApp final : public WebApp {
     // before the view starts its processes, which inherit it; a monitor chosen in the
     // environment stays.
     g_setenv("GIO_USE_NETWORK_MONITOR", "base", FALSE);
+    // The web process paints a page's tiles through OpenGL only (the graphics card, or Mesa's
+    // software GL where there is none). WebKitGTK 2.50 also keeps processor painters, which take
+    // the tiles the GL painters have no room for when many change at once (a scroll, under
+    // load); they draw text and shadows a shade apart, so one screen came out in two different
+    // pictures, drawn by whichever painter was free. A count chosen in the environment stays.
+    g_setenv("WEBKIT_SKIA_CPU_PAINTING_THREADS", "0", FALSE);
     const auto data = options_.data_dir / "webview";
     const auto cache = options_.data_dir / "webview-cache";
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
