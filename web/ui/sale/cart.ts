@@ -28,13 +28,22 @@ export function useCart(till: Till, level: string, message: TillMessage) {
   const [saleOff, setSaleOff] = useState<DiscountChoice | null>(null);
   const [notes, setNotes] = useState("");
 
+  // The lines of a sale the desk is saving: they stay on screen until it is saved (drawing the
+  // till again in the middle of the write would hold it up), and what is scanned or tapped
+  // meanwhile goes into the next customer's cart beside them, never into one of them.
+  const held = useRef<ReadonlySet<CartLine> | null>(null);
+  const addLines = useCallback((add: (l: CartLine[]) => CartLine[]) => {
+    const h = held.current;
+    setLines((l) => (h ? [...l.filter((x) => h.has(x)), ...add(l.filter((x) => !h.has(x)))] : add(l)));
+  }, []);
+
   const add = useCallback(
     (product: CartProduct, qty = 1) => {
-      setLines((l) => addToCart(l, product, baseUnit(product), qty, level));
+      addLines((l) => addToCart(l, product, baseUnit(product), qty, level));
       setError(null);
       setCreditWarned(null);
     },
-    [level, setError, setCreditWarned],
+    [addLines, level, setError, setCreditWarned],
   );
 
   const takeCode = useCallback(
@@ -45,20 +54,20 @@ export function useCart(till: Till, level: string, message: TillMessage) {
         return false;
       }
       // Scans can come faster than the screen redraws: each one adds to the cart as it stands.
-      setLines((current) => addByBarcode(current, products ?? [], code, level).lines);
+      addLines((current) => addByBarcode(current, products ?? [], code, level).lines);
       setError(null);
       return true;
     },
-    [products, level, setError, setCreditWarned],
+    [addLines, products, level, setError, setCreditWarned],
   );
 
   const addFromIndex = useCallback(
     (product: CartProduct, unit: UnitChoice) => {
-      setLines((l) => addToCart(l, product, unit, 1, level));
+      addLines((l) => addToCart(l, product, unit, 1, level));
       setError(null);
       setCreditWarned(null);
     },
-    [level, setError, setCreditWarned],
+    [addLines, level, setError, setCreditWarned],
   );
   const takeScan = useScansBeforeList(products, takeCode, addFromIndex);
 
@@ -89,26 +98,36 @@ export function useCart(till: Till, level: string, message: TillMessage) {
     takesScans,
     totals: cartTotals(lines, till.discountsOn ? saleOff : null, Boolean(business?.vat_enabled), Number(business?.vat_rate) || 0),
     /** Enter in the shelf's box: true when the text was a barcode it added. */
+    /** The desk saves a sale of these lines: they are held until `releaseSale`. */
+    holdForSale(sold: readonly CartLine[]): void {
+      held.current = new Set(sold);
+    },
+    /** The held lines leave the cart once their sale is saved (`sold`), or stay in it. */
+    releaseSale(sold: boolean): void {
+      const h = held.current;
+      held.current = null;
+      if (h && sold) setLines((l) => l.filter((x) => !h.has(x)));
+    },
     addTypedCode(code: string): boolean {
-      const result = addByBarcode(lines, products ?? [], code, level);
-      if (result.found) {
-        setLines(result.lines);
+      const found = addByBarcode(lines, products ?? [], code, level).found;
+      if (found) {
+        addLines((l) => addByBarcode(l, products ?? [], code, level).lines);
         message.clear();
       }
-      return result.found;
+      return found;
     },
     /** "Item not in my list": false when the name or the price is missing. */
     addOtherItem(name: string, price: number): boolean {
       const line = otherItemLine(name, price, till.t("unitEach"));
       if (!line) return false;
-      setLines((l) => [...l, line]);
+      addLines((l) => [...l, line]);
       message.clear();
       return true;
     },
     /** A spoken sale adds to the cart as taps would; answers the lines it added. */
     addSpoken(spoken: SpokenLines): SpokenLines {
       // The cart as it stands once the words are in, not as it was when listening began.
-      setLines((l) => addSpokenLines(l, spoken, level).cart);
+      addLines((l) => addSpokenLines(l, spoken, level).cart);
       message.clear();
       return addSpokenLines([], spoken, level).added;
     },

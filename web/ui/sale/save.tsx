@@ -47,7 +47,7 @@ export function useSave(search: SaleSearch, till: Till, parts: Parts) {
   const savingRef = useRef(false);
   const [lastSale, setLastSale] = useState<{ id: string; number: string; total: number } | null>(null);
 
-  /** The till made ready for the next customer; the sale's lines left the cart when it was saved. */
+  /** The till made ready for the next customer, whose lines may be in the cart already. */
   const resetTill = () => {
     cart.setSaleOff(null);
     chosen.setCustomerId(null);
@@ -124,10 +124,10 @@ export function useSave(search: SaleSearch, till: Till, parts: Parts) {
       const { servedName, servedMember } = served;
       const place = delivery.delivery;
       // The desk stays on the till for the next customer, who may be scanned in while this sale
-      // is written and its receipt printed: the sale's lines leave the cart now, so that what
-      // comes in meanwhile goes into a cart of its own. A sale that fails gets them back.
+      // is written and its receipt printed: what comes in meanwhile goes into a cart of its own,
+      // and the sale's lines leave once it is saved. A sale that fails keeps them.
       const staying = till.wide && isSale && !search.quote && !search.booking && !search.mpesa && search.paid == null;
-      if (staying) cart.setLines([]);
+      if (staying) cart.holdForSale(linesOnScreen);
       const sale = await makeSale({
         kind,
         customer_id: customerId,
@@ -157,14 +157,12 @@ export function useSave(search: SaleSearch, till: Till, parts: Parts) {
         discount_reason: saleDiscount ? chosenOff?.reason ?? "" : null,
         gift_card: card ? { id: card.id, amount: giftPart } : null,
         activity: isSale ? (s) => saleActivity(s, linesOnScreen, chosenOff, till.productMap, chosen.level, money) : undefined,
-      }).catch((e: unknown) => {
-        if (staying) cart.setLines((l) => [...linesOnScreen, ...l]);
-        throw e;
       });
       showSavedMoment(t(!isSale ? "savedQuote" : firstSale ? "savedFirstSale" : "savedSale"), money(sale.total), firstSale);
       release();
       if (staying) {
         setLastSale({ id: sale.id, number: sale.number, total: sale.total });
+        cart.releaseSale(true);
         resetTill();
       }
       let handPrompt = false;
@@ -199,6 +197,7 @@ export function useSave(search: SaleSearch, till: Till, parts: Parts) {
         setError({ text });
       }
     } finally {
+      cart.releaseSale(false);
       release();
       clearTimeout(busy);
       savingRef.current = false;
