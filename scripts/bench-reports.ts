@@ -9,10 +9,21 @@
 // Printed beside their targets and the machine's load.
 import { execSync } from "node:child_process";
 import fs from "node:fs";
+import type { Page } from "playwright-core";
 import { launchChromium, releaseSharedBrowser } from "../tests/e2e/lib/chromium";
 import { removeTempDirs } from "../tests/e2e/lib/paths";
 import { interfaceWithSeed } from "../tests/e2e/lib/seeded-interface";
 import { serveBuiltInterface } from "../tests/e2e/lib/static-server";
+
+/** The times the Reports page noted for its profit figures and its daily summary, once both are drawn. */
+function reportTimes(page: Page): Promise<{ profit: number; summary: number }> {
+  return page
+    .waitForFunction(() => {
+      const t = (window as unknown as { __reportTimes: Record<string, number> }).__reportTimes;
+      return t.profit !== undefined && t.summary !== undefined && t;
+    })
+    .then((h) => h.jsonValue() as Promise<{ profit: number; summary: number }>);
+}
 
 const SCALES = (process.env.SCALES ?? "0.25,1").split(",").map(Number);
 const ROUNDS = Number(process.env.ROUNDS ?? 5);
@@ -104,12 +115,7 @@ try {
       const loadLoad = load();
       for (let i = 0; i < ROUNDS; i++) {
         await page.goto(`${server.url}/more/reports`);
-        const times = await page
-          .waitForFunction(() => {
-            const t = (window as unknown as { __reportTimes: Record<string, number> }).__reportTimes;
-            return t.profit !== undefined && t.summary !== undefined && t;
-          })
-          .then((h) => h.jsonValue() as Promise<{ profit: number; summary: number }>);
+        const times = await reportTimes(page);
         profits.push(times.profit);
         summaries.push(times.summary);
         console.log(`  fresh load ${i + 1}: profit figures ${times.profit.toFixed(0)} ms, daily summary ${times.summary.toFixed(0)} ms`);
@@ -137,12 +143,7 @@ try {
             }),
         );
         await page.goto(`${server.url}/more/reports`);
-        const times = await page
-          .waitForFunction(() => {
-            const t = (window as unknown as { __reportTimes: Record<string, number> }).__reportTimes;
-            return t.profit !== undefined && t.summary !== undefined && t;
-          })
-          .then((h) => h.jsonValue() as Promise<{ profit: number; summary: number }>);
+        const times = await reportTimes(page);
         unkept.push(times);
         console.log(`  without kept figures ${i + 1}: profit figures ${times.profit.toFixed(0)} ms, daily summary ${times.summary.toFixed(0)} ms`);
       }
