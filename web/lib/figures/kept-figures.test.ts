@@ -18,12 +18,25 @@ afterEach(() => resetLiveQueriesForTests());
 
 async function first<T>(value: LiveValue<T>): Promise<{ value: T; kept: boolean }> {
   value.subscribe(() => {});
-  for (const end = Date.now() + 20_000; value.state.value === undefined && Date.now() < end; ) await new Promise((r) => setTimeout(r, 2));
+  await until(() => value.state.value !== undefined);
   return { value: value.state.value!, kept: value.kept };
 }
 
+/** Waits, for at most 20 s, until `done` answers true. */
+async function until(done: () => boolean, stepMs = 2): Promise<void> {
+  for (const end = Date.now() + 20_000; !done() && Date.now() < end; ) await new Promise((r) => setTimeout(r, stepMs));
+}
+
+/** The balances and stock levels worked out, and kept on the device. */
+async function figuresKept(): Promise<void> {
+  await first(liveBalances());
+  await first(liveStockLevels());
+  await settled();
+  expect(await keepFiguresNow()).toBe(true);
+}
+
 async function settled() {
-  for (const end = Date.now() + 20_000; !liveStore().settled() && Date.now() < end; ) await new Promise((r) => setTimeout(r, 5));
+  await until(() => liveStore().settled(), 5);
   liveStore().flush();
 }
 
@@ -126,14 +139,11 @@ describe("figures kept between starts", () => {
 
   it("are read at the gate without reading a table, and the first screen to ask has them", async () => {
     await sell("c1", 500, 200);
-    await first(liveBalances());
-    await first(liveStockLevels());
-    await settled();
-    expect(await keepFiguresNow()).toBe(true);
+    await figuresKept();
 
     resetLiveQueriesForTests();
     readKeptFiguresEarly();
-    for (const end = Date.now() + 20_000; !(liveBalances().hasValue() && liveStockLevels().hasValue()) && Date.now() < end; ) await new Promise((r) => setTimeout(r, 2));
+    await until(() => liveBalances().hasValue() && liveStockLevels().hasValue());
     const history = ["sales", "payments", "returns", "stock_movements"] as const;
     expect(history.filter((t) => liveStore().table(t).loading || liveStore().table(t).ready)).toEqual([]);
     expect({ balances: liveBalances().kept, stock: liveStockLevels().kept }).toEqual({ balances: true, stock: true });
@@ -167,7 +177,7 @@ describe("figures kept between starts", () => {
     resetLiveQueriesForTests();
     const held = holdTables(["sales", "payments", "returns", "stock_movements"], 400);
     readKeptFiguresEarly();
-    for (const end = Date.now() + 20_000; !today("payments").hasValue() && Date.now() < end; ) await new Promise((r) => setTimeout(r, 2));
+    await until(() => today("payments").hasValue());
     expect(shownToday()).toEqual(await expected());
     expect(["payments", "returns", "stock_movements"].filter((t) => liveStore().table(t as never).ready)).toEqual([]);
     await held;
@@ -179,15 +189,12 @@ describe("figures kept between starts", () => {
 
   it("are worked out from the tables when a change came after the start and before the tables were read", async () => {
     await sell("c1", 500, 200);
-    await first(liveBalances());
-    await first(liveStockLevels());
-    await settled();
-    expect(await keepFiguresNow()).toBe(true);
+    await figuresKept();
 
     // The till sells before any screen asks for the balances: the tables read later hold the sale.
     resetLiveQueriesForTests();
     readKeptFiguresEarly();
-    for (const end = Date.now() + 20_000; !(liveBalances().hasValue() && liveStockLevels().hasValue()) && Date.now() < end; ) await new Promise((r) => setTimeout(r, 2));
+    await until(() => liveBalances().hasValue() && liveStockLevels().hasValue());
     expect({ balances: liveBalances().kept, stock: liveStockLevels().kept }).toEqual({ balances: true, stock: true });
     await sell("c1", 70, 0);
     await first(liveBalances());
@@ -198,17 +205,14 @@ describe("figures kept between starts", () => {
     expect(await keepFiguresNow()).toBe(true);
     resetLiveQueriesForTests();
     readKeptFiguresEarly();
-    for (const end = Date.now() + 20_000; !liveBalances().hasValue() && Date.now() < end; ) await new Promise((r) => setTimeout(r, 2));
+    await until(() => liveBalances().hasValue());
     expect(liveBalances().kept).toBe(true);
     expect(shown()).toEqual(await full());
   });
 
   it("are not used once a change happened after they were kept, nor kept past a change not taken in", async () => {
     await sell("c1", 500, 200);
-    await first(liveBalances());
-    await first(liveStockLevels());
-    await settled();
-    expect(await keepFiguresNow()).toBe(true);
+    await figuresKept();
     // A sale saved after the figures were kept, and the page gone before keeping them again.
     await sell("c1", 80, 0);
     resetLiveQueriesForTests();
